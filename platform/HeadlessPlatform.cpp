@@ -132,18 +132,19 @@ bool HeadlessPlatform::ParseEvent(const std::vector<std::string>& words, Scripte
   return false;
 }
 
-// A menu line belongs to the event written just before it, with the same frame or "wait".
-bool HeadlessPlatform::AttachMenuAnswer(const ScriptedEvent& menuLine,
-                                        std::deque<ScriptedEvent>& events, std::string& error) {
-  if (events.empty() || events.back().frame != menuLine.frame) {
-    error = "'menu' must follow the event that opens the menu, with the same frame or wait";
+// A menu line belongs to the event written just before it, with the same frame, "wait" or "+N".
+bool HeadlessPlatform::AttachMenuAnswer(const ScriptedEvent& menuLine, ScriptedEvent* previous,
+                                        std::string& error) {
+  if (previous == nullptr || previous->frame != menuLine.frame ||
+      previous->onWait != menuLine.onWait || previous->relative != menuLine.relative) {
+    error = "'menu' must follow the event that opens the menu, with the same frame, wait or +N";
     return false;
   }
-  if (events.back().menuAnswer) {
+  if (previous->menuAnswer) {
     error = "one 'menu' answer per event";
     return false;
   }
-  events.back().menuAnswer = menuLine.menuItem;
+  previous->menuAnswer = menuLine.menuItem;
   return true;
 }
 
@@ -151,6 +152,11 @@ bool HeadlessPlatform::LoadInputScript(std::string_view text, std::string& error
   std::istringstream lines{std::string(text)};
   std::deque<ScriptedEvent> timed;
   std::deque<ScriptedEvent> onWait;
+  // The last timed or wait event, which "+N" lines follow, and the last event of any kind, which
+  // a menu line answers. Both point into deques that only grow at the back, or into the
+  // followers of the first, which are pointed at again after each growth.
+  ScriptedEvent* anchor = nullptr;
+  ScriptedEvent* previous = nullptr;
   int lineNumber = 0;
   for (std::string line; std::getline(lines, line);) {
     ++lineNumber;
@@ -159,18 +165,29 @@ bool HeadlessPlatform::LoadInputScript(std::string_view text, std::string& error
     ScriptedEvent event;
     std::string problem;
     if (words.size() < 2) {
-      problem = "an event line is 'FRAME EVENT ...' or 'wait EVENT ...'";
+      problem = "an event line is 'FRAME EVENT ...', 'wait EVENT ...' or '+N EVENT ...'";
     } else if (words[0] == "wait") {
       event.onWait = true;
+    } else if (words[0][0] == '+') {
+      event.relative = true;
+      if (!ParseInt(words[0].substr(1), event.frame) || event.frame < 0) {
+        problem = "'" + words[0] + "' is not '+' and a number of frames";
+      } else if (anchor == nullptr) {
+        problem = "a '+N' line must follow a timed or wait event";
+      }
     } else if (!ParseInt(words[0], event.frame) || event.frame < 0) {
-      problem = "'" + words[0] + "' is neither a frame number nor 'wait'";
+      problem = "'" + words[0] + "' is neither a frame number, 'wait' nor '+N'";
     }
     if (problem.empty()) ParseEvent(words, event, problem);
-    std::deque<ScriptedEvent>& events = event.onWait ? onWait : timed;
     if (problem.empty() && event.kind == EventKind::kMenu) {
-      AttachMenuAnswer(event, events, problem);
+      AttachMenuAnswer(event, previous, problem);
+    } else if (problem.empty() && event.relative) {
+      anchor->followers.push_back(event);
+      previous = &anchor->followers.back();
     } else if (problem.empty()) {
+      std::deque<ScriptedEvent>& events = event.onWait ? onWait : timed;
       events.push_back(event);
+      anchor = previous = &events.back();
     }
     if (!problem.empty()) {
       error = "input line " + std::to_string(lineNumber) + ": " + problem;
@@ -182,6 +199,7 @@ bool HeadlessPlatform::LoadInputScript(std::string_view text, std::string& error
                    [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
   timedEvents_ = std::move(timed);
   waitEvents_ = std::move(onWait);
+  followerEvents_.clear();
   return true;
 }
 
@@ -263,6 +281,16 @@ void HeadlessPlatform::PumpEvents(PlatformEvents& sink) {
     timedEvents_.pop_front();
     DeliverWithAnswer(event, sink);
   }
+  DeliverDueFollowers(sink);
+}
+
+void HeadlessPlatform::DeliverDueFollowers(PlatformEvents& sink) {
+  while (!followerEvents_.empty() && presentedFrames_ >= followerDueFrame_) {
+    const ScriptedEvent event = followerEvents_.front();
+    followerEvents_.pop_front();
+    if (!followerEvents_.empty()) followerDueFrame_ = presentedFrames_ + followerEvents_.front().frame;
+    DeliverWithAnswer(event, sink);
+  }
 }
 
 // The event's menu answer is there for the popup menu it opens; a handler that pumps events
@@ -270,6 +298,10 @@ void HeadlessPlatform::PumpEvents(PlatformEvents& sink) {
 void HeadlessPlatform::DeliverWithAnswer(const ScriptedEvent& event, PlatformEvents& sink) {
   std::optional<std::string> outer = std::move(menuAnswer_);
   menuAnswer_ = event.menuAnswer;
+  if (!event.followers.empty()) {
+    if (followerEvents_.empty()) followerDueFrame_ = presentedFrames_ + event.followers.front().frame;
+    followerEvents_.insert(followerEvents_.end(), event.followers.begin(), event.followers.end());
+  }
   Deliver(event, sink);
   menuAnswer_ = std::move(outer);
 }

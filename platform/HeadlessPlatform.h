@@ -49,10 +49,14 @@ class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(HeadlessOptions options = {});
 
-  // Input script, one event a line: "FRAME EVENT ARGS" or "wait EVENT ARGS" ('#' starts a
-  // comment). Events: click X Y, rclick X Y, mclick X Y, move X Y, key NAME [down|up],
-  // wheel up|down, close, activate, deactivate, menu ITEM. False with a message naming the line
-  // on error.
+  // Input script, one event a line: "FRAME EVENT ARGS", "wait EVENT ARGS" or "+N EVENT ARGS"
+  // ('#' starts a comment). Events: click X Y, rclick X Y, mclick X Y, move X Y,
+  // key NAME [down|up], wheel up|down, close, activate, deactivate, menu ITEM. False with a
+  // message naming the line on error.
+  //
+  // "+N" applies N frames after the event on the line before it was delivered, so input can go
+  // on where the engine waits without entering a new wait (a quick save from the menu keeps the
+  // same key wait; the backlog runs a loop of its own): "wait wheel up" then "+10 key Escape".
   //
   // "menu ITEM" answers the popup menu that the event on the line before it opens, and is
   // written with that line's frame or "wait" ("wait rclick 400 300" then "wait menu CmQSave");
@@ -111,8 +115,9 @@ class HeadlessPlatform : public Platform {
                                               kActivate, kDeactivate, kMenu };
   enum class KeyAction { kPress, kDown, kUp };
   struct ScriptedEvent {
-    int frame = 0;          // applies once this many frames were presented
+    int frame = 0;          // applies once this many frames were presented (+N lines: N)
     bool onWait = false;    // applies at the engine's next wait for input instead
+    bool relative = false;  // a "+N" line: applies N frames after the event before it
     EventKind kind = EventKind::kMove;
     int x = 0;
     int y = 0;
@@ -121,6 +126,7 @@ class HeadlessPlatform : public Platform {
     bool wheelUp = false;
     std::string menuItem;   // kMenu: the item's name or "none"
     std::optional<std::string> menuAnswer;  // the menu line after this event
+    std::vector<ScriptedEvent> followers;    // the "+N" lines written right after this event
   };
 
   static bool ParseEvent(const std::vector<std::string>& words, ScriptedEvent& event,
@@ -128,7 +134,8 @@ class HeadlessPlatform : public Platform {
   void Deliver(const ScriptedEvent& event, PlatformEvents& sink);
   void DeliverKey(int key, bool down, PlatformEvents& sink);
   void DeliverWithAnswer(const ScriptedEvent& event, PlatformEvents& sink);
-  static bool AttachMenuAnswer(const ScriptedEvent& menuLine, std::deque<ScriptedEvent>& events,
+  void DeliverDueFollowers(PlatformEvents& sink);
+  static bool AttachMenuAnswer(const ScriptedEvent& menuLine, ScriptedEvent* previous,
                                std::string& error);
 
   HeadlessOptions options_;
@@ -136,6 +143,9 @@ class HeadlessPlatform : public Platform {
   std::deque<ScriptedEvent> timedEvents_;
   std::deque<ScriptedEvent> waitEvents_;
   std::deque<ScriptedEvent> readyEvents_;
+  // "+N" events of delivered events, in order; the first is due at followerDueFrame_.
+  std::deque<ScriptedEvent> followerEvents_;
+  int followerDueFrame_ = 0;
   std::deque<MessageBoxResult> answers_;
   std::vector<MessageBoxRecord> messageBoxes_;
   std::vector<PopupMenuRecord> popupMenus_;

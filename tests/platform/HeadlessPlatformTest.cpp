@@ -83,6 +83,36 @@ TEST(HeadlessPlatformTest, WaitEventsArriveOnlyWhenTheEngineWaits) {
   EXPECT_EQ(log.lines.back(), "button 0 up 5,6");
 }
 
+// "+N" lines count frames from the delivery of the line before them, whatever started it.
+TEST(HeadlessPlatformTest, RelativeEventsFollowTheDeliveryOfTheLineBefore) {
+  HeadlessPlatform platform;
+  ASSERT_TRUE(platform.OpenWindow(4, 3));
+  std::string error;
+  ASSERT_TRUE(platform.LoadInputScript("wait wheel up\n"
+                                       "+2 wheel down\n"
+                                       "+0 key Enter\n"
+                                       "+1 close\n"
+                                       "1 activate\n",
+                                       error))
+      << error;
+  EventLog log;
+  std::vector<std::string> byFrame;
+  auto pumpFrame = [&] {
+    log.lines.clear();
+    platform.PumpEvents(log);
+    std::string joined;
+    for (const std::string& line : log.lines) joined += (joined.empty() ? "" : "; ") + line;
+    byFrame.push_back(joined);
+    PresentBlackFrame(platform);
+  };
+  pumpFrame();  // frame 0: nothing waits yet
+  pumpFrame();  // frame 1: the timed event only
+  platform.WaitingForInput();
+  for (int frame = 2; frame < 8; ++frame) pumpFrame();
+  EXPECT_EQ(byFrame, (std::vector<std::string>{"", "activate", "wheel up", "", "wheel down; key 13 down; key 13 up",
+                                               "close", "", ""}));
+}
+
 TEST(HeadlessPlatformTest, ActivationEventsChangeActivity) {
   HeadlessPlatform platform;
   std::string error;
@@ -111,6 +141,10 @@ TEST(HeadlessPlatformTest, BadInputLinesAreNamed) {
       {"6 rclick 1 1\n7 menu CmQSave", "input line 2: 'menu' must follow"},
       {"wait rclick 1 1\n0 menu CmQSave", "must follow"},
       {"6 rclick 1 1\n6 menu A\n6 menu B", "one 'menu'"},
+      {"+3 click 1 2", "must follow a timed or wait event"},
+      {"1 click 1 1\n+x click 1 2", "input line 2: '+x' is not"},
+      {"1 click 1 1\n+-2 click 1 2", "'+-2' is not"},
+      {"1 click 1 1\n+2 rclick 1 2\n2 menu A", "input line 3: 'menu' must follow"},
   };
   for (const auto& [script, expected] : cases) {
     HeadlessPlatform platform;
@@ -154,7 +188,9 @@ TEST(HeadlessPlatformTest, AMenuLineAnswersThePopupMenuOfTheLineBefore) {
                                        "1 key Enter\n"
                                        "wait rclick 1 2\n"
                                        "wait menu E\n"
-                                       "wait key Space\n",
+                                       "wait key Space\n"
+                                       "+1 rclick 3 4\n"
+                                       "+1 menu A\n",
                                        error))
       << error;
   MenuOpener opener(platform);
@@ -170,7 +206,11 @@ TEST(HeadlessPlatformTest, AMenuLineAnswersThePopupMenuOfTheLineBefore) {
   platform.WaitingForInput();
   platform.PumpEvents(opener);
   EXPECT_EQ(opener.lines, (std::vector<std::string>{"key 32 down", "key 32 up"}));
-  ASSERT_EQ(platform.PopupMenus().size(), 2u);
+  opener.lines.clear();
+  PresentBlackFrame(platform);
+  platform.PumpEvents(opener);
+  EXPECT_EQ(opener.lines, (std::vector<std::string>{"move 3,4", "chose 1"}));
+  ASSERT_EQ(platform.PopupMenus().size(), 3u);
   const PopupMenuRecord& first = platform.PopupMenus()[0];
   EXPECT_EQ(first.answer, "B");
   EXPECT_EQ(first.chosen, 2);

@@ -333,6 +333,7 @@ void DrawEntryText(Screen& screen, const LogEntry& entry) {
   holder.SetPosition(entry.textStartX - layout[kX], entry.textStartY - layout[kY]);
   CDIBSprite& surface = screen.Sprite(kTextSurfaceSlot);
   surface.CreateBox(layout[kWidth], layout[kHeight], 1, false, false);
+  surface.SetAlpha(true);
   surface.SetPosition(layout[kX], layout[kY]);
   int waitCount = 0;
   if (engine.text != nullptr) {
@@ -358,6 +359,7 @@ void DrawSpeaker(Screen& screen, const LogEntry& entry) {
                          window[kRows], true);
     CDIBSprite& surface = screen.Sprite(kNameSurfaceSlot);
     surface.CreateBox(window[kWidth] + 24, window[kHeight] + 24, 1, false, false);
+    surface.SetAlpha(true);
     surface.SetPosition(window[kX] + window[kTextX] + window[kColumns] * 12 - static_cast<int>(name.size()) * 6,
                         window[kY] + window[kTextY]);
     int waitCount = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "system/BacklogScreen.h"
@@ -186,6 +188,33 @@ TEST_F(BacklogTest, WheelDownAtTheNewestEntryClosesAndRepeatsTheCurrentLine) {
   ASSERT_TRUE(OpenBacklog(script_));
   EXPECT_EQ(State().backlogCount, 9);
   EXPECT_EQ(State().variables[0], 9);
+}
+
+// The entry's text and its speaker's name are typed into surfaces over the log window and the
+// log name window: transparent but for the glyphs, so that both windows show through.
+TEST_F(BacklogTest, TheEntryTextAndNameLetTheLogWindowsShowThrough) {
+  OpenScene();
+  TenLineScript();
+  // The current layout: at (0, 400), 800 x 200, text from (24, 16), 30 columns of 4 rows.
+  const std::int32_t layout[10] = {0, 400, 800, 200, 0, 0, 24, 16, 30, 4};
+  std::copy(std::begin(layout), std::end(layout), State().messageWindow.values);
+  GameState::CopyName(State().nameWindow.picture, "_Name");
+  GameState::CopyName(LogEntryAt(State(), 1).speaker, "Mira");
+  engine_.settings.log.voice = false;
+  bool checked = false;
+  host_.onPoll = [&] {
+    if (engine_.backlogOpen && !checked) {
+      checked = true;
+      for (const int slot : {85, 93}) {
+        const CDIBSprite& surface = engine_.sprites->At(slot);
+        EXPECT_NE(surface.GetSurface(), nullptr) << slot;
+        EXPECT_TRUE(surface.HasAlpha()) << slot;
+      }
+    }
+    engine_.input.SetInput(kInputWheelDown, true);
+  };
+  ASSERT_TRUE(OpenBacklog(script_));
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(BacklogTest, NothingLoggedOpensNothing) {

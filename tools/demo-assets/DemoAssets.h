@@ -13,6 +13,8 @@ bool WriteAsset(const std::filesystem::path& path, const std::vector<std::uint8_
 
 // Each family writes its files into the folder given; false when one could not be written.
 bool MakeSounds(const std::filesystem::path& out);
+// One voice clip for every line of the story (DemoVoices.cpp).
+bool MakeVoices(const std::filesystem::path& out);
 bool MakePictures(const std::filesystem::path& out);
 // The rule pictures and skies of the screen-effect scene (EffectPictures.cpp).
 bool MakeEffectPictures(const std::filesystem::path& out);

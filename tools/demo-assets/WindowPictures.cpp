@@ -1,6 +1,7 @@
 // The demo game's message window: the window and name-window pictures with their frames, the
 // icon bar (each icon a strip the width of the bar with its own button drawn at its place, two
-// cells: normal and highlighted) and the animated key-wait icons.
+// cells: normal and highlighted), the animated key-wait icons, and the backlog's own window,
+// name window and buttons.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -149,6 +150,83 @@ Cell ChoiceBar(bool highlight) {
   return cell;
 }
 
+// The backlog window: the message window's shape in a deep teal, so that reading back never
+// looks like play.
+Cell LogBackground(int width, int height, int radius) {
+  Cell cell(width, height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t colour = Mix(0xFF0E3038, 0xFF061418, static_cast<double>(y) / height);
+    for (int x = 0; x < width; ++x) {
+      if (InRoundedBox(x, y, width, height, radius)) cell.At(x, y) = colour;
+    }
+  }
+  return cell;
+}
+
+// The backlog buttons share one place, (332, 34) from the window's corner: each is a strip of
+// six button places with only its own drawn, as the icons are.
+constexpr int kLogButtonCount = 6;
+
+enum class Arrow { kUp, kDown, kRight };
+
+// A filled triangle of the given half width around (cx, cy), pointing the arrow's way.
+void DrawTriangle(Cell& cell, int cx, int cy, int half, Arrow arrow, std::uint32_t colour) {
+  for (int a = 0; a <= half; ++a) {
+    for (int b = -a; b <= a; ++b) {
+      const int along = a - half / 2;
+      const int x = arrow == Arrow::kRight ? cx - along : cx + b;
+      const int y = arrow == Arrow::kUp ? cy + along : arrow == Arrow::kDown ? cy - along : cy + b;
+      cell.At(x, y) = colour;
+    }
+  }
+}
+
+// The marks: 1 voice (a speaker), 2 resume (play), 3 back, 4 forward, 5 oldest, 6 newest.
+void DrawLogMark(Cell& cell, int left, int button, std::uint32_t ink) {
+  const int cx = left + kButtonWidth / 2;
+  const int cy = kButtonHeight / 2;
+  switch (button) {
+    case 1:
+      for (int y = cy - 3; y <= cy + 3; ++y) {
+        for (int x = cx - 8; x <= cx - 4; ++x) cell.At(x, y) = ink;
+      }
+      for (int a = 0; a <= 6; ++a) {
+        for (int y = cy - a; y <= cy + a; ++y) cell.At(cx - 4 + a, y) = ink;
+      }
+      break;
+    case 2: DrawTriangle(cell, cx, cy, 6, Arrow::kRight, ink); break;
+    case 3: DrawTriangle(cell, cx, cy, 6, Arrow::kUp, ink); break;
+    case 4: DrawTriangle(cell, cx, cy, 6, Arrow::kDown, ink); break;
+    case 5:
+      DrawTriangle(cell, cx, cy - 3, 5, Arrow::kUp, ink);
+      DrawTriangle(cell, cx, cy + 3, 5, Arrow::kUp, ink);
+      break;
+    default:
+      DrawTriangle(cell, cx, cy - 3, 5, Arrow::kDown, ink);
+      DrawTriangle(cell, cx, cy + 3, 5, Arrow::kDown, ink);
+      break;
+  }
+}
+
+std::vector<Cell> LogButtonCells(int button) {
+  std::vector<Cell> cells;
+  for (const bool highlighted : {false, true}) {
+    Cell cell(kLogButtonCount * kIconPitch, kButtonHeight);
+    const int left = (button - 1) * kIconPitch;
+    const std::uint32_t fill = highlighted ? kGold : 0xFF0E3038;
+    for (int y = 0; y < kButtonHeight; ++y) {
+      for (int x = 0; x < kButtonWidth; ++x) {
+        if (!InRoundedBox(x, y, kButtonWidth, kButtonHeight, 6)) continue;
+        const bool edge = !InRoundedBox(x - 1, y - 1, kButtonWidth - 2, kButtonHeight - 2, 5);
+        cell.At(left + x, y) = edge ? kGold : fill;
+      }
+    }
+    DrawLogMark(cell, left, button, highlighted ? kDeepNavy : kPaleGold);
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
 struct Picture {
   std::string name;
   std::vector<Cell> cells;
@@ -174,6 +252,15 @@ bool MakeWindowPictures(const std::filesystem::path& out) {
   pictures.push_back({"_RetPage.psd", KeyWaitCells(true, 1, kPaleGold)});
   pictures.push_back({"_RetAuto.psd", KeyWaitCells(false, 2, 0xFF88D8A0)});
   pictures.push_back({"_RetSkip.psd", KeyWaitCells(false, 2, 0xFFE89078)});
+  pictures.push_back({"_WinLog.psd", {LogBackground(kWindowWidth, kWindowHeight, 16)}});
+  pictures.push_back({"_WinLog_F.psd", {Frame(kWindowWidth, kWindowHeight, 16)}});
+  pictures.push_back({"_WinLogNam.psd", {LogBackground(kNameWidth, kNameHeight, 10)}});
+  pictures.push_back({"_WinLogNam_F.psd", {Frame(kNameWidth, kNameHeight, 10)}});
+  const char* const logButtonNames[kLogButtonCount] = {"_lVo",  "_lCont", "_lPrev",
+                                                       "_lNext", "_lTop", "_lBottom"};
+  for (int button = 1; button <= kLogButtonCount; ++button) {
+    pictures.push_back({std::string(logButtonNames[button - 1]) + ".psd", LogButtonCells(button)});
+  }
   for (const Picture& picture : pictures) {
     if (!WriteAsset(out / picture.name, EncodePsd(picture.cells))) return false;
   }

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(sounds, error);
   std::filesystem::create_directories(pictures, error);
-  const bool made = halcyra::demo::MakeSounds(sounds) && halcyra::demo::MakePictures(pictures);
+  const bool made = halcyra::demo::MakeSounds(sounds) && halcyra::demo::MakeVoices(sounds) &&
+                    halcyra::demo::MakePictures(pictures);
   return made ? 0 : 1;
 }

@@ -1,0 +1,137 @@
+// Saving, loading and the backlog on the demo game, the way a player reaches them: the menu's
+// quick save and quick load at a key wait, and the wheel into the backlog and back out at an
+// earlier line. Each run watches the engine frame by frame through the headless platform.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/TMainForm.h"
+#include "platform/HeadlessPlatform.h"
+#include "system/Backlog.h"
+#include "system/SaveData.h"
+#include "tests/support/TempFolder.h"
+
+namespace halcyra {
+namespace {
+
+const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
+
+// The state as a save file holds it, without the checksum word, and with the backlog slots that
+// hold no entry cleared: a load or a resume drops entries without wiping their slots.
+std::string LiveStateBytes(const GameState& state) {
+  GameState copy = state;
+  for (int k = copy.backlogCount + 1; k <= GameState::kBacklogEntries; ++k) {
+    std::memset(static_cast<void*>(&LogEntryAt(copy, k)), 0, sizeof(LogEntry));
+  }
+  const auto* bytes = reinterpret_cast<const char*>(&copy);
+  return std::string(bytes + 4, sizeof copy - 4);
+}
+
+// The demo's three archives in a folder of their own, played headless by the software program
+// with the given input until frameLimit frames were presented; watch sees every frame.
+struct DemoRun {
+  testing::TempFolder game;
+  HeadlessOptions options;
+  std::function<void(const Engine&)> watch;
+  std::string finalState;
+  std::vector<PopupMenuRecord> menus;
+  std::vector<MessageBoxRecord> boxes;
+
+  void Play(const std::string& input, int frameLimit) {
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+      std::filesystem::copy_file(kGame / file, game.File(file));
+    }
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    options.frameLimit = frameLimit;
+    HeadlessPlatform platform(options);
+    std::string error;
+    ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
+    MainFormOptions form;
+    form.forceSoftware = true;
+    form.executablePath = game.File("halcyra-gdi");
+    {
+      TMainForm mainForm(platform, form);
+      platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) {
+        if (watch) watch(mainForm.GetEngine());
+      });
+      EXPECT_TRUE(mainForm.Run());
+      finalState = LiveStateBytes(*mainForm.GetEngine().state);
+    }
+    std::filesystem::current_path(startFolder);
+    menus = platform.PopupMenus();
+    boxes = platform.MessageBoxes();
+  }
+};
+
+std::string Clicks(int count, int y) {
+  std::string input;
+  for (int wait = 0; wait < count; ++wait) input += "wait click 400 " + std::to_string(y) + "\n";
+  return input;
+}
+
+// Ten waits to the choice, a click on its first bar, then at the first line after it the menu's
+// quick save; play goes on for two lines, and at the third the menu's quick load brings back the
+// line of the save with the state it had. (The third line's log entry is never seen in a frame:
+// the load comes in the wait's first poll.)
+TEST(DemoSaveLoadTest, AQuickLoadFromTheMenuBringsBackTheStateOfTheQuickSave) {
+  DemoRun run;
+  std::string atSave;
+  int countAtSave = -1;
+  int choiceAtSave = 0;
+  int mostLinesAfterSave = -1;
+  run.watch = [&](const Engine& engine) {
+    const GameState& state = *engine.state;
+    if (atSave.empty() && run.game.Exists(SlotFileName(kQuickSlot))) {
+      atSave = LiveStateBytes(state);
+      countAtSave = state.backlogCount;
+      choiceAtSave = state.variables['S' - 'A'];
+    } else if (!atSave.empty()) {
+      mostLinesAfterSave = std::max(mostLinesAfterSave, state.backlogCount);
+    }
+  };
+  run.Play(Clicks(10, 300) + "wait click 400 138\n"
+               "wait rclick 400 300\nwait menu CmQSave\n"
+               "+30 click 400 500\n"
+               "wait click 400 500\n"
+               "wait rclick 400 300\nwait menu CmQLoad\n",
+           3000);
+  EXPECT_TRUE(run.boxes.empty());
+  ASSERT_EQ(run.menus.size(), 2u);
+  EXPECT_EQ(run.menus[0].answer, "CmQSave");
+  EXPECT_EQ(run.menus[1].answer, "CmQLoad");
+  ASSERT_FALSE(atSave.empty()) << "no quick save was written";
+  EXPECT_GT(mostLinesAfterSave, countAtSave) << "play did not go on past the save";
+  const std::string file = run.game.Read(SlotFileName(kQuickSlot));
+  ASSERT_EQ(file.size(), sizeof(GameState));
+  EXPECT_TRUE(file.compare(4, std::string::npos, atSave) == 0) << "the file differs from the state saved";
+  ASSERT_EQ(run.finalState.size(), atSave.size());
+  EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
+  EXPECT_TRUE(choiceAtSave == 1 || choiceAtSave == 2) << "the save was made after the choice";
+}
+
+// At the fourth line the wheel opens the backlog; one more step of the wheel pages back to the
+// end of the first page (Mira's second line) and Escape resumes there: the engine waits at that
+// line in the state it had when the player first read it.
+TEST(DemoSaveLoadTest, TheWheelOpensTheBacklogAndPlayResumesAtAnEarlierLine) {
+  DemoRun resumed;
+  bool backlogOpened = false;
+  resumed.watch = [&](const Engine& engine) { backlogOpened = backlogOpened || engine.backlogOpen; };
+  resumed.Play(Clicks(3, 300) + "wait wheel up\n+10 wheel up\n+10 key Escape\n", 1200);
+  DemoRun firstTime;
+  firstTime.Play(Clicks(1, 300), 1200);
+  EXPECT_TRUE(backlogOpened);
+  EXPECT_TRUE(resumed.boxes.empty());
+  ASSERT_EQ(resumed.finalState.size(), firstTime.finalState.size());
+  EXPECT_TRUE(resumed.finalState == firstTime.finalState)
+      << "the state after resuming differs from the state at the line's first reading";
+  std::int32_t count = 0;
+  std::memcpy(&count, resumed.finalState.data() + offsetof(GameState, backlogCount) - 4, sizeof count);
+  EXPECT_EQ(count, 2);
+}
+
+}  // namespace
+}  // namespace halcyra

@@ -3,10 +3,13 @@
 // script comes back to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "scenario/MessagePage.h"
 #include "scenario/ScenarioStatements.h"
 #include "system/Backlog.h"
 #include "system/SaveData.h"
@@ -101,6 +104,62 @@ TEST_F(SaveLoadTest, AQuickLoadBringsBackTheStateOfTheQuickSave) {
   EXPECT_EQ(Page().pageText, kAiu + "\n");
   ASSERT_EQ(afterLoad.size(), atSave.size());
   EXPECT_TRUE(afterLoad == atSave) << "the state at the wait after the load differs from the save";
+}
+
+// A save at the second line of a page: after the load the window shows the page's first line
+// again with the saved line after it, the same glyphs in the same places as at the save (read
+// text may be greyer now, so only where ink is counts).
+TEST_F(SaveLoadTest, ASlotSavedMidPageShowsTheEarlierMessagesAgain) {
+  std::string pageAtSave;
+  std::string pageAfterLoad;
+  std::vector<bool> inkAtSave;
+  std::vector<bool> inkAfterLoad;
+  auto textInk = [&] {
+    std::vector<bool> ink;
+    const CDIBitmap* surface = engine_.sprites->At(message_slots::kTextSurface).GetSurface();
+    if (surface == nullptr) return ink;
+    const std::uint32_t* bits = surface->GetBits(0);
+    const std::size_t size = std::size_t(surface->GetWidth()) * std::size_t(surface->GetHeight());
+    for (std::size_t i = 0; i < size; ++i) ink.push_back(bits[i] != 0);
+    return ink;
+  };
+  stages_ = {
+      [&] {
+        if (!Waiting() || Variable('A') != 1) return false;
+        Click();
+        return true;
+      },
+      [&] {
+        if (!Waiting() || Variable('A') != 2) return false;
+        pageAtSave = Page().pageText;
+        inkAtSave = textInk();
+        Latch(kInputQuickSaveKey);
+        return true;
+      },
+      [&] {
+        if (!Waiting() || !std::filesystem::exists(SlotFileName(kQuickSlot))) return false;
+        Click();
+        return true;
+      },
+      [&] {
+        if (!Waiting() || Variable('A') != 3) return false;
+        Latch(kInputQuickLoadKey);
+        return true;
+      },
+      [&] {
+        if (!Waiting() || Variable('A') != 2) return false;
+        pageAfterLoad = Page().pageText;
+        inkAfterLoad = textInk();
+        return true;
+      },
+  };
+  Play("A=1\r\nvo a01\r\n" + kAiu + "\r\nkey\r\nA=2\r\nvo a02\r\n" + kKaki +
+       "\r\nret\r\nA=3\r\nvo a03\r\n" + kSashi + "\r\nret\r\n");
+  EXPECT_EQ(pageAtSave, kAiu + "\n" + kKaki + "\n");
+  EXPECT_EQ(pageAfterLoad, pageAtSave);
+  ASSERT_FALSE(inkAtSave.empty());
+  EXPECT_GT(std::count(inkAtSave.begin(), inkAtSave.end(), true), 200);
+  EXPECT_TRUE(inkAfterLoad == inkAtSave) << "the window shows other text than at the save";
 }
 
 TEST_F(SaveLoadTest, ResumingFromAnEarlierLogEntryContinuesTheScriptThere) {

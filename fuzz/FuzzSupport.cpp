@@ -50,6 +50,22 @@ void WriteFuzzFile(std::string_view relativePath, const std::uint8_t* data, std:
   }
 }
 
+BoxRasterizer::BoxRasterizer() {
+  glyph_.width = 22;
+  glyph_.height = 24;
+  glyph_.pitch = 24;
+  glyph_.originX = -1;
+  glyph_.originY = kAscent + 2;
+  glyph_.advance = 24;
+  glyph_.levels.assign(static_cast<std::size_t>(glyph_.pitch) * glyph_.height, 40);
+}
+
+bool BoxRasterizer::RenderGlyph(int font, std::uint16_t code, GlyphBitmap& out) {
+  if (font < 0 || font >= opened_ || (code > 0xFF && (code & 0xFF) < 0x40)) return false;
+  out = glyph_;
+  return true;
+}
+
 void Require(bool holds, const char* promise) {
   if (holds) return;
   std::fprintf(stderr, "halcyra fuzz: broken promise: %s\n", promise);

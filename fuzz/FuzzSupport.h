@@ -1,5 +1,6 @@
-// What every fuzz target shares: a private folder to lay fuzzed bytes out as game files, and
-// reporters that drop what the parsers report (a report is a handled fault, not a finding).
+// What every fuzz target shares: a private folder to lay fuzzed bytes out as game files,
+// reporters that drop what the parsers report (a report is a handled fault, not a finding), and
+// a font of plain boxes.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "graphics/ErrorReporter.h"
+#include "platform/FontRasterizer.h"
 #include "media/SoundErrorReporter.h"
 #include "script/ScriptReader.h"
 
@@ -31,6 +33,24 @@ class DroppedErrors : public ErrorReporter, public SoundErrorReporter, public Sc
   void ErrorBox(std::string_view, std::string_view) override {}
   void Report(const MessageBoxRequest&) override {}
   void ScriptError(std::string_view, std::string_view) override {}
+};
+
+// Glyphs of one fixed box for every character (none for a two-byte code whose second byte is
+// below 0x40), so that targets spend their time on layout rather than on a font library; each box
+// reaches a little past its cell, to test the edges of the surfaces it is drawn into.
+class BoxRasterizer : public FontRasterizer {
+ public:
+  static constexpr int kAscent = 20;
+  BoxRasterizer();
+  int OpenFont(const FontRequest&) override { return opened_++; }
+  bool RenderGlyph(int font, std::uint16_t code, GlyphBitmap& out) override;
+  int Ascent(int) const override { return kAscent; }
+  std::string FaceFileOf(int) const override { return "box"; }
+  void CloseFont(int) override {}
+
+ private:
+  GlyphBitmap glyph_;
+  int opened_ = 0;
 };
 
 }  // namespace halcyra::fuzz

@@ -3,8 +3,7 @@
 // (0..63), rows (0..15), the indent (-1..62), and flags (bit 0 text flag, bit 1 line start, bit 2
 // debug mode, bit 3 layout only); the rest is the message.
 //
-// Glyphs come from a fixed box rasterizer, so that the target spends its time on layout rather
-// than on a font library, and every glyph is big enough to reach past a surface's edges.
+// Glyphs come from the box rasterizer, big enough to reach past a surface's edges.
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -19,36 +18,9 @@
 
 namespace {
 
-constexpr int kAscent = 20;
 constexpr int kSurfaceWidth = 320;
 constexpr int kSurfaceHeight = 120;
 constexpr std::size_t kLayoutBytes = 6;
-
-class BoxRasterizer : public halcyra::FontRasterizer {
- public:
-  BoxRasterizer() {
-    glyph_.width = 22;
-    glyph_.height = 24;
-    glyph_.pitch = 24;
-    glyph_.originX = -1;
-    glyph_.originY = kAscent + 2;
-    glyph_.advance = 24;
-    glyph_.levels.assign(static_cast<std::size_t>(glyph_.pitch) * glyph_.height, 40);
-  }
-  int OpenFont(const halcyra::FontRequest&) override { return opened_++; }
-  bool RenderGlyph(int font, std::uint16_t code, halcyra::GlyphBitmap& out) override {
-    if (font < 0 || font >= opened_ || (code > 0xFF && (code & 0xFF) < 0x40)) return false;
-    out = glyph_;
-    return true;
-  }
-  int Ascent(int) const override { return kAscent; }
-  std::string FaceFileOf(int) const override { return "box"; }
-  void CloseFont(int) override {}
-
- private:
-  halcyra::GlyphBitmap glyph_;
-  int opened_ = 0;
-};
 
 }  // namespace
 
@@ -66,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  size - kLayoutBytes);
 
   halcyra::fuzz::DroppedErrors errors;
-  BoxRasterizer rasterizer;
+  halcyra::fuzz::BoxRasterizer rasterizer;
   const int readGrey = 128;
   const int readOutlineGrey = 64;
   const std::string hero = "\x88\xea\x96\xe7";  // 一也

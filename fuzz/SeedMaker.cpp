@@ -216,6 +216,49 @@ void IniSeeds(SeedFolder& seeds) {
   seeds.Write("ini", "lf", "top=1\n[Screen]\nmode=+2147483648\n[Screen]\nMode=9\n[Game");
 }
 
+// Changes to the save target's valid record: a byte of flags, the input seed, then patches of
+// the record's head (place | 0x800000), its window layouts (place | 0xC00000) or any place.
+Bytes SavePatch(std::uint32_t place, const Bytes& bytes) {
+  Bytes patch{static_cast<std::uint8_t>(place >> 16), static_cast<std::uint8_t>(place >> 8),
+              static_cast<std::uint8_t>(place), static_cast<std::uint8_t>(bytes.size())};
+  patch.insert(patch.end(), bytes.begin(), bytes.end());
+  return patch;
+}
+
+Bytes SaveInput(std::uint8_t flags, std::vector<Bytes> parts) {
+  Bytes input{flags, 7};
+  for (const Bytes& part : parts) input.insert(input.end(), part.begin(), part.end());
+  return input;
+}
+
+Bytes LittleEndian(std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  return Bytes{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+               static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+}
+
+void SaveSeeds(SeedFolder& seeds) {
+  constexpr std::uint32_t kHead = 0x800000;
+  constexpr std::uint32_t kLayouts = 0xC00000;
+  seeds.Write("save", "valid", SaveInput(0, {}));
+  seeds.Write("save", "backlog-first", SaveInput(8, {}));
+  seeds.Write("save", "old-format", SaveInput(0, {SavePatch(kHead | 4, LittleEndian(699))}));
+  seeds.Write("save", "bad-checksum", SaveInput(1, {SavePatch(kHead | 72, LittleEndian(5))}));
+  seeds.Write("save", "cut-short", SaveInput(2, {Bytes{0, 0x13, 0x88}}));
+  seeds.Write("save", "system-data", SaveInput(4, {SavePatch(kHead | 1200, Bytes(16, 1))}));
+  seeds.Write("save", "unterminated-names",
+              SaveInput(0, {SavePatch(kHead | 8, Bytes(64, 'f')), SavePatch(kHead | 2224, Bytes(255, 'b')),
+                            SavePatch(kHead | 3016, Bytes(64, 'm'))}));
+  seeds.Write("save", "backlog-counters",
+              SaveInput(8, {SavePatch(kHead | 3824, LittleEndian(-7)), SavePatch(kHead | 3828, LittleEndian(1)),
+                            SavePatch(kHead | 3832, LittleEndian(300))}));
+  seeds.Write("save", "window-layouts",
+              SaveInput(0, {SavePatch(kLayouts | 64, LittleEndian(100000)), SavePatch(kLayouts | 96, LittleEndian(-5)),
+                            SavePatch(kHead | 3416 + 8, LittleEndian(-800))}));
+  seeds.Write("save", "long-page", SaveInput(8, {SavePatch(3836 + 2 * 4060 + 36, Bytes(255, 0x82)),
+                                                 SavePatch(3836 + 2 * 4060 + 291, Bytes(255, 0x82))}));
+}
+
 }  // namespace
 }  // namespace halcyra::fuzz
 
@@ -240,6 +283,7 @@ int main(int argc, char** argv) {
   halcyra::fuzz::TextSeeds(seeds);
   halcyra::fuzz::ListSeeds(seeds);
   halcyra::fuzz::IniSeeds(seeds);
+  halcyra::fuzz::SaveSeeds(seeds);
   if (seeds.Failed()) {
     std::fprintf(stderr, "halcyra-fuzz-seeds: a seed could not be made in %s\n", argv[1]);
     return 1;

@@ -403,8 +403,8 @@ void MoveWindow(Engine& engine, int dx, int dy) {
   for (int slot = slots::kFirstWindowSlot; slot <= slots::kKeyWaitIcon; ++slot) move(slot);
   move(slots::kKeyWaitIcon);
   for (WindowDefinition* window : {&state.messageWindow, &state.normalWindow}) {
-    window->values[0] += dx;
-    window->values[1] += dy;
+    window->values[0] = BoundedLayoutValue(std::int64_t{window->Value(0)} + dx);
+    window->values[1] = BoundedLayoutValue(std::int64_t{window->Value(1)} + dy);
   }
 }
 

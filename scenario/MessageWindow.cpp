@@ -255,9 +255,9 @@ bool LoadWindowPicture(CScript& script, CDIBSprite& sprite, std::string_view nam
   return !path.empty() && sprite.Load(path);
 }
 
-WindowLayout LayoutOf(const WindowDefinition& definition) {
-  const std::int32_t* v = definition.values;
-  return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+WindowLayout LayoutOf(const WindowDefinition& d) {
+  return {d.Value(0), d.Value(1), d.Value(2), d.Value(3), d.Value(4),
+          d.Value(5), d.Value(6), d.Value(7), d.Value(8), d.Value(9)};
 }
 
 WindowLayout CurrentLayout(const GameState& state) { return LayoutOf(state.messageWindow); }

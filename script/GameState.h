@@ -12,11 +12,21 @@ namespace halcyra {
 
 #pragma pack(push, 1)
 
+// A layout number as the message window and the backlog compute with it: bounded to
+// ±kLayoutLimit, so that sums of positions, sizes and offsets cannot overflow whatever a script
+// or a save file holds (the screen is 800 x 600; nothing sensible comes near the bound).
+inline constexpr std::int64_t kLayoutLimit = 1 << 20;
+constexpr int BoundedLayoutValue(std::int64_t value) {
+  return static_cast<int>(value < -kLayoutLimit ? -kLayoutLimit : value > kLayoutLimit ? kLayoutLimit : value);
+}
+
 // A message-window layout: picture name and ten integers whose meaning the message window
 // gives them.
 struct WindowDefinition {
   char picture[64];
   std::int32_t values[10];
+
+  int Value(int index) const { return BoundedLayoutValue(values[index]); }
 };
 
 struct EffectSound {

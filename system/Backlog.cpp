@@ -62,16 +62,16 @@ void CopyStateSnapshot(LogEntry& entry, const GameState& state) {
 // Where the entry's text starts on screen, from the current layout (x, y, ..., textX, textY at
 // values 0, 1, 6 and 7); a replaced choice entry in page mode uses the page window's line.
 void CopyLayout(LogEntry& entry, GameState& state, bool replaceLast, LogPage& page) {
-  const std::int32_t* layout = state.messageWindow.values;
-  GameState::CopyName(entry.windowPicture, FieldText(state.messageWindow.picture));
-  entry.textStartX = layout[0] + layout[6];
+  const WindowDefinition& layout = state.messageWindow;
+  GameState::CopyName(entry.windowPicture, FieldText(layout.picture));
+  entry.textStartX = layout.Value(0) + layout.Value(6);
   if (replaceLast) {
     const bool pageMode = state.flags[GameState::kPageModeFlag] != 0;
-    const std::int32_t* line = pageMode ? state.pageWindow.values : layout;
-    entry.textStartY = line[1] + line[7];
+    const WindowDefinition& line = pageMode ? state.pageWindow : layout;
+    entry.textStartY = line.Value(1) + line.Value(7);
     entry.newPage = 1;
   } else {
-    entry.textStartY = layout[1] + layout[7];
+    entry.textStartY = layout.Value(1) + layout.Value(7);
     entry.newPage = page.newPageForLog ? 1 : 0;
     page.newPageForLog = false;
   }

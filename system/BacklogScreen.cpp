@@ -69,12 +69,12 @@ enum Button { kVoice = 1, kContinue, kPrevious, kNext, kTop, kBottom, kLeave };
 enum LayoutValue { kX, kY, kWidth, kHeight, kFrameX, kFrameY, kTextX, kTextY, kColumns, kRows };
 
 struct LayoutView {
-  const std::int32_t* v;
-  int operator[](LayoutValue i) const { return v[i]; }
+  const WindowDefinition* definition;
+  int operator[](LayoutValue i) const { return definition->Value(i); }
 };
 
-LayoutView Layout(const GameState& state) { return {state.messageWindow.values}; }
-LayoutView NameLayout(const GameState& state) { return {state.nameWindow.values}; }
+LayoutView Layout(const GameState& state) { return {&state.messageWindow}; }
+LayoutView NameLayout(const GameState& state) { return {&state.nameWindow}; }
 
 // What one frame of input asks for, carried out in this order of precedence.
 struct Moves {
@@ -330,7 +330,8 @@ void DrawEntryText(Screen& screen, const LogEntry& entry) {
   CDIBSprite& holder = screen.Sprite(kTextHolderSlot);
   holder.SetTextDirect(FieldText(entry.page), engine.fonts[0], kWhite, kCharacterWidth,
                        layout[kColumns], layout[kRows], true);
-  holder.SetPosition(entry.textStartX - layout[kX], entry.textStartY - layout[kY]);
+  holder.SetPosition(BoundedLayoutValue(entry.textStartX) - layout[kX],
+                     BoundedLayoutValue(entry.textStartY) - layout[kY]);
   CDIBSprite& surface = screen.Sprite(kTextSurfaceSlot);
   surface.CreateBox(layout[kWidth], layout[kHeight], 1, false, false);
   surface.SetAlpha(true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -215,6 +216,26 @@ TEST_F(BacklogTest, TheEntryTextAndNameLetTheLogWindowsShowThrough) {
   };
   ASSERT_TRUE(OpenBacklog(script_));
   EXPECT_TRUE(checked);
+}
+
+// A damaged or hostile save may hold any layout numbers: the backlog computes with them bounded,
+// so that no sum overflows (the sanitizer build stops at an overflow) and nothing is drawn.
+TEST_F(BacklogTest, ExtremeLayoutNumbersFromASaveAreBounded) {
+  OpenScene();
+  TenLineScript();
+  for (std::int32_t& value : State().messageWindow.values) value = INT32_MAX;
+  for (std::int32_t& value : State().nameWindow.values) value = INT32_MIN;
+  GameState::CopyName(State().nameWindow.picture, "_Name");
+  GameState::CopyName(LogEntryAt(State(), 1).speaker, "Mira");
+  EXPECT_EQ(State().messageWindow.Value(0), kLayoutLimit);
+  EXPECT_EQ(State().nameWindow.Value(9), -kLayoutLimit);
+  LogPage page;
+  AddLogEntry(engine_, false, "", true, page);
+  EXPECT_EQ(LogEntryAt(State(), 1).textStartX, 2 * kLayoutLimit);
+  LogEntryAt(State(), 1).textStartX = INT32_MIN;
+  engine_.settings.log.voice = false;
+  host_.onPoll = [&] { engine_.input.SetInput(kInputWheelDown, true); };
+  EXPECT_TRUE(OpenBacklog(script_));
 }
 
 TEST_F(BacklogTest, NothingLoggedOpensNothing) {

@@ -19,13 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
-#include "graphics/CDIB.h"
-#include "platform/HeadlessPlatform.h"
-#include "scenario/ScenarioStatements.h"
-#include "script/CScript.h"
-#include "script/Engine.h"
-#include "script/ScriptHost.h"
+#include "fuzz/FuzzEngine.h"
 #include "system/Backlog.h"
 #include "system/BacklogScreen.h"
 #include "system/SaveData.h"
@@ -48,58 +42,6 @@ const char kScript[] =
     "vo v1\r\n$\x82\xa9\x82\xab\x82\xad\r\nret\r\n"
     "vo_sel 2\r\ndef_sel A\r\ndef_sel B\r\nselect 1\r\n"
     "vo v2\r\n\x81\x9c\x96\xbc\x81\x9c\r\nret\r\n";
-
-class IgnoredEvents : public halcyra::PlatformEvents {
- public:
-  void OnKey(int, bool, bool, bool) override {}
-  void OnMouseButton(halcyra::MouseButton, bool, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnWheel(bool) override {}
-  void OnActivate(bool) override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
-};
-
-// The player: at every poll a pseudo-random press (wheel, click, cancel, keys, the resume key)
-// at a pseudo-random place; the window closes once the phase's polls are spent.
-class PlayerHost : public halcyra::ScriptHost {
- public:
-  PlayerHost(halcyra::HeadlessPlatform& platform, halcyra::Engine& engine, std::uint32_t seed)
-      : platform_(platform), engine_(engine), seed_(seed) {}
-  void StartPhase() { polls_ = 0; }
-  void ProcessMessages() override {
-    IgnoredEvents events;
-    platform_.PumpEvents(events);
-    ++polls_;
-    seed_ = seed_ * 1103515245u + 12345u;
-    const std::uint32_t bits[] = {halcyra::kInputWheelUp, halcyra::kInputWheelDown, halcyra::kInputAdvance,
-                                  halcyra::kInputCancel,  halcyra::kInputMiddle,    halcyra::kInputRestartKey,
-                                  halcyra::kInputDown,    0};
-    engine_.input.SetInput(bits[(seed_ >> 16) % 8], true);
-    mouseX_ = static_cast<int>((seed_ >> 8) % 800);
-    mouseY_ = 400 + static_cast<int>((seed_ >> 20) % 200);
-  }
-  bool IsClosing() const override { return polls_ >= kPollBudget; }
-  bool IsRunningActive() const override { return true; }
-  int MouseX() const override { return mouseX_; }
-  int MouseY() const override { return mouseY_; }
-  bool TitleRequested() const override { return false; }
-  bool IsCtrlDown() const override { return false; }
-  void SetTextSize(int) override {}
-
- private:
-  halcyra::HeadlessPlatform& platform_;
-  halcyra::Engine& engine_;
-  std::uint32_t seed_;
-  int polls_ = 0;
-  int mouseX_ = 0;
-  int mouseY_ = 0;
-};
-
-class NoPainter : public halcyra::ScreenPainter {
- public:
-  void PaintScreen() override {}
-};
 
 // A valid record of the test script: window 0 as the script defines it, a name window, a
 // background and music, and three logged lines, the second with a speaker.
@@ -187,43 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   halcyra::fuzz::WriteFuzzFile(halcyra::SlotFileName(halcyra::kSystemSlot), recordBytes,
                                input.systemData ? input.length : 0);
 
-  halcyra::HeadlessPlatform platform;
-  halcyra::Engine engine;
-  PlayerHost host(platform, engine, input.seed);
-  NoPainter painter;
-  halcyra::fuzz::DroppedErrors soundErrors;
-  engine.display = std::make_unique<halcyra::CDIB>();
-  engine.display->Init(platform, painter, true);
-  engine.sprites = std::make_unique<halcyra::SpriteTable>(engine.display->Context(), platform.Ticks());
-  engine.display->SetSprites(engine.sprites.get());
-  engine.display->SetGameState(engine.state.get());
-  engine.display->SetPictureArchive(&engine.pictures);
-  engine.sound = std::make_unique<halcyra::CDS>(platform.Audio(), soundErrors);
-  engine.sound->OpenDevice(halcyra::CDS::kChannels, halcyra::CDS::kSampleRate, halcyra::CDS::kBits);
-  engine.channels = std::make_unique<halcyra::SoundChannels>(*engine.sound, &engine.sounds, engine.vorbis,
-                                                             engine.settings);
-  engine.upkeep = std::make_unique<halcyra::SoundUpkeep>(engine.settings, *engine.channels);
-  engine.fontRasterizer = std::make_unique<halcyra::fuzz::BoxRasterizer>();
-  const halcyra::Settings& settings = engine.settings;
-  engine.text = std::make_unique<halcyra::GlyphTextRenderer>(
-      *engine.fontRasterizer,
-      halcyra::TextSettingsView{settings.message.readedLumi, settings.message.readedLumi2,
-                                settings.heroName, settings.familyName, engine.debugMode},
-      nullptr);
-  engine.display->SetTextRenderer(engine.text.get());
-  for (const halcyra::TextFont*& font : engine.fonts) font = engine.text->CreateFont({"box", 24, false, false});
-  engine.text->SetLabelFont(engine.fonts[0]);
-  engine.text->SetRubyFont(engine.fonts[3]);
-
-  halcyra::CScript script(platform, host, engine);
-  halcyra::RegisterScenarioStatements(script);
+  halcyra::fuzz::FuzzEngine player(input.seed);
+  halcyra::Engine& engine = player.GetEngine();
+  halcyra::CScript& script = player.Script();
   engine.state->SetScriptName("fuzz");
   halcyra::fuzz::Require(script.LoadScript("scr\\fuzz.scr", true), "the test script loads");
 
   auto check = halcyra::MakeClearedRecord();
   const halcyra::RecordCheck verdict = halcyra::ReadRecordFile(halcyra::SlotFileName(kSlot), *check);
   const auto live = std::make_unique<GameState>(*engine.state);
-  host.StartPhase();
+  player.StartPhase(kPollBudget);
   const bool loaded = halcyra::LoadSlot(script, kSlot, true);
   if (verdict != halcyra::RecordCheck::kGood) {
     halcyra::fuzz::Require(!loaded, "a refused record does not load");
@@ -232,11 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (loaded) {
     if (input.backlogFirst) halcyra::OpenBacklog(script);
-    host.StartPhase();
-    for (int statement = 0; statement < kStatementBudget && !host.IsClosing(); ++statement) {
-      if (!script.Tick()) break;
-    }
-    host.StartPhase();
+    player.StartPhase(kPollBudget);
+    player.Run(kStatementBudget);
+    player.StartPhase(kPollBudget);
     halcyra::OpenBacklog(script);
   }
   halcyra::SlotRecord slot;
@@ -245,8 +158,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halcyra::WriteSystemData(script);
     halcyra::ReadSystemData(engine);
   }
-  engine.upkeep.reset();
-  engine.channels.reset();
-  engine.sound.reset();
   return 0;
 }

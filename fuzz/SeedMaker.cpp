@@ -259,6 +259,30 @@ void SaveSeeds(SeedFolder& seeds) {
                                                  SavePatch(3836 + 2 * 4060 + 291, Bytes(255, 0x82))}));
 }
 
+// Scenario scripts over the target's picture "bg"/"sp" and sound "se": a first byte of input
+// seed, then the script.
+void ScenarioSeeds(SeedFolder& seeds) {
+  const std::string windows =
+      "N\r\nwindow 0 0 400 800 200 24 16 30 5 NULL 0 0\r\nwindow 2 100 360 200 40 10 4 8 1 NULL 0 0\r\n";
+  seeds.Write("scenario", "story",
+              "\x05" + windows +
+                  "bg1 bg\r\nbgm1 se\r\nvo se\r\nmsg2 \x83\x7e\x83\x89\r\n\x81\x75\x82\xa0\x82\xa2"
+                  "\x81\x76\r\nkey\r\nsp1_fi sp\r\nsp2_cf sp sp\r\n\x82\xa4$r\x82\xa6$\x8a\xbf\r\nret\r\n"
+                  "bg1_cf bg\r\nvo_sel 2\r\ndef_selmes \x82\xa8\r\ndef_sel A\r\ndef_sel NULL\r\n"
+                  "def_sel B\r\nselect 1\r\n[S=3]{\r\nse1 se\r\n}\r\ncls\r\n");
+  seeds.Write("scenario", "effects",
+              "\x11" + windows +
+                  "bg1 bg\r\nef2 bg bg\r\nshake SHAKE_1\r\nflash 255 255 255\r\nwait 0.1\r\n"
+                  "flash -1 0 0\r\nflash2 0.1 0.1 0.2\r\nshake3 8 2 6 0\r\neffect FADE_IN 255 bg bg\r\n"
+                  "mosaic 0 MOSAIC_OUTIN\r\nzoom 2 100 100 10\r\nrotate 30 10\r\nfade_all_out\r\n"
+                  "fade_all_in\r\nscroll SCROLL_DOWN bg\r\n");
+  seeds.Write("scenario", "motion",
+              "\x80" + windows +
+                  "bg1 bg\r\nsp1 sp\r\nposi 1 100 100\r\nmove_xyposi 1 300 50 10\r\nmove_xywait 1\r\n"
+                  "set_alpha 1 128\r\nsp_loop 1 2 2\r\nsp_wait\r\nset_rgb_ex2 20 -10 -30\r\nmono 1\r\n"
+                  "novel_on\r\n\x82\xa0\r\nret\r\nnovel_off\r\nmask 50 50\r\nsp_fade_out\r\n");
+}
+
 }  // namespace
 }  // namespace halcyra::fuzz
 
@@ -284,6 +308,7 @@ int main(int argc, char** argv) {
   halcyra::fuzz::ListSeeds(seeds);
   halcyra::fuzz::IniSeeds(seeds);
   halcyra::fuzz::SaveSeeds(seeds);
+  halcyra::fuzz::ScenarioSeeds(seeds);
   if (seeds.Failed()) {
     std::fprintf(stderr, "halcyra-fuzz-seeds: a seed could not be made in %s\n", argv[1]);
     return 1;

@@ -73,6 +73,9 @@ struct Engine {
   // The backlog is open (the popup menu then offers to close it), and the player asked so.
   bool backlogOpen = false;
   bool logCloseRequest = false;
+  // The backlog entry at the write index holds this line's state, written by its voice statement
+  // or its choice; a wait reached without either takes the state itself.
+  bool logSnapshotTaken = false;
   // The message window's page, cursor and window state between statements.
   MessagePage message;
   // The game fonts were made again: the text sprites take the new ones at the next wait step.

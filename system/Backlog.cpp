@@ -89,9 +89,6 @@ void Advance(GameState& state) {
   if (state.backlogWriteIndex > kRing - 1) state.backlogWrapped = 1;
   state.backlogWriteIndex = Wrap(state.backlogWriteIndex);
   if (state.backlogCount <= kRing - 1) state.backlogCount += 1;
-  // The next entry has no snapshot yet, whatever the slot held a round of the ring ago.
-  LogEntry& next = EntryAtIndex(state, state.backlogWriteIndex);
-  std::memset(next.scriptName, 0, sizeof next.scriptName);
 }
 
 }  // namespace
@@ -121,8 +118,10 @@ void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool a
     GameState::CopyName(entry.page, text.empty() ? page.text : text);
   }
   // A line without a voice statement has no snapshot of its own: its page end takes one, so
-  // that play can always resume from it.
-  if (!advance || entry.scriptName[0] == '\0') CopyStateSnapshot(entry, state);
+  // that play can always resume from it. (The slot may hold a snapshot of a round of the ring
+  // ago, or be the oldest entry still shown, which must keep its own.)
+  if (!advance || (!replaceLast && !engine.logSnapshotTaken)) CopyStateSnapshot(entry, state);
+  engine.logSnapshotTaken = !advance;
   if (!advance) return;
   CopyLayout(entry, state, replaceLast, page);
   Advance(state);

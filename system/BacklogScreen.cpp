@@ -446,6 +446,7 @@ bool ResumeFromLogEntry(CScript& script, int k) {
   GameState& state = *engine.state;
   ShowLogEntry(script, k, true);
   DropNewestEntries(state, k);
+  engine.logSnapshotTaken = false;
   const LogEntry& entry = CurrentLogEntry(state);
   RestoreFromEntry(state, entry);
   state.SetScriptName(FieldText(entry.scriptName));

@@ -136,6 +136,7 @@ bool LoadSlot(CScript& script, int slot, bool) {
   RestoreRecordedSounds(script);
   // The message that was current when the slot was written is logged again when it shows.
   DropNewestEntries(state, 1);
+  engine.logSnapshotTaken = false;
   RestoreMessageWindow(script);
   if (engine.display != nullptr) engine.display->SetPan(0);
   ReapplyParticles(engine);

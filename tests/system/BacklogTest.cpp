@@ -43,6 +43,7 @@ class BacklogTest : public testing::ScriptFixture {
 };
 
 TEST_F(BacklogTest, AfterThreeHundredLinesTheRingHoldsTheNewest256) {
+  State().SetScriptName("day1");
   for (int i = 0; i < 300; ++i) LogLine(i, "line " + std::to_string(i));
   EXPECT_EQ(State().backlogCount, 256);
   EXPECT_EQ(State().backlogWriteIndex, 300 % 256);
@@ -56,6 +57,7 @@ TEST_F(BacklogTest, AfterThreeHundredLinesTheRingHoldsTheNewest256) {
   EXPECT_STREQ(top.voice, "v44");
   EXPECT_STREQ(top.layerPicture[0], "bg44");
   EXPECT_EQ(top.variables[0], 44);
+  EXPECT_STREQ(top.scriptName, "day1");  // play can resume from the oldest entry too
 }
 
 TEST_F(BacklogTest, UnvoicedLinesTakeTheirSnapshotAtThePageEnd) {

@@ -10,6 +10,7 @@
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/DateDisplay.h"
+#include "script/GameState.h"
 #include "scenario/EffectLayer.h"
 #include "scenario/EffectSupport.h"
 #include "scenario/RuleWipe.h"
@@ -130,8 +131,10 @@ bool FourWayShake(CScript& script, bool decaying) {
   script.ConsumeToken();
   const int count = script.EvaluateParameter();
   const int hold = std::max(1, script.EvaluateParameter());
-  const int x = script.EvaluateParameter();
-  const int y = script.EvaluateParameter();
+  // The amplitudes are screen offsets: bounded like layout numbers, so that negating and
+  // squaring them cannot overflow.
+  const int x = BoundedLayoutValue(script.EvaluateParameter());
+  const int y = BoundedLayoutValue(script.EvaluateParameter());
   if (script.IsFastForward()) return true;
   const int divisorX = DecayDivisor(count, x);
   const int divisorY = DecayDivisor(count, y);

@@ -85,6 +85,9 @@ TEST_F(ScreenEffectsTest, FourWayShakesRunTheirPhases) {
       // Hold 0 counts as 1; divisor 8 / √9 = 2 on y only: (n / 2)² for n = 8, 6, 4.
       {"shake2 8 0 0 9", {{0, -16}, {0, 0}, {0, 9}, {0, 0}, {0, -4}, {0, 0}, {0, 1}, {0, 0},
                           {0, 0}}},
+      // Amplitudes beyond any screen are bounded before they are negated or squared.
+      {"shake3 2 1 -2147483648 2147483647", {{0, -(1 << 20)}, {1 << 20, 0}, {0, 0}}},
+      {"shake2 4 1 -2147483648 -2147483648", {{0, -16}, {-9, 0}, {0, 4}, {1, 0}, {0, 0}}},
   };
   for (const auto& [statement, expected] : cases) {
     window_.paints.clear();

@@ -5,17 +5,6 @@
 namespace halcyra::fuzz {
 namespace {
 
-class IgnoredEvents : public PlatformEvents {
- public:
-  void OnKey(int, bool, bool, bool) override {}
-  void OnMouseButton(MouseButton, bool, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnWheel(bool) override {}
-  void OnActivate(bool) override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
-};
-
 // What the player may press: every input a wait, a choice or the backlog answers, or nothing.
 constexpr std::uint32_t kPresses[] = {kInputWheelUp, kInputWheelDown, kInputAdvance,
                                       kInputCancel,  kInputMiddle,    kInputRestartKey,
@@ -24,8 +13,7 @@ constexpr std::uint32_t kPresses[] = {kInputWheelUp, kInputWheelDown, kInputAdva
 }  // namespace
 
 void FuzzEngine::PlayerHost::ProcessMessages() {
-  IgnoredEvents events;
-  platform_.PumpEvents(events);
+  platform_.DiscardEvents();
   --pollsLeft_;
   seed_ = seed_ * 1103515245u + 12345u;
   engine_.input.SetInput(kPresses[(seed_ >> 16) % std::size(kPresses)], true);

@@ -270,6 +270,20 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& event, PlatformEvents& sink)
   }
 }
 
+void HeadlessPlatform::DiscardEvents() {
+  class IgnoredEvents : public PlatformEvents {
+   public:
+    void OnKey(int, bool, bool, bool) override {}
+    void OnMouseButton(MouseButton, bool, int, int) override {}
+    void OnMouseMove(int, int) override {}
+    void OnWheel(bool) override {}
+    void OnActivate(bool) override {}
+    void OnCloseRequest() override {}
+    void OnPaint() override {}
+  } ignored;
+  PumpEvents(ignored);
+}
+
 void HeadlessPlatform::PumpEvents(PlatformEvents& sink) {
   while (!readyEvents_.empty()) {
     const ScriptedEvent event = readyEvents_.front();

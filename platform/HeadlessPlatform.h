@@ -100,6 +100,9 @@ class HeadlessPlatform : public Platform {
   DisplayMode DesktopMode() const override { return options_.desktop; }
   std::vector<DisplayMode> DisplayModes() const override { return options_.displayModes; }
   void PumpEvents(PlatformEvents& sink) override;
+  // Takes the due scripted events as PumpEvents does, with nobody listening: for hosts that read
+  // only the input state the events leave behind.
+  void DiscardEvents();
   void WaitingForInput() override;
   bool QuitRequested() const override;
   std::uint32_t Ticks() const override { return now_; }

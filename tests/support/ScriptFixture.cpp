@@ -3,24 +3,8 @@
 #include "platform/FreeTypeFontRasterizer.h"
 
 namespace halcyra::testing {
-namespace {
-
-class IgnoredEvents : public PlatformEvents {
- public:
-  void OnKey(int, bool, bool, bool) override {}
-  void OnMouseButton(MouseButton, bool, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnWheel(bool) override {}
-  void OnActivate(bool) override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
-};
-
-}  // namespace
-
 void TestHost::ProcessMessages() {
-  IgnoredEvents events;
-  platform_.PumpEvents(events);
+  platform_.DiscardEvents();
   if (onPoll) onPoll();
 }
 

@@ -142,6 +142,12 @@ int PageForward(const GameState& state, int k) {
   return k;
 }
 
+void BoundRing(GameState& state) {
+  state.backlogWriteIndex = Wrap(state.backlogWriteIndex);
+  state.backlogCount = std::clamp(state.backlogCount, 0, kRing);
+  state.backlogWrapped = state.backlogWrapped != 0 ? 1 : 0;
+}
+
 void DropNewestEntries(GameState& state, int k) {
   k = std::clamp(k, 0, state.backlogCount);
   if (state.backlogWrapped != 0) {

@@ -104,6 +104,10 @@ void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool a
 int PageBack(const GameState& state, int k);
 int PageForward(const GameState& state, int k);
 
+// A ring read from a file may hold any numbers: the write index is taken modulo the ring, the
+// count into 0..256 and the wrapped mark to 0 or 1, so that every later step stays in the ring.
+void BoundRing(GameState& state);
+
 // Drops the k newest entries (at most the count). The entry at the write index is then the one
 // that play continues from.
 void DropNewestEntries(GameState& state, int k);

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
+#include "system/Backlog.h"
 #include "system/SaveTexts.h"
 
 namespace halcyra {
@@ -13,6 +14,7 @@ RecordCheck ReadRecordFile(std::string_view fileName, GameState& record) {
   if (!file.Open(fileName, FileAccess::kRead)) return RecordCheck::kMissing;
   file.Read(&record, sizeof record);
   if (record.checksum != record.ComputeChecksum()) return RecordCheck::kDamaged;
+  BoundRing(record);
   if (record.formatNumber < GameState::kFormatNumber) return RecordCheck::kOldFormat;
   return RecordCheck::kGood;
 }

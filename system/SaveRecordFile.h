@@ -14,7 +14,7 @@ enum class RecordCheck { kMissing, kGood, kDamaged, kOldFormat };
 // Reads up to a whole record from the game-path file into record, which the caller has cleared
 // (a short file leaves the rest as it was), and tells whether it may be used: kMissing when the
 // file cannot be opened, kDamaged when the checksum does not match, kOldFormat when the format
-// number is below 700.
+// number is below 700. The backlog ring of a record whose checksum matches is brought into range.
 RecordCheck ReadRecordFile(std::string_view fileName, GameState& record);
 
 // Stores the checksum in record and writes it to a temporary file renamed over the game-path

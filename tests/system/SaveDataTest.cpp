@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 
 #include "system/Backlog.h"
+#include "system/SaveRecordFile.h"
 #include "system/SaveRequests.h"
 #include "system/SaveTexts.h"
 #include "system/SlotInfo.h"
@@ -277,6 +281,39 @@ TEST_F(SaveDataTest, SlotInfoOfAShortOrDamagedFileFailsCleanly) {
   EXPECT_TRUE(IsEmptySlot(record));
   EXPECT_FALSE(folder_.Exists("Save001.dat"));
   EXPECT_FALSE(folder_.Exists("Save001s.bmp"));
+}
+
+TEST_F(SaveDataTest, TheBacklogRingOfASlotIsBroughtIntoRange) {
+  struct Ring {
+    std::int32_t writeIndex, wrapped, count;
+  };
+  const struct {
+    Ring saved, read;
+  } cases[] = {
+      {{17, 0, 17}, {17, 0, 17}},
+      {{259, 1, 256}, {3, 1, 256}},
+      {{INT32_MIN, 7, -5}, {0, 1, 0}},
+      {{-2147022835, 0, 300}, {13, 0, 256}},
+      {{-1, -1, INT32_MIN}, {255, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    auto slot = Record();
+    slot->backlogWriteIndex = c.saved.writeIndex;
+    slot->backlogWrapped = c.saved.wrapped;
+    slot->backlogCount = c.saved.count;
+    WriteSlot(1, *slot);
+    auto read = MakeClearedRecord();
+    ASSERT_EQ(ReadRecordFile(SlotFileName(1), *read), RecordCheck::kGood);
+    EXPECT_EQ(read->backlogWriteIndex, c.read.writeIndex) << c.saved.writeIndex;
+    EXPECT_EQ(read->backlogWrapped, c.read.wrapped) << c.saved.wrapped;
+    EXPECT_EQ(read->backlogCount, c.read.count) << c.saved.count;
+
+    // Loading drops the saved message's own entry; paging the rest stays inside the count.
+    ASSERT_TRUE(LoadSlot(script_, 1, true));
+    const GameState& live = *engine_.state;
+    EXPECT_EQ(live.backlogCount, std::max(c.read.count - 1, 0));
+    EXPECT_LE(PageBack(live, live.backlogCount), live.backlogCount);
+  }
 }
 
 TEST_F(SaveDataTest, MenuCaptionsCarryTheSaveDates) {

@@ -267,7 +267,7 @@ bool Mosaic(CScript& script) {
   const bool outIn = word == "MOSAIC_OUTIN";
   const bool out = word == "MOSAIC_OUT";
   const bool in = word == "MOSAIC_IN";
-  const int slot = n == 0 ? 0 : 2 * n + 10;
+  const std::int64_t slot = n == 0 ? 0 : 2 * std::int64_t{n} + 10;
   if (!outIn && !out && !in) {
     script.ParamError(word);
     return true;
@@ -277,7 +277,7 @@ bool Mosaic(CScript& script) {
     return true;
   }
   if (script.IsFastForward()) return true;
-  CDIBSprite& sprite = script.GetEngine().sprites->At(slot);
+  CDIBSprite& sprite = script.GetEngine().sprites->At(static_cast<int>(slot));
   FrameStep frame = FrameStep::kGoOn;
   if (outIn) {
     frame = RunMosaic(script, sprite, 0, 1, [](int level) { return level < 255; });

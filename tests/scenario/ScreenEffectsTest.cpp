@@ -165,6 +165,21 @@ TEST_F(ScreenEffectsTest, MosaicActsOnTheBackgroundOrSlotTwoNPlusTen) {
   }
 }
 
+TEST_F(ScreenEffectsTest, AMosaicSlotOutsideTheTableIsReportedAndPassedOver) {
+  Paint(0, 50, 50, kRed);
+  // n = -6 gives slot -2; the last n is the smallest integer, which 2n + 10 overflows.
+  for (const char* n : {"1000", "-6", "2147483647", "C"}) {
+    const std::size_t boxes = Boxes().size();
+    const std::string body =
+        std::string("C=-2147483647\r\nC=C-1\r\nmosaic ") + n + " MOSAIC_IN\r\nA=7\r\n";
+    ASSERT_TRUE(Run(body)) << n;
+    EXPECT_EQ(Variable('A'), 7) << n;
+    ASSERT_EQ(Boxes().size(), boxes + 1) << n;
+    EXPECT_NE(Boxes().back().find(testing::kBadParameter), std::string::npos) << n;
+    EXPECT_TRUE(Paints().empty()) << n;
+  }
+}
+
 TEST_F(ScreenEffectsTest, MosaicWordsRunTheirLevels) {
   Paint(0, 50, 50, kRed);
   window_.probe = [this] { return engine_.sprites->At(0).GetMosaic(); };

@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target, made with the engine's own writers and encoders:
 // halcyra-fuzz-seeds FOLDER makes FOLDER/<target>/<seed> for each target. The seeds are small
 // valid inputs that reach deep into each parser, so that the fuzzer starts from real structure.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "platform/FileSystem.h"
 #include "platform/VorbisEncoder.h"
 #include "resource/LzssEncoder.h"
+#include "script/GameState.h"
+#include "system/Backlog.h"
 #include "system/CReadList.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tools/demo-assets/PsdWriter.h"
@@ -240,23 +243,40 @@ Bytes LittleEndian(std::int32_t value) {
 void SaveSeeds(SeedFolder& seeds) {
   constexpr std::uint32_t kHead = 0x800000;
   constexpr std::uint32_t kLayouts = 0xC00000;
+  // A place in the record's head.
+  auto head = [](std::size_t offset) { return kHead | static_cast<std::uint32_t>(offset); };
+  // A place in the window layouts at the record's end, which start with the normal window.
+  auto layouts = [](std::size_t offset) {
+    return kLayouts | static_cast<std::uint32_t>(offset - offsetof(GameState, normalWindow));
+  };
+  // A place in the page text of the third ring entry.
+  auto thirdPage = [](std::size_t offset) {
+    return static_cast<std::uint32_t>(offsetof(GameState, backlog) + 2 * sizeof(LogEntry) +
+                                      offsetof(LogEntry, page) + offset);
+  };
   seeds.Write("save", "valid", SaveInput(0, {}));
   seeds.Write("save", "backlog-first", SaveInput(8, {}));
-  seeds.Write("save", "old-format", SaveInput(0, {SavePatch(kHead | 4, LittleEndian(699))}));
-  seeds.Write("save", "bad-checksum", SaveInput(1, {SavePatch(kHead | 72, LittleEndian(5))}));
+  seeds.Write("save", "old-format",
+              SaveInput(0, {SavePatch(head(offsetof(GameState, formatNumber)), LittleEndian(699))}));
+  seeds.Write("save", "bad-checksum",
+              SaveInput(1, {SavePatch(head(offsetof(GameState, variables)), LittleEndian(5))}));
   seeds.Write("save", "cut-short", SaveInput(2, {Bytes{0, 0x13, 0x88}}));
-  seeds.Write("save", "system-data", SaveInput(4, {SavePatch(kHead | 1200, Bytes(16, 1))}));
+  seeds.Write("save", "system-data",
+              SaveInput(4, {SavePatch(head(offsetof(GameState, flags) + 1024), Bytes(16, 1))}));
   seeds.Write("save", "unterminated-names",
-              SaveInput(0, {SavePatch(kHead | 8, Bytes(64, 'f')), SavePatch(kHead | 2224, Bytes(255, 'b')),
-                            SavePatch(kHead | 3016, Bytes(64, 'm'))}));
+              SaveInput(0, {SavePatch(head(offsetof(GameState, scriptName)), Bytes(64, 'f')),
+                            SavePatch(head(offsetof(GameState, layerPicture)), Bytes(255, 'b')),
+                            SavePatch(head(offsetof(GameState, music)), Bytes(64, 'm'))}));
   seeds.Write("save", "backlog-counters",
-              SaveInput(8, {SavePatch(kHead | 3824, LittleEndian(-7)), SavePatch(kHead | 3828, LittleEndian(1)),
-                            SavePatch(kHead | 3832, LittleEndian(300))}));
+              SaveInput(8, {SavePatch(head(offsetof(GameState, backlogWriteIndex)), LittleEndian(-7)),
+                            SavePatch(head(offsetof(GameState, backlogWrapped)), LittleEndian(1)),
+                            SavePatch(head(offsetof(GameState, backlogCount)), LittleEndian(300))}));
   seeds.Write("save", "window-layouts",
-              SaveInput(0, {SavePatch(kLayouts | 64, LittleEndian(100000)), SavePatch(kLayouts | 96, LittleEndian(-5)),
-                            SavePatch(kHead | 3416 + 8, LittleEndian(-800))}));
-  seeds.Write("save", "long-page", SaveInput(8, {SavePatch(3836 + 2 * 4060 + 36, Bytes(255, 0x82)),
-                                                 SavePatch(3836 + 2 * 4060 + 291, Bytes(255, 0x82))}));
+              SaveInput(0, {SavePatch(layouts(offsetof(GameState, normalWindow.values)), LittleEndian(100000)),
+                            SavePatch(layouts(offsetof(GameState, normalWindow.values[8])), LittleEndian(-5)),
+                            SavePatch(head(offsetof(GameState, messageWindow.values[2])), LittleEndian(-800))}));
+  seeds.Write("save", "long-page",
+              SaveInput(8, {SavePatch(thirdPage(0), Bytes(255, 0x82)), SavePatch(thirdPage(255), Bytes(255, 0x82))}));
 }
 
 // Scenario scripts over the target's picture "bg"/"sp" and sound "se": a first byte of input

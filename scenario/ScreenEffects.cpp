@@ -10,13 +10,13 @@
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/DateDisplay.h"
-#include "script/GameState.h"
 #include "scenario/EffectLayer.h"
 #include "scenario/EffectSupport.h"
 #include "scenario/RuleWipe.h"
 #include "scenario/ZoomRotate.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/GameState.h"
 
 namespace halcyra {
 namespace {

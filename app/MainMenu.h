@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/PopupMenu.h"
-#include "system/SaveMenu.h"
+#include "script/SaveMenu.h"
 
 namespace halcyra {
 

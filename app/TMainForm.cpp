@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/CharacterTable.h"
+#include "config/CharacterTable.h"
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
@@ -14,6 +14,7 @@
 #include "scenario/MessageWindow.h"
 #include "scenario/ScenarioStatements.h"
 #include "script/CScript.h"
+#include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
 
 namespace halcyra {
@@ -182,7 +183,6 @@ void TMainForm::StartUp() {
   platform_.SetCaption(caption);
   engine_.sprites = std::make_unique<SpriteTable>(display.Context(), platform_.Ticks());
   display.SetSprites(engine_.sprites.get());
-  display.SetGameState(engine_.state.get());
   CreateSoundDevice();
   OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true);
   OpenBaseArchive(engine_.pictures, "cg.dat", "cg2.dat", true);
@@ -192,6 +192,7 @@ void TMainForm::StartUp() {
   engine_.readList.LoadFile(kReadListFile);
   script_ = std::make_unique<CScript>(platform_, *this, engine_);
   RegisterScenarioStatements(*script_);
+  RegisterGameSystem(*script_);
   if (!script_->LoadScript(kTitleScript, true) && !engine_.debugMode) {
     return Stop(texts::kCannotStartScenario);
   }

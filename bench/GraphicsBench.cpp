@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
 #include "platform/HeadlessPlatform.h"
-#include "script/GameState.h"
 
 namespace {
 
@@ -105,8 +103,6 @@ void BM_ComposeReferenceScene(benchmark::State& state) {
   halcyra::SetHasMmx(halcyra::DetectSimd());
   halcyra::HeadlessPlatform platform;
   NoPainting painter;
-  auto record = std::make_unique<halcyra::GameState>();
-  record->Clear();
   CDIB display;
   if (!display.Init(platform, painter, true)) {
     state.SkipWithError("no back buffer");
@@ -114,7 +110,6 @@ void BM_ComposeReferenceScene(benchmark::State& state) {
   }
   halcyra::SpriteTable sprites(display.Context(), 1);
   display.SetSprites(&sprites);
-  display.SetGameState(record.get());
 
   sprites[0].CreateBox(kWidth, kHeight, 1, true, false);
   sprites[0].GetSurface()->Fill(0xFF4A6B8Cu, 0);

@@ -6,7 +6,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/FileSystem.h"
-#include "system/CReadList.h"
+#include "script/CReadList.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "fuzz/FuzzEngine.h"
 
 #include "scenario/ScenarioStatements.h"
+#include "system/GameSystemOperations.h"
 
 namespace halcyra::fuzz {
 namespace {
@@ -27,7 +28,6 @@ FuzzEngine::FuzzEngine(std::uint32_t inputSeed)
   engine_.display->Init(platform_, painter_, true);
   engine_.sprites = std::make_unique<SpriteTable>(engine_.display->Context(), platform_.Ticks());
   engine_.display->SetSprites(engine_.sprites.get());
-  engine_.display->SetGameState(engine_.state.get());
   engine_.display->SetPictureArchive(&engine_.pictures);
   engine_.sound = std::make_unique<CDS>(platform_.Audio(), soundErrors_);
   engine_.sound->OpenDevice(CDS::kChannels, CDS::kSampleRate, CDS::kBits);
@@ -46,6 +46,7 @@ FuzzEngine::FuzzEngine(std::uint32_t inputSeed)
   engine_.text->SetLabelFont(engine_.fonts[0]);
   engine_.text->SetRubyFont(engine_.fonts[3]);
   RegisterScenarioStatements(script_);
+  RegisterGameSystem(script_);
 }
 
 // The channels go before the device they play on, as at the main window's end.

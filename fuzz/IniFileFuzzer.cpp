@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/IniFile.h"
+#include "config/IniFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/FileSystem.h"
 

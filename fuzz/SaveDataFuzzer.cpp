@@ -20,7 +20,7 @@
 #include <string>
 
 #include "fuzz/FuzzEngine.h"
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
 #include "system/BacklogScreen.h"
 #include "system/SaveData.h"
 #include "system/SaveRecordFile.h"

@@ -7,7 +7,6 @@
 #include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
 #include "platform/AcceleratedRenderer.h"
-#include "script/GameState.h"
 
 namespace halcyra {
 namespace {
@@ -110,12 +109,10 @@ void CDIB::ComposeSoftware() {
 }
 
 void CDIB::DrawLetterbox() {
-  if (state_ == nullptr) return;
-  const int top = state_->flags[GameState::kTopMaskFlag];
+  const int top = tone_.topMaskUnits;
   if (top <= 0) return;
   const int topRows = std::min(kMaskRowUnit * top, kHeight);
-  const int bottomStart =
-      std::min(kMaskRowUnit * state_->flags[GameState::kBottomMaskFlag], kHeight);
+  const int bottomStart = std::clamp(kMaskRowUnit * tone_.bottomMaskStartUnits, 0, kHeight);
   std::uint32_t* pixels = BackBuffer();
   std::fill_n(pixels, static_cast<std::size_t>(topRows) * kWidth, 0u);
   std::fill(pixels + static_cast<std::ptrdiff_t>(bottomStart) * kWidth,
@@ -123,10 +120,9 @@ void CDIB::DrawLetterbox() {
 }
 
 void CDIB::DarkenScreen() {
-  if (state_ == nullptr) return;
-  const int darkness = state_->flags[GameState::kPageDimFlag];
+  const int darkness = tone_.darkness;
   if (darkness > 0) Darken(BackBuffer(), kWidth, kHeight, darkness);
-  const int brightness = state_->SignedFlag(GameState::kScreenBrightnessFlag);
+  const int brightness = tone_.brightness;
   if (brightness != 0) Darken(BackBuffer(), kWidth, kHeight, 2 * brightness);
 }
 

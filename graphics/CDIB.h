@@ -8,14 +8,16 @@
 // available, graphics/SimdFlag.h) enables the software frame's darkening steps.
 //
 // Borrowed for the device's life: the platform, the window's ScreenPainter, and what the setters
-// give (sprite table, scenario record, error reporter, picture archive, text renderer); each of
-// those may be null.
+// give (sprite table, error reporter, picture archive, text renderer); each of those may be null.
+// The scene values of a frame (pan, shake, zoom, the letterbox and darkenings of SceneTone) are
+// given by the caller; the device keeps the last ones given.
 #pragma once
 
 #include <cstdint>
 
 #include "graphics/CDIBitmap.h"
 #include "graphics/GraphicsContext.h"
+#include "graphics/SceneTone.h"
 #include "platform/Platform.h"
 
 namespace halcyra {
@@ -24,7 +26,6 @@ class CArcFile;
 class ErrorReporter;
 class SpriteTable;
 class TextRenderer;
-struct GameState;
 
 // The window side of presentation: asked to copy the finished back buffer to the screen.
 class ScreenPainter {
@@ -65,9 +66,8 @@ class CDIB {
   void SetTextRenderer(TextRenderer* text) { context_.text = text; }
   // The sprites drawn each frame; null draws none.
   void SetSprites(SpriteTable* sprites) { sprites_ = sprites; }
-  // The scenario record whose letterbox, darkness and brightness bytes the software frame
-  // applies; null applies none.
-  void SetGameState(const GameState* state) { state_ = state; }
+  // The letterbox and darkenings the software frames lay over the scene from now on.
+  void SetSceneTone(const SceneTone& tone) { tone_ = tone; }
 
   // Window and full-screen switching is offered in both drawing modes.
   bool IsWindowed() const { return IsReady(); }
@@ -121,7 +121,7 @@ class CDIB {
   GraphicsContext softwareContext_;  // the back buffer's: never accelerated
   CDIBitmap backBuffer_{softwareContext_};
   SpriteTable* sprites_ = nullptr;
-  const GameState* state_ = nullptr;
+  SceneTone tone_;
   bool windowed_ = true;
   int shakeY_ = 0;
   int shakeX_ = 0;

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "media/CACM.h"
 #include "media/CDS.h"
 #include "media/CVorbis.h"

@@ -17,7 +17,7 @@
 // Threading: engine thread only.
 #pragma once
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "media/SoundChannels.h"
 
 namespace halcyra {

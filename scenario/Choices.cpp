@@ -7,17 +7,15 @@
 #include <utility>
 
 #include "graphics/SpriteTable.h"
-#include "resource/CFile.h"
-#include "scenario/ChoiceRegistry.h"
+#include "script/ChoiceRegistry.h"
 #include "scenario/IconBar.h"
 #include "scenario/KeyWait.h"
 #include "scenario/MessageWindow.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/GameSystem.h"
 #include "script/ScriptReader.h"
 #include "script/ScriptTexts.h"
-#include "system/SaveData.h"
-#include "system/SaveRequests.h"
 
 namespace halcyra {
 namespace {
@@ -280,7 +278,7 @@ void ClearChoiceSprites(Engine& engine) {
 // choice asks the same question again.
 void RecordChoice(CScript& script, int hovered) {
   Engine& engine = script.GetEngine();
-  if (script.IsScenarioMode()) SaveSlot(script, kChoiceSlot);
+  if (script.IsScenarioMode()) script.System().SaveChoice(script);
   const int value = engine.choices.numbers[hovered] + 1;
   engine.state->variables['S' - 'A'] = value;
   if (MayUseReadList(script)) {
@@ -301,7 +299,7 @@ bool Select(CScript& script, bool swap) {
   CheckChoiceWindow(script, number);
   if (swap && !engine.debugMode && engine.choices.registered > 1) SwapRandomPair(engine);
   LayoutChoices(script);
-  if (script.IsScenarioMode()) UpdateMenuState(script, true);
+  if (script.IsScenarioMode()) script.System().UpdateMenuState(script, true);
   engine.saveMenu.mnNext = false;
   engine.saveMenu.cmNext = false;
   if (engine.state->flags[GameState::kWindowOffFlag] == 0) SetupIconBar(script);
@@ -318,7 +316,7 @@ bool Select(CScript& script, bool swap) {
   engine.sprites->At(kQuestionSlot).Release();
   engine.sprites->At(kQuestionNameSlot).Release();
   engine.waitingForInput = false;
-  UpdateMenuState(script, false);
+  script.System().UpdateMenuState(script, false);
   if (script.IsClosing()) return true;
   ClearChoiceSprites(engine);
   if (end == ChoiceEnd::kChosen) RecordChoice(script, hovered);
@@ -363,9 +361,7 @@ void NextChoice(CScript& script) {
 }
 
 bool PreviousChoice(CScript& script) {
-  CFile save;
-  if (!save.Open(SlotFileName(kChoiceSlot), FileAccess::kRead)) return false;
-  save.Close();
+  if (!script.System().HasChoiceSave()) return false;
   script.GetEngine().requests.previousChoice = true;
   ShowIndicator(script, "_Return");
   return true;

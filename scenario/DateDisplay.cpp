@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/EffectSupport.h"
 #include "script/CScript.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/EffectSupport.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/LayerModel.h"

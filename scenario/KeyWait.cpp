@@ -12,9 +12,8 @@
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/GameSystem.h"
 #include "script/ScriptHost.h"
-#include "system/BacklogScreen.h"
-#include "system/SaveRequests.h"
 
 namespace halcyra {
 namespace {
@@ -96,7 +95,7 @@ int HandleHiddenWindow(CScript& script) {
   engine.state->flags[GameState::kPageDimFlag] =
       static_cast<std::uint8_t>(InPageMode(engine) ? 255 - engine.settings.novel.novelRate : 0);
   HideWindowSprites(engine, false);
-  UpdateMenuState(script, true);
+  script.System().UpdateMenuState(script, true);
   engine.requests.hideWindow = false;
   HideOverlays(engine, false);
   return kWaitScreen;
@@ -181,7 +180,7 @@ int HideWindow(CScript& script) {
   Engine& engine = script.GetEngine();
   engine.state->flags[GameState::kPageDimFlag] = 0;
   HideWindowSprites(engine, true);
-  UpdateMenuState(script, false);
+  script.System().UpdateMenuState(script, false);
   engine.requests.hideWindow = false;
   HideOverlays(engine, true);
   return kWaitScreen;
@@ -192,7 +191,7 @@ int HideWindow(CScript& script) {
 int RunAction(CScript& script, Action action, int hoverResult) {
   Engine& engine = script.GetEngine();
   switch (action) {
-    case Action::kBacklog: return OpenBacklog(script) ? kWaitRestarted : kWaitScreen;
+    case Action::kBacklog: return script.System().OpenBacklog(script) ? kWaitRestarted : kWaitScreen;
     case Action::kLoadScreen:
     case Action::kSaveScreen:
     case Action::kOption: return kWaitScreen;
@@ -215,7 +214,7 @@ int RunAction(CScript& script, Action action, int hoverResult) {
     case Action::kAdvance:
     case Action::kNone: break;
   }
-  const int request = ProcessRequests(script);
+  const int request = script.System().ProcessRequests(script);
   if (request == kRequestPositionChanged) return kWaitLoaded;
   if (request == kRequestAdvance) return kWaitAdvance;
   return hoverResult;
@@ -290,7 +289,7 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
 
 void FinishWait(CScript& script, bool page, int result) {
   Engine& engine = script.GetEngine();
-  UpdateMenuState(script, false);
+  script.System().UpdateMenuState(script, false);
   if (!engine.settings.voice.next && engine.channels != nullptr) {
     (*engine.channels)[kVoiceChannel].StartFade(engine.settings.volume.voice, kVoiceFadeStep);
   }
@@ -338,7 +337,7 @@ bool WaitForKey(CScript& script, bool skippable, bool page) {
   AddPageToLog(script, false, "", true);
   int result = kWaitNothing;
   if (!script.IsFastForward()) {
-    if (script.IsScenarioMode()) UpdateMenuState(script, true);
+    if (script.IsScenarioMode()) script.System().UpdateMenuState(script, true);
     SetupIconBar(script);
     ShowKeyWaitIcon(script, page);
     const WaitEnd end = RunWaitLoop(script, skippable, page, result);

@@ -9,7 +9,7 @@
 #include "scenario/LayerModel.h"
 #include "scenario/LayerTransitions.h"
 #include "scenario/SoundCommands.h"
-#include "scenario/TintTable.h"
+#include "scenario/SceneTint.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/Expression.h"

@@ -10,7 +10,7 @@
 #include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/LayerModel.h"
-#include "scenario/TintTable.h"
+#include "scenario/SceneTint.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptReader.h"

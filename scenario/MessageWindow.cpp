@@ -11,7 +11,7 @@
 #include "scenario/VoiceCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
 #include "script/ScriptTexts.h"
 #include "script/Expression.h"
 #include "script/ScriptHost.h"

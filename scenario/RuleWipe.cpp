@@ -15,7 +15,7 @@
 #include "scenario/LayerTransitions.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/SoundCommands.h"
-#include "scenario/TintTable.h"
+#include "scenario/SceneTint.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 

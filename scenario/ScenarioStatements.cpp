@@ -7,7 +7,6 @@
 #include "scenario/MessageWindow.h"
 #include "scenario/SoundCommands.h"
 #include "scenario/VoiceCommands.h"
-#include "system/SaveData.h"
 
 namespace halcyra {
 
@@ -16,7 +15,6 @@ void RegisterScenarioStatements(CScript& script) {
   RegisterVoiceStatements(script);
   RegisterLayerStatements(script);
   RegisterScreenEffectStatements(script);
-  RegisterSaveStatements(script);
   RegisterMessageStatements(script);
   RegisterKeyWaitStatements(script);
   RegisterChoiceStatements(script);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/DateDisplay.h"
@@ -59,14 +59,16 @@ bool Scroll(CScript& script) {
 // Shakes: the scene slots 0..28 drawn moved by the display's shake offsets, one frame presented
 // through the display for each setting; at the end both offsets are 0 and one frame is shown.
 
-void ShowShaken(CDIB& display, int x, int y) {
+void ShowShaken(Engine& engine, int x, int y) {
+  CDIB& display = *engine.display;
   display.SetShakeX(x);
   display.SetShakeY(y);
+  display.SetSceneTone(engine.state->Tone());
   display.DrawFrame(true, true, false);
 }
 
 bool EndShake(CScript& script, FrameStep last) {
-  ShowShaken(*script.GetEngine().display, 0, 0);
+  ShowShaken(script.GetEngine(), 0, 0);
   return last != FrameStep::kClosing;
 }
 
@@ -84,14 +86,14 @@ bool Shake(CScript& script) {
     return script.ParamError(word);
   }
   if (script.IsFastForward()) return true;
-  CDIB& display = *script.GetEngine().display;
+  Engine& engine = script.GetEngine();
   FrameStep frame = FrameStep::kGoOn;
   for (int n = kShakeFrames; n >= 1; --n) {
     frame = PollEffect(script);
     if (frame != FrameStep::kGoOn) break;
     const int a = n / divisor;
     const bool upward = (kShakeFrames - n) % 2 == 0;
-    ShowShaken(display, 0, upward ? -a * a : a * a);
+    ShowShaken(engine, 0, upward ? -a * a : a * a);
   }
   return EndShake(script, frame);
 }
@@ -138,7 +140,7 @@ bool FourWayShake(CScript& script, bool decaying) {
   if (script.IsFastForward()) return true;
   const int divisorX = DecayDivisor(count, x);
   const int divisorY = DecayDivisor(count, y);
-  CDIB& display = *script.GetEngine().display;
+  Engine& engine = script.GetEngine();
   FrameStep frame = FrameStep::kGoOn;
   for (int phase = 0; phase < count && frame == FrameStep::kGoOn; ++phase) {
     const int n = count - phase;
@@ -148,7 +150,7 @@ bool FourWayShake(CScript& script, bool decaying) {
     for (int i = 0; i < hold; ++i) {
       frame = PollEffect(script);
       if (frame != FrameStep::kGoOn) break;
-      ShowShaken(display, offsets.x, offsets.y);
+      ShowShaken(engine, offsets.x, offsets.y);
     }
   }
   return EndShake(script, frame);

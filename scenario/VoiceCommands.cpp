@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/CharacterTable.h"
+#include "config/CharacterTable.h"
 #include "graphics/SpriteTable.h"
 #include "resource/CArcFile.h"
 #include "scenario/LayerModel.h"

@@ -16,6 +16,7 @@
 #include "resource/CFile.h"
 #include "script/Engine.h"
 #include "script/Expression.h"
+#include "script/GameSystem.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTexts.h"
 
@@ -135,8 +136,26 @@ const CScript::StatementWord CScript::kStatementWords[] = {
     {"set_effect", nullptr},
 };
 
+namespace {
+
+// The game system of an interpreter that was given none: no backlog, no save requests carried
+// out, nothing saved.
+class NoGameSystem final : public GameSystem {
+ public:
+  bool OpenBacklog(CScript&) override { return false; }
+  int ProcessRequests(CScript&) override { return kRequestNone; }
+  bool SaveChoice(CScript&) override { return true; }
+  bool HasChoiceSave() override { return false; }
+  void UpdateMenuState(CScript&, bool) override {}
+};
+
+NoGameSystem noGameSystem;  // stateless, so one serves every interpreter
+
+}  // namespace
+
 CScript::CScript(Platform& platform, ScriptHost& host, Engine& engine)
-    : platform_(platform), host_(host), engine_(engine), reader_(*this) {}
+    : platform_(platform), host_(host), engine_(engine), reader_(*this),
+      gameSystem_(&noGameSystem) {}
 
 GameState& CScript::State() { return *engine_.state; }
 
@@ -469,7 +488,10 @@ bool CScript::Present() {
     lastRateTime_ = now;
     ShowFrameRate();
   }
-  if (engine_.display != nullptr) engine_.display->DrawFrame(true, true, false);
+  if (engine_.display != nullptr) {
+    engine_.display->SetSceneTone(engine_.state->Tone());
+    engine_.display->DrawFrame(true, true, false);
+  }
   ++frameCounter_;
   return true;
 }

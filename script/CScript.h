@@ -15,6 +15,7 @@ namespace halcyra {
 
 struct Engine;
 struct GameState;
+class GameSystem;
 class Platform;
 class ScriptHost;
 
@@ -45,6 +46,10 @@ class CScript : public ScriptErrorSink {
   void SetPreEffectStep(void (*step)(CScript& script)) { preEffectStep_ = step; }
   // Attaches the end of fast-forward mode that brings back the scene it did not draw.
   void SetFastForwardStop(void (*stop)(CScript& script)) { fastForwardStop_ = stop; }
+  // Attaches the game system that the statements ask for the backlog and the saves; it is
+  // borrowed for the interpreter's life. Until then they reach one that does nothing.
+  void SetGameSystem(GameSystem& system) { gameSystem_ = &system; }
+  GameSystem& System() { return *gameSystem_; }
 
   // Runs one statement; false ends this engine object's run.
   bool Tick();
@@ -182,6 +187,7 @@ class CScript : public ScriptErrorSink {
   StatementHandler messageLineHandler_ = nullptr;
   void (*preEffectStep_)(CScript& script) = nullptr;
   void (*fastForwardStop_)(CScript& script) = nullptr;
+  GameSystem* gameSystem_;
   std::string scriptPath_;
   bool scenarioMode_ = true;
   bool redrawRequest_ = false;

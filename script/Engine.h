@@ -6,8 +6,8 @@
 #include <memory>
 #include <random>
 
-#include "app/InputState.h"
-#include "app/Settings.h"
+#include "script/InputState.h"
+#include "config/Settings.h"
 #include "graphics/CDIB.h"
 #include "graphics/ErrorReporter.h"
 #include "graphics/GlyphTextRenderer.h"
@@ -18,12 +18,12 @@
 #include "media/SoundUpkeep.h"
 #include "resource/CArcFile.h"
 #include "resource/CList.h"
-#include "scenario/ChoiceRegistry.h"
-#include "scenario/TintTable.h"
-#include "scenario/MessagePage.h"
+#include "script/ChoiceRegistry.h"
+#include "script/TintTable.h"
+#include "script/MessagePage.h"
 #include "script/GameState.h"
-#include "system/CReadList.h"
-#include "system/SaveMenu.h"
+#include "script/CReadList.h"
+#include "script/SaveMenu.h"
 
 namespace halcyra {
 

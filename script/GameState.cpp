@@ -20,6 +20,15 @@ std::uint32_t GameState::ComputeChecksum() const {
   return sum;
 }
 
+SceneTone GameState::Tone() const {
+  SceneTone tone;
+  tone.topMaskUnits = flags[kTopMaskFlag];
+  tone.bottomMaskStartUnits = flags[kBottomMaskFlag];
+  tone.darkness = flags[kPageDimFlag];
+  tone.brightness = SignedFlag(kScreenBrightnessFlag);
+  return tone;
+}
+
 std::int16_t GameState::Flag16(int flag) const {
   return static_cast<std::int16_t>(flags[flag] | (flags[flag + 1] << 8));
 }

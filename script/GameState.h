@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "graphics/SceneTone.h"
+
 namespace halcyra {
 
 #pragma pack(push, 1)
@@ -106,6 +108,8 @@ struct GameState {
   std::uint32_t ComputeChecksum() const;
   // The signed byte of an engine state flag, and the 16-bit values spanning two flags.
   std::int8_t SignedFlag(int flag) const { return static_cast<std::int8_t>(flags[flag]); }
+  // The letterbox and darkening bytes as the display lays them over a frame.
+  SceneTone Tone() const;
   std::int16_t Flag16(int flag) const;
   void SetFlag16(int flag, std::int16_t value);
   // Sets the current script's name, cut to 63 bytes.

@@ -17,7 +17,7 @@
 #include "scenario/VoiceCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
 #include "scenario/GuideVoices.h"
 
 namespace halcyra {

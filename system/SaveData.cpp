@@ -11,7 +11,7 @@
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveRequests.h"
 #include "system/SaveTexts.h"

@@ -4,7 +4,7 @@
 #include "platform/FileSystem.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
 #include "system/SaveTexts.h"
 
 namespace halcyra {

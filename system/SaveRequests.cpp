@@ -9,7 +9,7 @@
 #include "script/Engine.h"
 #include "scenario/GuideVoices.h"
 #include "system/SaveData.h"
-#include "system/SaveMenu.h"
+#include "script/SaveMenu.h"
 #include "system/SaveTexts.h"
 
 namespace halcyra {

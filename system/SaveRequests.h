@@ -2,19 +2,19 @@
 // (quick save, quick load, return to the last choice), and the save items of the menus.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+#include "script/GameSystem.h"
+
 namespace halcyra {
 
 class CScript;
 
-enum RequestResult : int {
-  kRequestNone = 0,
-  kRequestPositionChanged = 1,  // a save was loaded: the wait ends and play goes on from it
-  kRequestAdvance = 2,          // fast-forward mode: the wait ends at once
-};
-
 // Carries out one pending request (fast-forward mode first, then previous choice, quick load,
 // quick save) and clears it. Quick save and quick load are refused while the no-save flag is
-// set.
+// set. A RequestResult.
 int ProcessRequests(CScript& script);
 
 // Quick save to slot 800 with its guide voice and the notice "［クイックセーブしました］" at the
@@ -26,5 +26,8 @@ void QuickSave(CScript& script);
 // the file is missing. Otherwise every item but the popup's QSave follows on; the popup's QSave
 // always does.
 void UpdateMenuState(CScript& script, bool on);
+
+// A menu caption followed by a save's date: "CAPTION YYYY/MM/DD hh:mm".
+std::string DatedCaption(std::string_view caption, const LocalTime& time);
 
 }  // namespace halcyra

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShiftJis.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "app/Program.h"
 #include "platform/HeadlessPlatform.h"
 #include "resource/CMutex.h"

@@ -11,7 +11,7 @@
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
 #include "system/SaveData.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "scenario/MessagePage.h"
+#include "script/MessagePage.h"
 #include "scenario/ScenarioStatements.h"
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
+#include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
@@ -32,6 +33,7 @@ class SaveLoadTest : public testing::MessageFixture {
   SaveLoadTest() {
     OpenSound();
     RegisterScenarioStatements(script_);
+    RegisterGameSystem(script_);
     host_.onPoll = [this] {
       if (++polls_ > kPollLimit) host_.closing = true;  // a wait that never ends fails the test
       if (stage_ < stages_.size() && stages_[stage_]()) ++stage_;

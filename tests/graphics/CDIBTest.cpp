@@ -9,7 +9,6 @@
 #include "graphics/SpriteTable.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/SdlAcceleratedRenderer.h"
-#include "script/GameState.h"
 #include "tests/graphics/GraphicsFixtures.h"
 
 namespace halcyra {
@@ -45,8 +44,6 @@ class AcceleratedHeadless : public HeadlessPlatform {
 class CDIBTest : public ::testing::Test {
  protected:
   void Start(bool accelerated) {
-    state_ = std::make_unique<GameState>();
-    state_->Clear();
     platform_ = std::make_unique<AcceleratedHeadless>();
     ASSERT_NE(platform_->Renderer(), nullptr);
     display_ = std::make_unique<CDIB>();
@@ -55,7 +52,6 @@ class CDIBTest : public ::testing::Test {
     ASSERT_EQ(display_->UseDirect3D(), accelerated);
     sprites_ = std::make_unique<SpriteTable>(display_->Context(), 1);
     display_->SetSprites(sprites_.get());
-    display_->SetGameState(state_.get());
   }
 
   void TearDown() override {
@@ -86,7 +82,6 @@ class CDIBTest : public ::testing::Test {
 
   static std::uint32_t At(const Pixels& frame, int x, int y) { return frame[y * 800 + x]; }
 
-  std::unique_ptr<GameState> state_;
   std::unique_ptr<AcceleratedHeadless> platform_;
   CountingPainter painter_;
   RecordingReporter reporter_;
@@ -188,8 +183,7 @@ TEST_F(CDIBTest, LetterboxBarsCoverTheSceneButNotTheOverlays) {
   Start(false);
   Box(0, 0, 0, 800, 600, Argb(255, 50, 50, 50));
   Box(100, 0, 0, 4, 4, Argb(255, 200, 200, 200));
-  state_->flags[GameState::kTopMaskFlag] = 5;
-  state_->flags[GameState::kBottomMaskFlag] = 70;
+  display_->SetSceneTone({.topMaskUnits = 5, .bottomMaskStartUnits = 70});
   Pixels frame = Frame();
   EXPECT_EQ(At(frame, 10, 0), 0u);
   EXPECT_EQ(At(frame, 10, 39), 0u);
@@ -199,11 +193,16 @@ TEST_F(CDIBTest, LetterboxBarsCoverTheSceneButNotTheOverlays) {
   EXPECT_EQ(At(frame, 799, 599), 0u);
   EXPECT_EQ(At(frame, 0, 0) & 0xFFFFFF, 0xC8C8C8u);
 
-  state_->flags[GameState::kTopMaskFlag] = 0;
-  state_->flags[GameState::kBottomMaskFlag] = 10;
+  display_->SetSceneTone({.topMaskUnits = 0, .bottomMaskStartUnits = 10});
   frame = Frame();
   EXPECT_EQ(At(frame, 10, 0) & 0xFFFFFF, 0x323232u);
   EXPECT_EQ(At(frame, 10, 599) & 0xFFFFFF, 0x323232u);
+
+  // Bars past the screen's edges stop there.
+  display_->SetSceneTone({.topMaskUnits = 1000, .bottomMaskStartUnits = -3});
+  frame = Frame();
+  EXPECT_EQ(At(frame, 10, 599), 0u);
+  EXPECT_EQ(At(frame, 0, 0) & 0xFFFFFF, 0xC8C8C8u);
 }
 
 TEST_F(CDIBTest, DarkeningNeedsSimdAndSparesTheOverlays) {
@@ -226,8 +225,7 @@ TEST_F(CDIBTest, DarkeningNeedsSimdAndSparesTheOverlays) {
     Start(false);
     Box(0, 0, 0, 800, 600, Argb(255, 40, 80, 120));
     Box(29, 0, 0, 1, 1, Argb(255, 40, 80, 120), false);
-    state_->flags[GameState::kPageDimFlag] = static_cast<std::uint8_t>(c.darkness);
-    state_->flags[GameState::kScreenBrightnessFlag] = static_cast<std::uint8_t>(c.brightness);
+    display_->SetSceneTone({.darkness = c.darkness, .brightness = c.brightness});
     const Pixels frame = Frame();
     EXPECT_EQ(At(frame, 5, 5), c.scene) << c.label;
     EXPECT_EQ(At(frame, 0, 0), Argb(255, 40, 80, 120)) << c.label;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario/ChoiceRegistry.h"
+#include "script/ChoiceRegistry.h"
 #include "script/ScriptTexts.h"
 #include "system/SaveData.h"
 #include "tests/scenario/EffectsFixture.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "graphics/SpriteTable.h"
 #include "tests/scenario/EffectsFixture.h"
 

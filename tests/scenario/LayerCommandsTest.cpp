@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/scenario/LayerFixture.h"
 

@@ -10,6 +10,7 @@
 #include "scenario/KeyWait.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/PageMode.h"
+#include "system/GameSystemOperations.h"
 #include "tests/support/ScriptFixture.h"
 
 namespace halcyra::testing {
@@ -31,6 +32,7 @@ class MessageFixture : public ScriptFixture {
     OpenText();
     RegisterMessageStatements(script_);
     RegisterKeyWaitStatements(script_);
+    RegisterGameSystem(script_);
     host_.onPoll = [this] {
       ++polls_;
       if (polls_ > kPollLimit) host_.closing = true;  // a wait that never ends fails the test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "graphics/SpriteTable.h"
 #include "tests/scenario/EffectsFixture.h"
 

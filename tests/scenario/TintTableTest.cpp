@@ -1,10 +1,11 @@
-#include "scenario/TintTable.h"
+#include "scenario/SceneTint.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "script/TintTable.h"
 #include "tests/scenario/LayerFixture.h"
 
 namespace halcyra {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/TestCast.h"

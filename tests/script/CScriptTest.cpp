@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "resource/ScrambleKey.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/ScriptFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/InputState.h"
+#include "script/InputState.h"
 #include "tests/support/ScriptFixture.h"
 
 namespace halcyra {

@@ -35,7 +35,6 @@ void ScriptFixture::OpenScene() {
   CDIB& display = *engine_.display;
   engine_.sprites = std::make_unique<SpriteTable>(display.Context(), platform_.Ticks());
   display.SetSprites(engine_.sprites.get());
-  display.SetGameState(engine_.state.get());
   display.SetPictureArchive(&engine_.pictures);
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/CharacterTable.h"
+#include "config/CharacterTable.h"
 
 namespace halcyra::testing {
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
+#include "system/GameSystemOperations.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveRequests.h"
 #include "system/SaveTexts.h"
@@ -26,7 +27,7 @@ class SaveDataTest : public testing::ScriptFixture {
  protected:
   SaveDataTest() {
     engine_.display->SetErrorReporter(&reports_);
-    RegisterSaveStatements(script_);
+    RegisterGameSystem(script_);
     WriteScript("day1", "\r\nvo a01\r\nret\r\nvo a02\r\nret\r\n");
   }
 

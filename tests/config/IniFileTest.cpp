@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/IniFile.h"
+#include "config/IniFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

@@ -1,11 +1,11 @@
-#include "app/Settings.h"
+#include "config/Settings.h"
 
 #include <algorithm>
 #include <climits>
 #include <string_view>
 #include <utility>
 
-#include "app/IniFile.h"
+#include "config/IniFile.h"
 
 namespace halcyra {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CharacterTable.h"
-#include "app/Settings.h"
+#include "config/CharacterTable.h"
+#include "config/Settings.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestCast.h"
 

@@ -1,4 +1,4 @@
-#include "system/CReadList.h"
+#include "script/CReadList.h"
 
 #include <new>
 #include <utility>

@@ -4,9 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-#include "platform/FileSystem.h"
 
 namespace halcyra {
 
@@ -28,8 +25,5 @@ struct SaveMenuItems {
   std::string prevCaption = save_menu_texts::kPrevious;   // MnPrev and CmPrev
   std::string quickLoadCaption = save_menu_texts::kQuickLoad;  // MnQLoad and CmQLoad
 };
-
-// A menu caption followed by a save's date: "CAPTION YYYY/MM/DD hh:mm".
-std::string DatedCaption(std::string_view caption, const LocalTime& time);
 
 }  // namespace halcyra

@@ -1,4 +1,4 @@
-#include "system/Backlog.h"
+#include "scenario/Backlog.h"
 
 #include <gtest/gtest.h>
 

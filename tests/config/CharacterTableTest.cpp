@@ -1,4 +1,4 @@
-#include "app/CharacterTable.h"
+#include "config/CharacterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CharacterTable.h"
+#include "config/CharacterTable.h"
 
 namespace halcyra {
 

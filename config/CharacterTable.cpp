@@ -1,4 +1,4 @@
-#include "app/CharacterTable.h"
+#include "config/CharacterTable.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 // The colour tints of backgrounds: game data naming backgrounds (dusk and night versions of a
 // place, say) with one of three tint presets that scripts set with `set_rgb_ex1`..`set_rgb_ex3`.
 // Showing a background makes its preset the scene tint, which standing sprites loaded afterwards
-// take on (ApplyTint).
+// take on (scenario/SceneTint.h).
 //
 // The table is read once, the first time a background asks, from the game path "scr\\tint.txt"
 // (loose file first, then the script archive); a game without one has an empty table. Format:
@@ -20,10 +20,6 @@
 #include <vector>
 
 namespace halcyra {
-
-class CDIBSprite;
-class CScript;
-struct GameState;
 
 class TintTable {
  public:
@@ -55,14 +51,5 @@ class TintTable {
   std::array<Tint, kPresetCount> presets_{};
   bool read_ = false;
 };
-
-// Sets the scene tint for a picture about to be shown on the background layer: the preset of a
-// background named in the table, else (and always for an event picture) no tint. Reads the
-// table first when it has not been read.
-void LookUpTint(CScript& script, std::string_view name, bool isEventPicture);
-
-// Changes a freshly loaded sprite's picture by the scene's hue-saturation-value adjustment and
-// then its tint, each only when one of its three values is not 0.
-void ApplyTint(CDIBSprite& sprite, const GameState& state);
 
 }  // namespace halcyra

@@ -1,0 +1,57 @@
+#include "scenario/SceneTint.h"
+
+#include <cstring>
+#include <string>
+
+#include "graphics/CDIBSprite.h"
+#include "resource/CFile.h"
+#include "script/CScript.h"
+#include "script/Engine.h"
+#include "script/GameState.h"
+#include "script/ScriptTexts.h"
+#include "script/TintTable.h"
+
+namespace halcyra {
+namespace {
+
+// The file's bytes, loose or from the script archive; empty when it is in neither.
+std::string ReadTableFile(Engine& engine) {
+  std::string bytes;
+  CFile file;
+  if (file.Open(TintTable::kPath, FileAccess::kRead)) {
+    bytes.resize(file.GetSize());
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+  } else if (engine.scripts.Find(TintTable::kPath)) {
+    bytes.resize(engine.scripts.GetSize());
+    bytes.resize(engine.scripts.Read(bytes.data(), bytes.size()));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void LookUpTint(CScript& script, std::string_view name, bool isEventPicture) {
+  Engine& engine = script.GetEngine();
+  TintTable& table = engine.tints;
+  if (!table.IsRead()) {
+    table.Parse(ReadTableFile(engine), [&](int lineNumber, std::string_view line) {
+      script.ScriptErrorAt(script_texts::kBadParameter, line, TintTable::kPath, lineNumber, line);
+    });
+  }
+  const int preset = isEventPicture ? -1 : table.Find(name);
+  const TintTable::Tint tint = preset < 0 ? TintTable::Tint{} : table.Preset(preset);
+  std::memcpy(&engine.state->flags[GameState::kRgbFlag], tint.data(), tint.size());
+}
+
+void ApplyTint(CDIBSprite& sprite, const GameState& state) {
+  const int hue = state.SignedFlag(GameState::kHsvFlag);
+  const int saturation = state.SignedFlag(GameState::kHsvFlag + 1);
+  const int value = state.SignedFlag(GameState::kHsvFlag + 2);
+  if (hue != 0 || saturation != 0 || value != 0) sprite.AdjustHsv(2 * hue, saturation, value);
+  const int red = state.SignedFlag(GameState::kRgbFlag);
+  const int green = state.SignedFlag(GameState::kRgbFlag + 1);
+  const int blue = state.SignedFlag(GameState::kRgbFlag + 2);
+  if (red != 0 || green != 0 || blue != 0) sprite.MultiplyColour(red, green, blue);
+}
+
+}  // namespace halcyra

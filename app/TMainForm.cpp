@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "config/CharacterTable.h"
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
+#include "config/CharacterTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FreeTypeFontRasterizer.h"
 #include "resource/CFile.h"

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "graphics/SpriteTable.h"
-#include "script/ChoiceRegistry.h"
 #include "scenario/IconBar.h"
 #include "scenario/KeyWait.h"
 #include "scenario/MessageWindow.h"
 #include "script/CScript.h"
+#include "script/ChoiceRegistry.h"
 #include "script/Engine.h"
 #include "script/GameSystem.h"
 #include "script/ScriptReader.h"

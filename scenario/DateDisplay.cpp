@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "script/InputState.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/EffectSupport.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/InputState.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "script/InputState.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/EffectSupport.h"
@@ -10,6 +9,7 @@
 #include "scenario/LayerTransitions.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/InputState.h"
 
 namespace halcyra {
 namespace {

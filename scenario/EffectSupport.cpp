@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cstring>
 
-#include "script/InputState.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/LayerModel.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/Expression.h"
+#include "script/InputState.h"
 
 namespace halcyra {
 

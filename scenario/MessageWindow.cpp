@@ -5,16 +5,16 @@
 #include <new>
 #include <string>
 
+#include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerTransitions.h"
 #include "scenario/PageMode.h"
 #include "scenario/VoiceCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
-#include "scenario/Backlog.h"
-#include "script/ScriptTexts.h"
 #include "script/Expression.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptTexts.h"
 
 namespace halcyra {
 namespace {

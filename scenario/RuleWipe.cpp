@@ -14,8 +14,8 @@
 #include "scenario/LayerModel.h"
 #include "scenario/LayerTransitions.h"
 #include "scenario/MessageWindow.h"
-#include "scenario/SoundCommands.h"
 #include "scenario/SceneTint.h"
+#include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 

@@ -1,10 +1,10 @@
 #include "scenario/ScenarioStatements.h"
 
-#include "scenario/LayerCommands.h"
-#include "scenario/ScreenEffects.h"
 #include "scenario/Choices.h"
 #include "scenario/KeyWait.h"
+#include "scenario/LayerCommands.h"
 #include "scenario/MessageWindow.h"
+#include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "scenario/VoiceCommands.h"
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "script/InputState.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/DateDisplay.h"
@@ -17,6 +16,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/GameState.h"
+#include "script/InputState.h"
 
 namespace halcyra {
 namespace {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <random>
 
-#include "script/InputState.h"
 #include "config/Settings.h"
 #include "graphics/CDIB.h"
 #include "graphics/ErrorReporter.h"
@@ -18,12 +17,13 @@
 #include "media/SoundUpkeep.h"
 #include "resource/CArcFile.h"
 #include "resource/CList.h"
-#include "script/ChoiceRegistry.h"
-#include "script/TintTable.h"
-#include "script/MessagePage.h"
-#include "script/GameState.h"
 #include "script/CReadList.h"
+#include "script/ChoiceRegistry.h"
+#include "script/GameState.h"
+#include "script/InputState.h"
+#include "script/MessagePage.h"
 #include "script/SaveMenu.h"
+#include "script/TintTable.h"
 
 namespace halcyra {
 

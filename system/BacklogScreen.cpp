@@ -8,6 +8,8 @@
 #include "graphics/CDIB.h"
 #include "graphics/GlyphTextRenderer.h"
 #include "platform/Platform.h"
+#include "scenario/Backlog.h"
+#include "scenario/GuideVoices.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerCommands.h"
 #include "scenario/LayerModel.h"
@@ -17,8 +19,6 @@
 #include "scenario/VoiceCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
-#include "scenario/Backlog.h"
-#include "scenario/GuideVoices.h"
 
 namespace halcyra {
 namespace {

@@ -3,8 +3,8 @@
 #include "graphics/CDIB.h"
 #include "platform/FileSystem.h"
 #include "resource/CFile.h"
-#include "script/Engine.h"
 #include "scenario/Backlog.h"
+#include "script/Engine.h"
 #include "system/SaveTexts.h"
 
 namespace halcyra {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "scenario/GuideVoices.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
-#include "scenario/GuideVoices.h"
-#include "system/SaveData.h"
 #include "script/SaveMenu.h"
+#include "system/SaveData.h"
 #include "system/SaveTexts.h"
 
 namespace halcyra {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "script/InputState.h"
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShiftJis.h"
+#include "script/InputState.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "script/InputState.h"
 #include "app/Program.h"
 #include "platform/HeadlessPlatform.h"
 #include "resource/CMutex.h"
+#include "script/InputState.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "script/MessagePage.h"
-#include "scenario/ScenarioStatements.h"
 #include "scenario/Backlog.h"
+#include "scenario/ScenarioStatements.h"
+#include "script/MessagePage.h"
 #include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
 #include "tests/graphics/GraphicsFixtures.h"

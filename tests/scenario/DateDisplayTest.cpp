@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "script/InputState.h"
 #include "graphics/SpriteTable.h"
+#include "script/InputState.h"
 #include "tests/scenario/EffectsFixture.h"
 
 namespace halcyra {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "scenario/GuideVoices.h"
 #include "scenario/IconBar.h"
+#include "script/GameSystem.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/scenario/MessageFixture.h"
@@ -329,6 +332,49 @@ TEST_F(KeyWaitTest, TurningAModeOnBringsItsKeyWaitIcon) {
   EXPECT_EQ(icon.GetFileName(), "cg\\_RetAuto.psd");
   EXPECT_TRUE(icon.IsShown());
   EXPECT_EQ(std::make_pair(icon.GetX(), icon.GetY()), std::make_pair(732, 546));
+}
+
+// A game system that notes what the statements ask of it.
+class RecordingGameSystem final : public GameSystem {
+ public:
+  bool OpenBacklog(CScript&) override {
+    calls.push_back("backlog");
+    return false;
+  }
+  int ProcessRequests(CScript&) override {
+    calls.push_back("requests");
+    return kRequestNone;
+  }
+  bool SaveChoice(CScript&) override {
+    calls.push_back("choice save");
+    return true;
+  }
+  bool HasChoiceSave() override { return false; }
+  void UpdateMenuState(CScript&, bool on) override { calls.push_back(on ? "menus on" : "menus off"); }
+
+  std::vector<std::string> calls;
+};
+
+// The wait reaches the backlog, the save requests and the menus only through the game system
+// attached to the interpreter.
+TEST_F(KeyWaitTest, TheWaitAsksTheAttachedGameSystem) {
+  folder_.Write("cg/_iLog.psd", HalfOpaquePsd(40, 20, 2));
+  RecordingGameSystem system;
+  script_.SetGameSystem(system);
+  ASSERT_TRUE(LoadPage("ret\r\n"));
+  TypePage();
+  AtPoll(2, [this] { Latch(kInputWheelUp); });
+  AtPoll(4, [this] { Latch(kInputQuickSaveKey); });
+  AtPoll(6, [this] { Click(); });
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(polls_, 6);
+  const std::vector<std::string>& calls = system.calls;
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.front(), "menus on");
+  EXPECT_EQ(calls.back(), "menus off");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "backlog"), 1);
+  EXPECT_GE(std::count(calls.begin(), calls.end(), "requests"), 1);  // the frames' requests
+  EXPECT_TRUE(engine_.requests.quickSave);  // left for the game system to carry out
 }
 
 TEST_F(KeyWaitTest, TheWheelDownAdvancesAndMovesNothingElse) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "script/InputState.h"
 #include "graphics/SpriteTable.h"
+#include "script/InputState.h"
 #include "tests/scenario/EffectsFixture.h"
 
 namespace halcyra {

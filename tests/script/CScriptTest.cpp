@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "script/InputState.h"
 #include "resource/ScrambleKey.h"
+#include "script/InputState.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/ScriptFixture.h"
 

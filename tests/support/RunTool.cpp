@@ -7,7 +7,12 @@
 namespace halcyra::testing {
 
 int RunTool(const TempFolder& folder, const std::vector<std::string>& arguments) {
-  std::string command = std::string("cd / && '") + HALCYRA_TOOL_PATH + "'";
+  return RunProgram(HALCYRA_TOOL_PATH, folder, arguments);
+}
+
+int RunProgram(const std::string& program, const TempFolder& folder,
+               const std::vector<std::string>& arguments) {
+  std::string command = "cd / && '" + program + "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " >'" + folder.File("stdout.txt") + "' 2>'" + folder.File("stderr.txt") + "'";
   const int status = std::system(command.c_str());

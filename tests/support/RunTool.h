@@ -1,4 +1,4 @@
-// Runs the built halcyra-tool from a test.
+// Runs the built programs (halcyra-tool, halcyra-floors) from a test.
 #pragma once
 
 #include <string>
@@ -12,5 +12,9 @@ namespace halcyra::testing {
 // its output goes to "stdout.txt" and "stderr.txt" in the folder so that failures can be shown.
 // The shell starts from "/" so that a working folder some earlier test removed does not matter.
 int RunTool(const TempFolder& folder, const std::vector<std::string>& arguments);
+
+// The same for any program, named by its path.
+int RunProgram(const std::string& program, const TempFolder& folder,
+               const std::vector<std::string>& arguments);
 
 }  // namespace halcyra::testing

@@ -1,5 +1,10 @@
 // The process-wide engine objects, gathered in one place: the main window owns one set for the
 // life of the program, and a test builds a fresh set for every case.
+//
+// It lives beside the interpreter, at the top of what it gathers: every member's type comes from
+// this floor or below, so the statements above reach the whole set through CScript::GetEngine.
+// What only a higher floor can do (the backlog screen, the saves) is reached through the
+// interfaces the interpreter is given, ScriptHost and GameSystem.
 #pragma once
 
 #include <array>

@@ -573,7 +573,7 @@ bool TMainForm::AskYesNo(const char* text) {
   question.caption = texts::kQuitCaption;
   question.buttons = MessageBoxButtons::kYesNo;
   question.icon = MessageBoxIcon::kQuestion;
-  question.defaultIsNo = true;
+  question.defaultButton = MessageBoxResult::kNo;
   return platform_.ShowMessageBox(question) == MessageBoxResult::kYes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <utility>
@@ -22,7 +23,7 @@ constexpr KeyName kKeyNames[] = {
     {"Right", kKeyRight}, {"PageUp", kKeyPageUp}, {"PageDown", kKeyPageDown},
     {"Home", kKeyHome},   {"End", kKeyEnd},       {"F1", kKeyF1},
     {"F2", kKeyF2},       {"Ctrl", kKeyCtrl},     {"Shift", kKeyShift},
-    {"Alt", kKeyAlt},
+    {"Alt", kKeyAlt},     {"Tab", kKeyTab},
 };
 
 int KeyFromName(const std::string& name) {
@@ -44,11 +45,6 @@ std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
   for (std::string word; stream >> word;) words.push_back(word);
   return words;
-}
-
-MessageBoxResult DefaultAnswer(const MessageBoxRequest& request) {
-  if (request.buttons == MessageBoxButtons::kOk) return MessageBoxResult::kOk;
-  return request.defaultIsNo ? MessageBoxResult::kNo : MessageBoxResult::kYes;
 }
 
 }  // namespace
@@ -112,6 +108,21 @@ bool HeadlessPlatform::ParseEvent(const std::vector<std::string>& words, Scripte
       return false;
     }
     event.menuItem = words[2];
+    return true;
+  }
+  if (kind == "box") {
+    event.kind = EventKind::kBox;
+    if (!event.onWait && !event.relative) {
+      error = "'box' is written 'wait box ...' or '+N box ...': no frame passes under a box";
+      return false;
+    }
+    const std::optional<MessageBoxResult> button =
+        argumentCount == 1 ? MessageBoxDialog::ButtonNamed(words[2]) : std::nullopt;
+    if (!button) {
+      error = "'box' needs a button: OK, Cancel, Yes, No, Retry or its label as drawn";
+      return false;
+    }
+    event.boxButton = *button;
     return true;
   }
   const std::pair<const char*, EventKind> plain[] = {
@@ -267,6 +278,9 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& event, PlatformEvents& sink)
       break;
     case EventKind::kMenu:  // answers ride on the event before them and are never queued
       break;
+    case EventKind::kBox:
+      if (openBox_ != nullptr) openBox_->Choose(event.boxButton);
+      break;
   }
 }
 
@@ -339,13 +353,61 @@ void HeadlessPlatform::Sleep(std::uint32_t milliseconds) {
 }
 
 MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request) {
-  MessageBoxResult answer = DefaultAnswer(request);
+  std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);
+  MessageBoxDialog dialog(request);
+  MessageBoxResult answer = MessageBoxDialog::DefaultAnswer(request);
+  // A box opening right after another one stands over the game's frame, as in the window.
+  if (!boxShown_) frameUnderBox_ = lastFrame_;
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();
+    ShowBoxFrame(dialog);
+  } else {
+    RunBox(dialog);
+    answer = dialog.Answer().value_or(answer);
   }
-  messageBoxes_.push_back({request, answer, presentedFrames_});
+  messageBoxes_.push_back({request, answer, presentedFrames_, dialog.ButtonAreas()});
   return answer;
+}
+
+// The box is one wait for input: it takes the line its wait releases, then the "+N" lines
+// waiting to come, one a step and at once, since no game frame passes under a box; it shows
+// itself again after every step.
+void HeadlessPlatform::RunBox(MessageBoxDialog& dialog) {
+  openBox_ = &dialog;
+  WaitingForInput();
+  ShowBoxFrame(dialog);
+  while (!readyEvents_.empty() && !dialog.Answer()) {
+    const ScriptedEvent event = readyEvents_.front();
+    readyEvents_.pop_front();
+    DeliverWithAnswer(event, dialog);
+    if (!dialog.Answer()) ShowBoxFrame(dialog);
+  }
+  while (!followerEvents_.empty() && !dialog.Answer()) {
+    const ScriptedEvent event = followerEvents_.front();
+    followerEvents_.pop_front();
+    if (!followerEvents_.empty()) followerDueFrame_ = presentedFrames_ + followerEvents_.front().frame;
+    DeliverWithAnswer(event, dialog);
+    if (!dialog.Answer()) ShowBoxFrame(dialog);
+  }
+  openBox_ = nullptr;
+}
+
+// The box is drawn over the frame shown when it opened and becomes the last frame: the same
+// frame number, observed again, as the screen showed it meanwhile.
+bool HeadlessPlatform::ShowBoxFrame(MessageBoxDialog& dialog) {
+  if (!windowOpen_ || frameUnderBox_.empty()) return false;
+  if (boxPainter_ == nullptr || boxPainter_->Width() != lastFrameWidth_ ||
+      boxPainter_->Height() != lastFrameHeight_) {
+    boxPainter_ = std::make_unique<SoftwareMessageBox>(lastFrameWidth_, lastFrameHeight_);
+  }
+  if (!boxPainter_->Paint(dialog, frameUnderBox_.data())) return false;
+  std::copy(boxPainter_->Pixels(), boxPainter_->Pixels() + lastFrame_.size(), lastFrame_.begin());
+  boxShown_ = true;
+  if (frameObserver_) {
+    frameObserver_(presentedFrames_, lastFrame_.data(), lastFrameWidth_, lastFrameHeight_);
+  }
+  return true;
 }
 
 std::optional<int> HeadlessPlatform::ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
@@ -371,6 +433,7 @@ void HeadlessPlatform::PresentFrame(const std::uint32_t* pixels, int width, int 
   }
   lastFrameWidth_ = width;
   lastFrameHeight_ = height;
+  boxShown_ = false;
   ++presentedFrames_;
   if (frameObserver_) frameObserver_(presentedFrames_, lastFrame_.data(), width, height);
 }

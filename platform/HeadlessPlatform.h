@@ -1,17 +1,21 @@
 // The platform without a screen: a virtual clock, scripted input, captured frames and a log of
-// message boxes with scripted answers. Whole-engine runs in tests and `halcyra-tool run` use it;
+// message boxes with scripted answers. Boxes are drawn into the captured frames as the window
+// would show them. Whole-engine runs in tests and `halcyra-tool run` use it;
 // every run with the same inputs repeats exactly.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/MessageBoxDialog.h"
 #include "platform/NullAudioDevice.h"
 #include "platform/Platform.h"
+#include "platform/SoftwareMessageBox.h"
 
 namespace halcyra {
 
@@ -33,6 +37,8 @@ struct MessageBoxRecord {
   MessageBoxRequest request;
   MessageBoxResult answer = MessageBoxResult::kOk;
   int frame = 0;  // frames presented before it appeared
+  // Where its buttons were drawn (client pixels), left to right; empty areas when not drawn.
+  std::vector<MessageBoxDialog::Area> buttonAreas;
 };
 
 // One popup menu the engine showed, with the answer the input script gave.
@@ -51,8 +57,8 @@ class HeadlessPlatform : public Platform {
 
   // Input script, one event a line: "FRAME EVENT ARGS", "wait EVENT ARGS" or "+N EVENT ARGS"
   // ('#' starts a comment). Events: click X Y, rclick X Y, mclick X Y, move X Y,
-  // key NAME [down|up], wheel up|down, close, activate, deactivate, menu ITEM. False with a
-  // message naming the line on error.
+  // key NAME [down|up], wheel up|down, close, activate, deactivate, menu ITEM, box BUTTON.
+  // False with a message naming the line on error.
   //
   // "+N" applies N frames after the event on the line before it was delivered, so input can go
   // on where the engine waits without entering a new wait (a quick save from the menu keeps the
@@ -65,15 +71,26 @@ class HeadlessPlatform : public Platform {
   // disabled, in a hidden or disabled submenu, or opening a submenu) dismisses it too. A popup
   // menu whose event has no menu line is dismissed; an answer whose event opens no menu is
   // dropped.
+  //
+  // A message box holds the game still: no frame passes while it is open. It is a wait for
+  // input, so the next "wait" line reaches it; then the "+N" lines waiting to come (those after
+  // that line, or after the event that opened the box) reach it one after another at once. After
+  // each the box is drawn again into the last frame. So "wait key Right" then "+1 key Enter"
+  // takes the button right of the default one, and "wait click X Y" clicks a button. A "box
+  // BUTTON" line ("wait box ..." or "+N box ...") takes a button by its label as drawn (OK,
+  // キャンセル, はい, いいえ, 再試行) or its English name (OK, Cancel, Yes, No, Retry); a box
+  // ignores a button it does not have, and the line is dropped when no box is open. A box that
+  // this input does not answer takes its default button.
   bool LoadInputScript(std::string_view text, std::string& error);
 
-  // Answers for the coming message boxes, in order; when none is queued a box gets its
-  // default button.
+  // Answers for the coming message boxes, in order, taken before any input line; when none is
+  // queued a box is answered by the input script or gets its default button.
   void QueueMessageBoxAnswer(MessageBoxResult answer);
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
   const std::vector<PopupMenuRecord>& PopupMenus() const { return popupMenus_; }
 
-  // Called with every presented frame (pixels are 0xAARRGGBB, pitch = width).
+  // Called with every presented frame (pixels are 0xAARRGGBB, pitch = width), and again with
+  // the same number each time a message box is drawn over that frame.
   using FrameObserver = std::function<void(int frameNumber, const std::uint32_t* pixels,
                                            int width, int height)>;
   void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
@@ -115,7 +132,7 @@ class HeadlessPlatform : public Platform {
 
  private:
   enum class EventKind { kClick, kRightClick, kMiddleClick, kMove, kKey, kWheel, kClose,
-                                              kActivate, kDeactivate, kMenu };
+                                              kActivate, kDeactivate, kMenu, kBox };
   enum class KeyAction { kPress, kDown, kUp };
   struct ScriptedEvent {
     int frame = 0;          // applies once this many frames were presented (+N lines: N)
@@ -128,6 +145,7 @@ class HeadlessPlatform : public Platform {
     KeyAction keyAction = KeyAction::kPress;
     bool wheelUp = false;
     std::string menuItem;   // kMenu: the item's name or "none"
+    MessageBoxResult boxButton = MessageBoxResult::kOk;  // kBox: the button taken
     std::optional<std::string> menuAnswer;  // the menu line after this event
     std::vector<ScriptedEvent> followers;    // the "+N" lines written right after this event
   };
@@ -138,6 +156,9 @@ class HeadlessPlatform : public Platform {
   void DeliverKey(int key, bool down, PlatformEvents& sink);
   void DeliverWithAnswer(const ScriptedEvent& event, PlatformEvents& sink);
   void DeliverDueFollowers(PlatformEvents& sink);
+  void RunBox(MessageBoxDialog& dialog);
+  // Draws the box over the frame under it into the last frame; false when nothing was drawn.
+  bool ShowBoxFrame(MessageBoxDialog& dialog);
   static bool AttachMenuAnswer(const ScriptedEvent& menuLine, ScriptedEvent* previous,
                                std::string& error);
 
@@ -151,6 +172,10 @@ class HeadlessPlatform : public Platform {
   int followerDueFrame_ = 0;
   std::deque<MessageBoxResult> answers_;
   std::vector<MessageBoxRecord> messageBoxes_;
+  MessageBoxDialog* openBox_ = nullptr;  // the box scripted events answer, while one is open
+  std::unique_ptr<SoftwareMessageBox> boxPainter_;  // made for the first box, at the frame size
+  std::vector<std::uint32_t> frameUnderBox_;
+  bool boxShown_ = false;  // the last frame holds a box drawn over frameUnderBox_
   std::vector<PopupMenuRecord> popupMenus_;
   // While an event is delivered: the answer for the popup menu it opens.
   std::optional<std::string> menuAnswer_;

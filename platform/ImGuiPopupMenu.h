@@ -1,10 +1,8 @@
 // The SDL window's popup menus, drawn with Dear ImGui over the game screen.
 //
-// One object per window and renderer: the ImGui context, its SDL input backend and its
-// SDL_Renderer drawing backend are made with it (the Japanese face the game fonts resolve to
-// becomes ImGui's font, so captions show as they do in the game) and released with it; it must
-// go before the renderer and the window. A menu runs as frames: Open, then per frame the
-// window's events go to ProcessEvent, BuildFrame lays the menu out, and DrawOverlay draws it
+// Drawn through the window's ImGuiLayer (borrowed: it must outlive the menu), whose Japanese
+// face shows the captions as they look in the game. A menu runs as frames: Open, then per frame
+// the window's events go to ProcessEvent, BuildFrame lays the menu out, and DrawOverlay draws it
 // into the renderer just before the frame is presented; IsOpen turns false once the player chose
 // an item (Chosen) or dismissed the menu (a click elsewhere, Escape, Dismiss).
 #pragma once
@@ -13,19 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/ImGuiLayer.h"
 #include "platform/PopupMenu.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
 union SDL_Event;
-struct ImGuiContext;
 
 namespace halcyra {
 
 class ImGuiPopupMenu {
  public:
-  ImGuiPopupMenu(SDL_Window* window, SDL_Renderer* renderer);
-  ~ImGuiPopupMenu();
+  explicit ImGuiPopupMenu(ImGuiLayer& layer) : layer_(layer) {}
   ImGuiPopupMenu(const ImGuiPopupMenu&) = delete;
   ImGuiPopupMenu& operator=(const ImGuiPopupMenu&) = delete;
 
@@ -50,11 +45,9 @@ class ImGuiPopupMenu {
   };
   static std::vector<Entry> EntriesOf(const std::vector<PopupMenuItem>& items);
   static std::string LabelOf(const PopupMenuItem& item);
-  void LoadJapaneseFont();
   void DrawEntries(const std::vector<Entry>& entries);
 
-  SDL_Renderer* renderer_;
-  ImGuiContext* context_ = nullptr;
+  ImGuiLayer& layer_;
   std::vector<Entry> entries_;
   float x_ = 0.0f;
   float y_ = 0.0f;

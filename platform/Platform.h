@@ -23,6 +23,7 @@ class AcceleratedRenderer;
 // Key codes follow the classic virtual-key numbering so that key handlers read naturally.
 enum Key : int {
   kKeyNone = 0,
+  kKeyTab = 0x09,
   kKeyEnter = 0x0D,
   kKeyShift = 0x10,
   kKeyCtrl = 0x11,
@@ -71,9 +72,11 @@ struct DisplayMode {
   std::uint32_t flags = 0;
 };
 
-enum class MessageBoxButtons { kOk, kYesNo };
+// The button sets the engine's boxes use: "OK" alone (errors, notices), "はい" and "いいえ"
+// (questions), "再試行" and "キャンセル" (a step the player can repeat after fixing its cause).
+enum class MessageBoxButtons { kOk, kYesNo, kRetryCancel };
 enum class MessageBoxIcon { kNone, kError, kQuestion, kInformation, kWarning };
-enum class MessageBoxResult { kOk, kYes, kNo };
+enum class MessageBoxResult { kOk, kYes, kNo, kRetry, kCancel };
 
 // Texts are Shift-JIS bytes, as the engine holds them; backends convert at the edge.
 struct MessageBoxRequest {
@@ -81,7 +84,9 @@ struct MessageBoxRequest {
   std::string caption;
   MessageBoxButtons buttons = MessageBoxButtons::kOk;
   MessageBoxIcon icon = MessageBoxIcon::kNone;
-  bool defaultIsNo = false;   // for kYesNo: No is the default button
+  // The button that Enter takes when the box opens; empty, or a button the set does not have:
+  // the first button (OK, Yes, Retry).
+  std::optional<MessageBoxResult> defaultButton;
   bool ownedByWindow = true;  // false: shown above every window, not tied to the game's
 };
 
@@ -121,7 +126,9 @@ class Platform {
   // The sound output of this platform; owned by the platform, opened by the sound device.
   virtual AudioDevice& Audio() = 0;
 
-  // Shows a modal box and returns the button pressed.
+  // Shows a modal box over the game screen, writes its text to standard error and returns the
+  // button pressed. The game stands still meanwhile. A box that cannot be shown says so on
+  // standard error and returns its default button.
   virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
 
   // Shows a popup menu modally with its top-left corner at the client point (x, y) and returns

@@ -3,14 +3,19 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "platform/ImGuiMessageBox.h"
 #include "platform/ShiftJis.h"
 
 namespace halcyra {
 namespace {
 
-constexpr std::uint32_t kPopupMenuFrame = 16;  // ms between the frames of an open popup menu
+constexpr std::uint32_t kModalFrame = 16;  // ms between the frames of an open menu or box
+// A box's own window opens at this size, is laid out in it, then takes the box's size.
+constexpr int kOwnBoxWindowWidth = 800;
+constexpr int kOwnBoxWindowHeight = 600;
 
 int KeyFromSdl(SDL_Keycode code) {
   if (code >= SDLK_a && code <= SDLK_z) return kKeyA + static_cast<int>(code - SDLK_a);
@@ -18,6 +23,7 @@ int KeyFromSdl(SDL_Keycode code) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return kKeyEnter;
     case SDLK_SPACE: return kKeySpace;
+    case SDLK_TAB: return kKeyTab;
     case SDLK_ESCAPE: return kKeyEscape;
     case SDLK_UP: return kKeyUp;
     case SDLK_DOWN: return kKeyDown;
@@ -45,14 +51,6 @@ bool ButtonFromSdl(std::uint8_t sdlButton, MouseButton& button) {
     case SDL_BUTTON_RIGHT: button = MouseButton::kRight; return true;
     case SDL_BUTTON_MIDDLE: button = MouseButton::kMiddle; return true;
     default: return false;
-  }
-}
-
-std::uint32_t MessageBoxFlags(MessageBoxIcon icon) {
-  switch (icon) {
-    case MessageBoxIcon::kError: return SDL_MESSAGEBOX_ERROR;
-    case MessageBoxIcon::kWarning: return SDL_MESSAGEBOX_WARNING;
-    default: return SDL_MESSAGEBOX_INFORMATION;
   }
 }
 
@@ -91,6 +89,7 @@ bool SdlPlatform::OpenWindow(int clientWidth, int clientHeight) {
                                  SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
     // The frame is final: its alpha bytes must not blend it with what lies behind.
     if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    if (texture_ != nullptr) ClearTexture(clientHeight);
   }
   if (texture_ == nullptr) {
     CloseWindow();
@@ -99,6 +98,15 @@ bool SdlPlatform::OpenWindow(int clientWidth, int clientHeight) {
   clientWidth_ = clientWidth;
   clientHeight_ = clientHeight;
   return true;
+}
+
+// Black until the first frame: a box raised before it shows over a black screen.
+void SdlPlatform::ClearTexture(int height) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  std::memset(pixels, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
+  SDL_UnlockTexture(texture_);
 }
 
 void SdlPlatform::SetCaption(std::string_view shiftJisCaption) {
@@ -134,6 +142,7 @@ void SdlPlatform::BringToFront() {
 
 void SdlPlatform::CloseWindow() {
   popupMenu_.reset();
+  imgui_.reset();
   accelerated_.reset();
   acceleratedChecked_ = false;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -221,32 +230,104 @@ std::uint32_t SdlPlatform::Ticks() const { return SDL_GetTicks(); }
 void SdlPlatform::Sleep(std::uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
 MessageBoxResult SdlPlatform::ShowMessageBox(const MessageBoxRequest& request) {
-  const std::string text = ShiftJisToUtf8(request.text);
-  const std::string caption = ShiftJisToUtf8(request.caption);
-  const bool yesNo = request.buttons == MessageBoxButtons::kYesNo;
-  const std::uint32_t returnKey = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-  const std::uint32_t escapeKey = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-  const std::uint32_t yesFlags = request.defaultIsNo ? 0u : returnKey;
-  const std::uint32_t noFlags = escapeKey | (request.defaultIsNo ? returnKey : 0u);
-  const SDL_MessageBoxButtonData yesNoButtons[] = {
-      {noFlags, static_cast<int>(MessageBoxResult::kNo), "No"},
-      {yesFlags, static_cast<int>(MessageBoxResult::kYes), "Yes"}};
-  const SDL_MessageBoxButtonData okButton[] = {
-      {returnKey | escapeKey, static_cast<int>(MessageBoxResult::kOk), "OK"}};
-  const SDL_MessageBoxData data{MessageBoxFlags(request.icon),
-                                request.ownedByWindow ? window_ : nullptr,
-                                caption.c_str(),
-                                text.c_str(),
-                                yesNo ? 2 : 1,
-                                yesNo ? yesNoButtons : okButton,
-                                nullptr};
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
-    // No way to ask: say so on the terminal and take the safe answer.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return yesNo ? MessageBoxResult::kNo : MessageBoxResult::kOk;
+  std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);
+  MessageBoxDialog dialog(request);
+  const bool shown = renderer_ != nullptr ? RunBoxOverGame(dialog) : RunBoxInOwnWindow(dialog);
+  if (!shown || !dialog.Answer()) {
+    // Nobody could be asked: the terminal says which answer the game goes on with.
+    const MessageBoxResult answer = MessageBoxDialog::DefaultAnswer(request);
+    std::fprintf(stderr, "halcyra: the box could not be shown; taken its default button \"%s\"\n",
+                 MessageBoxDialog::LabelOf(answer));
+    return answer;
   }
-  return static_cast<MessageBoxResult>(pressed);
+  return *dialog.Answer();
+}
+
+ImGuiLayer* SdlPlatform::WindowImGui() {
+  if (renderer_ == nullptr) return nullptr;
+  if (imgui_ == nullptr) imgui_ = std::make_unique<ImGuiLayer>(window_, renderer_);
+  return imgui_->IsUsable() ? imgui_.get() : nullptr;
+}
+
+// Input goes to the box; the game window's own events wait for the game. A quit request
+// answers the box as Escape does; closing the box's own window does too.
+void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>& deferred,
+                                bool ownWindow) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) {
+      quitRequested_ = true;
+      dialog.Cancel();
+    } else if (event.type == SDL_WINDOWEVENT && ownWindow) {
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) dialog.Cancel();
+    } else if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+               event.type == SDL_RENDER_DEVICE_RESET) {
+      deferred.push_back(event);
+    } else {
+      Dispatch(event, dialog);
+    }
+  }
+}
+
+// The last frame shown stays under the box: it is the streaming texture's picture.
+bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
+  ImGuiLayer* layer = WindowImGui();
+  if (layer == nullptr) return false;
+  ImGuiMessageBox box(*layer);
+  std::vector<SDL_Event> deferred;
+  while (true) {
+    PumpBoxEvents(dialog, deferred, false);
+    if (dialog.Answer()) break;
+    box.BuildFrame(dialog, clientWidth_, clientHeight_);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    box.Draw();
+    SDL_RenderPresent(renderer_);
+    SDL_Delay(kModalFrame);
+  }
+  for (SDL_Event& event : deferred) SDL_PushEvent(&event);
+  return true;
+}
+
+// Before the game window exists (an early start-up error) the box gets a window of its own,
+// titled with its caption and just as large as the box.
+bool SdlPlatform::RunBoxInOwnWindow(MessageBoxDialog& dialog) {
+  if (!videoReady_) return false;
+  SDL_Window* window = SDL_CreateWindow(dialog.CaptionUtf8().c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, kOwnBoxWindowWidth,
+                                        kOwnBoxWindowHeight, SDL_WINDOW_HIDDEN);
+  if (window == nullptr) return false;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  bool shown = false;
+  if (renderer != nullptr) {
+    ImGuiLayer layer(nullptr, renderer);
+    if (layer.IsUsable()) {
+      ImGuiMessageBox box(layer);
+      box.BuildFrame(dialog, kOwnBoxWindowWidth, kOwnBoxWindowHeight);
+      const int width = box.Width();
+      const int height = box.Height();
+      SDL_SetWindowSize(window, width, height);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      SDL_ShowWindow(window);
+      SDL_RaiseWindow(window);
+      std::vector<SDL_Event> nothingDeferred;
+      while (true) {
+        PumpBoxEvents(dialog, nothingDeferred, true);
+        if (dialog.Answer()) break;
+        box.BuildFrame(dialog, width, height);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        box.Draw();
+        SDL_RenderPresent(renderer);
+        SDL_Delay(kModalFrame);
+      }
+      shown = true;
+    }
+    SDL_DestroyRenderer(renderer);
+  }
+  SDL_DestroyWindow(window);
+  return shown;
 }
 
 void SdlPlatform::PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) {
@@ -260,8 +341,9 @@ void SdlPlatform::PresentFrame(const std::uint32_t* pixels, int width, int heigh
 
 std::optional<int> SdlPlatform::ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
                                               PlatformEvents& sink) {
-  if (renderer_ == nullptr) return std::nullopt;
-  if (popupMenu_ == nullptr) popupMenu_ = std::make_unique<ImGuiPopupMenu>(window_, renderer_);
+  ImGuiLayer* layer = WindowImGui();
+  if (layer == nullptr) return std::nullopt;
+  if (popupMenu_ == nullptr) popupMenu_ = std::make_unique<ImGuiPopupMenu>(*layer);
   popupMenu_->Open(menu, x, y);
   std::vector<SDL_Event> deferred;
   while (popupMenu_->IsOpen()) RunPopupMenuFrame(sink, deferred);
@@ -298,7 +380,7 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
     DrawPopupMenu();
     SDL_RenderPresent(renderer_);
   }
-  SDL_Delay(kPopupMenuFrame);
+  SDL_Delay(kModalFrame);
 }
 
 void SdlPlatform::DrawPopupMenu() {

@@ -1,12 +1,15 @@
 // The platform on a real screen: one SDL2 window with a streaming texture for software frames,
-// SDL's event queue, SDL ticks and SDL message boxes.
+// SDL's event queue, SDL ticks, and popup menus and message boxes drawn with Dear ImGui over the
+// game screen (a box raised before the window exists gets a small window of its own).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/ImGuiLayer.h"
 #include "platform/ImGuiPopupMenu.h"
+#include "platform/MessageBoxDialog.h"
 #include "platform/Platform.h"
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlAcceleratedRenderer.h"
@@ -42,6 +45,8 @@ class SdlPlatform : public Platform {
   std::uint32_t Ticks() const override;
   void Sleep(std::uint32_t milliseconds) override;
   AudioDevice& Audio() override { return audio_; }
+  // Runs the box's own frames over the last frame shown until the player answers; a quit
+  // request answers it as Escape does and is kept.
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
   // Runs the menu's own frames until it closes; a quit or close request dismisses it and is
   // delivered afterwards.
@@ -55,13 +60,21 @@ class SdlPlatform : public Platform {
  private:
   void Dispatch(const SDL_Event& event, PlatformEvents& sink);
   void CentreWindow();
+  void ClearTexture(int height);
   void RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred);
   void DrawPopupMenu();
+  // The window's ImGui, made on first use; null when it cannot draw.
+  ImGuiLayer* WindowImGui();
+  // Run a box until it is answered; false when it could not be drawn.
+  bool RunBoxOverGame(MessageBoxDialog& dialog);
+  bool RunBoxInOwnWindow(MessageBoxDialog& dialog);
+  void PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>& deferred, bool ownWindow);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<SdlAcceleratedRenderer> accelerated_;
+  std::unique_ptr<ImGuiLayer> imgui_;          // made for the first popup menu or box
   std::unique_ptr<ImGuiPopupMenu> popupMenu_;  // made for the first popup menu
   bool popupMenuDrawn_ = false;  // the menu's frame reached the window
   bool acceleratedChecked_ = false;

@@ -116,7 +116,7 @@ TEST_F(MenuCommandsTest, TheTitleQuestionReturnsToTheTitleOnlyOnYes) {
       EXPECT_EQ(ShiftJisToUtf8(question.text), "タイトル画面に戻りますか？");
       EXPECT_EQ(ShiftJisToUtf8(question.caption), "確認");
       EXPECT_EQ(question.buttons, MessageBoxButtons::kYesNo);
-      EXPECT_TRUE(question.defaultIsNo);
+      EXPECT_EQ(question.defaultButton, MessageBoxResult::kNo);
       EXPECT_EQ(question.icon, MessageBoxIcon::kQuestion);
       EXPECT_EQ(form->TitleRequested(), answer == MessageBoxResult::kYes);
     }

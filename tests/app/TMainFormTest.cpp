@@ -226,7 +226,7 @@ TEST_F(MainFormTest, AnsweringNoToTheQuitQuestionKeepsPlaying) {
   ASSERT_EQ(BoxTexts(*platform), (std::vector<std::string>{kQuitQuestion}));
   const MessageBoxRequest& question = platform->MessageBoxes()[0].request;
   EXPECT_EQ(question.buttons, MessageBoxButtons::kYesNo);
-  EXPECT_TRUE(question.defaultIsNo);
+  EXPECT_EQ(question.defaultButton, MessageBoxResult::kNo);
   EXPECT_EQ(question.icon, MessageBoxIcon::kQuestion);
   EXPECT_EQ(platform->PresentedFrames(), 30);
   EXPECT_FALSE(game_.Exists("halcyra.ini"));

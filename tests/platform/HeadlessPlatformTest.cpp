@@ -145,6 +145,10 @@ TEST(HeadlessPlatformTest, BadInputLinesAreNamed) {
       {"1 click 1 1\n+x click 1 2", "input line 2: '+x' is not"},
       {"1 click 1 1\n+-2 click 1 2", "'+-2' is not"},
       {"1 click 1 1\n+2 rclick 1 2\n2 menu A", "input line 3: 'menu' must follow"},
+      {"5 box Yes", "'wait box ...' or '+N box ...'"},
+      {"wait box Maybe", "'box' needs a button"},
+      {"wait box", "'box' needs a button"},
+      {"wait box Yes No", "'box' needs a button"},
   };
   for (const auto& [script, expected] : cases) {
     HeadlessPlatform platform;
@@ -249,7 +253,7 @@ TEST(HeadlessPlatformTest, MessageBoxesAreRecordedAndAnswered) {
   MessageBoxRequest question;
   question.text = "q";
   question.buttons = MessageBoxButtons::kYesNo;
-  question.defaultIsNo = true;
+  question.defaultButton = MessageBoxResult::kNo;
   EXPECT_EQ(platform.ShowMessageBox(question), MessageBoxResult::kNo);  // its default button
   platform.QueueMessageBoxAnswer(MessageBoxResult::kYes);
   EXPECT_EQ(platform.ShowMessageBox(question), MessageBoxResult::kYes);

@@ -113,6 +113,8 @@ const char* ButtonName(MessageBoxResult answer) {
   switch (answer) {
     case MessageBoxResult::kYes: return "Yes";
     case MessageBoxResult::kNo: return "No";
+    case MessageBoxResult::kRetry: return "Retry";
+    case MessageBoxResult::kCancel: return "Cancel";
     default: return "OK";
   }
 }

@@ -1,0 +1,50 @@
+// Dear ImGui on one SDL renderer, with the game's Japanese face: the context, the renderer
+// drawing backend and, for a window, ImGui's SDL input backend. The popup menus and the message
+// boxes of a window share one; a headless run makes one over a software renderer to draw boxes
+// into its captured frames.
+//
+// Made with the renderer (and window) it draws on, which must outlive it. Frames: BeginFrame,
+// the caller's ImGui calls, EndFrame lays the frame out, Draw draws the frame laid out last into
+// the renderer (once). IsUsable is false when the drawing backend could not start or could not
+// make its font texture; nothing may be drawn then.
+#pragma once
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+struct ImGuiContext;
+
+namespace halcyra {
+
+class ImGuiLayer {
+ public:
+  // window may be null: then ImGui reads no input of its own and frames are begun with a size.
+  ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer);
+  ~ImGuiLayer();
+  ImGuiLayer(const ImGuiLayer&) = delete;
+  ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+  bool IsUsable() const { return usable_; }
+  // Passes a window event to ImGui's input backend (popup menus).
+  void ProcessEvent(const SDL_Event& event);
+  // A frame sized and fed by the window's input backend.
+  void BeginFrame();
+  // A frame of width x height pixels that ImGui's own input does not touch: the caller draws
+  // focus and hover itself (message boxes).
+  void BeginFrame(int width, int height);
+  void EndFrame();
+  // Draws the frame laid out last; does nothing when there is none.
+  void Draw();
+
+ private:
+  void MakeCurrent();
+  void LoadJapaneseFont();
+
+  SDL_Window* window_;
+  ImGuiContext* context_ = nullptr;
+  bool usable_ = false;
+  bool inputBackend_ = false;
+  bool frameReady_ = false;
+};
+
+}  // namespace halcyra

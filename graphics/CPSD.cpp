@@ -369,6 +369,7 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
 // The alpha bytes of the layer's rectangle, as far as it lies in the document, become 255.
 void CPSD::MakeLayerOpaque(std::uint8_t* base, const LayerPlace& place, VisibleSpan visible,
                            int pitchBytes) const {
+  if (visible.begin >= visible.end) return;
   const std::int64_t top = std::max<std::int64_t>(place.top, 0);
   const std::int64_t bottom = std::min<std::int64_t>(place.bottom, height_);
   for (std::int64_t y = top; y < bottom; ++y) {

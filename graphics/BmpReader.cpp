@@ -38,16 +38,32 @@ std::uint32_t ReadPixelValue(const std::uint8_t* at) {
   return value;
 }
 
-template <int kBytes, typename Channels>
-void ConvertMaskedRow(const std::uint8_t* row, std::uint32_t* out, int width,
-                      const Channels& channels) {
-  const auto component = [](const auto& channel, std::uint32_t value) -> std::uint32_t {
-    return channel.widen[((value & channel.mask) >> channel.shift) >> channel.drop];
-  };
+// One channel as the row loop reads it, held in locals so that the stores to the row do not
+// make the compiler fetch the mask and shifts again for every pixel.
+struct ChannelView {
+  std::uint32_t mask;
+  int shift;
+  int drop;
+  const std::uint8_t* widen;
+
+  std::uint32_t Of(std::uint32_t value) const { return widen[((value & mask) >> shift) >> drop]; }
+};
+
+// The usual 32-bit layout, bytes blue, green, red and alpha (or unused): the pixel as it stands,
+// made opaque when there is no alpha.
+void ConvertStandardRow(const std::uint8_t* row, std::uint32_t* out, int width,
+                        std::uint32_t opaque) {
+  for (int x = 0; x < width; ++x) {
+    out[x] = ReadPixelValue<4>(row + static_cast<std::size_t>(x) * 4) | opaque;
+  }
+}
+
+template <int kBytes>
+void ConvertMaskedRow(const std::uint8_t* row, std::uint32_t* out, int width, ChannelView red,
+                      ChannelView green, ChannelView blue, ChannelView alpha) {
   for (int x = 0; x < width; ++x) {
     const std::uint32_t value = ReadPixelValue<kBytes>(row + static_cast<std::size_t>(x) * kBytes);
-    out[x] = component(channels[3], value) << 24 | component(channels[0], value) << 16 |
-             component(channels[1], value) << 8 | component(channels[2], value);
+    out[x] = alpha.Of(value) << 24 | red.Of(value) << 16 | green.Of(value) << 8 | blue.Of(value);
   }
 }
 
@@ -207,14 +223,26 @@ bool BmpReader::DecodeMasked(std::uint32_t* pixels) {
   const std::size_t start = DataStart(headersEnd_);
   std::size_t stride = 0;
   if (!CheckRows(start, stride)) return Fail(Fault::kBroken);
+  ChannelView views[4];
+  for (int i = 0; i < 4; ++i) {
+    const Channel& channel = channels_[static_cast<std::size_t>(i)];
+    views[i] = {channel.mask, channel.shift, channel.drop, channel.widen.data()};
+  }
+  const std::uint32_t alphaMask = views[3].mask;
+  const bool standard = bitsPerPixel_ == 32 && views[0].mask == 0xFF0000 &&
+                        views[1].mask == 0x00FF00 && views[2].mask == 0x0000FF &&
+                        (alphaMask == 0 || alphaMask == 0xFF000000);
+  const std::uint32_t opaque = alphaMask == 0 ? 0xFF000000 : 0;
   for (int y = 0; y < height_; ++y) {
     const int storedRow = topDown_ ? y : height_ - 1 - y;
     const std::uint8_t* row = bytes_.data() + start + stride * static_cast<std::size_t>(storedRow);
     std::uint32_t* out = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    if (bitsPerPixel_ == 32) {
-      ConvertMaskedRow<4>(row, out, width_, channels_);
+    if (standard) {
+      ConvertStandardRow(row, out, width_, opaque);
+    } else if (bitsPerPixel_ == 32) {
+      ConvertMaskedRow<4>(row, out, width_, views[0], views[1], views[2], views[3]);
     } else {
-      ConvertMaskedRow<2>(row, out, width_, channels_);
+      ConvertMaskedRow<2>(row, out, width_, views[0], views[1], views[2], views[3]);
     }
   }
   return true;

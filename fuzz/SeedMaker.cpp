@@ -59,8 +59,9 @@ Bytes Prefixed(std::uint8_t first, const Bytes& rest) {
   return bytes;
 }
 
-// 24-bit 3 x 2, 24-bit stored top first, 8-bit 4 x 2 with a short palette, and RLE8 4 x 3 with
-// every escape.
+// 24-bit 3 x 2, 24-bit stored top first, 8-bit 4 x 2 with a short palette, RLE8 4 x 3 with
+// every escape, and the masked and packed depths: 16 bits plain and 5-6-5, 32 bits with alpha,
+// 4 bits plain and RLE4, 1 bit.
 std::vector<Bytes> Bitmaps() {
   using testing::MakeBmp;
   const std::vector<std::uint32_t> palette{0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
@@ -70,6 +71,12 @@ std::vector<Bytes> Bitmaps() {
       MakeBmp(4, 2, 8, 0, palette, Bytes{0, 1, 2, 3, 3, 2, 1, 7}),
       MakeBmp(4, 3, 8, 1, palette,
               Bytes{2, 1, 0, 3, 9, 8, 7, 0, 0, 0, 2, 1, 0, 3, 1, 2, 3, 0, 3, 0, 1, 0, 1}),
+      MakeBmp(2, 2, 16, 0, {}, Bytes{0xFF, 0x7F, 0x21, 0x04, 0x00, 0x7C, 0x1F, 0x00}),
+      MakeBmp(1, 2, 16, 3, {0xF800, 0x07E0, 0x001F}, Bytes{0xE0, 0x0F, 0, 0, 0x1F, 0xF8, 0, 0}),
+      MakeBmp(2, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, Bytes{1, 2, 3, 4, 5, 6, 7, 8}),
+      MakeBmp(3, 2, 4, 0, palette, Bytes{0x12, 0x30, 0, 0, 0x32, 0x10, 0, 0}),
+      MakeBmp(4, 2, 4, 2, palette, Bytes{4, 0x12, 0, 0, 0, 3, 0x21, 0x00, 0, 2, 1, 1, 0, 1}),
+      MakeBmp(9, 2, 1, 0, {0x000000, 0xFFFFFF}, Bytes{0xA0, 0x80, 0, 0, 0x55, 0x00, 0, 0}),
   };
 }
 

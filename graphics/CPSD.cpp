@@ -38,6 +38,8 @@ constexpr std::size_t kHeaderSize = 26;
 constexpr std::uint16_t kRgbMode = 3;
 constexpr std::uint16_t kRaw = 0;
 constexpr std::uint16_t kPackBits = 1;
+constexpr int kNoOpHeader = 0x80;    // PackBits: taken as 129 copies only where they fit
+constexpr int kTransparencyId = -1;  // the channel ID of a layer's transparency
 constexpr std::size_t kRecordFixedSize = 18;  // rectangle and channel count
 constexpr std::size_t kChannelInfoSize = 6;   // ID and data length
 constexpr std::size_t kBlendFieldsSize = 12;  // blend signature, key, opacity, flags, filler
@@ -174,6 +176,7 @@ CPSD::RowResult CPSD::DecodeRow(bool packed, std::size_t& at, std::size_t end, i
     if (packed) {
       if (at >= end) return RowResult::kShort;
       const int header = data_[at++];
+      if (header == kNoOpHeader && 257 - header > width - x) continue;
       repeat = header >= 0x80;
       count = repeat ? 257 - header : header + 1;
       if (count > width - x) return RowResult::kOverrun;
@@ -192,6 +195,23 @@ CPSD::RowResult CPSD::DecodeRow(bool packed, std::size_t& at, std::size_t end, i
   return RowResult::kDone;
 }
 
+CPSD::RowCounts CPSD::ReadRowCounts(std::size_t table, std::size_t rows, std::size_t dataStart,
+                                    std::size_t dataEnd, bool exact) const {
+  std::uint64_t total = 0;
+  for (std::size_t row = 0; row < rows; ++row) total += Read16(table + 2 * row);
+  const std::uint64_t available = dataEnd - dataStart;
+  return {table, exact ? total == available : total <= available};
+}
+
+// Moves at to where the row's count says the next row starts, when the counts are usable and
+// that lies between where the decode stopped and the end of the data.
+void CPSD::SkipToRowEnd(const RowCounts& counts, std::size_t row, std::size_t rowStart,
+                        std::size_t end, std::size_t& at) const {
+  if (!counts.usable) return;
+  const std::size_t rowEnd = rowStart + Read16(counts.table + 2 * row);
+  if (rowEnd >= at && rowEnd <= end) at = rowEnd;
+}
+
 bool CPSD::DecodeMerged(std::uint32_t* destination, int pitchBytes) {
   std::size_t at = mergedData_;
   if (!Has(at, 2)) return Fail(kMergedPointerNumber, texts::kBadChannelPointer, name_);
@@ -202,18 +222,23 @@ bool CPSD::DecodeMerged(std::uint32_t* destination, int pitchBytes) {
     Fail(kCompressionNumber, texts::kUnknownCompression, std::to_string(compression));
   }
   const bool packed = compression != kRaw;
+  RowCounts counts;
   if (packed) {
-    const std::size_t table =
-        static_cast<std::size_t>(channels_) * static_cast<std::size_t>(height_) * 2;
-    if (!Has(at, table)) return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
-    at += table;
+    const std::size_t rows = static_cast<std::size_t>(channels_) * static_cast<std::size_t>(height_);
+    if (!Has(at, 2 * rows)) return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
+    counts = ReadRowCounts(at, rows, at + 2 * rows, data_.size(), false);
+    at += 2 * rows;
   }
   auto* base = reinterpret_cast<std::uint8_t*>(destination);
   for (int channel = 0; channel < 3; ++channel) {
     const int byteIndex = 2 - channel;
     for (int y = 0; y < height_; ++y) {
       std::uint8_t* out = base + static_cast<std::ptrdiff_t>(y) * pitchBytes + byteIndex;
-      switch (DecodeRow(packed, at, data_.size(), width_, out, {0, width_})) {
+      const std::size_t rowStart = at;
+      const RowResult result = DecodeRow(packed, at, data_.size(), width_, out, {0, width_});
+      SkipToRowEnd(counts, static_cast<std::size_t>(channel) * height_ + y, rowStart,
+                   data_.size(), at);
+      switch (result) {
         case RowResult::kDone: break;
         case RowResult::kOverrun: return Fail(kMergedOverrunNumber, texts::kRleOverrun, name_);
         case RowResult::kShort: return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
@@ -278,7 +303,7 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
   if (layerCount_ == 0 || !ReadRecord(firstAt, first, firstLength)) {
     return Fail(kLayerInfoNumber, texts::kNoLayerInformation, name_);
   }
-  if (first.channelCount != 4 && !channelCountReported_) {
+  if (first.channelCount != 3 && first.channelCount != 4 && !channelCountReported_) {
     channelCountReported_ = true;
     Fail(kLayerChannelsNumber, texts::kBadChannelCount, name_);
   }
@@ -294,27 +319,33 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
     found = static_cast<std::int16_t>(Read16(info)) == channelId;
     if (!found) block += blockLength;
   }
-  if (!found || blockLength < 2 || !Has(block, blockLength)) {
-    return Fail(kChannelPointerNumber, texts::kBadChannelPointer, name_);
-  }
-  const std::size_t end = block + blockLength;
-  const bool packed = Read16(block) != kRaw;
   const std::int64_t layerWidth = static_cast<std::int64_t>(place.right) - place.left;
   const std::int64_t layerHeight = static_cast<std::int64_t>(place.bottom) - place.top;
-  if (layerWidth <= 0 || layerHeight <= 0) return true;
-  std::size_t at = block + 2;
-  if (packed) {
-    const auto table = static_cast<std::uint64_t>(layerHeight) * 2;
-    if (table > end - at) return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
-    at += static_cast<std::size_t>(table);
-  }
-  const int width =
-      static_cast<int>(std::min<std::int64_t>(layerWidth, std::numeric_limits<int>::max()));
+  const int width = static_cast<int>(
+      std::clamp<std::int64_t>(layerWidth, 0, std::numeric_limits<int>::max()));
   const VisibleSpan visible{
       static_cast<int>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(place.left), 0, width)),
       static_cast<int>(
           std::clamp<std::int64_t>(static_cast<std::int64_t>(width_) - place.left, 0, width))};
   auto* base = reinterpret_cast<std::uint8_t*>(destination);
+  if (!found && channelId == kTransparencyId) {
+    MakeLayerOpaque(base, place, visible, pitchBytes);
+    return true;
+  }
+  if (!found || blockLength < 2 || !Has(block, blockLength)) {
+    return Fail(kChannelPointerNumber, texts::kBadChannelPointer, name_);
+  }
+  const std::size_t end = block + blockLength;
+  const bool packed = Read16(block) != kRaw;
+  if (layerWidth <= 0 || layerHeight <= 0) return true;
+  std::size_t at = block + 2;
+  RowCounts counts;
+  if (packed) {
+    const auto table = static_cast<std::uint64_t>(layerHeight) * 2;
+    if (table > end - at) return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
+    counts = ReadRowCounts(at, static_cast<std::size_t>(layerHeight), at + table, end, true);
+    at += static_cast<std::size_t>(table);
+  }
   for (std::int64_t y = place.top; y < place.bottom; ++y) {
     const bool rowInside = y >= 0 && y < height_ && visible.begin < visible.end;
     const VisibleSpan rowSpan = rowInside ? visible : VisibleSpan{};
@@ -322,7 +353,10 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
         rowInside ? base + y * pitchBytes +
                         4 * (static_cast<std::int64_t>(place.left) + visible.begin) + byteIndex
                   : nullptr;
-    switch (DecodeRow(packed, at, end, width, out, rowSpan)) {
+    const std::size_t rowStart = at;
+    const RowResult result = DecodeRow(packed, at, end, width, out, rowSpan);
+    SkipToRowEnd(counts, static_cast<std::size_t>(y - place.top), rowStart, end, at);
+    switch (result) {
       case RowResult::kDone: break;
       case RowResult::kOverrun:
         return Fail(kLayerOverrunNumber, LayerOverrunText(layer, channelId), "");
@@ -330,6 +364,19 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
     }
   }
   return true;
+}
+
+// The alpha bytes of the layer's rectangle, as far as it lies in the document, become 255.
+void CPSD::MakeLayerOpaque(std::uint8_t* base, const LayerPlace& place, VisibleSpan visible,
+                           int pitchBytes) const {
+  if (visible.begin >= visible.end) return;
+  const std::int64_t top = std::max<std::int64_t>(place.top, 0);
+  const std::int64_t bottom = std::min<std::int64_t>(place.bottom, height_);
+  for (std::int64_t y = top; y < bottom; ++y) {
+    std::uint8_t* out = base + y * pitchBytes +
+                        4 * (static_cast<std::int64_t>(place.left) + visible.begin) + 3;
+    for (int x = visible.begin; x < visible.end; ++x, out += 4) *out = 0xFF;
+  }
 }
 
 }  // namespace halcyra

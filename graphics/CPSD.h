@@ -6,6 +6,11 @@
 // The whole file is held in memory while the reader lives; every length in it is checked
 // against the end of the data, so a broken document fails with a message instead of being read
 // past its end. Faults are reported through the context's SystemError with source "SCRIPT".
+//
+// As painting programs write them: a PackBits header 0x80 that would carry a row past its end
+// is the format's no-op, not 129 copies; when a block's per-row byte counts agree with its data,
+// each row that reaches its width ends where its count says (so padding after a row is passed
+// over); and a layer without a transparency channel is opaque inside its rectangle.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +67,12 @@ class CPSD {
     int end = 0;
   };
   enum class RowResult { kDone, kOverrun, kShort };
+  // The per-row byte counts of a PackBits block: where they start, and whether they agree with
+  // the data so that rows may be found by them.
+  struct RowCounts {
+    std::size_t table = 0;
+    bool usable = false;
+  };
 
   bool Fail(int number, std::string_view message, std::string_view detail) const;
   bool ReadSections();
@@ -73,6 +84,12 @@ class CPSD {
   bool ReadRecord(std::size_t& at, LayerPlace& place, std::size_t& dataLength) const;
   RowResult DecodeRow(bool packed, std::size_t& at, std::size_t end, int width,
                       std::uint8_t* visibleOut, VisibleSpan visible) const;
+  RowCounts ReadRowCounts(std::size_t table, std::size_t rows, std::size_t dataStart,
+                          std::size_t dataEnd, bool exact) const;
+  void SkipToRowEnd(const RowCounts& counts, std::size_t row, std::size_t rowStart,
+                    std::size_t end, std::size_t& at) const;
+  void MakeLayerOpaque(std::uint8_t* base, const LayerPlace& place, VisibleSpan visible,
+                       int pitchBytes) const;
   std::string LayerOverrunText(int layer, int channelId) const;
 
   std::uint16_t Read16(std::size_t offset) const;

@@ -1,5 +1,6 @@
-// A named lock that only one process may hold at a time: an exclusive advisory lock on a file
-// named after the lock in the user's runtime folder. The kernel drops it when the process dies.
+// A named lock that only one process of a user may hold at a time: an exclusive advisory lock on
+// a file named after the lock in the user's runtime folder. The kernel drops it when the process
+// dies. Other users' games never see it.
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ class InstanceLock {
   void Release();
   bool IsHeld() const { return descriptor_ >= 0; }
 
-  // Where the lock file for a name lives (XDG_RUNTIME_DIR, else the temporary folder).
+  // Where the lock file for a name lives: XDG_RUNTIME_DIR, else a folder of the user's own under
+  // the temporary folder ("/tmp/halcyra-UID", made private), else the user's cache folder.
   static std::string LockFilePath(std::string_view name);
 
  private:

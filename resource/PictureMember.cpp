@@ -18,7 +18,16 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, std::string_view signatu
          std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
 }
 
-bool IsPlainPicture(const std::vector<std::uint8_t>& bytes) {
+bool HasEnding(std::string_view name, std::string_view ending) {
+  return name.size() >= ending.size() &&
+         CArcFile::SameMemberName(name.substr(name.size() - ending.size()), ending);
+}
+
+// The plain form of a picture begins with its own format's signature: a compressed PSD whose
+// stored length happens to begin with "BM" is still compressed.
+bool IsPlainPicture(const std::vector<std::uint8_t>& bytes, std::string_view name) {
+  if (HasEnding(name, ".psd")) return StartsWith(bytes, "8BPS");
+  if (HasEnding(name, ".bmp")) return StartsWith(bytes, "BM");
   return StartsWith(bytes, "BM") || StartsWith(bytes, "8BPS");
 }
 
@@ -38,9 +47,9 @@ bool ReadArchiveMember(std::string_view gamePath, CArcFile& pictures,
 
 }  // namespace
 
-bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled) {
+bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled, std::string_view name) {
   if (headerScrambled) Scramble(bytes.data(), std::min(bytes.size(), kPictureScrambledPrefix), 0);
-  if (IsPlainPicture(bytes)) return true;
+  if (IsPlainPicture(bytes, name)) return true;
   if (bytes.size() < kLengthFieldSize) return false;
   const std::uint32_t length = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
                                (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
@@ -55,9 +64,9 @@ bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled) {
 bool LoadPicture(std::string_view gamePath, CArcFile& pictures, std::vector<std::uint8_t>& out) {
   CFile loose;
   if (loose.Open(gamePath, FileAccess::kRead)) {
-    return ReadWholeFile(loose, out) && DecodePicture(out, false);
+    return ReadWholeFile(loose, out) && DecodePicture(out, false, gamePath);
   }
-  return ReadArchiveMember(gamePath, pictures, out) && DecodePicture(out, true);
+  return ReadArchiveMember(gamePath, pictures, out) && DecodePicture(out, true, gamePath);
 }
 
 }  // namespace halcyra

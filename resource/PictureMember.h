@@ -2,9 +2,10 @@
 // plain BMP or PSD bytes that the picture readers parse.
 //
 // Stored form: when taken from the archive, the first 32 bytes (fewer for a shorter member) are
-// scrambled with the engine key. After that, data that begins with "BM" or "8BPS" is the picture
-// itself; anything else is a 4-byte little-endian uncompressed length followed by an LZSS stream
-// that runs to the end of the data.
+// scrambled with the engine key. After that, data that begins with its format's signature ("BM"
+// for a name ending in ".bmp", "8BPS" for ".psd", either for other names) is the picture itself;
+// anything else is a 4-byte little-endian uncompressed length followed by an LZSS stream that
+// runs to the end of the data.
 #pragma once
 
 #include <cstddef>
@@ -22,12 +23,13 @@ inline constexpr std::size_t kPictureScrambledPrefix = 32;
 inline constexpr std::uint32_t kMaxPictureLength = 256u * 1024 * 1024;
 
 // Turns stored bytes into plain picture bytes, in place. headerScrambled: the bytes come from an
-// archive whose picture members carry the scrambled prefix (loose files never do).
+// archive whose picture members carry the scrambled prefix (loose files never do); name is the
+// picture's file or member name, whose ending says which signature marks the plain form.
 // A compressed picture is decoded into a buffer of exactly the declared length; when the stream
 // ends before filling it, the rest stays zero and the result is still true, as the picture
 // readers reject what they cannot parse. False, with bytes unspecified, when compressed data is
 // shorter than its 4-byte length or declares more than kMaxPictureLength bytes.
-bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled);
+bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled, std::string_view name);
 
 // Loads the picture at game path gamePath ("cg\\title.bmp"): the loose file when it opens,
 // otherwise the member of that file name in pictures (borrowed; its selection and position

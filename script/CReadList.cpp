@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/FileSystem.h"
 #include "resource/CFile.h"
 
 namespace halcyra {
@@ -130,10 +131,9 @@ void CReadList::Clear() {
 
 bool CReadList::SaveFile(std::string_view path) {
   if (count_ == 0) return false;
-  const std::string bytes = Serialize();
-  CFile file;
-  if (!file.Open(path, FileAccess::kWrite) || !file.IsOpen()) return false;
-  return file.Write(bytes.data(), bytes.size()) == bytes.size();
+  // Through a temporary file flushed to disk and renamed over the old one, so that a crash or a
+  // full disk during the write leaves the previous list whole.
+  return WriteFileAtomically(HostPath(path), Serialize());
 }
 
 bool CReadList::LoadFile(std::string_view path) {

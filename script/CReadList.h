@@ -70,8 +70,9 @@ class CReadList {
   void Clear();
 
   // Writes the file at game path `path` with every entry's name (cut to kMaxNameBytes) and the
-  // flags of its registered numbers. With no entries nothing is written and any old file stays.
-  // True only when the whole file was written.
+  // flags of its registered numbers, replacing any old file only once the new one is whole on
+  // disk. With no entries nothing is written and any old file stays. True only when the whole
+  // file was written.
   bool SaveFile(std::string_view path);
 
   // Replaces the list with the file's records, at most kCapacity of them. A record without its

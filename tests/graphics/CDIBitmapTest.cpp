@@ -93,6 +93,48 @@ TEST_F(CDIBitmapTest, Rle8FillsFromTheBottomWithItsEscapes) {
                                             p1, p1, p2, p0}));
 }
 
+// The depths painting programs write besides 24 and 8 bits. Masks of compression 3 and 6 follow
+// the 40-byte header (written here where a palette would go).
+TEST_F(CDIBitmapTest, MaskedAndPackedDepthsDecode) {
+  struct Case {
+    const char* label;
+    Bytes file;
+    Pixels pixels;  // top row first
+  };
+  const std::uint32_t p0 = 0xFF0A0B0C;
+  const std::uint32_t p1 = 0xFF102030;
+  const std::uint32_t p2 = 0xFFFFEEDD;
+  const std::uint32_t white = 0xFFFFFFFF;
+  const std::uint32_t black = 0xFF000000;
+  const Case cases[] = {
+      // The fourth byte of a plain 32-bit pixel is not alpha.
+      {"32 bits", MakeBmp(2, 1, 32, 0, {}, {1, 2, 3, 0x55, 4, 5, 6, 0}),
+       {Argb(255, 3, 2, 1), Argb(255, 6, 5, 4)}},
+      // 5-5-5: a channel value of 1 widens to 8 (00001 -> 00001000).
+      {"16 bits", MakeBmp(2, 1, 16, 0, {}, {0xFF, 0x7F, 0x21, 0x04}),
+       {white, Argb(255, 8, 8, 8)}},
+      {"16 bits 5-6-5", MakeBmp(1, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x0F, 0, 0}),
+       {Argb(255, 8, 255, 0)}},
+      {"32 bits with alpha",
+       MakeBmp(1, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {10, 20, 30, 128}),
+       {Argb(128, 30, 20, 10)}},
+      // 9 pixels of 1 bit: a row of 2 bytes padded to 4.
+      {"1 bit", MakeBmp(9, 1, 1, 0, {0, 0xFFFFFF}, {0xA0, 0x80, 0, 0}),
+       {white, black, white, black, black, black, black, black, white}},
+      {"4 bits", MakeBmp(3, 1, 4, 0, kPalette, {0x12, 0x00, 0, 0}), {p1, p2, p0}},
+      // RLE4, width 4: the bottom row a run of 1 2 1 2; the top row three literal indices 2 1 0
+      // and the end of the picture; the pixel no run reaches takes entry 0.
+      {"RLE4", MakeBmp(4, 2, 4, 2, kPalette, {4, 0x12, 0, 0, 0, 3, 0x21, 0x00, 0, 1}),
+       {p2, p1, p0, p0, p1, p2, p1, p2}},
+  };
+  for (const Case& c : cases) {
+    CDIBitmap bitmap(context_);
+    ASSERT_TRUE(bitmap.LoadBmpData(c.file, "cg\\d.bmp")) << c.label;
+    EXPECT_EQ(FramePixels(bitmap, 0), c.pixels) << c.label;
+  }
+  EXPECT_TRUE(reporter_.reports.empty());
+}
+
 TEST_F(CDIBitmapTest, DataOffsetOfTheFileHeaderIsHonoured) {
   Bytes rows = {7, 7, 7, 7};  // four bytes nobody should read, then the real rows
   const Bytes real = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,
@@ -113,9 +155,12 @@ TEST_F(CDIBitmapTest, BrokenBitmapsAreRefusedWithTheirReason) {
   truncated.resize(truncated.size() - 4);
   Bytes endless = MakeBmp(2, 1, 8, 1, kPalette, {2, 1, 0, 0});  // no end of picture
   const Case cases[] = {
-      {"16 bits", MakeBmp(1, 1, 16, 0, {}, {0, 0, 0, 0}), "サポートされない色数"},
-      {"32 bits", MakeBmp(1, 1, 32, 0, {}, {0, 0, 0, 0}), "サポートされない色数"},
-      {"RLE4", MakeBmp(1, 1, 8, 2, kPalette, {0, 1}), "サポートされない色数"},
+      {"2 bits", MakeBmp(1, 1, 2, 0, kPalette, {0, 0, 0, 0}), "サポートされない色数"},
+      {"RLE8 of 24 bits", MakeBmp(1, 1, 24, 1, {}, {0, 1}), "サポートされない色数"},
+      {"RLE4 of 8 bits", MakeBmp(1, 1, 8, 2, kPalette, {0, 1}), "サポートされない色数"},
+      {"masks of 24 bits", MakeBmp(1, 1, 24, 3, {0xFF0000, 0xFF00, 0xFF}, {0, 0, 0, 0}),
+       "サポートされない色数"},
+      {"16 bits without their masks", MakeBmp(1, 1, 16, 3, {}, {}), "ファイルが正常に読み込めない"},
       {"truncated rows", truncated, "ファイルが正常に読み込めない"},
       {"truncated header", Bytes(30, 'B'), "ファイルが正常に読み込めない"},
       {"RLE without its end", endless, "ファイルが正常に読み込めない"},

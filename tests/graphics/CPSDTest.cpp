@@ -202,14 +202,82 @@ TEST_F(CPSDTest, LayerOverrunNamesLayerAndChannelAndKeepsTheFrame) {
   EXPECT_EQ(reporter_.reports[0].detail, "");
 }
 
-TEST_F(CPSDTest, FirstLayerWithoutFourChannelsIsReportedOnce) {
+// Photoshop's background layer and the opaque layers ImageMagick writes have no transparency
+// channel: opaque inside their rectangle, as far as it lies in the document, without a message.
+TEST_F(CPSDTest, ALayerWithoutTransparencyIsOpaqueInsideItsRectangle) {
   PsdDocument document = LayeredDocument();
-  document.layers[0].channels.pop_back();  // no transparency channel
+  document.layers[0].channels.pop_back();
+  document.layers[1].channels.erase(document.layers[1].channels.begin());
+  document.layers[1].right = 4;  // one column past the document's edge
+  for (auto& [id, block] : document.layers[1].channels) block = RawBlock({7, 8, 9});
   const std::vector<Pixels> frames = Decode(MakePsd(document));
   ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(frames[0][0], Argb(0, 1, 3, 5));
-  EXPECT_EQ(reporter_.Messages(), (std::vector<std::string>{Sjis("チャネルの数が不正"),
-                                                            Sjis("チャネルのポインタが不正")}));
+  EXPECT_EQ(frames[0], (Pixels{Argb(255, 1, 3, 5), Argb(255, 2, 4, 6), 0,  //
+                               0, 0, 0}));
+  EXPECT_EQ(frames[1], (Pixels{0, 0, 0,  //
+                               0, Argb(255, 7, 7, 7), Argb(255, 8, 8, 8)}));
+  EXPECT_TRUE(reporter_.reports.empty());
+}
+
+TEST_F(CPSDTest, AFirstLayerOfAnotherChannelCountIsReportedOnce) {
+  PsdDocument document = LayeredDocument();
+  document.layers[0].channels.push_back({-2, RawBlock({0, 0})});  // a user mask as well
+  const std::vector<Pixels> frames = Decode(MakePsd(document));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0][0], Argb(255, 1, 3, 5));
+  EXPECT_EQ(reporter_.Messages(), (std::vector<std::string>{Sjis("チャネルの数が不正")}));
+}
+
+// ImageMagick ends every PackBits row with 0x80, the format's no-op. Where 129 copies would not
+// fit it is passed over; in rows of 129 pixels or more the row counts find the next row.
+TEST_F(CPSDTest, PaddedPackBitsRowsFollowTheirByteCounts) {
+  // 130 x 2: each row is 128 + 2 copies and the no-op: counts of 5.
+  PsdDocument wide;
+  wide.width = 130;
+  wide.height = 2;
+  wide.merged = {0, 1};
+  for (int i = 0; i < 6; ++i) wide.merged.insert(wide.merged.end(), {0, 5});
+  for (std::uint8_t value = 1; value <= 6; ++value) {
+    wide.merged.insert(wide.merged.end(), {0x81, value, 0xFF, value, 0x80});
+  }
+  std::vector<Pixels> frames = Decode(MakePsd(wide));
+  ASSERT_EQ(frames.size(), 1u);
+  Pixels expected(130, Argb(255, 1, 3, 5));
+  expected.resize(260, Argb(255, 2, 4, 6));
+  EXPECT_EQ(frames[0], expected);
+
+  // 2 x 2 with no-op headers before and after runs, and row counts of 0 that do not agree with
+  // the data: the rows are read one after another.
+  PsdDocument narrow;
+  narrow.width = 2;
+  narrow.height = 2;
+  narrow.merged = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::uint8_t value = 1; value <= 6; ++value) {
+    narrow.merged.insert(narrow.merged.end(), {0x80, 0xFF, value, 0x80});
+  }
+  frames = Decode(MakePsd(narrow));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0], (Pixels{Argb(255, 1, 3, 5), Argb(255, 1, 3, 5), Argb(255, 2, 4, 6),
+                               Argb(255, 2, 4, 6)}));
+
+  // A layer of 130 columns whose rows are padded the same way.
+  PsdDocument layered = LayeredDocument();
+  layered.width = 130;
+  layered.layers[1] = {0, 0, 2, 130, {}};
+  for (const int id : {0, 1, 2, -1}) {
+    const auto value = static_cast<std::uint8_t>(id + 20);
+    layered.layers[1].channels.push_back(
+        {id, PackBitsBlock({{0x81, value, 0xFF, value, 0x80},
+                            {0x81, static_cast<std::uint8_t>(value + 10), 0xFF,
+                             static_cast<std::uint8_t>(value + 10), 0x80}})});
+  }
+  layered.merged = RawBlock(Bytes(4 * 130 * 2, 0));
+  frames = Decode(MakePsd(layered));
+  ASSERT_EQ(frames.size(), 2u);
+  Pixels layer(130, Argb(19, 20, 21, 22));
+  layer.resize(260, Argb(29, 30, 31, 32));
+  EXPECT_EQ(frames[1], layer);
+  EXPECT_TRUE(reporter_.reports.empty());
 }
 
 TEST_F(CPSDTest, UnknownMergedCompressionIsReportedAndReadAsPackBits) {

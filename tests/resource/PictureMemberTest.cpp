@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resource/CArcFile.h"
@@ -32,24 +34,41 @@ TEST(DecodePictureTest, PlainPicturesPassUnchanged) {
   for (int i = 0; i < 40; ++i) bmp.push_back(static_cast<std::uint8_t>(i));
   const Bytes psd = Text("8BPS-layers");
 
-  for (const Bytes& picture : {bmp, psd, Text("BM")}) {
+  const std::pair<Bytes, const char*> pictures[] = {
+      {bmp, "cg\\a.bmp"}, {psd, "cg\\a.PSD"}, {Text("BM"), "cg\\a.BMP"}, {psd, "a.dat"}};
+  for (const auto& [picture, name] : pictures) {
     Bytes loose = picture;
-    ASSERT_TRUE(DecodePicture(loose, false));
-    EXPECT_EQ(loose, picture);
+    ASSERT_TRUE(DecodePicture(loose, false, name));
+    EXPECT_EQ(loose, picture) << name;
     Bytes member = ScramblePrefix(picture);
-    ASSERT_TRUE(DecodePicture(member, true));
-    EXPECT_EQ(member, picture);
+    ASSERT_TRUE(DecodePicture(member, true, name));
+    EXPECT_EQ(member, picture) << name;
   }
+}
+
+// A compressed member's length can begin with the other format's signature: 0x4D42 = "BM".
+TEST(DecodePictureTest, OnlyTheNamedFormatsSignatureMarksAPlainPicture) {
+  Bytes psdMember = {0x42, 0x4D, 0, 0, 0xFF, '8', 'B', 'P', 'S', 'a', 'b', 'c', 'd'};
+  Bytes expected(0x4D42, 0);
+  const Bytes letters = Text("8BPSabcd");
+  std::copy(letters.begin(), letters.end(), expected.begin());
+  Bytes loose = psdMember;
+  ASSERT_TRUE(DecodePicture(loose, false, "cg\\sprite.psd"));
+  EXPECT_EQ(loose, expected);
+
+  // Under a bitmap's name "8BPS" is a length field, of 1.4 GB: refused as damaged.
+  Bytes bmp = Text("8BPS is no bitmap signature");
+  EXPECT_FALSE(DecodePicture(bmp, false, "cg\\a.bmp"));
 }
 
 TEST(DecodePictureTest, DecodesCompressedPicturesIncludingShortMembers) {
   // 13 bytes: shorter than the 32-byte scrambled prefix, so all of it is scrambled.
   Bytes member = ScramblePrefix(kCompressedLetters);
-  ASSERT_TRUE(DecodePicture(member, true));
+  ASSERT_TRUE(DecodePicture(member, true, "cg\\a.bmp"));
   EXPECT_EQ(member, Text("ABCDEFGH"));
 
   Bytes loose = kCompressedLetters;
-  ASSERT_TRUE(DecodePicture(loose, false));
+  ASSERT_TRUE(DecodePicture(loose, false, "cg\\a.psd"));
   EXPECT_EQ(loose, Text("ABCDEFGH"));
 
   // Only the first 32 bytes are scrambled: 4 literals flags later, bytes 32.. are plain.
@@ -63,13 +82,13 @@ TEST(DecodePictureTest, DecodesCompressedPicturesIncludingShortMembers) {
     }
   }
   Bytes scrambled = ScramblePrefix(longer);
-  ASSERT_TRUE(DecodePicture(scrambled, true));
+  ASSERT_TRUE(DecodePicture(scrambled, true, "cg\\a.bmp"));
   EXPECT_EQ(scrambled, expected);
 }
 
 TEST(DecodePictureTest, ShortStreamLeavesZerosAndBadLengthsFail) {
   Bytes shortStream = {6, 0, 0, 0, 0xFF, 'x', 'y'};
-  ASSERT_TRUE(DecodePicture(shortStream, false));
+  ASSERT_TRUE(DecodePicture(shortStream, false, "cg\\a.bmp"));
   EXPECT_EQ(shortStream, (Bytes{'x', 'y', 0, 0, 0, 0}));
 
   const std::vector<Bytes> failing = {
@@ -80,7 +99,7 @@ TEST(DecodePictureTest, ShortStreamLeavesZerosAndBadLengthsFail) {
   };
   for (const Bytes& bytes : failing) {
     Bytes copy = bytes;
-    EXPECT_FALSE(DecodePicture(copy, false)) << bytes.size();
+    EXPECT_FALSE(DecodePicture(copy, false, "cg\\a.psd")) << bytes.size();
   }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -331,6 +334,27 @@ TEST(CReadListTest, SavesNothingWithoutEntriesOrWritableFile) {
   ASSERT_TRUE(list.AddScript("a"));
   EXPECT_FALSE(list.SaveFile(GamePath(folder, "no\\such\\folder\\SaveXXX.dat")));
   EXPECT_FALSE(folder.Exists("no"));
+}
+
+// The new list replaces the old file as a whole: a reader that opened the old file goes on
+// reading the old bytes, and no temporary file is left beside it.
+TEST(CReadListTest, SavingReplacesTheOldFileWhole) {
+  TempFolder folder;
+  const std::string old(4000, 'o');
+  folder.Write("SaveXXX.dat", old);
+  std::ifstream reader(folder.File("SaveXXX.dat"), std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+  CReadList list;
+  ASSERT_TRUE(list.AddScript("scr\\open.scr"));
+  ASSERT_TRUE(list.SaveFile(GamePath(folder, "SaveXXX.dat")));
+  const std::string seen{std::istreambuf_iterator<char>(reader), {}};
+  EXPECT_EQ(seen, old);
+  EXPECT_EQ(folder.Read("SaveXXX.dat"), std::string("scr\\open.scr\0\xFF", 14));
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
 }
 
 TEST(CReadListTest, NamesAreCutTo255BytesInTheFile) {

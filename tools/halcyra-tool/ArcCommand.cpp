@@ -202,7 +202,7 @@ bool ExtractMember(CArcFile& archive, int index, const Options& options, const f
     error = "cannot read member \"" + name + "\"";
     return false;
   }
-  if (!options.raw && IsPictureName(name) && !DecodePicture(bytes, options.scramble)) {
+  if (!options.raw && IsPictureName(name) && !DecodePicture(bytes, options.scramble, name)) {
     error = "member \"" + name + "\" is not a valid stored picture (use --raw to keep it as is)";
     return false;
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/ShiftJis.h"
+#include "platform/SoftwareMessageBox.h"
 
 namespace halcyra {
 namespace {
@@ -52,6 +53,8 @@ std::vector<std::string> SplitWords(const std::string& line) {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
   audio_.SetCapturing(false);
 }
+
+HeadlessPlatform::~HeadlessPlatform() = default;
 
 bool HeadlessPlatform::ParseEvent(const std::vector<std::string>& words, ScriptedEvent& event,
                                   std::string& error) {
@@ -314,11 +317,15 @@ void HeadlessPlatform::PumpEvents(PlatformEvents& sink) {
 
 void HeadlessPlatform::DeliverDueFollowers(PlatformEvents& sink) {
   while (!followerEvents_.empty() && presentedFrames_ >= followerDueFrame_) {
-    const ScriptedEvent event = followerEvents_.front();
-    followerEvents_.pop_front();
-    if (!followerEvents_.empty()) followerDueFrame_ = presentedFrames_ + followerEvents_.front().frame;
-    DeliverWithAnswer(event, sink);
+    DeliverWithAnswer(TakeFollower(), sink);
   }
+}
+
+HeadlessPlatform::ScriptedEvent HeadlessPlatform::TakeFollower() {
+  ScriptedEvent event = followerEvents_.front();
+  followerEvents_.pop_front();
+  if (!followerEvents_.empty()) followerDueFrame_ = presentedFrames_ + followerEvents_.front().frame;
+  return event;
 }
 
 // The event's menu answer is there for the popup menu it opens; a handler that pumps events
@@ -358,6 +365,7 @@ MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& reque
   MessageBoxResult answer = MessageBoxDialog::DefaultAnswer(request);
   // A box opening right after another one stands over the game's frame, as in the window.
   if (!boxShown_) frameUnderBox_ = lastFrame_;
+  boxPainterReady_ = PrepareBoxPainter(dialog);
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();
@@ -384,24 +392,27 @@ void HeadlessPlatform::RunBox(MessageBoxDialog& dialog) {
     if (!dialog.Answer()) ShowBoxFrame(dialog);
   }
   while (!followerEvents_.empty() && !dialog.Answer()) {
-    const ScriptedEvent event = followerEvents_.front();
-    followerEvents_.pop_front();
-    if (!followerEvents_.empty()) followerDueFrame_ = presentedFrames_ + followerEvents_.front().frame;
-    DeliverWithAnswer(event, dialog);
+    DeliverWithAnswer(TakeFollower(), dialog);
     if (!dialog.Answer()) ShowBoxFrame(dialog);
   }
   openBox_ = nullptr;
 }
 
-// The box is drawn over the frame shown when it opened and becomes the last frame: the same
-// frame number, observed again, as the screen showed it meanwhile.
-bool HeadlessPlatform::ShowBoxFrame(MessageBoxDialog& dialog) {
-  if (!windowOpen_ || frameUnderBox_.empty()) return false;
+bool HeadlessPlatform::PrepareBoxPainter(const MessageBoxDialog& dialog) {
+  if (!windowOpen_ || frameUnderBox_.size() != lastFrame_.size() || lastFrame_.empty()) {
+    return false;
+  }
   if (boxPainter_ == nullptr || boxPainter_->Width() != lastFrameWidth_ ||
       boxPainter_->Height() != lastFrameHeight_) {
     boxPainter_ = std::make_unique<SoftwareMessageBox>(lastFrameWidth_, lastFrameHeight_);
   }
-  if (!boxPainter_->Paint(dialog, frameUnderBox_.data())) return false;
+  return boxPainter_->Prepare(dialog);
+}
+
+// The box is drawn over the frame shown when it opened and becomes the last frame: the same
+// frame number, observed again, as the screen showed it meanwhile.
+bool HeadlessPlatform::ShowBoxFrame(MessageBoxDialog& dialog) {
+  if (!boxPainterReady_ || !boxPainter_->Paint(dialog, frameUnderBox_.data())) return false;
   std::copy(boxPainter_->Pixels(), boxPainter_->Pixels() + lastFrame_.size(), lastFrame_.begin());
   boxShown_ = true;
   if (frameObserver_) {

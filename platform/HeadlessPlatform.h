@@ -15,7 +15,6 @@
 #include "platform/MessageBoxDialog.h"
 #include "platform/NullAudioDevice.h"
 #include "platform/Platform.h"
-#include "platform/SoftwareMessageBox.h"
 
 namespace halcyra {
 
@@ -51,9 +50,14 @@ struct PopupMenuRecord {
   int frame = 0;             // frames presented before it appeared
 };
 
+class SoftwareMessageBox;
+
 class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(HeadlessOptions options = {});
+  ~HeadlessPlatform() override;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
   // Input script, one event a line: "FRAME EVENT ARGS", "wait EVENT ARGS" or "+N EVENT ARGS"
   // ('#' starts a comment). Events: click X Y, rclick X Y, mclick X Y, move X Y,
@@ -156,7 +160,12 @@ class HeadlessPlatform : public Platform {
   void DeliverKey(int key, bool down, PlatformEvents& sink);
   void DeliverWithAnswer(const ScriptedEvent& event, PlatformEvents& sink);
   void DeliverDueFollowers(PlatformEvents& sink);
+  // The first "+N" event waiting to come, taken off the queue; the next one is then due N frames
+  // on.
+  ScriptedEvent TakeFollower();
   void RunBox(MessageBoxDialog& dialog);
+  // Readies the painter for the frame size and the box's characters; false when it cannot draw.
+  bool PrepareBoxPainter(const MessageBoxDialog& dialog);
   // Draws the box over the frame under it into the last frame; false when nothing was drawn.
   bool ShowBoxFrame(MessageBoxDialog& dialog);
   static bool AttachMenuAnswer(const ScriptedEvent& menuLine, ScriptedEvent* previous,
@@ -174,6 +183,7 @@ class HeadlessPlatform : public Platform {
   std::vector<MessageBoxRecord> messageBoxes_;
   MessageBoxDialog* openBox_ = nullptr;  // the box scripted events answer, while one is open
   std::unique_ptr<SoftwareMessageBox> boxPainter_;  // made for the first box, at the frame size
+  bool boxPainterReady_ = false;  // boxPainter_ can draw the open box
   std::vector<std::uint32_t> frameUnderBox_;
   bool boxShown_ = false;  // the last frame holds a box drawn over frameUnderBox_
   std::vector<PopupMenuRecord> popupMenus_;

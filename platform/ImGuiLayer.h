@@ -7,7 +7,14 @@
 // the caller's ImGui calls, EndFrame lays the frame out, Draw draws the frame laid out last into
 // the renderer (once). IsUsable is false when the drawing backend could not start or could not
 // make its font texture; nothing may be drawn then.
+//
+// The font holds ASCII and Latin-1, with the common Japanese characters when asked; Cover adds
+// whatever else a text needs (a rare kanji in a script line), rebuilding the font between frames.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,13 +25,20 @@ namespace halcyra {
 
 class ImGuiLayer {
  public:
+  // kCommonJapanese builds the common Japanese characters up front (menu captions); kOnDemand
+  // builds only what Cover asks for, which is small and quick (a box's texts).
+  enum class Glyphs { kCommonJapanese, kOnDemand };
+
   // window may be null: then ImGui reads no input of its own and frames are begun with a size.
-  ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer);
+  ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer, Glyphs glyphs = Glyphs::kCommonJapanese);
   ~ImGuiLayer();
   ImGuiLayer(const ImGuiLayer&) = delete;
   ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
   bool IsUsable() const { return usable_; }
+  // Makes the font draw every character of utf8 that the face has; call between frames. False
+  // when the font texture could not be made again (the layer is then unusable).
+  bool Cover(std::string_view utf8);
   // Passes a window event to ImGui's input backend (popup menus).
   void ProcessEvent(const SDL_Event& event);
   // A frame sized and fed by the window's input backend.
@@ -37,11 +51,17 @@ class ImGuiLayer {
   void Draw();
 
  private:
+  // The characters asked for and the ranges ImGui builds the font from (kept while it lives).
+  struct GlyphSet;
+
   void MakeCurrent();
-  void LoadJapaneseFont();
+  void FindJapaneseFace();
+  void AddFont();
 
   SDL_Window* window_;
   ImGuiContext* context_ = nullptr;
+  std::string faceFile_;  // empty: ImGui's built-in face
+  std::unique_ptr<GlyphSet> glyphs_;
   bool usable_ = false;
   bool inputBackend_ = false;
   bool frameReady_ = false;

@@ -75,6 +75,14 @@ void ImGuiMessageBox::DrawButtons(MessageBoxDialog& dialog, float buttonWidth,
   }
 }
 
+bool ImGuiMessageBox::Prepare(const MessageBoxDialog& dialog) {
+  bool covered = layer_.Cover(dialog.CaptionUtf8()) && layer_.Cover(dialog.TextUtf8());
+  for (const MessageBoxResult button : dialog.Buttons()) {
+    covered = covered && layer_.Cover(MessageBoxDialog::LabelOf(button));
+  }
+  return covered;
+}
+
 void ImGuiMessageBox::BuildFrame(MessageBoxDialog& dialog, int width, int height) {
   layer_.BeginFrame(width, height);
   const ImGuiStyle& style = ImGui::GetStyle();

@@ -15,6 +15,9 @@ class ImGuiMessageBox {
  public:
   explicit ImGuiMessageBox(ImGuiLayer& layer) : layer_(layer) {}
 
+  // Makes the layer's font hold every character the box shows; once a box, before its frames.
+  // False when the layer became unusable.
+  bool Prepare(const MessageBoxDialog& dialog);
   // Lays out one frame of the box on a screen of width x height pixels; Draw then draws it.
   // The layer must be usable.
   void BuildFrame(MessageBoxDialog& dialog, int width, int height);

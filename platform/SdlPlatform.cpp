@@ -274,6 +274,7 @@ bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
   ImGuiLayer* layer = WindowImGui();
   if (layer == nullptr) return false;
   ImGuiMessageBox box(*layer);
+  if (!box.Prepare(dialog)) return false;
   std::vector<SDL_Event> deferred;
   while (true) {
     PumpBoxEvents(dialog, deferred, false);
@@ -299,35 +300,36 @@ bool SdlPlatform::RunBoxInOwnWindow(MessageBoxDialog& dialog) {
   if (window == nullptr) return false;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  bool shown = false;
-  if (renderer != nullptr) {
-    ImGuiLayer layer(nullptr, renderer);
-    if (layer.IsUsable()) {
-      ImGuiMessageBox box(layer);
-      box.BuildFrame(dialog, kOwnBoxWindowWidth, kOwnBoxWindowHeight);
-      const int width = box.Width();
-      const int height = box.Height();
-      SDL_SetWindowSize(window, width, height);
-      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      SDL_ShowWindow(window);
-      SDL_RaiseWindow(window);
-      std::vector<SDL_Event> nothingDeferred;
-      while (true) {
-        PumpBoxEvents(dialog, nothingDeferred, true);
-        if (dialog.Answer()) break;
-        box.BuildFrame(dialog, width, height);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        box.Draw();
-        SDL_RenderPresent(renderer);
-        SDL_Delay(kModalFrame);
-      }
-      shown = true;
-    }
-    SDL_DestroyRenderer(renderer);
-  }
+  const bool shown = renderer != nullptr && RunBoxInWindow(dialog, window, renderer);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   return shown;
+}
+
+// The box's ImGui lives only in here, so it is gone before the renderer it drew with.
+bool SdlPlatform::RunBoxInWindow(MessageBoxDialog& dialog, SDL_Window* window,
+                                 SDL_Renderer* renderer) {
+  ImGuiLayer layer(nullptr, renderer, ImGuiLayer::Glyphs::kOnDemand);
+  ImGuiMessageBox box(layer);
+  if (!layer.IsUsable() || !box.Prepare(dialog)) return false;
+  box.BuildFrame(dialog, kOwnBoxWindowWidth, kOwnBoxWindowHeight);
+  const int width = box.Width();
+  const int height = box.Height();
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  std::vector<SDL_Event> nothingDeferred;
+  while (true) {
+    PumpBoxEvents(dialog, nothingDeferred, true);
+    if (dialog.Answer()) return true;
+    box.BuildFrame(dialog, width, height);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    box.Draw();
+    SDL_RenderPresent(renderer);
+    SDL_Delay(kModalFrame);
+  }
 }
 
 void SdlPlatform::PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) {

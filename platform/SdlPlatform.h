@@ -68,6 +68,7 @@ class SdlPlatform : public Platform {
   // Run a box until it is answered; false when it could not be drawn.
   bool RunBoxOverGame(MessageBoxDialog& dialog);
   bool RunBoxInOwnWindow(MessageBoxDialog& dialog);
+  bool RunBoxInWindow(MessageBoxDialog& dialog, SDL_Window* window, SDL_Renderer* renderer);
   void PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>& deferred, bool ownWindow);
 
   SDL_Window* window_ = nullptr;

@@ -17,7 +17,8 @@ SoftwareMessageBox::SoftwareMessageBox(int width, int height)
   if (surface_ == nullptr) return;
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (renderer_ == nullptr) return;
-  layer_ = std::make_unique<ImGuiLayer>(nullptr, renderer_);
+  // Only the characters boxes show: a small font, built in a moment.
+  layer_ = std::make_unique<ImGuiLayer>(nullptr, renderer_, ImGuiLayer::Glyphs::kOnDemand);
   if (layer_->IsUsable()) box_ = std::make_unique<ImGuiMessageBox>(*layer_);
 }
 

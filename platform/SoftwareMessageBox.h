@@ -30,6 +30,8 @@ class SoftwareMessageBox {
   bool IsUsable() const { return box_ != nullptr; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Makes the font hold every character of the box; once a box, before painting it.
+  bool Prepare(const MessageBoxDialog& dialog) { return box_ != nullptr && box_->Prepare(dialog); }
   // Draws dialog over under (0xAARRGGBB, Width() x Height(), rows of Width() pixels) into
   // Pixels(); false when the box cannot be drawn.
   bool Paint(MessageBoxDialog& dialog, const std::uint32_t* under);

@@ -39,6 +39,8 @@ constexpr ItemDefinition kItems[] = {
     {Id::kMnOption, "MnOption", t::kOptions, Command::kOptions, {}},
     {Id::kMnKeyHelp, "MnKeyHelp", t::kKeyHelp, Command::kKeyHelp, {}},
     {Id::kMnHP, "MnHP", t::kHomePage, Command::kHomePage, {}},
+    {Id::kMnVersion, "MnVersion", t::kVersion, Command::kAbout, {}},
+    {Id::kMnManual, "MnManual", t::kManual, Command::kManual, {}},
     {Id::kMnWinDef, "MnWinDef", t::kWindowToStandardPlace, Command::kWindowToStandardPlace, {}},
     {Id::kMnNone, "MnNone", t::kCancel, Command::kCancelMenu, {}},
     {Id::kMnDebug, "MnDebug", t::kDebugMenu, Command::kNone, {}},
@@ -108,6 +110,7 @@ MainMenu::MainMenu(bool debugMode) {
   }
   Item(Id::kMnKaisouExit).visible = false;
   Item(Id::kMnFull32).visible = false;
+  Item(Id::kMnManual).visible = false;
   for (Id id : {Id::kMnWinDef, Id::kCmWinDrag}) {
     Item(id).visible = false;
     Item(id).enabled = false;

@@ -21,7 +21,7 @@ namespace halcyra {
 enum class MenuItemId : int {
   // The main menu.
   kMnTitle, kMnExit, kMnKaisouExit, kMnSkip, kMnSkip2, kMnNext, kMnPrev, kMnQLoad, kMnQSave,
-  kMnWindow, kMnFull16, kMnFull32, kMnFontNormal, kMnFont, kMnOption, kMnKeyHelp, kMnHP,
+  kMnWindow, kMnFull16, kMnFull32, kMnFontNormal, kMnFont, kMnOption, kMnKeyHelp, kMnHP, kMnVersion, kMnManual,
   kMnWinDef, kMnNone,
   // Its debug menu.
   kMnDebug, kMnNowLine, kMnDebugCopy, kMnEditor, kMnFlag, kMnJump, kMnNextScr, kMnOmake,
@@ -40,7 +40,7 @@ enum class MenuCommand {
   kTitle, kExit, kBackToMenu, kAutoMode, kSkipMode, kNextChoice, kPreviousChoice, kQuickLoad,
   kQuickSave, kHideWindow, kCloseBacklog, kCloseSaveLoad,
   kDisplayItem,     // the window and full-screen items: switch to the item's own mode
-  kSwitchDisplay, kStandardFont, kChooseFont, kOptions, kKeyHelp, kHomePage,
+  kSwitchDisplay, kStandardFont, kChooseFont, kOptions, kKeyHelp, kHomePage, kAbout, kManual,
   kWindowToStandardPlace,
   kWindowDrag,      // the three drag items: Window/Drag becomes the item's value
   kCancelMenu,

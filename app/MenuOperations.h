@@ -45,6 +45,9 @@ class MenuOperations {
   virtual bool RunFontDialog(FontChoice&) { return false; }
   // Opens a web address with the desktop's browser; false when that cannot be done.
   virtual bool OpenHomePage(std::string_view) { return false; }
+  // The about box, and the game's manual ("manual.html" beside the program) in the browser.
+  virtual void ShowAbout() {}
+  virtual void OpenManual() {}
   // A command of the debug tools (kNowLine .. kDebugSelect), from its menu item or its key.
   virtual void RunDebugCommand(MenuCommand) {}
 };

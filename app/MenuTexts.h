@@ -58,6 +58,9 @@ inline constexpr char kKeyHelp[] =
 inline constexpr char kHomePage[] =
     "Quillforge \x83z\x81[\x83\x80\x83y\x81[\x83W(&P)...";
 // ウィンドウを標準の位置へ(&D)
+inline constexpr char kVersion[] =
+    "\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1(&A)...";  // バージョン情報(&A)...
+inline constexpr char kManual[] = "\x83}\x83j\x83\x85\x83""A\x83\x8b(&H)...";  // マニュアル(&H)...
 inline constexpr char kWindowToStandardPlace[] =
     "\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xf0\x95W\x8f\x80\x82\xcc\x88\xca\x92u\x82\xd6(&D)";
 // ウィンドウの移動(&M)

@@ -207,6 +207,7 @@ void TMainForm::StartUp() {
   fontName_ = settings.font.name;
   fontStyle_ = settings.font.style;
   CreateGameFonts(0);
+  if (settings.mouse.type == 1) scenarioOperations_.ApplyCursor();
   PaintScreen();
 }
 
@@ -552,6 +553,8 @@ void TMainForm::ExecuteMenuItem(MenuItemId id) {
     case MenuCommand::kOptions: return operations_->ShowOptions();
     case MenuCommand::kKeyHelp: return operations_->ShowKeyHelp();
     case MenuCommand::kHomePage: return MnHPClick();
+    case MenuCommand::kAbout: return operations_->ShowAbout();
+    case MenuCommand::kManual: return operations_->OpenManual();
     case MenuCommand::kWindowToStandardPlace: return operations_->MoveWindowToStandardPlace();
     case MenuCommand::kWindowDrag: return CmWinDragClick(id);
     case MenuCommand::kNowLine:

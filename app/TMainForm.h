@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameMenuOperations.h"
 #include "app/MainMenu.h"
 #include "app/MenuOperations.h"
 #include "app/PlatformErrorReporter.h"
-#include "app/ScenarioMenuOperations.h"
 #include "graphics/CDIB.h"
 #include "platform/Platform.h"
 #include "script/Engine.h"
@@ -65,7 +65,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   // following the save code's enabled flags and dated captions.
   const MainMenu& Menu();
   // Attaches the owners of the menu operations that live elsewhere; null goes back to the
-  // scenario's own (ScenarioMenuOperations).
+  // game's own (GameMenuOperations).
   void SetMenuOperations(MenuOperations* operations);
 
   // ScreenPainter
@@ -177,7 +177,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   bool closeRequestedAfterStop_ = false;
   bool ctrlDown_ = false;
   MainMenu menu_;
-  ScenarioMenuOperations scenarioOperations_{engine_, script_};
+  GameMenuOperations scenarioOperations_{platform_, *this, engine_, script_};
   MenuOperations* operations_ = &scenarioOperations_;
   DisplayMode desktopMode_{};
   std::vector<DisplayMode> fullScreenModes_;

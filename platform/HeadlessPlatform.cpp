@@ -7,7 +7,10 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/FileSystem.h"
+#include "platform/ImGuiDialog.h"
 #include "platform/ShiftJis.h"
+#include "platform/SoftwareImGuiCanvas.h"
 #include "platform/SoftwareMessageBox.h"
 
 namespace halcyra {
@@ -128,6 +131,7 @@ bool HeadlessPlatform::ParseEvent(const std::vector<std::string>& words, Scripte
     event.boxButton = *button;
     return true;
   }
+  if (kind == "dialog") return ParseDialogEvent(words, event, error);
   const std::pair<const char*, EventKind> plain[] = {
       {"close", EventKind::kClose},
       {"activate", EventKind::kActivate},
@@ -144,6 +148,35 @@ bool HeadlessPlatform::ParseEvent(const std::vector<std::string>& words, Scripte
   }
   error = "unknown event '" + kind + "'";
   return false;
+}
+
+bool HeadlessPlatform::ParseDialogEvent(const std::vector<std::string>& words,
+                                        ScriptedEvent& event, std::string& error) {
+  event.kind = EventKind::kDialog;
+  if (!event.onWait && !event.relative) {
+    error = "'dialog' is written 'wait dialog ...' or '+N dialog ...': no frame passes under a dialog";
+    return false;
+  }
+  const std::pair<const char*, DialogAction> actions[] = {{"page", DialogAction::kPage},
+                                                           {"set", DialogAction::kSet},
+                                                           {"type", DialogAction::kType},
+                                                           {"press", DialogAction::kPress}};
+  const auto action = std::find_if(std::begin(actions), std::end(actions), [&](const auto& entry) {
+    return words.size() > 2 && words[2] == entry.first;
+  });
+  const bool takesValue = action != std::end(actions) &&
+                          (action->second == DialogAction::kSet || action->second == DialogAction::kType);
+  if (action == std::end(actions) || words.size() < 4 || (takesValue && words.size() < 5) ||
+      (!takesValue && words.size() != 4)) {
+    error = "'dialog' needs page NAME, set NAME VALUE, type NAME TEXT or press NAME";
+    return false;
+  }
+  event.dialogAction = action->second;
+  event.dialogName = words[3];
+  std::string value;
+  for (std::size_t i = 4; i < words.size(); ++i) value += (i > 4 ? " " : "") + words[i];
+  event.dialogValue = Utf8ToShiftJis(value);
+  return true;
 }
 
 // A menu line belongs to the event written just before it, with the same frame, "wait" or "+N".
@@ -284,6 +317,139 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& event, PlatformEvents& sink)
     case EventKind::kBox:
       if (openBox_ != nullptr) openBox_->Choose(event.boxButton);
       break;
+    case EventKind::kDialog:
+      ApplyDialogEvent(event);
+      break;
+  }
+}
+
+void HeadlessPlatform::ApplyDialogEvent(const ScriptedEvent& event) {
+  if (openDialog_ == nullptr) return;
+  Dialog& dialog = *openDialog_;
+  const std::string& name = event.dialogName;
+  switch (event.dialogAction) {
+    case DialogAction::kPage: dialog.SelectPage(name); return;
+    case DialogAction::kType: dialog.Type(name, event.dialogValue); return;
+    case DialogAction::kPress: dialog.Press(name); return;
+    case DialogAction::kSet: {
+      const DialogControl* control = dialog.Find(name);
+      if (control == nullptr) return;
+      int number = 0;
+      if (control->kind == DialogControlKind::kEdit) {
+        dialog.SetText(name, event.dialogValue);
+      } else if (ParseInt(event.dialogValue, number)) {
+        dialog.SetValue(name, number);
+      } else {
+        dialog.SetItem(name, event.dialogValue);
+      }
+      return;
+    }
+  }
+}
+
+// The keys and the pointer of the input lines, as the open dialog's ImGui sees them: each change
+// is one frame of the dialog, so a press and its release, or a click's down and up, are two.
+class HeadlessPlatform::DialogInput : public PlatformEvents {
+ public:
+  DialogInput(HeadlessPlatform& platform, Dialog& dialog, ImGuiDialog* painter,
+              const std::vector<std::uint32_t>& under)
+      : platform_(platform), dialog_(dialog), painter_(painter), under_(under) {}
+
+  void Show() {
+    if (painter_ != nullptr && !dialog_.Answer()) {
+      platform_.ShowDialogFrame(dialog_, *painter_, under_, input_);
+    }
+  }
+  void OnKey(int key, bool down, bool shift, bool) override {
+    input_.key = down ? key : kKeyNone;
+    input_.shift = shift;
+    Show();
+  }
+  void OnMouseButton(MouseButton button, bool down, int x, int y) override {
+    if (button != MouseButton::kLeft) return;
+    input_.mouseX = static_cast<float>(x);
+    input_.mouseY = static_cast<float>(y);
+    input_.mouseDown = down;
+    Show();
+  }
+  void OnMouseMove(int x, int y) override {
+    input_.mouseX = static_cast<float>(x);
+    input_.mouseY = static_cast<float>(y);
+    Show();
+  }
+  void OnWheel(bool) override {}
+  void OnActivate(bool) override {}
+  void OnCloseRequest() override { dialog_.Cancel(); }
+  void OnPaint() override {}
+
+ private:
+  HeadlessPlatform& platform_;
+  Dialog& dialog_;
+  ImGuiDialog* painter_;
+  const std::vector<std::uint32_t>& under_;
+  ImGuiLayer::FedInput input_;
+};
+
+// Like a box, the dialog is one wait for input: it takes the line its wait releases, then the
+// "+N" lines waiting to come, one a step and at once; what is left open is cancelled.
+std::string HeadlessPlatform::RunDialog(Dialog& dialog, PlatformEvents&) {
+  // The frame under it: the game's, or the dialog this one was opened from.
+  const std::vector<std::uint32_t> under = lastFrame_;
+  const bool canDraw = windowOpen_ && !lastFrame_.empty();
+  if (canDraw && (dialogCanvas_ == nullptr || dialogCanvas_->Width() != lastFrameWidth_ ||
+                  dialogCanvas_->Height() != lastFrameHeight_)) {
+    dialogCanvas_ = std::make_unique<SoftwareImGuiCanvas>(lastFrameWidth_, lastFrameHeight_);
+  }
+  std::unique_ptr<ImGuiDialog> painter;
+  if (canDraw && dialogCanvas_->IsUsable()) {
+    painter = std::make_unique<ImGuiDialog>(dialogCanvas_->Layer());
+  }
+  Dialog* outer = openDialog_;
+  openDialog_ = &dialog;
+  const int frame = presentedFrames_;
+  DialogInput input(*this, dialog, painter.get(), under);
+  WaitingForInput();
+  input.Show();
+  while (!readyEvents_.empty() && !dialog.Answer()) {
+    const ScriptedEvent event = readyEvents_.front();
+    readyEvents_.pop_front();
+    DeliverWithAnswer(event, input);
+    input.Show();
+  }
+  while (!followerEvents_.empty() && !dialog.Answer()) {
+    DeliverWithAnswer(TakeFollower(), input);
+    input.Show();
+  }
+  if (!dialog.Answer()) dialog.Cancel();
+  openDialog_ = outer;
+  if (lastFrame_.size() == under.size()) lastFrame_ = under;
+  dialogs_.push_back({ShiftJisToUtf8(dialog.caption), *dialog.Answer(), frame});
+  return *dialog.Answer();
+}
+
+bool HeadlessPlatform::SetCursorFile(const std::string& hostPath, std::string& error) {
+  customCursor_ = false;
+  if (hostPath.empty()) return true;
+  std::string bytes;
+  if (!ReadWholeFile(hostPath, bytes)) {
+    error = "the file cannot be read";
+    return false;
+  }
+  customCursor_ = ReadCursorFile(bytes, cursor_, error);
+  return customCursor_;
+}
+
+void HeadlessPlatform::ShowDialogFrame(Dialog& dialog, ImGuiDialog& painter,
+                                       const std::vector<std::uint32_t>& under,
+                                       const ImGuiLayer::FedInput& input) {
+  if (under.size() != lastFrame_.size() || !painter.Prepare(dialog)) return;
+  dialogCanvas_->Begin(under.data());
+  painter.BuildFrame(dialog, lastFrameWidth_, lastFrameHeight_, &input);
+  painter.Draw();
+  if (!dialogCanvas_->Finish()) return;
+  std::copy(dialogCanvas_->Pixels(), dialogCanvas_->Pixels() + lastFrame_.size(), lastFrame_.begin());
+  if (frameObserver_) {
+    frameObserver_(presentedFrames_, lastFrame_.data(), lastFrameWidth_, lastFrameHeight_);
   }
 }
 

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/CursorFile.h"
+#include "platform/Dialog.h"
+#include "platform/ImGuiLayer.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/NullAudioDevice.h"
 #include "platform/Platform.h"
@@ -50,7 +53,16 @@ struct PopupMenuRecord {
   int frame = 0;             // frames presented before it appeared
 };
 
+// One dialog the engine ran, with the answer it got.
+struct DialogRecord {
+  std::string captionUtf8;
+  std::string answer;  // the name of the button that closed it
+  int frame = 0;       // frames presented before it appeared
+};
+
 class SoftwareMessageBox;
+class SoftwareImGuiCanvas;
+class ImGuiDialog;
 
 class HeadlessPlatform : public Platform {
  public:
@@ -85,6 +97,16 @@ class HeadlessPlatform : public Platform {
   // キャンセル, はい, いいえ, 再試行) or its English name (OK, Cancel, Yes, No, Retry); a box
   // ignores a button it does not have, and the line is dropped when no box is open. A box that
   // this input does not answer takes its default button.
+  //
+  // A dialog (RunDialog) is a wait for input in the same way, and takes the same "wait" and "+N"
+  // lines one after another; keys and clicks work it as in the window. "dialog ACTION NAME
+  // [VALUE]" lines (written with "wait" or "+N") work a control by its name: "dialog page NAME"
+  // shows a page, "dialog set NAME VALUE" sets a check box (0 or 1), a track bar, or a radio
+  // group, list or combo (an item's index or its text) and replaces an edit's text, "dialog type
+  // NAME TEXT" types into an edit at its caret, "dialog press NAME" presses a button (VALUE and
+  // TEXT are the rest of the line, UTF-8). A line the dialog refuses (no such control, hidden or
+  // disabled) is dropped, as is a line with no dialog open. A dialog this input does not close is
+  // cancelled.
   bool LoadInputScript(std::string_view text, std::string& error);
 
   // Answers for the coming message boxes, in order, taken before any input line; when none is
@@ -92,6 +114,7 @@ class HeadlessPlatform : public Platform {
   void QueueMessageBoxAnswer(MessageBoxResult answer);
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
   const std::vector<PopupMenuRecord>& PopupMenus() const { return popupMenus_; }
+  const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
 
   // Called with every presented frame (pixels are 0xAARRGGBB, pitch = width), and again with
   // the same number each time a message box is drawn over that frame.
@@ -132,11 +155,18 @@ class HeadlessPlatform : public Platform {
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
   std::optional<int> ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
                                    PlatformEvents& sink) override;
+  std::string RunDialog(Dialog& dialog, PlatformEvents& sink) override;
+  // Reads the file as the window would; the image shown is kept for tests (Cursor).
+  bool SetCursorFile(const std::string& hostPath, std::string& error) override;
+  // The cursor made from a file, or null while the standard cursor shows.
+  const CursorImage* Cursor() const { return customCursor_ ? &cursor_ : nullptr; }
   void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) override;
 
  private:
+  class DialogInput;
+  enum class DialogAction { kPage, kSet, kType, kPress };
   enum class EventKind { kClick, kRightClick, kMiddleClick, kMove, kKey, kWheel, kClose,
-                                              kActivate, kDeactivate, kMenu, kBox };
+                                              kActivate, kDeactivate, kMenu, kBox, kDialog };
   enum class KeyAction { kPress, kDown, kUp };
   struct ScriptedEvent {
     int frame = 0;          // applies once this many frames were presented (+N lines: N)
@@ -150,6 +180,9 @@ class HeadlessPlatform : public Platform {
     bool wheelUp = false;
     std::string menuItem;   // kMenu: the item's name or "none"
     MessageBoxResult boxButton = MessageBoxResult::kOk;  // kBox: the button taken
+    DialogAction dialogAction = DialogAction::kPress;    // kDialog: what is done
+    std::string dialogName;                              // kDialog: the control or page
+    std::string dialogValue;                             // kDialog: Shift-JIS
     std::optional<std::string> menuAnswer;  // the menu line after this event
     std::vector<ScriptedEvent> followers;    // the "+N" lines written right after this event
   };
@@ -168,6 +201,13 @@ class HeadlessPlatform : public Platform {
   bool PrepareBoxPainter(const MessageBoxDialog& dialog);
   // Draws the box over the frame under it into the last frame; false when nothing was drawn.
   bool ShowBoxFrame(MessageBoxDialog& dialog);
+  static bool ParseDialogEvent(const std::vector<std::string>& words, ScriptedEvent& event,
+                               std::string& error);
+  void ApplyDialogEvent(const ScriptedEvent& event);
+  // Lays out and draws the open dialog over the frame under it into the last frame, with the
+  // input given.
+  void ShowDialogFrame(Dialog& dialog, ImGuiDialog& painter, const std::vector<std::uint32_t>& under,
+                       const ImGuiLayer::FedInput& input);
   static bool AttachMenuAnswer(const ScriptedEvent& menuLine, ScriptedEvent* previous,
                                std::string& error);
 
@@ -187,6 +227,11 @@ class HeadlessPlatform : public Platform {
   std::vector<std::uint32_t> frameUnderBox_;
   bool boxShown_ = false;  // the last frame holds a box drawn over frameUnderBox_
   std::vector<PopupMenuRecord> popupMenus_;
+  std::vector<DialogRecord> dialogs_;
+  Dialog* openDialog_ = nullptr;  // the dialog scripted events work, while one runs
+  std::unique_ptr<SoftwareImGuiCanvas> dialogCanvas_;  // made for the first dialog
+  CursorImage cursor_;
+  bool customCursor_ = false;
   // While an event is delivered: the answer for the popup menu it opens.
   std::optional<std::string> menuAnswer_;
   FrameObserver frameObserver_;

@@ -7,14 +7,18 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "platform/FreeTypeFontRasterizer.h"
+#include "platform/Platform.h"
 
 namespace halcyra {
 namespace {
 
 constexpr float kFontPixels = 18.0f;
+constexpr float kPreviewPixels = 28.0f;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr char kGameFaceName[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 
@@ -23,6 +27,7 @@ constexpr char kGameFaceName[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x
 struct ImGuiLayer::GlyphSet {
   ImFontGlyphRangesBuilder wanted;
   ImVector<ImWchar> ranges;
+  ImVector<ImWchar> previewRanges;
 };
 
 ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer, Glyphs glyphs)
@@ -73,6 +78,37 @@ void ImGuiLayer::AddFont() {
     faceFile_.clear();
     io.Fonts->AddFontDefault();
   }
+  previewFont_ = nullptr;
+  if (previewFile_.empty()) return;
+  ImFontGlyphRangesBuilder preview;
+  preview.AddText(previewText_.data(), previewText_.data() + previewText_.size());
+  glyphs_->previewRanges.clear();
+  preview.BuildRanges(&glyphs_->previewRanges);
+  previewFont_ = io.Fonts->AddFontFromFileTTF(previewFile_.c_str(), kPreviewPixels, nullptr,
+                                              glyphs_->previewRanges.Data);
+}
+
+bool ImGuiLayer::RebuildFontTexture() {
+  AddFont();
+  ImGui_ImplSDLRenderer_DestroyFontsTexture();
+  usable_ = ImGui_ImplSDLRenderer_CreateFontsTexture();
+  return usable_;
+}
+
+bool ImGuiLayer::CoverPreview(std::string_view shiftJisFaceName, std::string_view utf8) {
+  if (!usable_) return false;
+  std::string key(shiftJisFaceName);
+  key += '\n';
+  key += utf8;
+  if (key == previewKey_) return true;
+  MakeCurrent();
+  previewKey_ = std::move(key);
+  FreeTypeFontRasterizer rasterizer;
+  const int font = rasterizer.OpenFont(FontRequest{std::string(shiftJisFaceName), 16, false, false});
+  previewFile_ = font >= 0 ? rasterizer.FaceFileOf(font) : std::string();
+  if (font >= 0) rasterizer.CloseFont(font);
+  previewText_.assign(utf8);
+  return RebuildFontTexture();
 }
 
 bool ImGuiLayer::Cover(std::string_view utf8) {
@@ -82,10 +118,7 @@ bool ImGuiLayer::Cover(std::string_view utf8) {
   glyphs_->wanted.AddText(utf8.data(), utf8.data() + utf8.size());
   const ImVector<ImU32>& after = glyphs_->wanted.UsedChars;
   if (std::equal(after.begin(), after.end(), before.begin(), before.end())) return true;
-  AddFont();
-  ImGui_ImplSDLRenderer_DestroyFontsTexture();
-  usable_ = ImGui_ImplSDLRenderer_CreateFontsTexture();
-  return usable_;
+  return RebuildFontTexture();
 }
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& event) {
@@ -110,6 +143,41 @@ void ImGuiLayer::BeginFrame(int width, int height) {
   io.DeltaTime = kFrameSeconds;
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   ImGui::NewFrame();
+}
+
+void ImGuiLayer::BeginFrame(int width, int height, const FedInput& input) {
+  MakeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  // Fed keys use the platform's key codes, which are below 0x80.
+  const std::pair<ImGuiKey_, int> keys[] = {
+      {ImGuiKey_Tab, kKeyTab},     {ImGuiKey_LeftArrow, kKeyLeft}, {ImGuiKey_RightArrow, kKeyRight},
+      {ImGuiKey_UpArrow, kKeyUp},  {ImGuiKey_DownArrow, kKeyDown}, {ImGuiKey_PageUp, kKeyPageUp},
+      {ImGuiKey_PageDown, kKeyPageDown}, {ImGuiKey_Home, kKeyHome}, {ImGuiKey_End, kKeyEnd},
+      {ImGuiKey_Space, kKeySpace}, {ImGuiKey_Enter, kKeyEnter},    {ImGuiKey_Escape, kKeyEscape}};
+  for (const auto& [imguiKey, key] : keys) io.KeyMap[imguiKey] = key;
+  std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+  if (input.key > 0 && input.key < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[input.key] = true;
+  io.KeyShift = input.shift;
+  io.KeyCtrl = false;
+  io.KeyAlt = false;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  ImGui_ImplSDLRenderer_NewFrame();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  io.DeltaTime = kFrameSeconds;
+  io.MousePos = input.mouseX < 0.0f ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(input.mouseX, input.mouseY);
+  io.MouseDown[0] = input.mouseDown;
+  ImGui::NewFrame();
+}
+
+void ImGuiLayer::SetKeyboardNavigation(bool on) {
+  MakeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  if (on) {
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  } else {
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+  }
 }
 
 void ImGuiLayer::EndFrame() {

@@ -20,6 +20,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
 struct ImGuiContext;
+struct ImFont;
 
 namespace halcyra {
 
@@ -39,14 +40,35 @@ class ImGuiLayer {
   // Makes the font draw every character of utf8 that the face has; call between frames. False
   // when the font texture could not be made again (the layer is then unusable).
   bool Cover(std::string_view utf8);
+  // Makes a second face draw utf8 at a larger size (a font chooser's preview line): the face the
+  // Shift-JIS name resolves to, as the game's text would find it; call between frames. False when
+  // the font texture could not be made again (the layer is then unusable).
+  bool CoverPreview(std::string_view shiftJisFaceName, std::string_view utf8);
+  // The preview face made last; null when there is none.
+  ImFont* PreviewFont() const { return previewFont_; }
   // Passes a window event to ImGui's input backend (popup menus).
   void ProcessEvent(const SDL_Event& event);
+  // Input handed to a frame by its caller instead of a window (a headless dialog): the pointer,
+  // its left button and at most one key held (a key code of Platform.h, kKeyNone for none).
+  struct FedInput {
+    float mouseX = -1.0f;  // negative: no pointer
+    float mouseY = -1.0f;
+    bool mouseDown = false;
+    int key = 0;
+    bool shift = false;
+  };
+
   // A frame sized and fed by the window's input backend.
   void BeginFrame();
   // A frame of width x height pixels that ImGui's own input does not touch: the caller draws
   // focus and hover itself (message boxes).
   void BeginFrame(int width, int height);
+  // A frame of width x height pixels whose input is the caller's; keyboard navigation is on.
+  void BeginFrame(int width, int height, const FedInput& input);
   void EndFrame();
+  // Tab, the arrows and Space move between and work the controls of the frames begun next
+  // (dialogs); menus and boxes handle their keys themselves.
+  void SetKeyboardNavigation(bool on);
   // Draws the frame laid out last; does nothing when there is none.
   void Draw();
 
@@ -57,11 +79,16 @@ class ImGuiLayer {
   void MakeCurrent();
   void FindJapaneseFace();
   void AddFont();
+  bool RebuildFontTexture();
 
   SDL_Window* window_;
   ImGuiContext* context_ = nullptr;
   std::string faceFile_;  // empty: ImGui's built-in face
   std::unique_ptr<GlyphSet> glyphs_;
+  std::string previewKey_;   // the face name and text the preview face was made for
+  std::string previewFile_;  // empty: no preview face
+  std::string previewText_;
+  ImFont* previewFont_ = nullptr;
   bool usable_ = false;
   bool inputBackend_ = false;
   bool frameReady_ = false;

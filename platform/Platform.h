@@ -20,6 +20,8 @@ class AudioDevice;
 
 class AcceleratedRenderer;
 
+class Dialog;
+
 // Key codes follow the classic virtual-key numbering so that key handlers read naturally.
 enum Key : int {
   kKeyNone = 0,
@@ -137,6 +139,20 @@ class Platform {
   // paint (OnPaint) the screen the menu is drawn over.
   virtual std::optional<int> ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
                                            PlatformEvents& sink) = 0;
+
+  // Runs a dialog (platform/Dialog.h) modally over the game screen until it closes and returns
+  // its answer: the name of the button that closed it, or its cancel button's when it was
+  // cancelled (Escape, the window's close button, a quit request, nobody to answer it). It is a
+  // wait for the player (WaitingForInput). The game stands still meanwhile: no event reaches the
+  // game, except that the sink may be asked to paint (OnPaint) the screen the dialog is drawn
+  // over, so that a change the form applies at once shows. A dialog that cannot be drawn says so
+  // on standard error and is cancelled.
+  virtual std::string RunDialog(Dialog& dialog, PlatformEvents& sink) = 0;
+
+  // The window's mouse cursor: the standard one for an empty path, else the cursor file at
+  // hostPath (a ".cur", or the first frame of an ".ani"; platform/CursorFile.h). A file that
+  // cannot be read leaves the standard cursor and returns false with the reason in error.
+  virtual bool SetCursorFile(const std::string& hostPath, std::string& error) = 0;
 
   // Shows one finished 32-bit frame (0xAARRGGBB, rows top to bottom) in the window's client area.
   // pitch is in pixels. The pixels are copied before the call returns.

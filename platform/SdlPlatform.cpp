@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/CursorFile.h"
+#include "platform/FileSystem.h"
 #include "platform/ImGuiMessageBox.h"
 #include "platform/ShiftJis.h"
 
@@ -72,6 +74,7 @@ SdlPlatform::~SdlPlatform() {
   // The sound device's thread must stop before SDL goes away.
   audio_.Close();
   CloseWindow();
+  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
   if (videoReady_) SDL_Quit();
 }
 
@@ -332,12 +335,35 @@ bool SdlPlatform::RunBoxInWindow(MessageBoxDialog& dialog, SDL_Window* window,
   }
 }
 
+bool SdlPlatform::SetCursorFile(const std::string& hostPath, std::string& error) {
+  if (!videoReady_) return hostPath.empty();
+  SDL_Cursor* made = nullptr;
+  CursorImage image;
+  std::string bytes;
+  if (!hostPath.empty()) {
+    if (!ReadWholeFile(hostPath, bytes)) {
+      error = "the file cannot be read";
+    } else if (ReadCursorFile(bytes, image, error)) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+          image.pixels.data(), image.width, image.height, 32,
+          image.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+      if (surface != nullptr) made = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+      if (surface != nullptr) SDL_FreeSurface(surface);
+      if (made == nullptr) error = SDL_GetError();
+    }
+  }
+  SDL_SetCursor(made != nullptr ? made : SDL_GetDefaultCursor());
+  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+  cursor_ = made;
+  return hostPath.empty() || made != nullptr;
+}
+
 void SdlPlatform::PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) {
   if (texture_ == nullptr || width != clientWidth_ || height != clientHeight_) return;
   SDL_UpdateTexture(texture_, nullptr, pixels, pitch * static_cast<int>(sizeof(std::uint32_t)));
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  DrawPopupMenu();
+  DrawOverlays();
   SDL_RenderPresent(renderer_);
 }
 
@@ -379,16 +405,79 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
     // Nothing was painted (no game screen yet): the menu goes over the last frame shown.
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    DrawPopupMenu();
+    DrawOverlays();
     SDL_RenderPresent(renderer_);
   }
   SDL_Delay(kModalFrame);
 }
 
-void SdlPlatform::DrawPopupMenu() {
+void SdlPlatform::DrawOverlays() {
+  if (openDialog_ != nullptr) {
+    openDialog_->Draw();
+    dialogDrawn_ = true;
+  }
   if (popupMenu_ == nullptr) return;
   popupMenu_->DrawOverlay();
   popupMenuDrawn_ = true;
+}
+
+// Input goes to the dialog's ImGui; the game window's own events wait for the game. A quit
+// request or the window's close button cancels the dialog.
+void SdlPlatform::PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer,
+                                   std::vector<SDL_Event>& deferred) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) {
+      quitRequested_ = true;
+      dialog.Cancel();
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+      dialog.Cancel();
+    } else if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+               event.type == SDL_RENDER_DEVICE_RESET) {
+      deferred.push_back(event);
+      if (event.type == SDL_WINDOWEVENT) layer.ProcessEvent(event);
+    } else {
+      layer.ProcessEvent(event);
+    }
+  }
+}
+
+std::string SdlPlatform::RunDialog(Dialog& dialog, PlatformEvents& sink) {
+  ImGuiLayer* layer = WindowImGui();
+  if (layer == nullptr) {
+    std::fprintf(stderr, "halcyra: the dialog \"%s\" could not be shown; cancelled\n",
+                 ShiftJisToUtf8(dialog.caption).c_str());
+    dialog.Cancel();
+    return *dialog.Answer();
+  }
+  ImGuiDialog painter(*layer);
+  ImGuiDialog* outer = openDialog_;  // a dialog opened from another one stands over it
+  std::vector<SDL_Event> deferred;
+  while (!dialog.Answer()) {
+    PumpDialogEvents(dialog, *layer, deferred);
+    if (dialog.Answer()) break;
+    if (!painter.Prepare(dialog)) {
+      std::fputs("halcyra: the dialog's font could not be made; cancelled\n", stderr);
+      dialog.Cancel();
+      break;
+    }
+    painter.BuildFrame(dialog, clientWidth_, clientHeight_, nullptr);
+    openDialog_ = &painter;
+    dialogDrawn_ = false;
+    sink.OnPaint();
+    if (!dialogDrawn_) {
+      // Nothing was painted (no game screen yet): the dialog goes over the last frame shown.
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      DrawOverlays();
+      SDL_RenderPresent(renderer_);
+    }
+    SDL_Delay(kModalFrame);
+  }
+  openDialog_ = outer;
+  for (SDL_Event& event : deferred) SDL_PushEvent(&event);
+  sink.OnPaint();  // the screen again without the dialog
+  return *dialog.Answer();
 }
 
 AcceleratedRenderer* SdlPlatform::Accelerated() {
@@ -398,7 +487,7 @@ AcceleratedRenderer* SdlPlatform::Accelerated() {
     if (SdlAcceleratedRenderer::IsUsable(renderer_)) {
       accelerated_ =
           std::make_unique<SdlAcceleratedRenderer>(renderer_, clientWidth_, clientHeight_);
-      accelerated_->SetBeforePresent([this]() { DrawPopupMenu(); });
+      accelerated_->SetBeforePresent([this]() { DrawOverlays(); });
     }
   }
   return accelerated_.get();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Dialog.h"
+#include "platform/ImGuiDialog.h"
 #include "platform/ImGuiLayer.h"
 #include "platform/ImGuiPopupMenu.h"
 #include "platform/MessageBoxDialog.h"
@@ -17,6 +19,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace halcyra {
@@ -52,6 +55,10 @@ class SdlPlatform : public Platform {
   // delivered afterwards.
   std::optional<int> ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
                                    PlatformEvents& sink) override;
+  // Runs the dialog's own frames over the game screen, which the sink paints, until it closes;
+  // a quit request or the window's close button cancels it (the quit request is kept).
+  std::string RunDialog(Dialog& dialog, PlatformEvents& sink) override;
+  bool SetCursorFile(const std::string& hostPath, std::string& error) override;
   void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) override;
   // Made on first request from the window's renderer when that renderer qualifies
   // (SdlAcceleratedRenderer::IsUsable); released when the window closes.
@@ -62,7 +69,9 @@ class SdlPlatform : public Platform {
   void CentreWindow();
   void ClearTexture(int height);
   void RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred);
-  void DrawPopupMenu();
+  // Draws the open popup menu or dialog into the frame about to be presented.
+  void DrawOverlays();
+  void PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer, std::vector<SDL_Event>& deferred);
   // The window's ImGui, made on first use; null when it cannot draw.
   ImGuiLayer* WindowImGui();
   // Run a box until it is answered; false when it could not be drawn.
@@ -78,6 +87,9 @@ class SdlPlatform : public Platform {
   std::unique_ptr<ImGuiLayer> imgui_;          // made for the first popup menu or box
   std::unique_ptr<ImGuiPopupMenu> popupMenu_;  // made for the first popup menu
   bool popupMenuDrawn_ = false;  // the menu's frame reached the window
+  ImGuiDialog* openDialog_ = nullptr;  // the dialog drawn over the game, while one runs
+  bool dialogDrawn_ = false;           // the dialog's frame reached the window
+  SDL_Cursor* cursor_ = nullptr;       // the cursor made from a file, while it is shown
   bool acceleratedChecked_ = false;
   int clientWidth_ = 0;
   int clientHeight_ = 0;

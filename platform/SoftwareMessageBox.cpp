@@ -1,41 +1,17 @@
 #include "platform/SoftwareMessageBox.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-
 namespace halcyra {
 
-SoftwareMessageBox::SoftwareMessageBox(int width, int height)
-    : width_(width),
-      height_(height),
-      pixels_(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0))) {
-  if (pixels_.empty()) return;
-  surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width, height, 32,
-                                                width * static_cast<int>(sizeof(std::uint32_t)),
-                                                SDL_PIXELFORMAT_ARGB8888);
-  if (surface_ == nullptr) return;
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (renderer_ == nullptr) return;
-  // Only the characters boxes show: a small font, built in a moment.
-  layer_ = std::make_unique<ImGuiLayer>(nullptr, renderer_, ImGuiLayer::Glyphs::kOnDemand);
-  if (layer_->IsUsable()) box_ = std::make_unique<ImGuiMessageBox>(*layer_);
-}
-
-SoftwareMessageBox::~SoftwareMessageBox() {
-  box_.reset();
-  layer_.reset();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+SoftwareMessageBox::SoftwareMessageBox(int width, int height) : canvas_(width, height) {
+  if (canvas_.IsUsable()) box_ = std::make_unique<ImGuiMessageBox>(canvas_.Layer());
 }
 
 bool SoftwareMessageBox::Paint(MessageBoxDialog& dialog, const std::uint32_t* under) {
   if (box_ == nullptr) return false;
-  std::copy(under, under + pixels_.size(), pixels_.begin());
-  box_->BuildFrame(dialog, width_, height_);
+  canvas_.Begin(under);
+  box_->BuildFrame(dialog, Width(), Height());
   box_->Draw();
-  // Commands may be batched; the pixels must be in the buffer before anyone reads them.
-  return SDL_RenderFlush(renderer_) == 0;
+  return canvas_.Finish();
 }
 
 }  // namespace halcyra

@@ -30,6 +30,8 @@ class RecordingOperations : public MenuOperations {
   void CloseSaveLoad() override { calls.push_back("CloseSaveLoad"); }
   void ShowOptions() override { calls.push_back("ShowOptions"); }
   void ShowKeyHelp() override { calls.push_back("ShowKeyHelp"); }
+  void ShowAbout() override { calls.push_back("ShowAbout"); }
+  void OpenManual() override { calls.push_back("OpenManual"); }
   void MoveWindowToStandardPlace() override { calls.push_back("MoveWindowToStandardPlace"); }
   bool RunFontDialog(FontChoice& choice) override {
     calls.push_back("RunFontDialog");
@@ -425,6 +427,8 @@ TEST_F(MenuCommandsTest, ItemsOfLaterPartsRouteToTheirOperations) {
       {Id::kMnOption, "ShowOptions"},
       {Id::kCmOption, "ShowOptions"},
       {Id::kMnKeyHelp, "ShowKeyHelp"},
+      {Id::kMnVersion, "ShowAbout"},
+      {Id::kMnManual, "OpenManual"},
       {Id::kMnWinDef, "MoveWindowToStandardPlace"},
       {Id::kMnNowLine, DebugCall(MenuCommand::kNowLine)},
       {Id::kCmDebugCopy, DebugCall(MenuCommand::kDebugCopy)},

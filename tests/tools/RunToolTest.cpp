@@ -65,7 +65,12 @@ TEST_F(RunToolTest, ReportsMessageBoxesOfTheRun) {
   std::filesystem::remove(folder_.File("game/cg.dat"));
   ASSERT_EQ(RunTool(folder_, {"run", folder_.File("game"), "--frames", "3"}), 0);
   const std::string log = folder_.Read("stderr.txt");
-  EXPECT_NE(log.find("データファイルが読めません\ncg.dat [OK]"), std::string::npos) << log;
+  // The box's text once, when it opened, and the answer it got at the end of the run.
+  const std::string text = "データファイルが読めません\ncg.dat";
+  const std::size_t first = log.find(text);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(text, first + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("message box \"ver 3.03\" answered OK"), std::string::npos) << log;
 }
 
 // A script computes with variables and flags, then ends: the run stops there and the dump holds

@@ -165,10 +165,14 @@ int RunRunCommand(int argc, char** argv) {
     running = nullptr;
     if (!options.stateDump.empty()) dumped = WriteStateDump(options.stateDump, *mainForm.GetEngine().state);
   }
+  // The platform wrote each box's text when the box opened; here only the answers it got.
   for (const MessageBoxRecord& box : platform.MessageBoxes()) {
-    std::fprintf(stderr, "frame %d: message box \"%s\": %s [%s]\n", box.frame,
-                 ShiftJisToUtf8(box.request.caption).c_str(),
-                 ShiftJisToUtf8(box.request.text).c_str(), ButtonName(box.answer));
+    std::fprintf(stderr, "frame %d: message box \"%s\" answered %s\n", box.frame,
+                 ShiftJisToUtf8(box.request.caption).c_str(), ButtonName(box.answer));
+  }
+  for (const DialogRecord& dialog : platform.Dialogs()) {
+    std::fprintf(stderr, "frame %d: dialog \"%s\" closed by %s\n", dialog.frame,
+                 dialog.captionUtf8.c_str(), dialog.answer.c_str());
   }
   if (!dumped) return Fail("cannot write the state dump " + options.stateDump);
   std::printf("presented %d frames in %u ms of game time\n", platform.PresentedFrames(),

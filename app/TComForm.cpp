@@ -1,0 +1,77 @@
+#include "app/TComForm.h"
+
+#include <algorithm>
+
+#include "app/DialogTexts.h"
+#include "app/EditFilter.h"
+
+namespace halcyra {
+namespace {
+
+bool IsNotBackslash(std::string_view character) { return character != "\\"; }
+
+}  // namespace
+
+TComForm::TComForm(std::string comment) : comment_(std::move(comment)) {
+  int caret = static_cast<int>(comment_.size());
+  FilterComment(comment_, caret);
+}
+
+void TComForm::FilterComment(std::string& text, int& caret) {
+  KeepCharacters(text, caret, IsNotBackslash);
+  text.resize(CutShiftJis(text, kMaxBytes).size());
+  caret = std::min(caret, static_cast<int>(text.size()));
+}
+
+void TComForm::Build(Dialog& dialog) {
+  namespace t = dialog_texts;
+  dialog.caption = t::kCommentCaption;
+  DialogPage page;
+  page.name = "TsComment";
+  DialogControl prompt;
+  prompt.name = "LbPrompt";
+  prompt.caption = t::kCommentPrompt;
+  DialogControl edit;
+  edit.kind = DialogControlKind::kEdit;
+  edit.name = kEdit;
+  edit.maxBytes = kMaxBytes;
+  edit.text = comment_;
+  edit.caret = static_cast<int>(comment_.size());
+  edit.width = 480.0f;
+  DialogControl note = prompt;
+  note.name = "LbCancelNote";
+  note.caption = t::kCommentCancelNote;
+  page.controls = {prompt, edit, note};
+  dialog.pages = {page};
+  DialogControl ok;
+  ok.kind = DialogControlKind::kButton;
+  ok.name = kOk;
+  ok.caption = t::kOk;
+  DialogControl cancel = ok;
+  cancel.name = kCancel;
+  cancel.caption = t::kCancel;
+  dialog.buttons = {ok, cancel};
+  dialog.defaultButton = kOk;
+  dialog.cancelButton = kCancel;
+  dialog.SetHandler(this);
+}
+
+bool TComForm::Run(Platform& platform, PlatformEvents& sink, std::string& comment) {
+  TComForm form{comment};
+  Dialog dialog;
+  form.Build(dialog);
+  if (platform.RunDialog(dialog, sink) != kOk) return false;
+  comment = form.Comment();
+  return true;
+}
+
+void TComForm::FilterEdit(Dialog&, DialogControl& control) {
+  if (control.name == kEdit) FilterComment(control.text, control.caret);
+}
+
+void TComForm::OnChange(Dialog&, DialogControl& control) {
+  if (control.name != kEdit) return;
+  comment_ = control.text;
+}
+
+}  // namespace halcyra

@@ -1,0 +1,474 @@
+#include "app/TOptionForm.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "app/DialogTexts.h"
+#include "app/TNameForm.h"
+#include "config/CharacterTable.h"
+#include "media/SoundChannels.h"
+#include "scenario/GuideVoices.h"
+#include "scenario/SoundCommands.h"
+
+namespace halcyra {
+namespace {
+
+namespace t = dialog_texts;
+
+constexpr int kAffectionFlag = 100;
+constexpr int kGuideSets = 10;
+constexpr int kGuideTestEntry = 1;
+constexpr int kSlowestTransition = 11;
+
+int ClipTo255(int value) { return std::min(value, 255); }
+int Negate(int value) { return -value; }
+
+int g_rememberedCharacter = 0;
+
+DialogControl Control(DialogControlKind kind, const char* name, const char* caption) {
+  DialogControl control;
+  control.kind = kind;
+  control.name = name;
+  control.caption = caption;
+  return control;
+}
+
+DialogControl Check(const char* name, const char* caption) {
+  return Control(DialogControlKind::kCheckBox, name, caption);
+}
+
+DialogControl Track(const char* name, const char* caption, int maximum) {
+  DialogControl control = Control(DialogControlKind::kTrackBar, name, caption);
+  control.maximum = maximum;
+  return control;
+}
+
+DialogControl Radio(const char* name, const char* caption, std::initializer_list<const char*> items,
+                    int columns) {
+  DialogControl control = Control(DialogControlKind::kRadioGroup, name, caption);
+  control.items.assign(items.begin(), items.end());
+  control.columns = columns;
+  return control;
+}
+
+DialogControl Button(const char* name, const char* caption, bool sameLine) {
+  DialogControl control = Control(DialogControlKind::kButton, name, caption);
+  control.sameLine = sameLine;
+  return control;
+}
+
+DialogControl Group(const char* name, const char* caption, std::vector<DialogControl> children) {
+  DialogControl control = Control(DialogControlKind::kGroupBox, name, caption);
+  control.children = std::move(children);
+  return control;
+}
+
+DialogControl NameField(const char* name, const char* caption) {
+  DialogControl control = Control(DialogControlKind::kEdit, name, caption);
+  control.readOnly = true;
+  control.width = 160.0f;
+  return control;
+}
+
+DialogPage Page(const char* name, const char* caption, std::vector<DialogControl> controls) {
+  DialogPage page;
+  page.name = name;
+  page.caption = caption;
+  page.controls = std::move(controls);
+  return page;
+}
+
+DialogControl SameLine(DialogControl control) {
+  control.sameLine = true;
+  return control;
+}
+
+DialogControl Hidden(DialogControl control) {
+  control.visible = false;
+  return control;
+}
+
+std::vector<DialogPage> Pages() {
+  return {
+      Page("TsMessage", t::kPageMessage,
+           {Track("TbMsgSpeed", t::kMessageSpeed, 16), Check("CbReaded", t::kReaded),
+            Track("TbReadedLumi", t::kReadedLumi, 255), Track("TbReadedLumi2", t::kReadedLumi2, 255),
+            Radio("RgMojiType", t::kMojiType, {t::kMojiShadow, t::kMojiOutline, t::kMojiPlain}, 3),
+            Group("GbHero", t::kHeroGroup,
+                  {NameField("EdFamily", t::kFamily), Button("BtFamily", t::kChange, true),
+                   NameField("EdName", t::kGiven), Button("BtName", t::kChange, true)})}),
+      Page("TsNovel", t::kPageNovel,
+           {Track("TbNovelRate", t::kNovelRate, 255), Track("TbNovelSpd", t::kNovelSpd, 16),
+            Check("CbNovelDisp", t::kNovelDisp), Check("CbNovelMoji", t::kNovelMoji),
+            Check("CbNovelPage", t::kNovelPage)}),
+      Page("TsKoukan", t::kPageKoukan, {Track("TbKoukando", t::kKoukando, 255)}),
+      Page("TsSkip", t::kPageSkip,
+           {Track("TbSkipWait", t::kSkipWait, 255), Check("CbSkipCancel", t::kSkipCancel),
+            Check("CbSkipUnread", t::kSkipUnread)}),
+      Page("TsAuto", t::kPageAuto,
+           {Track("TbAutoWait", t::kAutoWait, 255), Check("CbAutoVoice", t::kAutoVoice),
+            Check("CbAutoEffect", t::kAutoEffect), Check("CbAutoCancel", t::kAutoCancel),
+            Check("CbAutoUnread", t::kAutoUnread)}),
+      Page("TsSelect", t::kPageSelect,
+           {Check("CbSelectUnread", t::kSelectUnread), Check("CbSelected", t::kSelected)}),
+      Page("TsWindow", t::kPageWindow,
+           {Track("TbRed", t::kRed, 255), Track("TbGreen", t::kGreen, 255),
+            Track("TbBlue", t::kBlue, 255), Track("TbAlpha", t::kAlpha, 255),
+            Hidden(Check("CbWinGuide", t::kGuide)),
+            Radio("RgDrag", t::kDrag, {t::kDragNone, t::kDragFree, t::kDragUpDown}, 3),
+            Check("CbWinFrame", t::kShowFrame), Check("CbWinBoard", t::kShowBoard),
+            Check("CbWinIcon", t::kShowIcons)}),
+      Page("TsSound", t::kPageSound,
+           {Group("GbVolume", t::kVolumeGroup,
+                  {Check("CbBgmOn", t::kBgm), SameLine(Track("TbBgm", "", 255)),
+                   Check("CbSeOn", t::kSe), SameLine(Track("TbSe", "", 255)),
+                   Check("CbVoOn", t::kVoice), SameLine(Track("TbVoice", "", 255)),
+                   Hidden(Check("CbSeXOn", t::kSeX)), Hidden(SameLine(Track("TbSeX", "", 255))),
+                   Hidden(Control(DialogControlKind::kLabel, "LbSeX", t::kSeX)),
+                   Track("TbPan", t::kPan, 255)}),
+            Group("GbChara", t::kCharaGroup,
+                  {Control(DialogControlKind::kList, "LbChara", ""),
+                   Check("CbCharaVoice", t::kCharaVoice), Track("TbCharaVolume", t::kCharaVolume, 255),
+                   Button("BtCharaTest", t::kTestPlay, false)})}),
+      Page("TsSound2", t::kPageSound2,
+           {Check("CbVoiceNext", t::kVoiceNext), Check("CbAllBgm", t::kAllBgm),
+            Check("CbBgmDown", t::kBgmDown), Track("TbBgmDownRate", t::kBgmDownRate, 10),
+            Check("CbVoiceGuide", t::kVoiceGuide),
+            Control(DialogControlKind::kCombo, "CbGuideNo", t::kGuideVoice),
+            Button("BtGuideTest", t::kTestPlay, true)}),
+      Page("TsSave", t::kPageSave,
+           {Check("CbOverWrite", t::kOverWrite), Check("CbSamWin", t::kSamWin),
+            Check("CbRecall", t::kRecall)}),
+      Page("TsUI", t::kPageUi,
+           {Check("CbContext", t::kContext),
+            Radio("RgRetPosi", t::kRetPosi, {t::kRetAfter, t::kRetFixed}, 2),
+            Check("CbClickCancel", t::kClickCancel), Check("CbWaitCancel", t::kWaitCancel),
+            Check("CbNoActive", t::kNoActive),
+            Radio("RgMouse", t::kMouse, {t::kMouseStandard, t::kMouseFile}, 2),
+            Control(DialogControlKind::kEdit, "EdMouse", t::kMouseFileName)}),
+      Page("TsLog", t::kPageLog,
+           {Hidden(Radio("RgLogWheel", t::kLogWheel, {t::kByMessage, t::kByPage}, 2)),
+            Hidden(Radio("RgLogIcon", t::kLogIcon, {t::kByMessage, t::kByPage}, 2)),
+            Track("TbLogLumi", t::kLogLumi, 255), Check("CbLogCg", t::kLogCg),
+            Check("CbLogBgm", t::kLogBgm), Check("CbLogVoice", t::kLogVoice),
+            Check("CbLogExit", t::kLogExit), Track("TbKeyRepeat", t::kKeyRepeat, 8)}),
+      Page("TsEtc", t::kPageEtc,
+           {Track("TbEffectSpeed", t::kEffectSpeed, kSlowestTransition),
+            Radio("RgTime", t::kTime, {t::kTimeNone, t::kTimeRatio, t::kTimeClock}, 3),
+            Check("CbDate", t::kDate),
+            Radio("RgTimeTop", t::kTimeTop, {t::kTopLeft, t::kBottomLeft, t::kTopRight, t::kBottomRight}, 4),
+            Check("CbRain", t::kRain)}),
+      Page("TsSystem", t::kPageSystem,
+           {Control(DialogControlKind::kCombo, "CbRefresh", t::kRefresh),
+            Radio("RgDrawWait", t::kDrawWait, {t::kFps15, t::kFps30, t::kFps60, t::kFpsFree}, 4),
+            Radio("RgMovie", t::kMovie, {t::kMovieNone, t::kMovie1, t::kMovie2}, 3)}),
+  };
+}
+
+void SetVolumeOf(SoundChannels& channels, std::initializer_list<int> indices, bool on, int volume) {
+  if (!on) return;
+  for (const int index : indices) channels[index].SetVolume(volume, true);
+}
+
+}  // namespace
+
+#define HALCYRA_FLAG(member) [](Settings& s) -> bool& { return s.member; }
+#define HALCYRA_NUMBER(member) [](Settings& s) -> int& { return s.member; }
+
+const std::vector<TOptionForm::Binding>& TOptionForm::Bindings() {
+  static const std::vector<Binding> bindings = {
+      {"TbMsgSpeed", nullptr, HALCYRA_NUMBER(message.speed), ClipTo255},
+      {"CbReaded", HALCYRA_FLAG(message.readed)},
+      {"TbReadedLumi", nullptr, HALCYRA_NUMBER(message.readedLumi)},
+      {"TbReadedLumi2", nullptr, HALCYRA_NUMBER(message.readedLumi2)},
+      {"RgMojiType", nullptr, HALCYRA_NUMBER(message.mojiType)},
+      {"TbNovelRate", nullptr, HALCYRA_NUMBER(novel.novelRate)},
+      {"TbNovelSpd", nullptr, HALCYRA_NUMBER(novel.novelSpd)},
+      {"CbNovelDisp", HALCYRA_FLAG(novel.novelDisp)},
+      {"CbNovelMoji", HALCYRA_FLAG(novel.novelMoji)},
+      {"CbNovelPage", HALCYRA_FLAG(novel.novelPage)},
+      {"TbKoukando", nullptr, HALCYRA_NUMBER(koukando.alpha)},
+      {"TbSkipWait", nullptr, HALCYRA_NUMBER(skip2.wait)},
+      {"CbSkipCancel", HALCYRA_FLAG(skip2.cancel)},
+      {"CbSkipUnread", HALCYRA_FLAG(skip2.unread)},
+      {"TbAutoWait", nullptr, HALCYRA_NUMBER(skip.wait)},
+      {"CbAutoVoice", HALCYRA_FLAG(skip.voice)},
+      {"CbAutoEffect", HALCYRA_FLAG(skip.effect)},
+      {"CbAutoCancel", HALCYRA_FLAG(skip.cancel)},
+      {"CbAutoUnread", HALCYRA_FLAG(skip.unread)},
+      {"CbSelectUnread", HALCYRA_FLAG(skipSelect.unread)},
+      {"CbSelected", HALCYRA_FLAG(message.selected)},
+      {"TbRed", nullptr, HALCYRA_NUMBER(window.red)},
+      {"TbGreen", nullptr, HALCYRA_NUMBER(window.green)},
+      {"TbBlue", nullptr, HALCYRA_NUMBER(window.blue)},
+      {"TbAlpha", nullptr, HALCYRA_NUMBER(window.alpha)},
+      {"CbWinGuide", HALCYRA_FLAG(window.guide)},
+      {"RgDrag", nullptr, HALCYRA_NUMBER(window.drag)},
+      {"CbWinFrame", HALCYRA_FLAG(window.window)},
+      {"CbWinBoard", HALCYRA_FLAG(window.board)},
+      {"CbWinIcon", HALCYRA_FLAG(window.icon)},
+      {"CbBgmOn", HALCYRA_FLAG(volume.bgmOn)},
+      {"TbBgm", nullptr, HALCYRA_NUMBER(volume.bgm)},
+      {"CbSeOn", HALCYRA_FLAG(volume.seOn)},
+      {"TbSe", nullptr, HALCYRA_NUMBER(volume.se)},
+      {"CbVoOn", HALCYRA_FLAG(volume.voOn)},
+      {"TbVoice", nullptr, HALCYRA_NUMBER(volume.voice)},
+      {"CbSeXOn", HALCYRA_FLAG(volume.seXOn)},
+      {"TbSeX", nullptr, HALCYRA_NUMBER(volume.seX)},
+      {"CbVoiceNext", HALCYRA_FLAG(voice.next)},
+      {"CbAllBgm", HALCYRA_FLAG(bgm.allBgm)},
+      {"CbBgmDown", HALCYRA_FLAG(bgm.bgmDown)},
+      {"TbBgmDownRate", nullptr, HALCYRA_NUMBER(bgm.bgmDownRate)},
+      {"CbVoiceGuide", HALCYRA_FLAG(voice.guide)},
+      {"CbGuideNo", nullptr, HALCYRA_NUMBER(voice.guideNo)},
+      {"CbOverWrite", HALCYRA_FLAG(save.overWriteCheck)},
+      {"CbSamWin", HALCYRA_FLAG(save.samWin)},
+      {"CbRecall", HALCYRA_FLAG(save.recall)},
+      {"CbContext", HALCYRA_FLAG(key.context)},
+      {"RgRetPosi", nullptr, HALCYRA_NUMBER(message.retPosi)},
+      {"CbClickCancel", HALCYRA_FLAG(effect.clickCancel)},
+      {"CbWaitCancel", HALCYRA_FLAG(effect.waitCancel)},
+      {"CbNoActive", HALCYRA_FLAG(system.noActive)},
+      {"RgMouse", nullptr, HALCYRA_NUMBER(mouse.type)},
+      {"RgLogWheel", nullptr, HALCYRA_NUMBER(log.wheel)},
+      {"RgLogIcon", nullptr, HALCYRA_NUMBER(log.icon)},
+      {"TbLogLumi", nullptr, HALCYRA_NUMBER(log.lumi)},
+      {"CbLogCg", HALCYRA_FLAG(log.cg)},
+      {"CbLogBgm", HALCYRA_FLAG(log.bgm)},
+      {"CbLogVoice", HALCYRA_FLAG(log.voice)},
+      {"CbLogExit", HALCYRA_FLAG(log.exit)},
+      {"TbKeyRepeat", nullptr, HALCYRA_NUMBER(key.repeat)},
+      {"TbEffectSpeed", nullptr, HALCYRA_NUMBER(effect.speed), Negate, Negate},
+      {"RgTime", nullptr, HALCYRA_NUMBER(display.time)},
+      {"CbDate", HALCYRA_FLAG(display.date)},
+      {"RgTimeTop", nullptr, HALCYRA_NUMBER(display.timeTop)},
+      {"CbRain", HALCYRA_FLAG(niji.rain1)},
+      {"RgDrawWait", nullptr, HALCYRA_NUMBER(display.drawWait)},
+      {"RgMovie", nullptr, HALCYRA_NUMBER(movie.play)},
+  };
+  return bindings;
+}
+
+#undef HALCYRA_FLAG
+#undef HALCYRA_NUMBER
+
+TOptionForm::TOptionForm(Engine& engine, Platform& platform, PlatformEvents& sink,
+                         OptionFormHost& host, OptionFormFiles files)
+    : engine_(engine), platform_(platform), sink_(sink), host_(host), files_(std::move(files)) {}
+
+int TOptionForm::RememberedCharacter() { return g_rememberedCharacter; }
+
+void TOptionForm::Build(Dialog& dialog) {
+  dialog.caption = t::kOptionCaption;
+  dialog.width = 720.0f;
+  dialog.height = 520.0f;
+  dialog.pages = Pages();
+  dialog.buttons = {Button(kDefault, t::kDefaultButton, false), Button(kOk, t::kOk, false),
+                    Button(kCancel, t::kCancel, false)};
+  dialog.defaultButton = kOk;
+  dialog.cancelButton = kCancel;
+  dialog.FindPage("TsNovel")->visible = false;
+  dialog.FindPage("TsKoukan")->visible = engine_.state->flags[kAffectionFlag] != 0;
+  dialog.Find("GbVolume")->enabled = !engine_.titleMenuActive;
+  dialog.Find("TbPan")->enabled = false;
+  const auto cast = CharacterTable::Records();
+  const int characters = std::min<int>(CharacterTable::IniCount(), CharacterTable::kMaxIniCharacters);
+  DialogControl& list = *dialog.Find("LbChara");
+  for (int i = 0; i < characters; ++i) list.items.push_back(cast[static_cast<std::size_t>(i)].name);
+  list.rows = 5;
+  list.width = 200.0f;
+  dialog.Find("GbChara")->visible = characters > 0;
+  DialogControl& guides = *dialog.Find("CbGuideNo");
+  for (int set = 1; set <= kGuideSets; ++set) {
+    guides.items.push_back(std::string(t::kGuideSet) + " " + std::to_string(set));
+  }
+  for (const int rate : engine_.settings.refreshRates) {
+    dialog.Find("CbRefresh")->items.push_back(std::to_string(rate) + t::kHz);
+  }
+  dialog.Find("EdMouse")->width = 300.0f;
+  openedWindow_ = engine_.settings.window;
+  openedVolume_ = engine_.settings.volume;
+  Fill(dialog);
+  dialog.SetHandler(this);
+}
+
+// Every control from its setting; the working copies of the names and the cast's voices too.
+void TOptionForm::Fill(Dialog& dialog) {
+  Settings& settings = engine_.settings;
+  for (const Binding& binding : Bindings()) {
+    DialogControl& control = *dialog.Find(binding.name);
+    const int stored = binding.flag != nullptr ? (binding.flag(settings) ? 1 : 0) : binding.number(settings);
+    const int shown = binding.shown != nullptr ? binding.shown(stored) : stored;
+    // A track bar shows a value past its ends at the end, as the control itself would.
+    control.value = control.kind == DialogControlKind::kTrackBar
+                        ? std::clamp(shown, control.minimum, control.maximum)
+                        : shown;
+  }
+  dialog.Find("TbPan")->value = 0;
+  dialog.Find("CbRefresh")->value = settings.refreshRateIndex;
+  dialog.Find("EdMouse")->text = settings.mouse.name;
+  family_ = settings.user.family;
+  given_ = settings.user.name;
+  dialog.Find("EdFamily")->text = family_;
+  dialog.Find("EdName")->text = given_;
+  charaVoice_.assign(settings.charaVoice.begin(), settings.charaVoice.end());
+  charaVolume_.assign(settings.charaVolume.begin(), settings.charaVolume.end());
+  DialogControl& list = *dialog.Find("LbChara");
+  list.value = list.items.empty() ? -1
+                                  : std::clamp(g_rememberedCharacter, 0, static_cast<int>(list.items.size()) - 1);
+  FillCharacter(dialog);
+}
+
+void TOptionForm::FillCharacter(Dialog& dialog) {
+  const int chosen = dialog.Find("LbChara")->value;
+  const bool any = chosen >= 0;
+  DialogControl& voice = *dialog.Find("CbCharaVoice");
+  DialogControl& volume = *dialog.Find("TbCharaVolume");
+  voice.value = any && charaVoice_[static_cast<std::size_t>(chosen)] ? 1 : 0;
+  volume.value = any ? charaVolume_[static_cast<std::size_t>(chosen)] : 0;
+  voice.enabled = volume.enabled = dialog.Find("BtCharaTest")->enabled = any;
+}
+
+void TOptionForm::CopyBack(const Dialog& dialog) {
+  Settings& settings = engine_.settings;
+  for (const Binding& binding : Bindings()) {
+    const int shown = dialog.Find(binding.name)->value;
+    const int stored = binding.stored != nullptr ? binding.stored(shown) : shown;
+    if (binding.flag != nullptr) {
+      binding.flag(settings) = stored != 0;
+    } else {
+      binding.number(settings) = stored;
+    }
+  }
+  const int rate = dialog.Find("CbRefresh")->value;
+  if (rate >= 0 && static_cast<std::size_t>(rate) < settings.refreshRates.size()) {
+    settings.refreshRateIndex = rate;
+    settings.display.refresh = settings.refreshRates[static_cast<std::size_t>(rate)];
+  }
+  settings.mouse.name = settings.cursorFile = dialog.Find("EdMouse")->text;
+  settings.user.family = settings.familyName = family_;
+  settings.user.name = settings.heroName = given_;
+  std::copy(charaVoice_.begin(), charaVoice_.end(), settings.charaVoice.begin());
+  std::copy(charaVolume_.begin(), charaVolume_.end(), settings.charaVolume.begin());
+  const int chosen = dialog.Find("LbChara")->value;
+  if (chosen >= 0) g_rememberedCharacter = chosen;
+}
+
+void TOptionForm::ApplyWindowOpacity() {
+  if (engine_.sprites == nullptr) return;
+  for (const int slot : {message_slots::kBackground, message_slots::kNameBackground}) {
+    engine_.sprites->At(slot).SetOpacity(engine_.settings.window.alpha);
+  }
+}
+
+void TOptionForm::ApplyVolumes() {
+  if (engine_.channels == nullptr) return;
+  SoundChannels& channels = *engine_.channels;
+  const Settings::Volume& volume = engine_.settings.volume;
+  SetVolumeOf(channels, {SoundChannels::kMusic}, volume.bgmOn, volume.bgm);
+  SetVolumeOf(channels, {SoundChannels::kEffect, SoundChannels::kSystem, SoundChannels::kAmbient},
+              volume.seOn, volume.se);
+  SetVolumeOf(channels, {SoundChannels::kVoice}, volume.voOn, volume.voice);
+  SetVolumeOf(channels, {SoundChannels::kSecondEffect}, volume.seXOn, volume.seX);
+}
+
+// The window's colour and opacity and the four volumes are heard and seen while they move.
+void TOptionForm::ApplyAtOnce(const DialogControl& control) {
+  static constexpr const char* kWindowBars[] = {"TbRed", "TbGreen", "TbBlue", "TbAlpha"};
+  static constexpr const char* kVolumeBars[] = {"TbBgm", "TbSe", "TbVoice", "TbSeX"};
+  const auto named = [&control](const auto& names) {
+    return std::find(std::begin(names), std::end(names), control.name) != std::end(names);
+  };
+  const bool window = named(kWindowBars);
+  const bool volume = named(kVolumeBars);
+  if (!window && !volume) return;
+  for (const Binding& binding : Bindings()) {
+    if (control.name == binding.name) binding.number(engine_.settings) = control.value;
+  }
+  if (window) ApplyWindowOpacity();
+  if (volume) ApplyVolumes();
+  sink_.OnPaint();
+}
+
+void TOptionForm::RestoreAtOnce() {
+  engine_.settings.window = openedWindow_;
+  engine_.settings.volume = openedVolume_;
+  ApplyWindowOpacity();
+  ApplyVolumes();
+}
+
+void TOptionForm::OnChange(Dialog& dialog, DialogControl& control) {
+  const int chosen = dialog.Find("LbChara")->value;
+  if (control.name == "LbChara") return FillCharacter(dialog);
+  if (control.name == "CbCharaVoice" && chosen >= 0) {
+    charaVoice_[static_cast<std::size_t>(chosen)] = control.value != 0;
+  } else if (control.name == "TbCharaVolume" && chosen >= 0) {
+    charaVolume_[static_cast<std::size_t>(chosen)] = control.value;
+  }
+  ApplyAtOnce(control);
+}
+
+void TOptionForm::ChangeName(Dialog& dialog, bool family) {
+  std::string& name = family ? family_ : given_;
+  const std::string defaultName = family ? Settings::User{}.family : Settings::User{}.name;
+  if (TNameForm::Run(platform_, sink_, defaultName, name, kHeroNameCharacters)) {
+    dialog.Find(family ? "EdFamily" : "EdName")->text = name;
+  }
+}
+
+void TOptionForm::PlayTest(const std::string& path, int volume) {
+  if (engine_.channels == nullptr) return;
+  CDSB& channel = (*engine_.channels)[SoundChannels::kSystem];
+  if (!channel.LoadSound(path, 0)) return;
+  channel.SetVolume(volume, true);
+  channel.Play(false);
+}
+
+bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
+  Settings& settings = engine_.settings;
+  if (button == kOk) {
+    CopyBack(dialog);
+    host_.ApplyCursor();
+    save_settings(files_.settingsPath, settings, host_.IsWindowMode(), engine_.debugMode);
+    return true;
+  }
+  if (button == kCancel) {
+    RestoreAtOnce();
+    return true;
+  }
+  if (button == kDefault) {
+    const bool windowed = load_settings(files_.defaultPath, settings);
+    host_.ApplyDisplayMode(windowed);
+    openedWindow_ = settings.window;
+    openedVolume_ = settings.volume;
+    Fill(dialog);
+    ApplyWindowOpacity();
+    ApplyVolumes();
+    return false;
+  }
+  if (button == "BtFamily" || button == "BtName") {
+    ChangeName(dialog, button == "BtFamily");
+  } else if (button == "BtCharaTest") {
+    const int chosen = dialog.Find("LbChara")->value;
+    const auto cast = CharacterTable::Records();
+    if (chosen >= 0 && !cast[static_cast<std::size_t>(chosen)].voicePrefixes.empty()) {
+      PlayTest(SoundPath(cast[static_cast<std::size_t>(chosen)].voicePrefixes.front() + "test"),
+               charaVolume_[static_cast<std::size_t>(chosen)]);
+    }
+  } else if (button == "BtGuideTest") {
+    const std::string name = GuideVoiceName(dialog.Find("CbGuideNo")->value, kGuideTestEntry);
+    if (!name.empty()) PlayTest(SoundPath(name), settings.volume.se);
+  }
+  return false;
+}
+
+bool TOptionForm::Run() {
+  Dialog dialog;
+  Build(dialog);
+  if (platform_.RunDialog(dialog, sink_) == kOk) return true;
+  // However it was cancelled (Cancel, Escape, the window's close button).
+  RestoreAtOnce();
+  return false;
+}
+
+}  // namespace halcyra

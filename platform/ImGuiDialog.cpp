@@ -1,0 +1,318 @@
+#include "platform/ImGuiDialog.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "platform/ShiftJis.h"
+
+namespace halcyra {
+namespace {
+
+constexpr char kWindowId[] = "###dialog";
+constexpr float kLabelColumn = 170.0f;   // captions left of track bars, edits, lists and combos
+constexpr float kFieldWidth = 220.0f;
+constexpr float kButtonWidth = 96.0f;
+constexpr float kButtonGap = 10.0f;
+constexpr float kGroupPadding = 8.0f;
+constexpr float kFocusBorder = 2.0f;
+constexpr float kPageListWidth = 140.0f;
+constexpr ImGuiWindowFlags kWindowFlags =
+    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoResize;
+
+// What an edit's change callback needs to hand the text to the dialog.
+struct EditContext {
+  Dialog* dialog;
+  DialogControl* control;
+};
+
+std::string Label(const std::string& shiftJis, const std::string& name) {
+  return ShiftJisToUtf8(shiftJis) + "##" + name;
+}
+
+// The edit's text went through the dialog, whose form may have changed it (removed characters,
+// cut it short): the field shows the result with the caret where the form left it.
+int OnEditChanged(ImGuiInputTextCallbackData* data) {
+  auto* context = static_cast<EditContext*>(data->UserData);
+  const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+  const int caret = static_cast<int>(
+      Utf8ToShiftJis(std::string_view(data->Buf, static_cast<std::size_t>(data->CursorPos))).size());
+  context->dialog->SetText(context->control->name, Utf8ToShiftJis(typed), caret);
+  const DialogControl& control = *context->control;
+  const std::string shown = ShiftJisToUtf8(control.text);
+  if (shown != typed) {
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, shown.c_str(), shown.c_str() + std::min<std::size_t>(
+                                                          shown.size(), static_cast<std::size_t>(data->BufSize - 1)));
+  }
+  data->CursorPos = static_cast<int>(std::min(
+      ShiftJisToUtf8(std::string_view(control.text).substr(0, static_cast<std::size_t>(control.caret))).size(),
+      static_cast<std::size_t>(data->BufTextLen)));
+  data->SelectionStart = data->SelectionEnd = data->CursorPos;
+  return 0;
+}
+
+// The caption left of a field, in a column of its own so that fields line up.
+void FieldCaption(const DialogControl& control) {
+  if (control.caption.empty()) return;
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+  ImGui::SameLine(ImGui::GetCursorPosX() > kLabelColumn ? 0.0f : kLabelColumn);
+}
+
+float FieldWidth(const DialogControl& control) {
+  return control.width > 0.0f ? control.width : kFieldWidth;
+}
+
+}  // namespace
+
+// The main font holds every text; a label drawn in a face of its own (a preview) gets that face.
+bool ImGuiDialog::Prepare(const Dialog& dialog) {
+  if (!layer_.Cover(ShiftJisToUtf8(dialog.AllTexts()))) return false;
+  const DialogControl* preview = nullptr;
+  const auto findPreview = [&preview](const std::vector<DialogControl>& controls, const auto& self) -> void {
+    for (const DialogControl& control : controls) {
+      if (!control.face.empty() && control.visible) preview = &control;
+      self(control.children, self);
+    }
+  };
+  for (const DialogPage& page : dialog.pages) findPreview(page.controls, findPreview);
+  return preview == nullptr || layer_.CoverPreview(preview->face, ShiftJisToUtf8(preview->caption));
+}
+
+void ImGuiDialog::DrawEdit(Dialog& dialog, DialogControl& control) {
+  FieldCaption(control);
+  // A Shift-JIS byte never becomes more than three bytes of UTF-8.
+  std::string buffer = ShiftJisToUtf8(control.text);
+  buffer.resize(static_cast<std::size_t>(std::max(control.maxBytes, 0)) * 3 + 1 +
+                (control.readOnly ? buffer.size() : 0));
+  EditContext context{&dialog, &control};
+  const std::string id = "##" + control.name;
+  if (control.multiLine) {
+    const float lines = static_cast<float>(std::max(control.rows, 3));
+    ImGui::InputTextMultiline(
+        id.c_str(), buffer.data(), buffer.size(),
+        ImVec2(control.width > 0.0f ? control.width : -1.0f, lines * ImGui::GetTextLineHeight() + 8.0f),
+        control.readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_CallbackEdit,
+        control.readOnly ? nullptr : OnEditChanged, &context);
+    return;
+  }
+  ImGui::SetNextItemWidth(FieldWidth(control));
+  ImGui::InputText(id.c_str(), buffer.data(), buffer.size(),
+                   control.readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_CallbackEdit,
+                   control.readOnly ? nullptr : OnEditChanged, &context);
+}
+
+void ImGuiDialog::DrawItems(Dialog& dialog, DialogControl& control) {
+  if (control.kind == DialogControlKind::kRadioGroup) {
+    if (!control.caption.empty()) ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+    const int columns = std::max(control.columns, 1);
+    for (std::size_t i = 0; i < control.items.size(); ++i) {
+      if (i % static_cast<std::size_t>(columns) != 0) ImGui::SameLine();
+      const int index = static_cast<int>(i);
+      if (ImGui::RadioButton(Label(control.items[i], control.name + std::to_string(i)).c_str(),
+                             control.value == index)) {
+        dialog.SetValue(control.name, index);
+      }
+    }
+    return;
+  }
+  FieldCaption(control);
+  const std::string id = "##" + control.name;
+  const bool list = control.kind == DialogControlKind::kList;
+  const bool open =
+      list ? ImGui::BeginListBox(id.c_str(),
+                                 ImVec2(FieldWidth(control),
+                                        static_cast<float>(std::max(control.rows, 3)) *
+                                                ImGui::GetTextLineHeightWithSpacing() + 4.0f))
+           : (ImGui::SetNextItemWidth(FieldWidth(control)),
+              ImGui::BeginCombo(id.c_str(),
+                                control.value >= 0 && static_cast<std::size_t>(control.value) < control.items.size()
+                                    ? ShiftJisToUtf8(control.items[static_cast<std::size_t>(control.value)]).c_str()
+                                    : ""));
+  if (!open) return;
+  for (std::size_t i = 0; i < control.items.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (ImGui::Selectable(Label(control.items[i], control.name + std::to_string(i)).c_str(),
+                          control.value == index)) {
+      dialog.SetValue(control.name, index);
+    }
+  }
+  if (list) {
+    ImGui::EndListBox();
+  } else {
+    ImGui::EndCombo();
+  }
+}
+
+void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
+  switch (control.kind) {
+    case DialogControlKind::kLabel: {
+      ImFont* face = control.face.empty() ? nullptr : layer_.PreviewFont();
+      if (face != nullptr) ImGui::PushFont(face);
+      ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+      if (face != nullptr) ImGui::PopFont();
+      return;
+    }
+    case DialogControlKind::kCheckBox: {
+      bool on = control.value != 0;
+      if (ImGui::Checkbox(Label(control.caption, control.name).c_str(), &on)) {
+        dialog.SetValue(control.name, on ? 1 : 0);
+      }
+      return;
+    }
+    case DialogControlKind::kTrackBar: {
+      FieldCaption(control);
+      int position = control.value;
+      ImGui::SetNextItemWidth(FieldWidth(control));
+      if (ImGui::SliderInt(("##" + control.name).c_str(), &position, control.minimum,
+                           control.maximum)) {
+        dialog.SetValue(control.name, position);
+      }
+      return;
+    }
+    case DialogControlKind::kEdit: return DrawEdit(dialog, control);
+    case DialogControlKind::kRadioGroup:
+    case DialogControlKind::kList:
+    case DialogControlKind::kCombo: return DrawItems(dialog, control);
+    case DialogControlKind::kButton:
+      if (ImGui::Button(Label(control.caption, control.name).c_str())) presses_.push_back(control.name);
+      return;
+    case DialogControlKind::kGroupBox: {
+      // A frame drawn around the group once its contents are laid out.
+      ImDrawList* drawList = ImGui::GetWindowDrawList();
+      const ImVec2 top = ImGui::GetCursorScreenPos();
+      ImGui::BeginGroup();
+      ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+      ImGui::Indent(kGroupPadding);
+      DrawControls(dialog, control.children);
+      ImGui::Unindent(kGroupPadding);
+      ImGui::EndGroup();
+      const ImVec2 bottom = ImGui::GetItemRectMax();
+      drawList->AddRect(ImVec2(top.x - 4.0f, top.y + ImGui::GetTextLineHeight() / 2.0f),
+                        ImVec2(bottom.x + kGroupPadding, bottom.y + 4.0f),
+                        ImGui::GetColorU32(ImGuiCol_Border));
+      ImGui::Dummy(ImVec2(0.0f, 4.0f));
+      return;
+    }
+  }
+}
+
+void ImGuiDialog::DrawControls(Dialog& dialog, std::vector<DialogControl>& controls) {
+  for (DialogControl& control : controls) {
+    if (!control.visible) continue;
+    if (control.sameLine) ImGui::SameLine(0.0f, 16.0f);
+    ImGui::PushID(control.name.c_str());
+    ImGui::BeginDisabled(!control.enabled);
+    DrawControl(dialog, control);
+    ImGui::EndDisabled();
+    ImGui::PopID();
+  }
+}
+
+// More than one page: their captions in a column on the left, the page chosen beside it.
+void ImGuiDialog::DrawPages(Dialog& dialog, float bodyHeight) {
+  dialog.KeepPageVisible();
+  const int current = dialog.CurrentPage();
+  if (dialog.pages.size() > 1) {
+    ImGui::BeginChild("##pagelist", ImVec2(kPageListWidth, bodyHeight), true);
+    for (std::size_t i = 0; i < dialog.pages.size(); ++i) {
+      const DialogPage& page = dialog.pages[i];
+      if (!page.visible) continue;
+      const int index = static_cast<int>(i);
+      if (ImGui::Selectable(Label(page.caption, page.name).c_str(), index == current)) {
+        chosenPage_ = index;
+      }
+    }
+    ImGui::EndChild();
+    ImGui::SameLine();
+  }
+  ImGui::BeginChild("##body", ImVec2(0.0f, bodyHeight));
+  if (current >= 0 && static_cast<std::size_t>(current) < dialog.pages.size()) {
+    ImGui::PushID(current);
+    DrawControls(dialog, dialog.pages[static_cast<std::size_t>(current)].controls);
+    ImGui::PopID();
+  }
+  ImGui::EndChild();
+}
+
+void ImGuiDialog::DrawButtons(Dialog& dialog) {
+  const std::size_t count = static_cast<std::size_t>(std::count_if(
+      dialog.buttons.begin(), dialog.buttons.end(), [](const DialogControl& b) { return b.visible; }));
+  const float total = static_cast<float>(count) * kButtonWidth +
+                      static_cast<float>(count > 0 ? count - 1 : 0) * kButtonGap;
+  ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(),
+                                ImGui::GetWindowContentRegionMax().x - total));
+  bool first = true;
+  for (DialogControl& button : dialog.buttons) {
+    if (!button.visible) continue;
+    if (!first) ImGui::SameLine(0.0f, kButtonGap);
+    first = false;
+    const bool isDefault = button.name == dialog.defaultButton;
+    ImGui::PushStyleColor(ImGuiCol_Border, isDefault ? IM_COL32_WHITE : IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, kFocusBorder);
+    ImGui::BeginDisabled(!button.enabled);
+    if (ImGui::Button(Label(button.caption, button.name).c_str(), ImVec2(kButtonWidth, 0.0f))) {
+      presses_.push_back(button.name);
+    }
+    ImGui::EndDisabled();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+  }
+}
+
+void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
+                             const ImGuiLayer::FedInput* fed) {
+  presses_.clear();
+  chosenPage_ = -1;
+  if (fed != nullptr) {
+    layer_.BeginFrame(width, height, *fed);
+  } else {
+    layer_.SetKeyboardNavigation(true);
+    layer_.BeginFrame();
+  }
+  const ImGuiStyle& style = ImGui::GetStyle();
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f),
+                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGuiWindowFlags flags = kWindowFlags;
+  if (dialog.width > 0.0f && dialog.height > 0.0f) {
+    ImGui::SetNextWindowSize(ImVec2(dialog.width, dialog.height), ImGuiCond_Always);
+  } else {
+    flags |= ImGuiWindowFlags_AlwaysAutoResize;
+  }
+  ImVec4 background = style.Colors[ImGuiCol_WindowBg];
+  background.w = 1.0f;  // the game screen must not show through the controls
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, background);
+  title_ = ShiftJisToUtf8(dialog.caption) + kWindowId;
+  if (ImGui::Begin(title_.c_str(), nullptr, flags)) {
+    const float buttonRow = ImGui::GetFrameHeightWithSpacing() + style.ItemSpacing.y;
+    const float bodyHeight =
+        dialog.height > 0.0f ? std::max(ImGui::GetContentRegionAvail().y - buttonRow, 40.0f) : 0.0f;
+    DrawPages(dialog, bodyHeight);
+    DrawButtons(dialog);
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()) {
+      if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) && !dialog.defaultButton.empty()) {
+        presses_.push_back(dialog.defaultButton);
+      } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        presses_.push_back(dialog.cancelButton);
+      }
+    }
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+  layer_.EndFrame();
+  if (fed == nullptr) layer_.SetKeyboardNavigation(false);
+  if (chosenPage_ >= 0) dialog.SelectPage(dialog.pages[static_cast<std::size_t>(chosenPage_)].name);
+  for (const std::string& pressed : presses_) {
+    if (dialog.Answer()) break;
+    // The cancel answer needs no button of its own.
+    if (pressed == dialog.cancelButton && dialog.Find(pressed) == nullptr) {
+      dialog.Cancel();
+    } else {
+      dialog.Press(pressed);
+    }
+  }
+}
+
+}  // namespace halcyra

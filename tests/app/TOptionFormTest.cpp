@@ -1,0 +1,246 @@
+#include "app/TOptionForm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/CharacterTable.h"
+#include "config/IniFile.h"
+#include "media/SoundChannels.h"
+#include "platform/ShiftJis.h"
+#include "script/MessagePage.h"
+#include "tests/media/SoundTestSupport.h"
+#include "tests/support/IgnoredEvents.h"
+#include "tests/support/ScriptFixture.h"
+
+namespace halcyra {
+namespace {
+
+class FakeHost : public OptionFormHost {
+ public:
+  bool IsWindowMode() const override { return windowMode; }
+  void ApplyDisplayMode(bool windowed) override { appliedDisplay.push_back(windowed); }
+  void ApplyCursor() override { ++cursorApplied; }
+
+  bool windowMode = true;
+  std::vector<bool> appliedDisplay;
+  int cursorApplied = 0;
+};
+
+class TOptionFormTest : public testing::ScriptFixture {
+ protected:
+  TOptionFormTest() {
+    OpenSound();
+    OpenScene();
+    engine_.settings.refreshRates = {60, 75};
+    engine_.settings.refreshRateIndex = 0;
+  }
+  ~TOptionFormTest() override { CharacterTable::SetGameTable({}); }
+
+  TOptionForm& Open() {
+    form_ = std::make_unique<TOptionForm>(engine_, platform_, paints_, host_,
+                                          OptionFormFiles{folder_.File("halcyra.ini"),
+                                                          folder_.File("Default.ini")});
+    form_->Build(dialog_);
+    return *form_;
+  }
+  DialogControl& Control(const char* name) { return *dialog_.Find(name); }
+  int Written(const char* section, const char* key, int fallback = -9999) {
+    IniFile ini;
+    EXPECT_TRUE(ini.Load(folder_.File("halcyra.ini")));
+    return ini.ReadInteger(section, key, fallback);
+  }
+  // The setting's control moved as the player would: its page shown first.
+  void Set(const char* page, const char* name, int value) {
+    ASSERT_TRUE(dialog_.SelectPage(page)) << page;
+    ASSERT_TRUE(dialog_.SetValue(name, value)) << name;
+  }
+
+  FakeHost host_;
+  testing::IgnoredEvents paints_;
+  Dialog dialog_;
+  std::unique_ptr<TOptionForm> form_;
+};
+
+TEST_F(TOptionFormTest, ControlsShowTheirSettingsAsTheDialogEncodesThem) {
+  Settings& settings = engine_.settings;
+  settings.message.speed = 300;  // set by hand beyond its range: the track bar shows its end
+  settings.effect.speed = -7;
+  settings.window.alpha = 99;
+  settings.volume.pan = 40;
+  settings.skip.voice = true;
+  settings.refreshRateIndex = 1;
+  Open();
+  EXPECT_EQ(Control("TbMsgSpeed").value, 16);
+  EXPECT_EQ(Control("TbEffectSpeed").value, 7);
+  EXPECT_EQ(Control("TbAlpha").value, 99);
+  EXPECT_EQ(Control("TbPan").value, 0);
+  EXPECT_FALSE(Control("TbPan").enabled);
+  EXPECT_EQ(Control("CbAutoVoice").value, 1);
+  EXPECT_EQ(Control("CbRefresh").value, 1);
+  EXPECT_EQ(ShiftJisToUtf8(Control("CbRefresh").items[1]), "75 Hz");
+  EXPECT_EQ(ShiftJisToUtf8(dialog_.caption), "設定");
+}
+
+TEST_F(TOptionFormTest, EachPageWritesBackItsSettingsOnOk) {
+  struct Case {
+    const char* page;
+    const char* control;
+    int value;
+    const char* section;
+    const char* key;
+    int written;
+  };
+  const Case cases[] = {
+      {"TsMessage", "TbMsgSpeed", 9, "Message", "Speed", 9},
+      {"TsMessage", "RgMojiType", 1, "Message", "MojiType", 1},
+      {"TsSkip", "TbSkipWait", 200, "Skip2", "Wait", 200},
+      {"TsAuto", "CbAutoEffect", 1, "Skip", "Effect", 1},
+      {"TsSelect", "CbSelected", 0, "Message", "Selected", 0},
+      {"TsWindow", "RgDrag", 2, "Window", "Drag", 2},
+      {"TsSound", "CbVoOn", 0, "Volume", "VoOn", 0},
+      {"TsSound2", "TbBgmDownRate", 7, "Bgm", "BgmDownRate", 7},
+      {"TsSound2", "CbGuideNo", 3, "Voice", "GuideNo", 3},
+      {"TsSave", "CbRecall", 1, "Save", "Recall", 1},
+      {"TsUI", "RgRetPosi", 1, "Message", "RetPosi", 1},
+      {"TsLog", "TbKeyRepeat", 6, "Key", "Repeat", 6},
+      {"TsEtc", "TbEffectSpeed", 3, "Effect", "Speed", -3},
+      {"TsEtc", "RgTimeTop", 3, "Display", "TimeTop", 3},
+      {"TsSystem", "RgMovie", 0, "Movie", "Play", 0},
+      {"TsSystem", "CbRefresh", 1, "Display", "Refresh", 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    engine_.settings = Settings{};
+    engine_.settings.refreshRates = {60, 75};
+    engine_.settings.refreshRateIndex = 0;
+    Dialog fresh;
+    dialog_.pages.swap(fresh.pages);
+    dialog_.buttons.clear();
+    Open();
+    Set(c.page, c.control, c.value);
+    ASSERT_TRUE(dialog_.Press(TOptionForm::kOk));
+    EXPECT_EQ(dialog_.Answer(), TOptionForm::kOk);
+    EXPECT_EQ(Written(c.section, c.key), c.written);
+    dialog_.Close("");
+  }
+}
+
+TEST_F(TOptionFormTest, TheVolumeGroupIsDisabledOnTheTitleMenu) {
+  engine_.titleMenuActive = true;
+  Open();
+  ASSERT_TRUE(dialog_.SelectPage("TsSound"));
+  EXPECT_FALSE(Control("GbVolume").enabled);
+  EXPECT_FALSE(dialog_.SetValue("TbBgm", 10));
+  EXPECT_EQ(engine_.settings.volume.bgm, 100);
+}
+
+TEST_F(TOptionFormTest, TrackBarsOfTheWindowAndTheVolumesApplyAtOnceAndCancelPutsThemBack) {
+  ASSERT_TRUE(engine_.sprites->At(message_slots::kBackground).CreateBox(8, 8, 1, true, false));
+  engine_.sprites->At(message_slots::kBackground).SetOpacity(128);
+  folder_.Write("wav/s1.wav", soundtest::PcmWave(1, 44100, 16, std::string(4410 * 2, '\x02')));
+  for (const int channel : {SoundChannels::kMusic, SoundChannels::kEffect, SoundChannels::kAmbient}) {
+    ASSERT_TRUE((*engine_.channels)[channel].LoadSound("wav\\s1.wav", 0));
+    (*engine_.channels)[channel].SetVolume(100, true);
+  }
+  Open();
+  Set("TsWindow", "TbAlpha", 40);
+  EXPECT_EQ(engine_.settings.window.alpha, 40);
+  EXPECT_EQ(engine_.sprites->At(message_slots::kBackground).GetOpacity(), 40);
+  EXPECT_GT(paints_.paints, 0);
+  Set("TsSound", "TbBgm", 70);
+  EXPECT_EQ(engine_.settings.volume.bgm, 70);
+  EXPECT_EQ((*engine_.channels)[SoundChannels::kMusic].GetVolume(), 70);
+  Set("TsSound", "TbSe", 30);
+  EXPECT_EQ((*engine_.channels)[SoundChannels::kEffect].GetVolume(), 30);
+  EXPECT_EQ((*engine_.channels)[SoundChannels::kAmbient].GetVolume(), 30);
+  // A switch applies on OK only.
+  Set("TsSound", "CbSeOn", 0);
+  EXPECT_TRUE(engine_.settings.volume.seOn);
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kCancel));
+  EXPECT_EQ(engine_.settings.window.alpha, 128);
+  EXPECT_EQ(engine_.sprites->At(message_slots::kBackground).GetOpacity(), 128);
+  EXPECT_EQ(engine_.settings.volume.bgm, 100);
+  EXPECT_EQ((*engine_.channels)[SoundChannels::kMusic].GetVolume(), 100);
+}
+
+TEST_F(TOptionFormTest, ADialogLeftOpenIsCancelledAndWhatMovedAtOnceGoesBack) {
+  std::string error;
+  ASSERT_TRUE(platform_.LoadInputScript("wait dialog page TsWindow\n+0 dialog set TbAlpha 10\n", error));
+  EXPECT_FALSE(Open().Run());
+  EXPECT_EQ(engine_.settings.window.alpha, 128);
+  ASSERT_EQ(platform_.Dialogs().size(), 1u);
+  EXPECT_EQ(platform_.Dialogs()[0].answer, TOptionForm::kCancel);
+}
+
+TEST_F(TOptionFormTest, HiddenControlsAndPagesFollowTheGame) {
+  Open();
+  EXPECT_FALSE(dialog_.FindPage("TsNovel")->visible);
+  EXPECT_FALSE(dialog_.FindPage("TsKoukan")->visible);
+  for (const char* name : {"CbSeXOn", "TbSeX", "LbSeX", "RgLogWheel", "RgLogIcon", "CbWinGuide"}) {
+    EXPECT_FALSE(Control(name).visible) << name;
+  }
+  EXPECT_FALSE(Control("GbChara").visible);  // the game has no cast
+  engine_.state->flags[100] = 1;
+  std::vector<CharacterTable::Record> cast(2);
+  cast[0].name = Utf8ToShiftJis("ミラ");
+  cast[0].voicePrefixes = {"MIR"};
+  cast[1].name = Utf8ToShiftJis("ソラ");
+  cast[1].voicePrefixes = {"SOR"};
+  CharacterTable::SetGameTable(cast);
+  Dialog second;
+  form_->Build(second);
+  EXPECT_TRUE(second.FindPage("TsKoukan")->visible);
+  EXPECT_TRUE(second.Find("GbChara")->visible);
+  EXPECT_EQ(ShiftJisToUtf8(second.Find("LbChara")->items[1]), "ソラ");
+}
+
+TEST_F(TOptionFormTest, TheCastsVoicesAreEditedPerCharacter) {
+  std::vector<CharacterTable::Record> cast(2);
+  cast[0].name = "A";
+  cast[0].voicePrefixes = {"AAA"};
+  cast[1].name = "B";
+  cast[1].voicePrefixes = {"BBB"};
+  CharacterTable::SetGameTable(cast);
+  engine_.settings.charaVolume = Settings::DefaultCharaVolume();
+  Open();
+  ASSERT_TRUE(dialog_.SelectPage("TsSound"));
+  ASSERT_TRUE(dialog_.SetValue("LbChara", 1));
+  ASSERT_TRUE(dialog_.SetValue("CbCharaVoice", 0));
+  ASSERT_TRUE(dialog_.SetValue("TbCharaVolume", 90));
+  ASSERT_TRUE(dialog_.SetValue("LbChara", 0));
+  EXPECT_EQ(Control("CbCharaVoice").value, 1);
+  EXPECT_EQ(Control("TbCharaVolume").value, 255);
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kOk));
+  EXPECT_EQ(Written("CharaVoice", "1"), 0);
+  EXPECT_EQ(Written("CharaVolume", "1"), 90);
+  EXPECT_EQ(Written("CharaVolume", "0"), 255);
+  EXPECT_EQ(TOptionForm::RememberedCharacter(), 0);
+}
+
+TEST_F(TOptionFormTest, DefaultReloadsDefaultIniAndReappliesTheDisplay) {
+  folder_.Write("Default.ini", "[Display]\r\nWindow=0\r\n[Message]\r\nSpeed=12\r\n");
+  engine_.settings.message.speed = 3;
+  Open();
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kDefault));
+  EXPECT_FALSE(dialog_.Answer().has_value());
+  EXPECT_EQ(host_.appliedDisplay, std::vector<bool>{false});
+  EXPECT_EQ(engine_.settings.message.speed, 12);
+  EXPECT_EQ(Control("TbMsgSpeed").value, 12);
+  EXPECT_EQ(engine_.settings.refreshRates, (std::vector<int>{60, 75}));
+}
+
+TEST_F(TOptionFormTest, OkWritesTheSettingsFileAndAppliesTheCursor) {
+  host_.windowMode = false;
+  Open();
+  Set("TsUI", "RgMouse", 1);
+  ASSERT_TRUE(dialog_.SetText("EdMouse", "arrow.cur"));
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kOk));
+  EXPECT_EQ(host_.cursorApplied, 1);
+  EXPECT_EQ(Written("Mouse", "Type"), 1);
+  EXPECT_EQ(Written("Display", "Window"), 0);
+  EXPECT_EQ(engine_.settings.cursorFile, "arrow.cur");
+}
+
+}  // namespace
+}  // namespace halcyra

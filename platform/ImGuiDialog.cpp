@@ -10,9 +10,10 @@ namespace halcyra {
 namespace {
 
 constexpr char kWindowId[] = "###dialog";
-constexpr float kLabelColumn = 170.0f;   // captions left of track bars, edits, lists and combos
+constexpr float kMinLabelColumn = 120.0f;  // captions left of track bars, edits, lists and combos
+constexpr float kLabelGap = 16.0f;
 constexpr float kFieldWidth = 220.0f;
-constexpr float kButtonWidth = 96.0f;
+constexpr float kMinButtonWidth = 96.0f;
 constexpr float kButtonGap = 10.0f;
 constexpr float kGroupPadding = 8.0f;
 constexpr float kFocusBorder = 2.0f;
@@ -53,12 +54,36 @@ int OnEditChanged(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
-// The caption left of a field, in a column of its own so that fields line up.
-void FieldCaption(const DialogControl& control) {
-  if (control.caption.empty()) return;
-  ImGui::AlignTextToFramePadding();
-  ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
-  ImGui::SameLine(ImGui::GetCursorPosX() > kLabelColumn ? 0.0f : kLabelColumn);
+bool HasFieldCaption(const DialogControl& control) {
+  switch (control.kind) {
+    case DialogControlKind::kTrackBar:
+    case DialogControlKind::kEdit:
+    case DialogControlKind::kList:
+    case DialogControlKind::kCombo: return !control.caption.empty() && !control.sameLine;
+    default: return false;
+  }
+}
+
+// Where the fields of a list of controls start: right of the widest of their captions, and of the
+// check boxes that have a field beside them (a sound's switch and its volume).
+float LabelColumnOf(const std::vector<DialogControl>& controls) {
+  float widest = 0.0f;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const DialogControl& control = controls[i];
+    if (!control.visible) continue;
+    const float text = ImGui::CalcTextSize(ShiftJisToUtf8(control.caption).c_str()).x;
+    if (HasFieldCaption(control)) widest = std::max(widest, text);
+    const bool fieldBeside = i + 1 < controls.size() && controls[i + 1].sameLine;
+    if (control.kind == DialogControlKind::kCheckBox && fieldBeside) {
+      widest = std::max(widest, text + ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x);
+    }
+  }
+  return std::max(kMinLabelColumn, widest + kLabelGap);
+}
+
+float ButtonWidth(const DialogControl& button) {
+  return std::max(kMinButtonWidth, ImGui::CalcTextSize(ShiftJisToUtf8(button.caption).c_str()).x +
+                                       4.0f * ImGui::GetStyle().FramePadding.x);
 }
 
 float FieldWidth(const DialogControl& control) {
@@ -79,6 +104,16 @@ bool ImGuiDialog::Prepare(const Dialog& dialog) {
   };
   for (const DialogPage& page : dialog.pages) findPreview(page.controls, findPreview);
   return preview == nullptr || layer_.CoverPreview(preview->face, ShiftJisToUtf8(preview->caption));
+}
+
+// The caption left of a field, in the column of its list so that the fields line up.
+void ImGuiDialog::FieldCaption(const DialogControl& control) const {
+  if (control.caption.empty()) return;
+  const float start = ImGui::GetCursorPosX();
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+  ImGui::SameLine();
+  if (!control.sameLine) ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), start + labelColumn_));
 }
 
 void ImGuiDialog::DrawEdit(Dialog& dialog, DialogControl& control) {
@@ -200,15 +235,27 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
 }
 
 void ImGuiDialog::DrawControls(Dialog& dialog, std::vector<DialogControl>& controls) {
+  const float outerColumn = labelColumn_;
+  labelColumn_ = LabelColumnOf(controls);
+  float rowStart = ImGui::GetCursorPosX();
   for (DialogControl& control : controls) {
     if (!control.visible) continue;
-    if (control.sameLine) ImGui::SameLine(0.0f, 16.0f);
+    if (control.sameLine) {
+      ImGui::SameLine(0.0f, kLabelGap);
+      // A field beside a check box starts in the fields' column.
+      if (control.caption.empty() && control.kind != DialogControlKind::kButton) {
+        ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), rowStart + labelColumn_));
+      }
+    } else {
+      rowStart = ImGui::GetCursorPosX();
+    }
     ImGui::PushID(control.name.c_str());
     ImGui::BeginDisabled(!control.enabled);
     DrawControl(dialog, control);
     ImGui::EndDisabled();
     ImGui::PopID();
   }
+  labelColumn_ = outerColumn;
 }
 
 // More than one page: their captions in a column on the left, the page chosen beside it.
@@ -240,8 +287,10 @@ void ImGuiDialog::DrawPages(Dialog& dialog, float bodyHeight) {
 void ImGuiDialog::DrawButtons(Dialog& dialog) {
   const std::size_t count = static_cast<std::size_t>(std::count_if(
       dialog.buttons.begin(), dialog.buttons.end(), [](const DialogControl& b) { return b.visible; }));
-  const float total = static_cast<float>(count) * kButtonWidth +
-                      static_cast<float>(count > 0 ? count - 1 : 0) * kButtonGap;
+  float total = static_cast<float>(count > 0 ? count - 1 : 0) * kButtonGap;
+  for (const DialogControl& button : dialog.buttons) {
+    if (button.visible) total += ButtonWidth(button);
+  }
   ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(),
                                 ImGui::GetWindowContentRegionMax().x - total));
   bool first = true;
@@ -253,7 +302,7 @@ void ImGuiDialog::DrawButtons(Dialog& dialog) {
     ImGui::PushStyleColor(ImGuiCol_Border, isDefault ? IM_COL32_WHITE : IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, kFocusBorder);
     ImGui::BeginDisabled(!button.enabled);
-    if (ImGui::Button(Label(button.caption, button.name).c_str(), ImVec2(kButtonWidth, 0.0f))) {
+    if (ImGui::Button(Label(button.caption, button.name).c_str(), ImVec2(ButtonWidth(button), 0.0f))) {
       presses_.push_back(button.name);
     }
     ImGui::EndDisabled();

@@ -34,6 +34,7 @@ class ImGuiDialog {
  private:
   void DrawControls(Dialog& dialog, std::vector<DialogControl>& controls);
   void DrawControl(Dialog& dialog, DialogControl& control);
+  void FieldCaption(const DialogControl& control) const;
   void DrawEdit(Dialog& dialog, DialogControl& control);
   void DrawItems(Dialog& dialog, DialogControl& control);
   void DrawPages(Dialog& dialog, float bodyHeight);
@@ -43,6 +44,7 @@ class ImGuiDialog {
   std::string title_;
   std::vector<std::string> presses_;  // buttons pressed during the frame
   int chosenPage_ = -1;               // a page the player chose during the frame
+  float labelColumn_ = 0.0f;          // where the fields of the controls being drawn start
 };
 
 }  // namespace halcyra

@@ -422,11 +422,17 @@ void SdlPlatform::DrawOverlays() {
 }
 
 // Input goes to the dialog's ImGui; the game window's own events wait for the game. A quit
-// request or the window's close button cancels the dialog.
+// request or the window's close button cancels the dialog. ImGui reads which keys are down once a
+// frame, so a key pressed ends the frame's events: its release, queued right behind it when a
+// program types, comes in the next frame and the press is not lost.
 void SdlPlatform::PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer,
                                    std::vector<SDL_Event>& deferred) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_KEYDOWN) {
+      layer.ProcessEvent(event);
+      return;
+    }
     if (event.type == SDL_QUIT) {
       quitRequested_ = true;
       dialog.Cancel();

@@ -3,22 +3,11 @@
 #include <algorithm>
 
 #include "app/DialogTexts.h"
+#include "app/FormParts.h"
 #include "platform/FontFamilies.h"
 #include "platform/ShiftJis.h"
 
 namespace halcyra {
-namespace {
-
-DialogControl Make(DialogControlKind kind, const char* name, const char* caption) {
-  DialogControl control;
-  control.kind = kind;
-  control.name = name;
-  control.caption = caption;
-  return control;
-}
-
-}  // namespace
-
 FontChooserForm::FontChooserForm(const std::vector<std::string>& families, const FontChoice& current)
     : current_(current) {
   for (const std::string& family : families) {
@@ -30,29 +19,25 @@ FontChooserForm::FontChooserForm(const std::vector<std::string>& families, const
 void FontChooserForm::Build(Dialog& dialog) {
   namespace t = dialog_texts;
   dialog.caption = t::kFontCaption;
-  DialogControl list = Make(DialogControlKind::kList, kList, t::kFontFamily);
+  DialogControl list = MakeControl(DialogControlKind::kList, kList, t::kFontFamily);
   list.items = names_;
   list.rows = 9;
   list.width = 340.0f;
   const auto found = std::find(names_.begin(), names_.end(), current_.name);
   list.value = found == names_.end() ? (names_.empty() ? -1 : 0) : static_cast<int>(found - names_.begin());
-  DialogControl bold = Make(DialogControlKind::kCheckBox, kBold, t::kBold);
+  DialogControl bold = MakeControl(DialogControlKind::kCheckBox, kBold, t::kBold);
   bold.value = current_.bold ? 1 : 0;
-  DialogControl italic = Make(DialogControlKind::kCheckBox, kItalic, t::kItalic);
+  DialogControl italic = MakeControl(DialogControlKind::kCheckBox, kItalic, t::kItalic);
   italic.value = current_.italic ? 1 : 0;
   italic.sameLine = true;
-  DialogControl title = Make(DialogControlKind::kLabel, "LbPreviewTitle", t::kPreviewTitle);
-  DialogControl preview = Make(DialogControlKind::kLabel, kPreview, t::kPreviewLine);
+  DialogControl title = MakeControl(DialogControlKind::kLabel, "LbPreviewTitle", t::kPreviewTitle);
+  DialogControl preview = MakeControl(DialogControlKind::kLabel, kPreview, t::kPreviewLine);
   preview.face = list.value >= 0 ? names_[static_cast<std::size_t>(list.value)] : current_.name;
   DialogPage page;
   page.name = "TsFont";
   page.controls = {list, bold, italic, title, preview};
   dialog.pages = {page};
-  DialogControl ok = Make(DialogControlKind::kButton, kOk, t::kOk);
-  DialogControl cancel = Make(DialogControlKind::kButton, kCancel, t::kCancel);
-  dialog.buttons = {ok, cancel};
-  dialog.defaultButton = kOk;
-  dialog.cancelButton = kCancel;
+  SetOkCancelButtons(dialog);
   dialog.SetHandler(this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/DialogTexts.h"
 #include "app/EditFilter.h"
+#include "app/FormParts.h"
 
 namespace halcyra {
 namespace {
@@ -43,16 +44,7 @@ void TComForm::Build(Dialog& dialog) {
   note.caption = t::kCommentCancelNote;
   page.controls = {prompt, edit, note};
   dialog.pages = {page};
-  DialogControl ok;
-  ok.kind = DialogControlKind::kButton;
-  ok.name = kOk;
-  ok.caption = t::kOk;
-  DialogControl cancel = ok;
-  cancel.name = kCancel;
-  cancel.caption = t::kCancel;
-  dialog.buttons = {ok, cancel};
-  dialog.defaultButton = kOk;
-  dialog.cancelButton = kCancel;
+  SetOkCancelButtons(dialog);
   dialog.SetHandler(this);
 }
 

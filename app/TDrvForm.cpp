@@ -1,6 +1,7 @@
 #include "app/TDrvForm.h"
 
 #include "app/DialogTexts.h"
+#include "app/FormParts.h"
 #include "platform/FileSystem.h"
 #include "platform/ShiftJis.h"
 
@@ -23,11 +24,7 @@ void TDrvForm::Build(Dialog& dialog, const std::vector<std::string>& drives) {
   page.name = "TsDrive";
   page.controls = {prompt, list};
   dialog.pages = {page};
-  DialogControl ok;
-  ok.kind = DialogControlKind::kButton;
-  ok.name = kOk;
-  ok.caption = "Ok";
-  dialog.buttons = {ok};
+  dialog.buttons = {MakeControl(DialogControlKind::kButton, kOk, "Ok")};
   dialog.defaultButton = kOk;
   dialog.cancelButton = kOk;
 }

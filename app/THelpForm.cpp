@@ -1,6 +1,7 @@
 #include "app/THelpForm.h"
 
 #include "app/DialogTexts.h"
+#include "app/FormParts.h"
 
 namespace halcyra {
 
@@ -21,11 +22,7 @@ void THelpForm::Build(Dialog& dialog) {
   page.name = "TsHelp";
   page.controls = {text};
   dialog.pages = {page};
-  DialogControl close;
-  close.kind = DialogControlKind::kButton;
-  close.name = kClose;
-  close.caption = t::kClose;
-  dialog.buttons = {close};
+  dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, t::kClose)};
   dialog.defaultButton = kClose;
   dialog.cancelButton = kClose;
 }

@@ -2,6 +2,7 @@
 
 #include "app/DialogTexts.h"
 #include "app/EditFilter.h"
+#include "app/FormParts.h"
 
 namespace halcyra {
 namespace {
@@ -54,16 +55,7 @@ void TNameForm::Build(Dialog& dialog) {
   reset.sameLine = true;
   page.controls = {prompt, edit, reset};
   dialog.pages = {page};
-  DialogControl ok;
-  ok.kind = DialogControlKind::kButton;
-  ok.name = kOk;
-  ok.caption = t::kOk;
-  DialogControl cancel = ok;
-  cancel.name = kCancel;
-  cancel.caption = t::kCancel;
-  dialog.buttons = {ok, cancel};
-  dialog.defaultButton = kOk;
-  dialog.cancelButton = kCancel;
+  SetOkCancelButtons(dialog);
   dialog.SetHandler(this);
   EnableOk(dialog);
 }

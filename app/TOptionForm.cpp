@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/DialogTexts.h"
+#include "app/FormParts.h"
 #include "app/TNameForm.h"
 #include "config/CharacterTable.h"
 #include "media/SoundChannels.h"
@@ -25,46 +26,38 @@ int Negate(int value) { return -value; }
 
 int g_rememberedCharacter = 0;
 
-DialogControl Control(DialogControlKind kind, const char* name, const char* caption) {
-  DialogControl control;
-  control.kind = kind;
-  control.name = name;
-  control.caption = caption;
-  return control;
-}
-
 DialogControl Check(const char* name, const char* caption) {
-  return Control(DialogControlKind::kCheckBox, name, caption);
+  return MakeControl(DialogControlKind::kCheckBox, name, caption);
 }
 
 DialogControl Track(const char* name, const char* caption, int maximum) {
-  DialogControl control = Control(DialogControlKind::kTrackBar, name, caption);
+  DialogControl control = MakeControl(DialogControlKind::kTrackBar, name, caption);
   control.maximum = maximum;
   return control;
 }
 
 DialogControl Radio(const char* name, const char* caption, std::initializer_list<const char*> items,
                     int columns) {
-  DialogControl control = Control(DialogControlKind::kRadioGroup, name, caption);
+  DialogControl control = MakeControl(DialogControlKind::kRadioGroup, name, caption);
   control.items.assign(items.begin(), items.end());
   control.columns = columns;
   return control;
 }
 
 DialogControl Button(const char* name, const char* caption, bool sameLine) {
-  DialogControl control = Control(DialogControlKind::kButton, name, caption);
+  DialogControl control = MakeControl(DialogControlKind::kButton, name, caption);
   control.sameLine = sameLine;
   return control;
 }
 
 DialogControl Group(const char* name, const char* caption, std::vector<DialogControl> children) {
-  DialogControl control = Control(DialogControlKind::kGroupBox, name, caption);
+  DialogControl control = MakeControl(DialogControlKind::kGroupBox, name, caption);
   control.children = std::move(children);
   return control;
 }
 
 DialogControl NameField(const char* name, const char* caption) {
-  DialogControl control = Control(DialogControlKind::kEdit, name, caption);
+  DialogControl control = MakeControl(DialogControlKind::kEdit, name, caption);
   control.readOnly = true;
   control.width = 160.0f;
   return control;
@@ -124,17 +117,17 @@ std::vector<DialogPage> Pages() {
                    Check("CbSeOn", t::kSe), SameLine(Track("TbSe", "", 255)),
                    Check("CbVoOn", t::kVoice), SameLine(Track("TbVoice", "", 255)),
                    Hidden(Check("CbSeXOn", t::kSeX)), Hidden(SameLine(Track("TbSeX", "", 255))),
-                   Hidden(Control(DialogControlKind::kLabel, "LbSeX", t::kSeX)),
+                   Hidden(MakeControl(DialogControlKind::kLabel, "LbSeX", t::kSeX)),
                    Track("TbPan", t::kPan, 255)}),
             Group("GbChara", t::kCharaGroup,
-                  {Control(DialogControlKind::kList, "LbChara", ""),
+                  {MakeControl(DialogControlKind::kList, "LbChara", ""),
                    Check("CbCharaVoice", t::kCharaVoice), Track("TbCharaVolume", t::kCharaVolume, 255),
                    Button("BtCharaTest", t::kTestPlay, false)})}),
       Page("TsSound2", t::kPageSound2,
            {Check("CbVoiceNext", t::kVoiceNext), Check("CbAllBgm", t::kAllBgm),
             Check("CbBgmDown", t::kBgmDown), Track("TbBgmDownRate", t::kBgmDownRate, 10),
             Check("CbVoiceGuide", t::kVoiceGuide),
-            Control(DialogControlKind::kCombo, "CbGuideNo", t::kGuideVoice),
+            MakeControl(DialogControlKind::kCombo, "CbGuideNo", t::kGuideVoice),
             Button("BtGuideTest", t::kTestPlay, true)}),
       Page("TsSave", t::kPageSave,
            {Check("CbOverWrite", t::kOverWrite), Check("CbSamWin", t::kSamWin),
@@ -145,7 +138,7 @@ std::vector<DialogPage> Pages() {
             Check("CbClickCancel", t::kClickCancel), Check("CbWaitCancel", t::kWaitCancel),
             Check("CbNoActive", t::kNoActive),
             Radio("RgMouse", t::kMouse, {t::kMouseStandard, t::kMouseFile}, 2),
-            Control(DialogControlKind::kEdit, "EdMouse", t::kMouseFileName)}),
+            MakeControl(DialogControlKind::kEdit, "EdMouse", t::kMouseFileName)}),
       Page("TsLog", t::kPageLog,
            {Hidden(Radio("RgLogWheel", t::kLogWheel, {t::kByMessage, t::kByPage}, 2)),
             Hidden(Radio("RgLogIcon", t::kLogIcon, {t::kByMessage, t::kByPage}, 2)),
@@ -159,7 +152,7 @@ std::vector<DialogPage> Pages() {
             Radio("RgTimeTop", t::kTimeTop, {t::kTopLeft, t::kBottomLeft, t::kTopRight, t::kBottomRight}, 4),
             Check("CbRain", t::kRain)}),
       Page("TsSystem", t::kPageSystem,
-           {Control(DialogControlKind::kCombo, "CbRefresh", t::kRefresh),
+           {MakeControl(DialogControlKind::kCombo, "CbRefresh", t::kRefresh),
             Radio("RgDrawWait", t::kDrawWait, {t::kFps15, t::kFps30, t::kFps60, t::kFpsFree}, 4),
             Radio("RgMovie", t::kMovie, {t::kMovieNone, t::kMovie1, t::kMovie2}, 3)}),
   };
@@ -263,10 +256,8 @@ void TOptionForm::Build(Dialog& dialog) {
   dialog.width = 720.0f;
   dialog.height = 520.0f;
   dialog.pages = Pages();
-  dialog.buttons = {Button(kDefault, t::kDefaultButton, false), Button(kOk, t::kOk, false),
-                    Button(kCancel, t::kCancel, false)};
-  dialog.defaultButton = kOk;
-  dialog.cancelButton = kCancel;
+  SetOkCancelButtons(dialog);
+  dialog.buttons.insert(dialog.buttons.begin(), Button(kDefault, t::kDefaultButton, false));
   dialog.FindPage("TsNovel")->visible = false;
   dialog.FindPage("TsKoukan")->visible = engine_.state->flags[kAffectionFlag] != 0;
   dialog.Find("GbVolume")->enabled = !engine_.titleMenuActive;

@@ -38,6 +38,14 @@ std::vector<ImGuiPopupMenu::Entry> ImGuiPopupMenu::EntriesOf(
 
 void ImGuiPopupMenu::Open(const PopupMenuModel& menu, int x, int y) {
   entries_ = EntriesOf(menu.items);
+  // The font holds the common Japanese characters; a caption may use another ("⇔").
+  const auto cover = [this](const std::vector<Entry>& entries, const auto& self) -> void {
+    for (const Entry& entry : entries) {
+      layer_.Cover(entry.label);
+      self(entry.children, self);
+    }
+  };
+  cover(entries_, cover);
   x_ = static_cast<float>(x);
   y_ = static_cast<float>(y);
   chosen_.reset();

@@ -1,0 +1,22 @@
+#include "app/FormParts.h"
+
+#include "app/DialogTexts.h"
+
+namespace halcyra {
+
+DialogControl MakeControl(DialogControlKind kind, std::string_view name, std::string_view caption) {
+  DialogControl control;
+  control.kind = kind;
+  control.name = name;
+  control.caption = caption;
+  return control;
+}
+
+void SetOkCancelButtons(Dialog& dialog) {
+  dialog.buttons = {MakeControl(DialogControlKind::kButton, "BtOk", dialog_texts::kOk),
+                    MakeControl(DialogControlKind::kButton, "BtCancel", dialog_texts::kCancel)};
+  dialog.defaultButton = "BtOk";
+  dialog.cancelButton = "BtCancel";
+}
+
+}  // namespace halcyra

@@ -24,7 +24,9 @@ void FontChooserForm::Build(Dialog& dialog) {
   list.rows = 9;
   list.width = 340.0f;
   const auto found = std::find(names_.begin(), names_.end(), current_.name);
-  list.value = found == names_.end() ? (names_.empty() ? -1 : 0) : static_cast<int>(found - names_.begin());
+  // A name that is no family of its own (the game's default "ＭＳ ゴシック" stands for a Japanese
+  // face) selects nothing and stays the choice until the player picks a family.
+  list.value = found == names_.end() ? -1 : static_cast<int>(found - names_.begin());
   DialogControl bold = MakeControl(DialogControlKind::kCheckBox, kBold, t::kBold);
   bold.value = current_.bold ? 1 : 0;
   DialogControl italic = MakeControl(DialogControlKind::kCheckBox, kItalic, t::kItalic);

@@ -21,7 +21,7 @@ class FontChooserForm : public DialogHandler {
   static constexpr char kCancel[] = "BtCancel";
 
   // families: UTF-8 names (InstalledFontFamilies); those Shift-JIS cannot spell are left out. The
-  // current font is chosen when it is among them.
+  // current font is selected when it is among them; otherwise nothing is, and it stays the choice.
   FontChooserForm(const std::vector<std::string>& families, const FontChoice& current);
 
   void Build(Dialog& dialog);

@@ -258,12 +258,28 @@ void ImGuiDialog::DrawControls(Dialog& dialog, std::vector<DialogControl>& contr
   labelColumn_ = outerColumn;
 }
 
-// More than one page: their captions in a column on the left, the page chosen beside it.
+// More than one page: their captions in a column on the left, the page chosen beside it. A
+// dialog of a fixed size scrolls what does not fit; one sized by its contents grows to hold them.
 void ImGuiDialog::DrawPages(Dialog& dialog, float bodyHeight) {
   dialog.KeepPageVisible();
   const int current = dialog.CurrentPage();
+  const bool fixed = bodyHeight > 0.0f;
+  const auto begin = [fixed, bodyHeight](const char* id, float width, bool border) {
+    if (fixed) {
+      ImGui::BeginChild(id, ImVec2(width, bodyHeight), border);
+    } else {
+      ImGui::BeginGroup();
+    }
+  };
+  const auto end = [fixed]() {
+    if (fixed) {
+      ImGui::EndChild();
+    } else {
+      ImGui::EndGroup();
+    }
+  };
   if (dialog.pages.size() > 1) {
-    ImGui::BeginChild("##pagelist", ImVec2(kPageListWidth, bodyHeight), true);
+    begin("##pagelist", kPageListWidth, true);
     for (std::size_t i = 0; i < dialog.pages.size(); ++i) {
       const DialogPage& page = dialog.pages[i];
       if (!page.visible) continue;
@@ -272,16 +288,16 @@ void ImGuiDialog::DrawPages(Dialog& dialog, float bodyHeight) {
         chosenPage_ = index;
       }
     }
-    ImGui::EndChild();
+    end();
     ImGui::SameLine();
   }
-  ImGui::BeginChild("##body", ImVec2(0.0f, bodyHeight));
+  begin("##body", 0.0f, false);
   if (current >= 0 && static_cast<std::size_t>(current) < dialog.pages.size()) {
     ImGui::PushID(current);
     DrawControls(dialog, dialog.pages[static_cast<std::size_t>(current)].controls);
     ImGui::PopID();
   }
-  ImGui::EndChild();
+  end();
 }
 
 void ImGuiDialog::DrawButtons(Dialog& dialog) {

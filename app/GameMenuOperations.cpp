@@ -19,7 +19,7 @@ constexpr char kManualFile[] = "manual.html";
 
 void GameMenuOperations::ShowOptions() {
   TOptionForm form(engine_, platform_, form_, *this,
-                   {form_.SettingsPath(), form_.GameFolder() + "/" + kDefaultSettings});
+                   {form_.SettingsPath(), form_.GameFolder() + "/" + kDefaultSettings, form_.GameFolder()});
   form.Run();
 }
 

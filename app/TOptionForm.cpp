@@ -1,12 +1,15 @@
 #include "app/TOptionForm.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <initializer_list>
 
 #include "app/DialogTexts.h"
 #include "app/FormParts.h"
 #include "app/TNameForm.h"
 #include "config/CharacterTable.h"
+#include "platform/ShiftJis.h"
 #include "media/SoundChannels.h"
 #include "scenario/GuideVoices.h"
 #include "scenario/SoundCommands.h"
@@ -138,7 +141,8 @@ std::vector<DialogPage> Pages() {
             Check("CbClickCancel", t::kClickCancel), Check("CbWaitCancel", t::kWaitCancel),
             Check("CbNoActive", t::kNoActive),
             Radio("RgMouse", t::kMouse, {t::kMouseStandard, t::kMouseFile}, 2),
-            MakeControl(DialogControlKind::kEdit, "EdMouse", t::kMouseFileName)}),
+            MakeControl(DialogControlKind::kEdit, "EdMouse", t::kMouseFileName),
+            Button("BtMouseSelect", t::kBrowse, true)}),
       Page("TsLog", t::kPageLog,
            {Hidden(Radio("RgLogWheel", t::kLogWheel, {t::kByMessage, t::kByPage}, 2)),
             Hidden(Radio("RgLogIcon", t::kLogIcon, {t::kByMessage, t::kByPage}, 2)),
@@ -407,6 +411,40 @@ void TOptionForm::ChangeName(Dialog& dialog, bool family) {
   }
 }
 
+// The cursor files of the game folder, to choose one for the cursor field.
+void TOptionForm::BrowseCursor(Dialog& dialog) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(files_.gameFolder, error)) {
+    std::string name = entry.path().filename().string();
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (entry.is_regular_file(error) && (extension == ".cur" || extension == ".ani")) {
+      files.push_back(Utf8ToShiftJis(name));
+    }
+  }
+  std::sort(files.begin(), files.end());
+  Dialog chooser;
+  chooser.caption = t::kCursorCaption;
+  DialogControl list = MakeControl(DialogControlKind::kList, "LbFile");
+  list.items = files;
+  list.rows = 8;
+  list.width = 300.0f;
+  const auto current = std::find(files.begin(), files.end(), dialog.Find("EdMouse")->text);
+  list.value = current == files.end() ? -1 : static_cast<int>(current - files.begin());
+  DialogPage page;
+  page.name = "TsFile";
+  page.controls = {list};
+  chooser.pages = {page};
+  SetOkCancelButtons(chooser);
+  if (platform_.RunDialog(chooser, sink_) != kOk) return;
+  const int chosen = chooser.Find("LbFile")->value;
+  if (chosen < 0) return;
+  dialog.SetText("EdMouse", files[static_cast<std::size_t>(chosen)]);
+  dialog.SetValue("RgMouse", 1);
+}
+
 void TOptionForm::PlayTest(const std::string& path, int volume) {
   if (engine_.channels == nullptr) return;
   CDSB& channel = (*engine_.channels)[SoundChannels::kSystem];
@@ -437,7 +475,9 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
     ApplyVolumes();
     return false;
   }
-  if (button == "BtFamily" || button == "BtName") {
+  if (button == "BtMouseSelect") {
+    BrowseCursor(dialog);
+  } else if (button == "BtFamily" || button == "BtName") {
     ChangeName(dialog, button == "BtFamily");
   } else if (button == "BtCharaTest") {
     const int chosen = dialog.Find("LbChara")->value;

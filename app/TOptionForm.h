@@ -49,6 +49,7 @@ class OptionFormHost {
 struct OptionFormFiles {
   std::string settingsPath;  // host path of the settings file OK writes
   std::string defaultPath;   // host path of "Default.ini"
+  std::string gameFolder;    // host folder whose cursor files "参照" offers
 };
 
 class TOptionForm : public DialogHandler {
@@ -93,6 +94,7 @@ class TOptionForm : public DialogHandler {
   void ApplyVolumes();
   void RestoreAtOnce();
   void ChangeName(Dialog& dialog, bool family);
+  void BrowseCursor(Dialog& dialog);
   void PlayTest(const std::string& path, int volume);
 
   Engine& engine_;

@@ -40,7 +40,8 @@ class TOptionFormTest : public testing::ScriptFixture {
   TOptionForm& Open() {
     form_ = std::make_unique<TOptionForm>(engine_, platform_, paints_, host_,
                                           OptionFormFiles{folder_.File("halcyra.ini"),
-                                                          folder_.File("Default.ini")});
+                                                          folder_.File("Default.ini"),
+                                                          folder_.Path().string()});
     form_->Build(dialog_);
     return *form_;
   }
@@ -240,6 +241,19 @@ TEST_F(TOptionFormTest, OkWritesTheSettingsFileAndAppliesTheCursor) {
   EXPECT_EQ(Written("Mouse", "Type"), 1);
   EXPECT_EQ(Written("Display", "Window"), 0);
   EXPECT_EQ(engine_.settings.cursorFile, "arrow.cur");
+}
+
+TEST_F(TOptionFormTest, BrowseOffersTheCursorFilesOfTheGameFolder) {
+  for (const char* file : {"b.ANI", "a.cur", "notes.txt"}) folder_.Write(file, "x");
+  std::string error;
+  ASSERT_TRUE(platform_.LoadInputScript("wait dialog set LbFile 1\n+0 dialog press BtOk\n", error));
+  Open();
+  ASSERT_TRUE(dialog_.SelectPage("TsUI"));
+  ASSERT_TRUE(dialog_.Press("BtMouseSelect"));
+  ASSERT_EQ(platform_.Dialogs().size(), 1u);
+  EXPECT_EQ(Control("EdMouse").text, "b.ANI");
+  EXPECT_EQ(Control("RgMouse").value, 1);
+  EXPECT_FALSE(dialog_.Answer().has_value());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "config/CharacterTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FreeTypeFontRasterizer.h"
+#include "platform/TerminationSignals.h"
 #include "resource/CFile.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/ScenarioStatements.h"
@@ -110,7 +111,7 @@ void TMainForm::Close() { closing_ = true; }
 // question is asked then.
 void TMainForm::WaitForCloseAfterStop() {
   closeRequestedAfterStop_ = false;
-  while (!closeRequestedAfterStop_ && !platform_.QuitRequested()) {
+  while (!closeRequestedAfterStop_ && !platform_.QuitRequested() && !TerminationRequested()) {
     platform_.PumpEvents(*this);
     platform_.Sleep(kInactiveSleep);
   }
@@ -284,8 +285,14 @@ void TMainForm::CreateGameFonts(int textSize) {
   engine_.fontChanged = true;
 }
 
+// A termination signal ends the game as a confirmed quit does, once play has begun; during
+// start-up there is nothing to keep yet and the settings are not read.
 void TMainForm::ProcessMessages() {
   platform_.PumpEvents(*this);
+  if (TerminationRequested()) {
+    if (playing_) Quit();
+    closing_ = true;
+  }
   if (platform_.QuitRequested()) closing_ = true;
 }
 
@@ -294,6 +301,7 @@ bool TMainForm::IsRunningActive() const {
 }
 
 void TMainForm::FrameLoop() {
+  playing_ = true;
   for (;;) {
     ProcessMessages();
     if (closing_) return;
@@ -373,12 +381,17 @@ void TMainForm::PaintScreen() {
 bool TMainForm::CloseQuery() {
   if (closing_) return true;
   if (!AskYesNo(texts::kQuitQuestion)) return false;
+  Quit();
+  return true;
+}
+
+void TMainForm::Quit() {
+  if (closing_) return;
   if (script_ != nullptr) SaveOnExit(*script_);
   SaveReadList();
   closing_ = true;
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
   save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
-  return true;
 }
 
 // Alt+Enter: window to full screen or back.

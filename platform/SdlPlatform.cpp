@@ -8,6 +8,7 @@
 
 #include "platform/ImGuiMessageBox.h"
 #include "platform/ShiftJis.h"
+#include "platform/TerminationSignals.h"
 
 namespace halcyra {
 namespace {
@@ -267,6 +268,8 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
       Dispatch(event, dialog);
     }
   }
+  // A termination signal answers the box too, so that the game can end as it asks.
+  if (TerminationRequested()) dialog.Cancel();
 }
 
 // The last frame shown stays under the box: it is the streaming texture's picture.
@@ -370,6 +373,7 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
       popupMenu_->ProcessEvent(event);
     }
   }
+  if (TerminationRequested()) popupMenu_->Dismiss();
   if (!popupMenu_->IsOpen()) return;
   popupMenu_->BuildFrame();
   if (!popupMenu_->IsOpen()) return;

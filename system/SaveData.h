@@ -38,9 +38,10 @@ std::unique_ptr<GameState> MakeClearedRecord();
 bool SaveSlot(CScript& script, int slot);
 
 // Reads and verifies the slot and resumes from it: the record replaces the live state (keeping
-// the live global flags set), the named script is loaded in scenario mode at the position of
-// the record's message number, the menus are updated and the backlog drops the entry of the
-// message that was current when the slot was written. A missing file, a wrong checksum or a
+// the live global flags set), the named script is loaded in scenario mode where the line the
+// player was reading begins (the resume point of the newest backlog entry), the menus are
+// updated and the backlog drops the entry of the message that was current when the slot was
+// written. A missing file, a wrong checksum or a
 // format number below 700 is reported and gives false with the live state untouched.
 bool LoadSlot(CScript& script, int slot, bool byPlayer);
 

@@ -18,6 +18,7 @@
 #include "system/SaveTexts.h"
 #include "system/SlotInfo.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/KilledWrite.h"
 #include "tests/support/ScriptFixture.h"
 
 namespace halcyra {
@@ -177,6 +178,22 @@ TEST_F(SaveDataTest, ALeftoverTemporaryFileLeavesTheOldSaveLoadable) {
   // A save that died between writing its temporary file and the rename.
   folder_.Write("Save009.dat.a1B2c3", std::string(1000, '\x7f'));
   engine_.state->variables[1] = 0;
+  ASSERT_TRUE(LoadSlot(script_, 9, true));
+  EXPECT_EQ(engine_.state->variables[1], 11);
+}
+
+// A save killed while it writes its temporary file never reaches the rename: the previous save
+// stays whole and loads.
+TEST_F(SaveDataTest, ASaveKilledBeforeItsRenameLeavesThePreviousSaveLoadable) {
+  engine_.state->SetScriptName("day1");
+  engine_.state->variables[1] = 11;
+  ASSERT_TRUE(SaveSlot(script_, 9));
+  engine_.state->variables[1] = 22;
+  const int signal = testing::RunKilledByFileSizeLimit(65536, [this] { SaveSlot(script_, 9); });
+  ASSERT_EQ(signal, SIGXFSZ);
+  auto record = MakeClearedRecord();
+  ASSERT_EQ(ReadRecordFile(SlotFileName(9), *record), RecordCheck::kGood);
+  EXPECT_EQ(record->variables[1], 11);
   ASSERT_TRUE(LoadSlot(script_, 9, true));
   EXPECT_EQ(engine_.state->variables[1], 11);
 }

@@ -113,6 +113,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   const CScript* Script() const { return script_.get(); }
   const std::string& SettingsPath() const { return settingsPath_; }
   const std::string& GameFolder() const { return gameFolder_; }
+  const std::string& PlayerFolder() const { return playerFolder_; }
 
  private:
   void DeleteTemporarySaves();
@@ -159,6 +160,8 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   MainFormOptions options_;
   Engine engine_;
   std::string gameFolder_;
+  // Where the saves, the read list and the settings live (platform/PlayerFiles.h).
+  std::string playerFolder_;
   std::string settingsPath_;
 
   // State of the window, in the order the window keeps it.

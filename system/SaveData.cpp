@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/CDIB.h"
+#include "platform/PlayerFiles.h"
 #include "resource/CArcFile.h"
 #include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
@@ -116,7 +117,7 @@ void ShowRouteSummary(CScript& script) {
 std::string SlotFileName(int slot) {
   char name[32];
   std::snprintf(name, sizeof name, "Save%03d.dat", slot);
-  return name;
+  return PlayerFilePath(name);
 }
 
 std::unique_ptr<GameState> MakeClearedRecord() {

@@ -1,6 +1,7 @@
 // Save files: the GameState written byte for byte with its checksum, one file a slot in the
-// game folder ("Save%03d.dat"), and the system data "Save000.dat" that carries the global
-// flags F1024..F2020 from one play-through to the next.
+// game folder ("Save%03d.dat"; a per-user folder when the game folder cannot be written), and
+// the system data "Save000.dat" that carries the global flags F1024..F2020 from one
+// play-through to the next.
 //
 // Slots: 0 system data, 1..60 the player's, 700 the exit save, 800 the quick save, 900 the
 // last choice. A save is written to a temporary file and renamed over the slot, so a crash or
@@ -24,7 +25,7 @@ inline constexpr int kExitSlot = 700;
 inline constexpr int kQuickSlot = 800;
 inline constexpr int kChoiceSlot = 900;
 
-// "Save%03d.dat"
+// "Save%03d.dat", among the player's files (platform/PlayerFiles.h).
 std::string SlotFileName(int slot);
 
 // A zeroed record of format 700 naming the script "open", on the heap (it is 1 MB).

@@ -82,25 +82,33 @@ void CopyLayout(LogEntry& entry, GameState& state, bool replaceLast, LogPage& pa
   }
 }
 
-// The one loose file of the kind's folder whose name (without extension) begins with a cut
-// name; the cut name itself when there is none, or more than one to choose from. Archive
+// Whether an entry's name field holding cut was written from the longer name whole (ASCII
+// letters compared without regard to case, as files are found).
+bool CutFrom(std::string_view cut, std::string_view whole) {
+  if (whole.size() <= cut.size()) return false;
+  char field[LogEntry::kNameSize];
+  GameState::CopyName(field, whole);
+  return CArcFile::SameMemberName(FieldText(field), cut);
+}
+
+// The one loose file of the kind's folder whose name (without its extension) was cut to the
+// name given; the name itself when there is none, or more than one to choose from. Archive
 // members need no completion: their names are shorter than a field.
 std::string LooseFileName(std::string_view cut, NameKind kind) {
   struct Folder {
     const char* name;
-    std::array<std::string_view, 2> extensions;
+    std::string_view extensions[2];  // of 4 bytes; an empty one matches nothing
   };
-  static constexpr Folder kFolders[] = {{"cg", {".bmp", ".psd"}}, {"wav", {".wav", ".wav"}},
-                                        {"scr", {".scr", ".scr"}}};
+  static constexpr Folder kFolders[] = {
+      {"cg", {".bmp", ".psd"}}, {"wav", {".wav", ""}}, {"scr", {".scr", ""}}};
   const Folder& folder = kFolders[static_cast<int>(kind)];
   std::string found;
   for (const std::string& file : GameFilesBeginningWith(folder.name, cut)) {
     const std::string_view stem(file.data(), file.size() >= 4 ? file.size() - 4 : 0);
     const std::string_view extension = std::string_view(file).substr(stem.size());
-    const bool ofKind =
-        std::any_of(folder.extensions.begin(), folder.extensions.end(),
-                    [&](std::string_view known) { return CArcFile::SameMemberName(extension, known); });
-    if (!ofKind || stem.size() <= cut.size() || stem == found) continue;
+    const bool ofKind = CArcFile::SameMemberName(extension, folder.extensions[0]) ||
+                        CArcFile::SameMemberName(extension, folder.extensions[1]);
+    if (!ofKind || !CutFrom(cut, stem) || stem == found) continue;
     if (!found.empty()) return std::string(cut);
     found = stem;
   }
@@ -219,26 +227,24 @@ ContinuedPage PageToContinue(const GameState& state) {
 }
 
 std::string WholeName(const GameState& live, std::string_view name, NameKind kind) {
-  // A two-byte character that did not fit may leave the last byte before the zero free.
-  const bool full = name.size() >= LogEntry::kNameSize - 2;
-  if (!full) return std::string(name);
-  auto begins = [name](std::string_view candidate) {
-    return candidate.size() > name.size() && candidate.starts_with(name);
-  };
+  // Only a field filled up (a two-byte character that did not fit leaves one byte free) can
+  // hold a cut name.
+  if (name.size() < LogEntry::kNameSize - 2) return std::string(name);
+  auto cutFrom = [name](std::string_view candidate) { return CutFrom(name, candidate); };
   switch (kind) {
     case NameKind::kPicture:
       for (const char (&picture)[64] : live.layerPicture) {
-        if (begins(FieldText(picture))) return std::string(FieldText(picture));
+        if (cutFrom(FieldText(picture))) return std::string(FieldText(picture));
       }
       break;
     case NameKind::kSound:
-      if (begins(FieldText(live.music))) return std::string(FieldText(live.music));
+      if (cutFrom(FieldText(live.music))) return std::string(FieldText(live.music));
       for (const EffectSound& sound : live.effectSound) {
-        if (begins(FieldText(sound.name))) return std::string(FieldText(sound.name));
+        if (cutFrom(FieldText(sound.name))) return std::string(FieldText(sound.name));
       }
       break;
     case NameKind::kScript:
-      if (begins(live.ScriptName())) return std::string(live.ScriptName());
+      if (cutFrom(live.ScriptName())) return std::string(live.ScriptName());
       break;
   }
   return LooseFileName(name, kind);

@@ -174,7 +174,9 @@ std::vector<DisplayMode> SdlPlatform::DisplayModes() const {
 void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
   switch (event.type) {
     case SDL_QUIT:
+      // With the signals handled by the game, only the session's quit arrives here.
       quitRequested_ = true;
+      RequestTermination();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -258,6 +260,7 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) {
       quitRequested_ = true;
+      RequestTermination();
       dialog.Cancel();
     } else if (event.type == SDL_WINDOWEVENT && ownWindow) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) dialog.Cancel();

@@ -25,6 +25,8 @@ bool InstallTerminationHandlers() {
   return installed;
 }
 
+void RequestTermination() { terminationRequested = 1; }
+
 bool TerminationRequested() { return terminationRequested != 0; }
 
 }  // namespace halcyra

@@ -10,6 +10,8 @@
 #include "config/CharacterTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FreeTypeFontRasterizer.h"
+#include "platform/PlayerFiles.h"
+#include "platform/TerminationSignals.h"
 #include "resource/CFile.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/ScenarioStatements.h"
@@ -47,6 +49,11 @@ std::string SettingsPathFor(const std::string& executable) {
   return executable + ".ini";
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
@@ -60,17 +67,25 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
   engine_.debugMode = DebugModeRequested(options_.arguments);
   engine_.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
   gameFolder_ = FolderOf(options_.executablePath);
-  settingsPath_ = SettingsPathFor(options_.executablePath);
+  // A game installed where the player cannot write keeps the player's files in a folder of the
+  // player's own; otherwise they stand in the game folder, the working folder while it runs.
+  playerFolder_ = ChoosePlayerFolder(gameFolder_);
+  UsePlayerFolder(playerFolder_ == gameFolder_ ? "" : playerFolder_);
+  settingsPath_ = JoinPath(playerFolder_, FileNameOf(SettingsPathFor(options_.executablePath)));
   if (!engine_.debugMode) DeleteTemporarySaves();
 }
 
-TMainForm::~TMainForm() { Destroy(); }
+TMainForm::~TMainForm() {
+  Destroy();
+  // The player's folder belongs to this game; another main window chooses its own.
+  UsePlayerFolder("");
+}
 
 // The quick save and the last-choice save do not survive a restart outside debug mode. They
-// live beside the program, whatever folder the program was started from.
+// live among the player's files, whatever folder the program was started from.
 void TMainForm::DeleteTemporarySaves() {
   for (const char* name : {"Save800.dat", "Save900.dat"}) {
-    const std::string path = JoinPath(gameFolder_, name);
+    const std::string path = JoinPath(playerFolder_, name);
     std::remove(path.c_str());
   }
 }
@@ -110,7 +125,7 @@ void TMainForm::Close() { closing_ = true; }
 // question is asked then.
 void TMainForm::WaitForCloseAfterStop() {
   closeRequestedAfterStop_ = false;
-  while (!closeRequestedAfterStop_ && !platform_.QuitRequested()) {
+  while (!closeRequestedAfterStop_ && !platform_.QuitRequested() && !TerminationRequested()) {
     platform_.PumpEvents(*this);
     platform_.Sleep(kInactiveSleep);
   }
@@ -189,7 +204,7 @@ void TMainForm::StartUp() {
   display.SetPictureArchive(&engine_.pictures);
   if (!OpenSoundArchive()) return;
   LoadCharacterTable();
-  engine_.readList.LoadFile(kReadListFile);
+  engine_.readList.LoadFile(PlayerFilePath(kReadListFile));
   script_ = std::make_unique<CScript>(platform_, *this, engine_);
   RegisterScenarioStatements(*script_);
   RegisterGameSystem(*script_);
@@ -285,8 +300,14 @@ void TMainForm::CreateGameFonts(int textSize) {
   engine_.fontChanged = true;
 }
 
+// A termination signal ends the game as a confirmed quit does, once play has begun; during
+// start-up there is nothing to keep yet and the settings are not read.
 void TMainForm::ProcessMessages() {
   platform_.PumpEvents(*this);
+  if (TerminationRequested()) {
+    if (playing_) Quit();
+    closing_ = true;
+  }
   if (platform_.QuitRequested()) closing_ = true;
 }
 
@@ -295,6 +316,7 @@ bool TMainForm::IsRunningActive() const {
 }
 
 void TMainForm::FrameLoop() {
+  playing_ = true;
   for (;;) {
     ProcessMessages();
     if (closing_) return;
@@ -333,7 +355,7 @@ void TMainForm::ReturnToTitle() {
   state.SetScriptName(kTitleScriptName);
 }
 
-void TMainForm::SaveReadList() { engine_.readList.SaveFile(kReadListFile); }
+void TMainForm::SaveReadList() { engine_.readList.SaveFile(PlayerFilePath(kReadListFile)); }
 
 void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
   CDIB* display = engine_.display.get();
@@ -374,12 +396,17 @@ void TMainForm::PaintScreen() {
 bool TMainForm::CloseQuery() {
   if (closing_) return true;
   if (!AskYesNo(texts::kQuitQuestion)) return false;
+  Quit();
+  return true;
+}
+
+void TMainForm::Quit() {
+  if (closing_) return;
   if (script_ != nullptr) SaveOnExit(*script_);
   SaveReadList();
   closing_ = true;
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
   save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
-  return true;
 }
 
 // Alt+Enter: window to full screen or back.
@@ -600,7 +627,7 @@ void TMainForm::MnSkip2Click() {
 // Quick load is asked for only when there is a quick save to load.
 void TMainForm::MnQLoadClick() {
   CFile save;
-  if (save.Open(kQuickSaveFile, FileAccess::kRead)) engine_.requests.quickLoad = true;
+  if (save.Open(PlayerFilePath(kQuickSaveFile), FileAccess::kRead)) engine_.requests.quickLoad = true;
 }
 
 // The window item and the full-screen item switch to their own mode unless it is on already;

@@ -56,6 +56,9 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   static int TextSizeFontHeight(int textSize);
   // Asks before closing; true when the window may close.
   bool CloseQuery();
+  // The confirmed quit: the exit save, the read list and the settings are written and the window
+  // closes. A termination signal takes it without the question.
+  void Quit();
 
   // Runs the click handler of a menu item, as a click on it would (the context menu, the keys
   // and the in-game screens reach the handlers this way). Hidden and disabled items run too:
@@ -110,6 +113,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   const CScript* Script() const { return script_.get(); }
   const std::string& SettingsPath() const { return settingsPath_; }
   const std::string& GameFolder() const { return gameFolder_; }
+  const std::string& PlayerFolder() const { return playerFolder_; }
 
  private:
   void DeleteTemporarySaves();
@@ -156,12 +160,16 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   MainFormOptions options_;
   Engine engine_;
   std::string gameFolder_;
+  // Where the saves, the read list and the settings live (platform/PlayerFiles.h).
+  std::string playerFolder_;
   std::string settingsPath_;
 
   // State of the window, in the order the window keeps it.
   int frameOffsetX_ = 0;
   int frameOffsetY_ = 0;
   bool closing_ = false;
+  // The frame loop has begun: start-up is over and the settings are read.
+  bool playing_ = false;
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool mediaFinished_ = false;

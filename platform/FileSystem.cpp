@@ -123,6 +123,17 @@ std::string UnescapeMountField(const std::string& field) {
   return text;
 }
 
+// The rename itself is an entry of the folder: flushing the folder makes it last through a
+// power cut, not only the file's bytes.
+void FlushFolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
 }  // namespace
 
 std::string HostPath(std::string_view gamePath) {
@@ -192,6 +203,7 @@ bool WriteFileAtomically(const std::string& hostPath, std::string_view contents)
     unlink(temporary.c_str());
     return false;
   }
+  FlushFolderOf(hostPath);
   return true;
 }
 

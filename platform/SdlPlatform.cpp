@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ImGuiMessageBox.h"
 #include "platform/ShiftJis.h"
+#include "platform/TerminationSignals.h"
 
 namespace halcyra {
 namespace {
@@ -176,7 +177,9 @@ std::vector<DisplayMode> SdlPlatform::DisplayModes() const {
 void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
   switch (event.type) {
     case SDL_QUIT:
+      // With the signals handled by the game, only the session's quit arrives here.
       quitRequested_ = true;
+      RequestTermination();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -260,6 +263,7 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) {
       quitRequested_ = true;
+      RequestTermination();
       dialog.Cancel();
     } else if (event.type == SDL_WINDOWEVENT && ownWindow) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) dialog.Cancel();
@@ -270,6 +274,8 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
       Dispatch(event, dialog);
     }
   }
+  // A termination signal answers the box too, so that the game can end as it asks.
+  if (TerminationRequested()) dialog.Cancel();
 }
 
 // The last frame shown stays under the box: it is the streaming texture's picture.
@@ -396,6 +402,7 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
       popupMenu_->ProcessEvent(event);
     }
   }
+  if (TerminationRequested()) popupMenu_->Dismiss();
   if (!popupMenu_->IsOpen()) return;
   popupMenu_->BuildFrame();
   if (!popupMenu_->IsOpen()) return;

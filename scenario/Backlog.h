@@ -3,9 +3,11 @@
 // newest (k = 1 is the newest) is ring entry (write index - k) modulo 256.
 //
 // An entry's state part (message number, variables, flags, layers, sounds, script name) is
-// recorded by the voice statement before a line and by a choice; its text part when the line's
-// wait is reached, which also advances the ring. Names are cut to their fields (31 bytes and a
-// zero for the 32-byte ones), never inside a two-byte character.
+// recorded by the voice statement before a line and by a choice (a line without either takes it
+// when its wait is reached), with the position where the line begins; its text part when the
+// line's wait is reached, which also advances the ring. Names are cut to their fields (31 bytes
+// and a zero for the 32-byte ones), never inside a two-byte character; WholeName makes a cut
+// name whole again when it is copied back into the state.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,7 @@
 
 namespace halcyra {
 
+class CScript;
 struct Engine;
 
 #pragma pack(push, 1)
@@ -35,7 +38,11 @@ struct LogEntry {
   std::int32_t layerBrightness[GameState::kLayerCount];
   std::int32_t layerOpacity[GameState::kLayerCount];
   std::uint8_t layerWrap[GameState::kLayerCount];
-  std::uint8_t reserved[80];
+  // Where play resumes: the script position of the first statement of the entry's line (its
+  // voice or speaker statement, the message line itself, or the first statement of a choice).
+  // 0 in entries of older builds, which resume at the voice statement of their message number.
+  std::int32_t resumePoint;
+  std::uint8_t reserved[76];
   std::int32_t layerVelocityX[GameState::kLayerCount];
   std::int32_t layerVelocityY[GameState::kLayerCount];
   char scriptName[kNameSize];
@@ -65,6 +72,7 @@ static_assert(offsetof(LogEntry, layerY) == 3500);
 static_assert(offsetof(LogEntry, layerBrightness) == 3532);
 static_assert(offsetof(LogEntry, layerOpacity) == 3564);
 static_assert(offsetof(LogEntry, layerWrap) == 3596);
+static_assert(offsetof(LogEntry, resumePoint) == 3604);
 static_assert(offsetof(LogEntry, layerVelocityX) == 3684);
 static_assert(offsetof(LogEntry, layerVelocityY) == 3716);
 static_assert(offsetof(LogEntry, scriptName) == 3748);
@@ -98,6 +106,17 @@ LogEntry& CurrentLogEntry(GameState& state);
 void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool advance,
                  LogPage& page);
 
+// The line the player will read next starts at this script position. The first statement of
+// a line claims it (a voice or speaker statement, the message line, a choice's first
+// definition); later statements of the same line leave it, and the line's wait, which advances
+// the ring, frees it for the next line. Loading a script frees it too.
+void ClaimResumePoint(Engine& engine, int position);
+
+// Moves the loaded script to where an entry's line begins: its resume point when it names the
+// start of a statement in this script, else (an entry of an older build) the voice statement
+// registered for the message number, or the script's start when none is.
+void MoveToResumePoint(CScript& script, int resumePoint, int messageNumber);
+
 // Page movement: pages are runs of entries ending where the next newer entry starts a page.
 // Back: to the last entry of the older page, never past the count. Forward (k > 1): to the
 // last entry of the newer page; at k = 1 nothing moves.
@@ -120,12 +139,21 @@ struct ContinuedPage {
 };
 ContinuedPage PageToContinue(const GameState& state);
 
-// Copies an entry's layer names, positions, brightness and opacity into the state; with motion
-// also their velocities and wrap flags.
+// What an entry's name field names: a picture of a layer, a sound, or a script.
+enum class NameKind { kPicture, kSound, kScript };
+
+// A name of an entry's 32-byte field as it was before it was cut. A full field may hold the
+// first bytes of a longer name (the record keeps up to 63): the name of that kind in the live
+// state that begins with them is the whole name. Any other name comes back as it is.
+std::string WholeName(const GameState& live, std::string_view name, NameKind kind);
+
+// Copies an entry's layer names (made whole), positions, brightness and opacity into the state;
+// with motion also their velocities and wrap flags.
 void CopyEntryLayers(GameState& state, const LogEntry& entry, bool motion);
 
 // Resuming play from an entry: the pending voice, the music and the first effect sound, the
-// variables, all flags and the layers' pictures and placement come back from it.
+// variables, all flags and the layers' pictures and placement come back from it (names made
+// whole).
 void RestoreFromEntry(GameState& state, const LogEntry& entry);
 
 // Text of a fixed field, up to its terminating zero (or the field's end).

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "graphics/SpriteTable.h"
+#include "scenario/Backlog.h"
 #include "scenario/IconBar.h"
 #include "scenario/KeyWait.h"
 #include "scenario/MessageWindow.h"
@@ -56,6 +57,7 @@ std::string ReadLongWord(CScript& script) {
 }
 
 bool DefineChoice(CScript& script) {
+  ClaimResumePoint(script.GetEngine(), script.Reader().Position());
   script.ConsumeToken();
   const std::string text = ReadLongWord(script);
   ChoiceRegistry& registry = script.GetEngine().choices;
@@ -73,12 +75,14 @@ bool DefineChoice(CScript& script) {
 }
 
 bool DefineQuestion(CScript& script) {
+  ClaimResumePoint(script.GetEngine(), script.Reader().Position());
   script.ConsumeToken();
   script.GetEngine().choices.question = CutText(ReadLongWord(script), ChoiceRegistry::kQuestionLimit);
   return true;
 }
 
 bool DefineQuestionName(CScript& script) {
+  ClaimResumePoint(script.GetEngine(), script.Reader().Position());
   script.ConsumeToken();
   script.GetEngine().choices.questionName =
       CutText(ReadLongWord(script), ChoiceRegistry::kQuestionLimit);
@@ -310,6 +314,9 @@ bool Select(CScript& script, bool swap) {
     engine.readList.IsRead(script.ScriptPath(), engine.state->messageNumber, true);
   }
   engine.sprites->At(kKeyWaitIconSlot).Release();
+  // The choice's entry takes the state before the answer, sounds included, so that paging onto
+  // it or resuming from it keeps the music.
+  AddPageToLog(script, false, "", false);
   AddPageToLog(script, false, kUnchosenEntry, true);
   int hovered = -1;
   const ChoiceEnd end = RunChoiceLoop(script, hovered);

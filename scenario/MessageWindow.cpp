@@ -274,6 +274,7 @@ int MessageTextSize(int code) {
 
 bool ShowMessage(CScript& script) {
   Engine& engine = script.GetEngine();
+  ClaimResumePoint(engine, script.Reader().Position());
   MessagePage& page = engine.message;
   if (!page.hasPageBuffer) {
     script.ScriptError(kNoWindow, "");
@@ -390,6 +391,7 @@ void CharWait(CScript& script, int& count) {
 }
 
 bool SetSpeakerName(CScript& script) {
+  ClaimResumePoint(script.GetEngine(), script.Reader().Position());
   script.ConsumeToken();
   char name[CScript::kParameterCapacity];
   script.ReadParameter(name);

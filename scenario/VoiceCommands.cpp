@@ -6,6 +6,7 @@
 #include "config/CharacterTable.h"
 #include "graphics/SpriteTable.h"
 #include "resource/CArcFile.h"
+#include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerModel.h"
 #include "scenario/MessageWindow.h"
@@ -60,6 +61,7 @@ bool VoiceLine(CScript& script) {
   GameState::CopyName(engine.state->pendingVoice, name);
   StopAtUnread(script, number);
   // The backlog entry of the line that follows starts here: resuming from it comes back here.
+  ClaimResumePoint(engine, position);
   AddPageToLog(script, false, "", false);
   return true;
 }
@@ -93,6 +95,7 @@ bool ChoiceVoiceLine(CScript& script) {
   script.ConsumeToken();
   Engine& engine = script.GetEngine();
   engine.state->messageNumber = MessageNumber(script, position);
+  ClaimResumePoint(engine, position);
   char count[CScript::kParameterCapacity];
   script.ReadParameter(count);
   GameState::CopyName(engine.state->pendingVoice, "");

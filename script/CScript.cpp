@@ -147,6 +147,7 @@ class NoGameSystem final : public GameSystem {
   bool SaveChoice(CScript&) override { return true; }
   bool HasChoiceSave() override { return false; }
   void UpdateMenuState(CScript&, bool) override {}
+  bool SaveOnExit(CScript&) override { return true; }
 };
 
 NoGameSystem noGameSystem;  // stateless, so one serves every interpreter
@@ -163,6 +164,8 @@ GameState& CScript::State() { return *engine_.state; }
 // Loading
 
 bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
+  // A line's claimed start is a position in the script being left.
+  engine_.logResumePoint = 0;
   reader_.Clear();
   scriptPath_.clear();
   scenarioMode_ = scenarioMode;
@@ -515,6 +518,8 @@ bool CScript::WaitStep(bool present, bool clearFontChange) {
   Poll();
   if (present) Present();
   if (host_.TitleRequested()) {
+    // The play-through is kept in the exit save before the state is cleared for the title.
+    gameSystem_->SaveOnExit(*this);
     if (engine_.display != nullptr) engine_.display->SetPan(0);
     endReportOn_ = true;
     SetAutoMode(false);

@@ -81,6 +81,9 @@ struct Engine {
   // The backlog entry at the write index holds this line's state, written by its voice statement
   // or its choice; a wait reached without either takes the state itself.
   bool logSnapshotTaken = false;
+  // Where the line the player reads next begins (0: not known yet); its backlog entry keeps it
+  // so that loads and the backlog resume there (scenario/Backlog.h, ClaimResumePoint).
+  int logResumePoint = 0;
   // The message window's page, cursor and window state between statements.
   MessagePage message;
   // The game fonts were made again: the text sprites take the new ones at the next wait step.

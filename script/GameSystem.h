@@ -37,6 +37,10 @@ class GameSystem {
 
   // The menus' save items as a wait begins (on) and ends (off).
   virtual void UpdateMenuState(CScript& script, bool on) = 0;
+
+  // The exit save, written when play is left for the title or the program ends (nothing while
+  // the title script runs). False when the write failed (already reported).
+  virtual bool SaveOnExit(CScript& script) = 0;
 };
 
 }  // namespace halcyra

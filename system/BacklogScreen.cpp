@@ -390,10 +390,12 @@ void FollowEntryScene(GameState& state, const LogEntry& entry) {
 void FollowEntrySound(CScript& script, const LogEntry& entry) {
   constexpr int kMusicChannel = 0;
   constexpr int kEffectChannels[] = {2, 5, 6};
-  RestoreSound(script, kMusicChannel, FieldText(entry.music), true);
+  const GameState& live = *script.GetEngine().state;
+  RestoreSound(script, kMusicChannel, WholeName(live, FieldText(entry.music), NameKind::kSound), true);
   for (int i = 0; i < 3; ++i) {
     const LogEntry::Sound& sound = entry.effectSound[i];
-    RestoreSound(script, kEffectChannels[i], FieldText(sound.name), sound.loop != 0);
+    RestoreSound(script, kEffectChannels[i], WholeName(live, FieldText(sound.name), NameKind::kSound),
+                 sound.loop != 0);
   }
 }
 
@@ -448,11 +450,12 @@ bool ResumeFromLogEntry(CScript& script, int k) {
   DropNewestEntries(state, k);
   engine.logSnapshotTaken = false;
   const LogEntry& entry = CurrentLogEntry(state);
+  const std::string scriptName = WholeName(state, FieldText(entry.scriptName), NameKind::kScript);
   RestoreFromEntry(state, entry);
-  state.SetScriptName(FieldText(entry.scriptName));
+  state.SetScriptName(scriptName);
   const std::string path = "scr\\" + std::string(state.ScriptName()) + ".scr";
   if (!script.LoadScript(path, script.IsScenarioMode())) return false;
-  script.SetReadPosition(engine.readList.GetOffset(script.ScriptPath(), entry.messageNumber));
+  MoveToResumePoint(script, entry.resumePoint, entry.messageNumber);
   if (state.backlogCount == 0 && engine.sprites != nullptr) engine.sprites->At(kLogIconSlot).Release();
   SetPageMode(script, state.flags[GameState::kPageModeFlag] != 0);
   RestoreMessageWindow(script);

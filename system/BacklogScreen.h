@@ -9,7 +9,7 @@ class CScript;
 
 // Runs the backlog until the player leaves it. False when there is nothing logged or the program
 // ends meanwhile; true when play resumes from an entry (closing resumes at the newest one,
-// repeating the current line from its voice statement) or a return to the title was carried out,
+// repeating the current line from its first statement) or a return to the title was carried out,
 // so that the waiting statement ends.
 bool OpenBacklog(CScript& script);
 
@@ -21,7 +21,7 @@ void ShowLogEntry(CScript& script, int k, bool restore);
 void ReplayLogVoice(CScript& script, int k);
 
 // Resumes play from entry k: the k newest entries are dropped, the state comes back from the
-// entry and its script continues at the entry's voice statement. False when the script cannot
+// entry and its script continues where the entry's line begins. False when the script cannot
 // be loaded.
 bool ResumeFromLogEntry(CScript& script, int k);
 

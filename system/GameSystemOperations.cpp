@@ -25,6 +25,8 @@ void GameSystemOperations::UpdateMenuState(CScript& script, bool on) {
   halcyra::UpdateMenuState(script, on);
 }
 
+bool GameSystemOperations::SaveOnExit(CScript& script) { return halcyra::SaveOnExit(script); }
+
 void RegisterGameSystem(CScript& script) {
   // The operations keep no state of their own, so every interpreter shares one.
   static GameSystemOperations operations;

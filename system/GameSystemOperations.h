@@ -14,6 +14,7 @@ class GameSystemOperations final : public GameSystem {
   bool SaveChoice(CScript& script) override;
   bool HasChoiceSave() override;
   void UpdateMenuState(CScript& script, bool on) override;
+  bool SaveOnExit(CScript& script) override;
 };
 
 // Registers the save statements and attaches the game system to the interpreter. Every program

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/CDIB.h"
+#include "platform/PlayerFiles.h"
 #include "resource/CArcFile.h"
 #include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
@@ -12,6 +13,7 @@
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "system/RecallScript.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveRequests.h"
 #include "system/SaveTexts.h"
@@ -27,6 +29,10 @@ constexpr int kFirstOverlaySlot = 130;
 constexpr int kLastOverlaySlot = 189;
 constexpr int kFirstScreenSlot = 230;
 constexpr int kLastScreenSlot = 295;
+// Before the route summary: the save/load screen's slots and the icon bar's.
+constexpr int kLastSummaryScreenSlot = 289;
+constexpr int kFirstIconSlot = 51;
+constexpr int kLastIconSlot = 55;
 constexpr int kFirstEngineFlag = GameState::kLastGlobalFlag + 1;
 // The flags a load or a system-data write carries over: F1024..F2047.
 constexpr int kKeptFlagCount = GameState::kFlagCount - GameState::kFirstGlobalFlag;
@@ -80,12 +86,14 @@ std::string ScriptPathOf(const GameState& state) {
   return "scr\\" + std::string(state.ScriptName()) + ".scr";
 }
 
-// The loaded script continues at the voice statement of the record's message (its start when
-// none is registered).
+// The loaded script continues where the line of the newest backlog entry begins: the entry was
+// written when that line began to wait, so it is the line the player was reading.
 bool ResumeScript(CScript& script) {
   Engine& engine = script.GetEngine();
-  if (!script.LoadScript(ScriptPathOf(*engine.state), true)) return false;
-  script.SetReadPosition(engine.readList.GetOffset(script.ScriptPath(), engine.state->messageNumber));
+  const GameState& state = *engine.state;
+  if (!script.LoadScript(ScriptPathOf(state), true)) return false;
+  const int resumePoint = state.backlogCount > 0 ? LogEntryAt(state, 1).resumePoint : 0;
+  MoveToResumePoint(script, resumePoint, state.messageNumber);
   return true;
 }
 
@@ -95,12 +103,21 @@ bool FlagUpdate(CScript& script) {
   return true;
 }
 
+// With Save/Recall a game loaded by the player first shows the scenario's route summary.
+void ShowRouteSummary(CScript& script) {
+  UpdateMenuState(script, false);
+  Engine& engine = script.GetEngine();
+  ReleaseSprites(engine, kFirstScreenSlot, kLastSummaryScreenSlot);
+  ReleaseSprites(engine, kFirstIconSlot, kLastIconSlot);
+  PlayRecallScript(script);
+}
+
 }  // namespace
 
 std::string SlotFileName(int slot) {
   char name[32];
   std::snprintf(name, sizeof name, "Save%03d.dat", slot);
-  return name;
+  return PlayerFilePath(name);
 }
 
 std::unique_ptr<GameState> MakeClearedRecord() {
@@ -117,7 +134,7 @@ bool SaveSlot(CScript& script, int slot) {
   return WriteRecordFile(engine, SlotFileName(slot), *record);
 }
 
-bool LoadSlot(CScript& script, int slot, bool) {
+bool LoadSlot(CScript& script, int slot, bool byPlayer) {
   Engine& engine = script.GetEngine();
   const std::string fileName = SlotFileName(slot);
   auto record = MakeClearedRecord();
@@ -131,6 +148,7 @@ bool LoadSlot(CScript& script, int slot, bool) {
   std::memcpy(static_cast<void*>(&state), record.get(), sizeof state);
   MergeGlobalFlags(state, kept);
   if (!ResumeScript(script)) return false;
+  if (byPlayer && engine.settings.save.recall) ShowRouteSummary(script);
   UpdateMenuState(script, true);
   if (engine.sprites != nullptr) RebuildLayers(script);
   RestoreRecordedSounds(script);

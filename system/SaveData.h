@@ -1,6 +1,7 @@
 // Save files: the GameState written byte for byte with its checksum, one file a slot in the
-// game folder ("Save%03d.dat"), and the system data "Save000.dat" that carries the global
-// flags F1024..F2020 from one play-through to the next.
+// game folder ("Save%03d.dat"; a per-user folder when the game folder cannot be written), and
+// the system data "Save000.dat" that carries the global flags F1024..F2020 from one
+// play-through to the next.
 //
 // Slots: 0 system data, 1..60 the player's, 700 the exit save, 800 the quick save, 900 the
 // last choice. A save is written to a temporary file and renamed over the slot, so a crash or
@@ -24,7 +25,7 @@ inline constexpr int kExitSlot = 700;
 inline constexpr int kQuickSlot = 800;
 inline constexpr int kChoiceSlot = 900;
 
-// "Save%03d.dat"
+// "Save%03d.dat", among the player's files (platform/PlayerFiles.h).
 std::string SlotFileName(int slot);
 
 // A zeroed record of format 700 naming the script "open", on the heap (it is 1 MB).
@@ -38,9 +39,10 @@ std::unique_ptr<GameState> MakeClearedRecord();
 bool SaveSlot(CScript& script, int slot);
 
 // Reads and verifies the slot and resumes from it: the record replaces the live state (keeping
-// the live global flags set), the named script is loaded in scenario mode at the position of
-// the record's message number, the menus are updated and the backlog drops the entry of the
-// message that was current when the slot was written. A missing file, a wrong checksum or a
+// the live global flags set), the named script is loaded in scenario mode where the line the
+// player was reading begins (the resume point of the newest backlog entry), the menus are
+// updated and the backlog drops the entry of the message that was current when the slot was
+// written. A missing file, a wrong checksum or a
 // format number below 700 is reported and gives false with the live state untouched.
 bool LoadSlot(CScript& script, int slot, bool byPlayer);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/PlayerFiles.h"
 #include "script/Engine.h"
 
 namespace halcyra {
@@ -89,7 +90,7 @@ bool WriteBitmapFile(int slot, bool big, const std::uint32_t* pixels, BitmapSize
 std::string ThumbnailFileName(int slot, bool big) {
   char name[32];
   std::snprintf(name, sizeof name, "Save%03d%c.bmp", slot, big ? 'b' : 's');
-  return name;
+  return PlayerFilePath(name);
 }
 
 std::string EncodeBitmap(const std::uint32_t* capture, BitmapSize size) {

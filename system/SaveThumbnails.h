@@ -24,7 +24,8 @@ enum class BitmapSize : int {
   kThumbnail = 5,  // 120 x 90, i a multiple of 4 with i mod 20 not 0 or 12
 };
 
-// "Save%03ds.bmp" (the thumbnail) or "Save%03db.bmp" (the big picture).
+// "Save%03ds.bmp" (the thumbnail) or "Save%03db.bmp" (the big picture), among the player's files
+// (platform/PlayerFiles.h).
 std::string ThumbnailFileName(int slot, bool big);
 
 // The bytes of a 24-bit bitmap of the capture (kCaptureWidth x kCaptureHeight pixels 0xAARRGGBB,

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
 #include "scenario/Backlog.h"
 #include "system/SaveData.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -40,10 +44,19 @@ struct DemoRun {
   std::string finalState;
   std::vector<PopupMenuRecord> menus;
   std::vector<MessageBoxRecord> boxes;
+  // The game folder cannot be written during the run (when the file system allows to stop it).
+  bool readOnly = false;
+  bool readOnlyHeld = false;
 
   void Play(const std::string& input, int frameLimit) {
     for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
       std::filesystem::copy_file(kGame / file, game.File(file));
+    }
+    std::optional<testing::ReadOnlyFolder> locked;
+    if (readOnly) {
+      locked.emplace(game.Path());
+      readOnlyHeld = locked->Holds();
+      if (!readOnlyHeld) return;
     }
     const std::filesystem::path startFolder = std::filesystem::current_path();
     options.frameLimit = frameLimit;
@@ -111,6 +124,59 @@ TEST(DemoSaveLoadTest, AQuickLoadFromTheMenuBringsBackTheStateOfTheQuickSave) {
   ASSERT_EQ(run.finalState.size(), atSave.size());
   EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
   EXPECT_TRUE(choiceAtSave == 1 || choiceAtSave == 2) << "the save was made after the choice";
+}
+
+// The XDG data folder of the player, for the life of the object.
+class DataFolder {
+ public:
+  DataFolder() { setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1); }
+  ~DataFolder() { unsetenv("XDG_DATA_HOME"); }
+  // The player's own folder for a game folder: halcyra/ and the game folder's path with every
+  // "/" written as "_".
+  std::filesystem::path OwnFolderFor(const std::filesystem::path& game) const {
+    std::string name = game.string().substr(1);
+    std::replace(name.begin(), name.end(), '/', '_');
+    return folder_.Path() / "halcyra" / name;
+  }
+
+ private:
+  testing::TempFolder folder_;
+};
+
+// A game installed where the player cannot write: the quick save is written to the player's own
+// folder under the XDG data folder and loads from there, and quitting writes the read list and
+// the settings there too; nothing is written beside the game.
+TEST(DemoSaveLoadTest, AReadOnlyGameFolderPlaysSavesAndLoadsThroughThePlayersOwnFolder) {
+  const DataFolder data;
+  DemoRun run;
+  run.readOnly = true;
+  const std::filesystem::path own = data.OwnFolderFor(run.game.Path());
+  std::string atSave;
+  run.watch = [&](const Engine& engine) {
+    if (atSave.empty() && std::filesystem::exists(own / "Save800.dat")) {
+      atSave = LiveStateBytes(*engine.state);
+    }
+  };
+  run.Play(Clicks(10, 300) + "wait click 400 138\n"
+               "wait rclick 400 300\nwait menu CmQSave\n"
+               "+30 click 400 500\n"
+               "wait click 400 500\n"
+               "wait rclick 400 300\nwait menu CmQLoad\n"
+               "wait close\nwait box Yes\n",
+           3000);
+  if (!run.readOnlyHeld) GTEST_SKIP() << "the file system cannot keep the game folder from being written";
+  EXPECT_TRUE(run.boxes.size() == 1) << "only the quit question is asked";
+  ASSERT_FALSE(atSave.empty()) << "no quick save in " << own;
+  ASSERT_EQ(run.finalState.size(), atSave.size());
+  EXPECT_TRUE(run.finalState == atSave) << "the quick load did not bring back the state saved";
+  EXPECT_TRUE(std::filesystem::exists(own / "SaveXXX.dat"));
+  EXPECT_TRUE(std::filesystem::exists(own / "halcyra-gdi.ini"));
+  std::vector<std::string> gameFiles;
+  for (const auto& entry : std::filesystem::directory_iterator(run.game.Path())) {
+    gameFiles.push_back(entry.path().filename().string());
+  }
+  std::sort(gameFiles.begin(), gameFiles.end());
+  EXPECT_EQ(gameFiles, (std::vector<std::string>{"cg.dat", "scr.dat", "wav.dat"}));
 }
 
 // At the fourth line the wheel opens the backlog; one more step of the wheel pages back to the

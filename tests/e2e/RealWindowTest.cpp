@@ -120,5 +120,39 @@ TEST(RealWindowTest, GameProgramsTypeTextTakeAClickAndStopCleanly) {
   }
 }
 
+// A terminate signal, as at logout or shutdown, ends the game as a confirmed quit does: the
+// settings, the read list and the exit save are written, and the program ends cleanly. The
+// demo's title script hands over to a story script of two lines, so that an exit save is due.
+TEST(RealWindowTest, ATerminateSignalWritesTheSettingsTheReadListAndTheExitSave) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  }
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  const std::string line = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8";  // あいうえお
+  for (const char* written : {"halcyra.ini", "SaveXXX.dat", "Save700.dat"}) {
+    std::filesystem::remove(folder.Path() / "game" / written);
+  }
+  folder.Write("game/scr/open.scr", "N\r\nchange story\r\n");
+  folder.Write("game/scr/story.scr", "N\r\nwindow 0 0 400 800 200 64 72 28 4 _Window 20 8\r\n"
+                                     "auto_ret_off\r\nA=1\r\n" + line + "\r\nret\r\nA=2\r\n" +
+                                     line + "\r\nret\r\n");
+  const Rect window{0, 400, 800, 200};
+  const testing::VirtualDisplay display(folder);
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra").string());
+  ASSERT_TRUE(game.FindWindow());
+  std::vector<bool> text;
+  ASSERT_TRUE(testing::PollUntil([&] {
+    return TextInWindow(game, window, text) && Count(text) >= kTextPixelsOfTypedText;
+  })) << "the story's first line was never shown";
+  EXPECT_EQ(game.Stop(), 0);
+  EXPECT_TRUE(folder.Exists("game/halcyra.ini"));
+  EXPECT_TRUE(folder.Exists("game/SaveXXX.dat"));
+  const std::string exitSave = folder.Read("game/Save700.dat");
+  ASSERT_EQ(exitSave.size(), 1043508u);
+  EXPECT_EQ(std::string(exitSave.c_str() + 8), "story");
+}
+
 }  // namespace
 }  // namespace halcyra

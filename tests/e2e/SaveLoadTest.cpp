@@ -67,6 +67,60 @@ class SaveLoadTest : public testing::MessageFixture {
     return std::string(bytes + 4, sizeof(GameState) - 4);
   }
 
+  // Stages of the player's hand. At the wait where variable A is a: a click, or a latched input
+  // (a quick save or load key, the wheel).
+  std::function<bool()> ClickAt(int a) { return InputAt(a, kInputAdvance); }
+  std::function<bool()> InputAt(int a, std::uint32_t input) {
+    return [this, a, input] {
+      if (!Waiting() || Variable('A') != a) return false;
+      Latch(input);
+      return true;
+    };
+  }
+  // Once the quick save is written, a click plays on.
+  std::function<bool()> PlayOnAfterQuickSave() {
+    return [this] {
+      if (!Waiting() || !std::filesystem::exists(SlotFileName(kQuickSlot))) return false;
+      Click();
+      return true;
+    };
+  }
+  // The quick save at the wait where A is saveAt, a click on, the quick load where A is loadAt.
+  std::vector<std::function<bool()>> QuickSaveAndLoad(int saveAt, int loadAt) {
+    return {InputAt(saveAt, kInputQuickSaveKey), PlayOnAfterQuickSave(), InputAt(loadAt, kInputQuickLoadKey)};
+  }
+  // At a choice: the question is counted and the input latched.
+  std::function<bool()> AtChoice(int& asked, std::uint32_t input) {
+    return [this, &asked, input] {
+      if (!Waiting() || engine_.choices.registered == 0) return false;
+      ++asked;
+      Latch(input);
+      return true;
+    };
+  }
+  // At the wait where variable A is a, the page shown is noted; then, if asked, a click.
+  std::function<bool()> NotePageAt(int a, std::vector<std::string>& pages, bool thenClick = false) {
+    return [this, a, &pages, thenClick] {
+      if (!Waiting() || Variable('A') != a) return false;
+      pages.push_back(Page().pageText);
+      if (thenClick) Click();
+      return true;
+    };
+  }
+
+  // Three narration pages without voice statements (variable A numbers them): the pages the
+  // engine waits at after the first page's click and the stages that go back.
+  std::vector<std::string> PagesAfterGoingBackToTheSecond(std::vector<std::function<bool()>> goBack) {
+    std::vector<std::string> pages;
+    stages_ = {ClickAt(1)};
+    stages_.insert(stages_.end(), goBack.begin(), goBack.end());
+    stages_.push_back(NotePageAt(2, pages, true));
+    stages_.push_back(NotePageAt(3, pages));
+    Play("A=1\r\n" + kAiu + "\r\nret\r\nA=2\r\n" + kKaki + "\r\nret\r\nA=3\r\n" + kSashi +
+         "\r\nret\r\n");
+    return pages;
+  }
+
   std::vector<std::function<bool()>> stages_;
   std::size_t stage_ = 0;
 };
@@ -216,14 +270,9 @@ TEST_F(SaveLoadTest, ReturningToTheLastChoiceAsksTheSameQuestionAgain) {
   int questionsAsked = 0;
   int choiceSaveS = -1;
   stages_ = {
+      AtChoice(questionsAsked, kInputDown),
       [&] {
-        if (!Waiting() || engine_.choices.registered == 0) return false;
-        ++questionsAsked;
-        Latch(kInputDown);
-        return true;
-      },
-      [&] {
-        Latch(kInputAdvance);
+        Latch(kInputAdvance);  // takes the second
         return true;
       },
       [&] {
@@ -249,6 +298,168 @@ TEST_F(SaveLoadTest, ReturningToTheLastChoiceAsksTheSameQuestionAgain) {
   EXPECT_EQ(Variable('A'), 1);
   EXPECT_EQ(Variable('S'), 0);
   EXPECT_EQ(engine_.choices.question, question);
+}
+
+// Narration without voice statements, a page a line: going back to the second page (by the
+// quick load or the backlog) waits there again, and one click brings the third page.
+TEST_F(SaveLoadTest, AQuickLoadOnAVoicelessPageWaitsThereAndAClickShowsTheNextPage) {
+  const std::vector<std::string> pages = PagesAfterGoingBackToTheSecond(QuickSaveAndLoad(2, 3));
+  EXPECT_EQ(pages, (std::vector<std::string>{kKaki + "\n", kSashi + "\n"}));
+  EXPECT_EQ(Variable('A'), 3);
+}
+
+TEST_F(SaveLoadTest, ResumingFromAVoicelessLogEntryWaitsAtItsPageAndAClickShowsTheNext) {
+  WriteLogIcon();
+  engine_.settings.log.wheel = 0;    // the wheel steps one message
+  engine_.settings.log.exit = true;  // Escape resumes at the entry shown
+  const std::vector<std::string> pages = PagesAfterGoingBackToTheSecond({
+      ClickAt(2),
+      InputAt(3, kInputWheelUp),
+      [&] {
+        if (!engine_.backlogOpen) return false;
+        Latch(kInputWheelUp);  // one line back: the second page
+        return true;
+      },
+      [&] {
+        Latch(kInputCancel);
+        return true;
+      },
+  });
+  EXPECT_EQ(pages, (std::vector<std::string>{kKaki + "\n", kSashi + "\n"}));
+  EXPECT_EQ(Variable('A'), 3);
+  EXPECT_EQ(engine_.state->backlogCount, 3);
+}
+
+// A line named by a speaker statement resumes at that statement, so the name comes back too.
+TEST_F(SaveLoadTest, AQuickLoadOfASpokenLineWithoutVoiceShowsItsSpeakerAgain) {
+  const std::string speaker = "\x83\x7e\x83\x89";  // ミラ
+  std::string speakerAfterLoad;
+  stages_ = QuickSaveAndLoad(1, 2);
+  stages_.push_back([&] {
+    if (!Waiting() || Variable('A') != 1) return false;
+    speakerAfterLoad = Page().speakerName.value_or("");
+    return true;
+  });
+  Play(kWindow2 + "A=1\r\nmsg2 " + speaker + "\r\n" + kAiu + "\r\nret\r\nA=2\r\n" + kKaki +
+       "\r\nret\r\n");
+  EXPECT_EQ(speakerAfterLoad, speaker);
+  EXPECT_EQ(Page().pageText, kAiu + "\n");
+}
+
+// A choice's log entry records what plays: paging onto it and resuming from it keep the music.
+TEST_F(SaveLoadTest, TheMusicKeepsPlayingOnAChoiceEntryOfTheBacklogAndWhenResumingFromIt) {
+  WriteLogIcon();
+  const std::string music(44100 * 4, '\x01');
+  folder_.Write("wav/m1.wav", soundtest::PcmWave(2, 44100, 16, music, 44100));
+  engine_.settings.log.wheel = 0;
+  engine_.settings.log.exit = true;
+  ASSERT_TRUE(engine_.settings.log.bgm);
+  CDSB& musicChannel = (*engine_.channels)[0];
+  std::vector<bool> playing;
+  int questionsAsked = 0;
+  stages_ = {
+      AtChoice(questionsAsked, kInputDown),
+      [&] {
+        Latch(kInputAdvance);  // takes the second
+        return true;
+      },
+      InputAt(2, kInputWheelUp),
+      [&] {
+        if (!engine_.backlogOpen) return false;
+        Latch(kInputWheelUp);  // onto the choice's entry
+        return true;
+      },
+      [&] {
+        playing.push_back(musicChannel.IsPlaying());
+        Latch(kInputCancel);  // resumes at the choice
+        return true;
+      },
+      [&] {
+        if (!AtChoice(questionsAsked, 0)()) return false;
+        playing.push_back(musicChannel.IsPlaying());
+        return true;
+      },
+  };
+  Play("bgm1 m1\r\nA=1\r\ndef_sel X\r\ndef_sel Y\r\nselect 1\r\nA=2\r\n" + kAiu + "\r\nret\r\n");
+  EXPECT_EQ(questionsAsked, 2);
+  EXPECT_EQ(playing, (std::vector<bool>{true, true}));
+  EXPECT_STREQ(engine_.state->music, "m1");
+}
+
+// A return to the title asked for during a wait keeps the play-through in the exit save before
+// the state is cleared for the title.
+TEST_F(SaveLoadTest, AReturnToTheTitleFromAWaitWritesTheExitSaveOfThePlayThrough) {
+  stages_ = {
+      ClickAt(1),
+      [&] {
+        if (!Waiting() || Variable('A') != 2) return false;
+        host_.titleRequested = true;
+        return true;
+      },
+  };
+  Play("A=1\r\n" + kAiu + "\r\nret\r\nA=2\r\n" + kKaki + "\r\nret\r\n");
+  EXPECT_EQ(engine_.state->ScriptName(), "open");  // cleared for the title
+  GameState saved{};
+  const std::string bytes = folder_.Read(SlotFileName(kExitSlot));
+  ASSERT_EQ(bytes.size(), sizeof saved);
+  std::memcpy(static_cast<void*>(&saved), bytes.data(), sizeof saved);
+  EXPECT_EQ(saved.ScriptName(), "day1");
+  EXPECT_EQ(saved.variables['A' - 'A'], 2);
+  EXPECT_EQ(FieldText(LogEntryAt(saved, 1).page), kKaki + "\n");
+}
+
+// Names longer than a backlog entry's 32-byte fields, up to the record's 63 bytes, come back
+// whole from a save: the quick save takes its layers from the newest entry.
+TEST_F(SaveLoadTest, AFortyByteBackgroundNameSurvivesAQuickSaveAndLoad) {
+  const std::string longName = "harbour_town_at_dusk_with_all_lamps_lit1";
+  ASSERT_EQ(longName.size(), 40u);
+  const testing::Bytes pixels(8 * 8 * 3, 0x40);
+  const testing::Bytes bmp = testing::MakeBmp(8, 8, 24, 0, {}, pixels);
+  folder_.Write("cg/" + longName + ".bmp", std::string(bmp.begin(), bmp.end()));
+  folder_.Write("cg/short.bmp", std::string(bmp.begin(), bmp.end()));
+  std::string layerAfterLoad;
+  stages_ = QuickSaveAndLoad(1, 2);
+  stages_.push_back([&] {
+    if (!Waiting() || Variable('A') != 1) return false;
+    layerAfterLoad = FieldText(engine_.state->layerPicture[0]);
+    return true;
+  });
+  Play("bg1 " + longName + "\r\nA=1\r\n" + kAiu + "\r\nret\r\nbg1 short\r\nA=2\r\n" + kKaki +
+       "\r\nret\r\n");
+  EXPECT_EQ(layerAfterLoad, longName);
+  EXPECT_EQ(engine_.sprites->At(0).GetWidth(), 8);
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+}
+
+// With Save/Recall the player's load first plays the scenario's route summary on a copy of the
+// loaded state, then the saved line waits again.
+TEST_F(SaveLoadTest, WithRecallOnAQuickLoadPlaysTheRouteSummaryBeforeTheSavedLine) {
+  engine_.settings.save.recall = true;
+  WriteScript("recall", kSashi + "\r\nkey\r\nchange back\r\n");
+  std::vector<std::string> pages;
+  int summaryK = 0;
+  int summaryA = -1;
+  stages_ = QuickSaveAndLoad(1, 2);
+  stages_.push_back([&] {
+    if (!Waiting() || engine_.state->ScriptName() != "recall") return false;
+    pages.push_back(Page().pageText);
+    summaryK = Variable('K');
+    summaryA = Variable('A');
+    Click();
+    return true;
+  });
+  stages_.push_back([&] {
+    if (!Waiting() || engine_.state->ScriptName() != "day1") return false;
+    pages.push_back(Page().pageText);
+    return true;
+  });
+  Play("A=1\r\n" + kAiu + "\r\nret\r\nA=2\r\n" + kKaki + "\r\nret\r\n");
+  EXPECT_EQ(pages, (std::vector<std::string>{kSashi + "\n", kAiu + "\n"}));
+  EXPECT_EQ(summaryK, 1);
+  EXPECT_EQ(summaryA, 1);  // the loaded game's variables
+  EXPECT_EQ(Variable('A'), 1);
+  EXPECT_EQ(Variable('K'), 0);
+  EXPECT_FALSE(engine_.recollectionRunning);
 }
 
 TEST_F(SaveLoadTest, LeavingFastForwardShowsTheRecordedLayersAndSounds) {

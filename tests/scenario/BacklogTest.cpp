@@ -102,6 +102,54 @@ TEST_F(BacklogTest, NamesAreCutToTheirFieldsNeverInsideATwoByteCharacter) {
   EXPECT_EQ(entry.layerPicture[4][0], '\0');  // the neighbour field is untouched
 }
 
+// A name cut to an entry's field comes back whole from the live state's names of its kind, else
+// from the one loose file of its folder that it begins; otherwise it stays as it is.
+TEST_F(BacklogTest, CutNamesComeBackWholeFromTheLiveStateOrTheOneLooseFileTheyBegin) {
+  const std::string picture = std::string(35, 'p') + "_dusk";  // 40 bytes
+  const std::string music = std::string(40, 'm') + "_theme";  // 46 bytes
+  const std::string script = std::string(50, 's');
+  const std::string twin = std::string(31, 't');
+  GameState::CopyName(State().layerPicture[5], picture);
+  State().SetScriptName(script);
+  folder_.Write("wav/" + music + ".wav", "x");
+  folder_.Write("cg/" + twin + "_a.bmp", "x");
+  folder_.Write("cg/" + twin + "_b.psd", "x");
+  folder_.Write("cg/" + std::string(31, 'w') + "_sound.wav", "x");
+  struct Case {
+    std::string name;
+    NameKind kind;
+    std::string whole;
+  };
+  const Case cases[] = {
+      {"bg1", NameKind::kPicture, "bg1"},                               // not cut
+      {picture.substr(0, 31), NameKind::kPicture, picture},             // a live layer
+      {picture.substr(0, 31), NameKind::kSound, picture.substr(0, 31)},  // not a sound's name
+      {script.substr(0, 31), NameKind::kScript, script},                // the live script
+      {music.substr(0, 31), NameKind::kSound, music},                   // the loose file
+      {twin, NameKind::kPicture, twin},                                 // two files begin so
+      {std::string(31, 'w'), NameKind::kPicture, std::string(31, 'w')},  // a sound, not a picture
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(WholeName(State(), test.name, test.kind), test.whole);
+  }
+}
+
+// Resuming from an entry whose background name was cut finds the picture's whole name even
+// after the scene moved on to another background.
+TEST_F(BacklogTest, ResumingAfterTheSceneChangedTakesTheEntrysLongBackgroundName) {
+  const std::string longName = "harbour_town_at_dusk_with_all_lamps_lit1";
+  folder_.Write("cg/" + longName + ".bmp", "x");
+  TenLineScript();
+  GameState::CopyName(State().layerPicture[0], longName);
+  LogPage page;
+  AddLogEntry(engine_, false, "", false, page);
+  AddLogEntry(engine_, false, "", true, page);
+  LogLine(10, "line 10");  // the scene now shows "bg10"
+  ASSERT_TRUE(ResumeFromLogEntry(script_, 2));
+  EXPECT_EQ(FieldText(State().layerPicture[0]), longName);
+}
+
 TEST_F(BacklogTest, AChoiceReplacesItsOpenEntryAndStartsAPage) {
   State().messageWindow.values[0] = 100;  // x
   State().messageWindow.values[1] = 400;  // y

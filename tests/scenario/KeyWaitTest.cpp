@@ -351,6 +351,10 @@ class RecordingGameSystem final : public GameSystem {
   }
   bool HasChoiceSave() override { return false; }
   void UpdateMenuState(CScript&, bool on) override { calls.push_back(on ? "menus on" : "menus off"); }
+  bool SaveOnExit(CScript&) override {
+    calls.push_back("exit save");
+    return true;
+  }
 
   std::vector<std::string> calls;
 };

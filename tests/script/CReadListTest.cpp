@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/KilledWrite.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -355,6 +357,27 @@ TEST(CReadListTest, SavingReplacesTheOldFileWhole) {
     ++files;
   }
   EXPECT_EQ(files, 1);
+}
+
+// A read-list write killed before its rename leaves the previous list whole.
+TEST(CReadListTest, AWriteKilledBeforeItsRenameLeavesThePreviousListLoadable) {
+  TempFolder folder;
+  CReadList list;
+  ASSERT_TRUE(list.ResetScript("scr\\open.scr"));
+  ASSERT_TRUE(list.Register("scr\\open.scr", 0, 9));
+  EXPECT_FALSE(list.IsRead("scr\\open.scr", 0, true));
+  ASSERT_TRUE(list.SaveFile(GamePath(folder, "SaveXXX.dat")));
+  const std::string before = folder.Read("SaveXXX.dat");
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(list.AddScript("scr\\day" + std::to_string(i) + ".scr"));
+  const int signal = testing::RunKilledByFileSizeLimit(before.size() + 1, [&] {
+    list.SaveFile(GamePath(folder, "SaveXXX.dat"));
+  });
+  ASSERT_EQ(signal, SIGXFSZ);
+  EXPECT_EQ(folder.Read("SaveXXX.dat"), before);
+  CReadList loaded;
+  ASSERT_TRUE(loaded.LoadFile(GamePath(folder, "SaveXXX.dat")));
+  EXPECT_EQ(loaded.Count(), 1);
+  EXPECT_TRUE(loaded.IsRead("scr\\open.scr", 0, false));
 }
 
 TEST(CReadListTest, NamesAreCutTo255BytesInTheFile) {

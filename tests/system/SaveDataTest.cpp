@@ -18,6 +18,7 @@
 #include "system/SaveTexts.h"
 #include "system/SlotInfo.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/KilledWrite.h"
 #include "tests/support/ScriptFixture.h"
 
 namespace halcyra {
@@ -126,6 +127,30 @@ TEST_F(SaveDataTest, LoadingContinuesAtTheVoiceStatementOfTheSavedMessage) {
   EXPECT_EQ(engine_.state->backlogWriteIndex, 2);
 }
 
+// A slot resumes at the resume point of its newest backlog entry when that names the start of a
+// statement of the script; a record of an older build (no point) or a point that lies outside
+// the script or inside a word (the script changed since) resumes at the voice statement of the
+// record's message number.
+TEST_F(SaveDataTest, LoadingContinuesAtTheResumePointOfTheNewestEntryWhenItStartsAStatement) {
+  // "N\r\nvo a01\r\nret\r\nvo a02\r\nret\r\n": "ret" starts at byte 11, the second vo at 16.
+  struct Case {
+    int resumePoint;
+    int position;
+  };
+  const Case cases[] = {{11, 11}, {0, 16}, {17, 16}, {9999, 16}, {-5, 16}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.resumePoint);
+    auto slot = Record();
+    slot->messageNumber = 1;
+    slot->backlogCount = 3;
+    slot->backlogWriteIndex = 3;
+    LogEntryAt(*slot, 1).resumePoint = test.resumePoint;
+    WriteSlot(8, *slot);
+    ASSERT_TRUE(LoadSlot(script_, 8, true));
+    EXPECT_EQ(script_.Reader().Position(), test.position);
+  }
+}
+
 TEST_F(SaveDataTest, TheTitleScriptWritesNoExitSave) {
   for (const char* name : {"open", "OPEN", "Open"}) {
     engine_.state->SetScriptName(name);
@@ -177,6 +202,22 @@ TEST_F(SaveDataTest, ALeftoverTemporaryFileLeavesTheOldSaveLoadable) {
   // A save that died between writing its temporary file and the rename.
   folder_.Write("Save009.dat.a1B2c3", std::string(1000, '\x7f'));
   engine_.state->variables[1] = 0;
+  ASSERT_TRUE(LoadSlot(script_, 9, true));
+  EXPECT_EQ(engine_.state->variables[1], 11);
+}
+
+// A save killed while it writes its temporary file never reaches the rename: the previous save
+// stays whole and loads.
+TEST_F(SaveDataTest, ASaveKilledBeforeItsRenameLeavesThePreviousSaveLoadable) {
+  engine_.state->SetScriptName("day1");
+  engine_.state->variables[1] = 11;
+  ASSERT_TRUE(SaveSlot(script_, 9));
+  engine_.state->variables[1] = 22;
+  const int signal = testing::RunKilledByFileSizeLimit(65536, [this] { SaveSlot(script_, 9); });
+  ASSERT_EQ(signal, SIGXFSZ);
+  auto record = MakeClearedRecord();
+  ASSERT_EQ(ReadRecordFile(SlotFileName(9), *record), RecordCheck::kGood);
+  EXPECT_EQ(record->variables[1], 11);
   ASSERT_TRUE(LoadSlot(script_, 9, true));
   EXPECT_EQ(engine_.state->variables[1], 11);
 }

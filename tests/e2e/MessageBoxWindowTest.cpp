@@ -144,5 +144,103 @@ TEST(MessageBoxWindowTest, ABoxBeforeTheGameWindowHasAWindowOfItsOwn) {
   EXPECT_EQ(windows, 1);
 }
 
+constexpr char kQuitQuestion[] = "本当に終了してもよろしいですか";
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Lit pixels in the window's outer band, where a box in the middle never reaches.
+int LitInBand(const testing::Screenshot& shot) {
+  int lit = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool nearEdge = x < 40 || y < 40 || x >= shot.width - 40 || y >= shot.height - 40;
+      if (nearEdge && Lit(shot.At(x, y))) ++lit;
+    }
+  }
+  return lit;
+}
+
+// Pixels of the window's middle third that differ between two shots of one window.
+int MiddleDifference(const testing::Screenshot& a, const testing::Screenshot& b) {
+  int differing = 0;
+  for (int y = a.height / 3; y < a.height * 2 / 3; ++y) {
+    for (int x = a.width / 3; x < a.width * 2 / 3; ++x) {
+      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) ++differing;
+    }
+  }
+  return differing;
+}
+
+class QuitQuestionWindowTest : public ::testing::TestWithParam<const char*> {};
+
+// The window's close button asks the quit question in a box drawn inside the game window over
+// the game's own screen, which stands still meanwhile (not a black screen, not a second window).
+// Escape keeps playing; Left then Enter (from the default No to Yes) ends the game, which
+// writes its settings on the way out.
+TEST_P(QuitQuestionWindowTest, TheCloseButtonAsksInABoxOverTheStillGame) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  }
+  const std::string program = GetParam();
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  const std::filesystem::path settings = folder.Path() / "game" / (program + ".ini");
+  std::filesystem::remove(settings);
+  const testing::VirtualDisplay display(folder);
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  testing::RealGame game(display, folder, (folder.Path() / "game" / program).string(),
+                         folder.File("stderr.txt"));
+  ASSERT_TRUE(game.FindWindow());
+  auto asked = [&] {
+    return folder.Exists("stderr.txt") ? Occurrences(folder.Read("stderr.txt"), kQuitQuestion)
+                                       : 0;
+  };
+  std::optional<testing::Screenshot> shot;
+  ASSERT_TRUE(testing::PollUntil([&] {
+    shot = game.Shot();
+    return shot && LitInBand(*shot) > 10000;
+  })) << "the game's scene never showed";
+
+  ASSERT_TRUE(game.AskToClose());
+  ASSERT_TRUE(testing::PollUntil([&] { return asked() == 1; })) << "no quit question";
+  std::optional<testing::Screenshot> box;
+  std::optional<testing::Screenshot> later;
+  EXPECT_TRUE(testing::PollUntil([&] {
+    box = game.Shot();
+    later = game.Shot();
+    return box && later && MiddleDifference(*shot, *box) > 2000 &&
+           MiddleDifference(*box, *later) == 0;
+  })) << "no box over a still game screen";
+  ASSERT_TRUE(box);
+  EXPECT_GT(LitInBand(*box), 10000) << "the game's screen is not around the box";
+  EXPECT_EQ(game.VisibleWindowCount(), 1);
+
+  ASSERT_TRUE(game.PressKey("Escape"));
+  EXPECT_TRUE(testing::PollUntil([&] {
+    later = game.Shot();
+    return later && MiddleDifference(*box, *later) > 2000;
+  })) << "Escape did not take the box away";
+  EXPECT_FALSE(std::filesystem::exists(settings)) << "No ended the game";
+
+  ASSERT_TRUE(game.AskToClose());
+  ASSERT_TRUE(testing::PollUntil([&] { return asked() == 2; }));
+  ASSERT_TRUE(game.PressKey("Left Return"));
+  EXPECT_EQ(game.WaitForEnd(), 0);
+  EXPECT_TRUE(std::filesystem::exists(settings)) << "the settings were not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, QuitQuestionWindowTest,
+                         ::testing::Values("halcyra-gdi", "halcyra"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "halcyra" ? "Accelerated"
+                                                                       : "Software";
+                         });
+
 }  // namespace
 }  // namespace halcyra

@@ -1,7 +1,10 @@
 #include "tests/e2e/RealGame.h"
 
+#include <X11/Xlib.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace halcyra::testing {
@@ -22,6 +25,24 @@ int MaskShift(std::uint32_t mask) {
     ++shift;
   }
   return shift;
+}
+
+// Sends window the close request a window manager sends for its title-bar button, on the
+// display the environment names.
+bool SendDeleteWindow(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+  XSync(display, False);
+  XCloseDisplay(display);
+  return sent;
 }
 
 }  // namespace
@@ -141,6 +162,20 @@ bool RealGame::Click(int x, int y) const {
 
 bool RealGame::PressKey(const std::string& key) const {
   return display_.Run("xdotool mousemove --window " + window_ + " 10 10 key " + key);
+}
+
+bool RealGame::AskToClose() const {
+  // Xlib in a child process of its own: the client library keeps memory the sanitizer build
+  // cannot trace, and the display settings are the child's environment only.
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    // putenv keeps the strings themselves, so they must outlive the request.
+    std::vector<std::string> environment = display_.Environment();
+    for (std::string& setting : environment) putenv(setting.data());
+    _exit(SendDeleteWindow(std::stoul(window_)) ? 0 : 1);
+  }
+  return WaitForExit(pid) == 0;
 }
 
 int RealGame::Stop() {

@@ -48,6 +48,9 @@ class RealGame {
   // Puts the pointer over the window, so that its keyboard input goes there, and types the key
   // (an X key name: Return, Escape, Right, Tab).
   bool PressKey(const std::string& key) const;
+  // Asks the window to close as a window manager does for its title-bar button
+  // (WM_DELETE_WINDOW); false when the request could not be sent.
+  bool AskToClose() const;
   // Asks the program to stop as the system does; its exit code, or -1 (see WaitForExit).
   int Stop();
   // Waits for the program to end by itself; its exit code, or -1.

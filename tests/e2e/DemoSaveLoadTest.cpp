@@ -42,7 +42,7 @@ struct DemoRun {
   std::vector<MessageBoxRecord> boxes;
 
   void Play(const std::string& input, int frameLimit) {
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
       std::filesystem::copy_file(kGame / file, game.File(file));
     }
     const std::filesystem::path startFolder = std::filesystem::current_path();

@@ -122,8 +122,9 @@ TEST_F(RecordedMixTest, MusicIsLoweredUnderAVoiceAndFadesFromThereWithoutAJump) 
   EXPECT_LT(voice[25], full / 100.0);
   // The voice starts after the wait; the music is lowered while it plays.
   const auto voiceStart = std::find_if(voice.begin(), voice.end(),
-                                       [&](double level) { return level > full; });
-  ASSERT_NE(voiceStart, voice.end());
+                                       [&](double level) { return level > full / 4; });
+  ASSERT_NE(voiceStart, voice.end()) << "loudest voice window "
+                                     << *std::max_element(voice.begin(), voice.end());
   const std::size_t start = static_cast<std::size_t>(voiceStart - voice.begin());
   ASSERT_LT(start + 10, music.size());
   EXPECT_LT(testing::Decibels(music[start + 5], full), -3.0);

@@ -35,17 +35,21 @@ class QuietReporter : public SoundErrorReporter {
   void Report(const MessageBoxRequest&) override {}
 };
 
+// The game's sound device on a null output that keeps nothing of what it plays.
+bool OpenQuietDevice(NullAudioDevice& audio, CDS& device, benchmark::State& state) {
+  audio.SetCapturing(false);
+  if (device.OpenDevice(CDS::kChannels, CDS::kSampleRate, CDS::kBits)) return true;
+  state.SkipWithError("the null device did not open");
+  return false;
+}
+
 // One second of device output from a looping 22050 Hz mono tone: all of it through the
 // band-limited converter.
 void BM_ResampleOneChannel(benchmark::State& state) {
   NullAudioDevice audio;
-  audio.SetCapturing(false);
   QuietReporter reporter;
   CDS device(audio, reporter);
-  if (!device.OpenDevice(CDS::kChannels, CDS::kSampleRate, CDS::kBits)) {
-    state.SkipWithError("the null device did not open");
-    return;
-  }
+  if (!OpenQuietDevice(audio, device, state)) return;
   const WaveFormat format = WaveFormat::Pcm16(1, 22050);
   std::uint32_t code = 0;
   std::unique_ptr<SoundBuffer> buffer = device.CreateBuffer(format, 2 * 22050 * 2, code);
@@ -80,13 +84,9 @@ std::vector<std::uint8_t> BusyPiece() {
 
 void BM_MidiSynthesis(benchmark::State& state) {
   NullAudioDevice audio;
-  audio.SetCapturing(false);
   QuietReporter reporter;
   CDS device(audio, reporter);
-  if (!device.OpenDevice(CDS::kChannels, CDS::kSampleRate, CDS::kBits)) {
-    state.SkipWithError("the null device did not open");
-    return;
-  }
+  if (!OpenQuietDevice(audio, device, state)) return;
   const std::vector<std::uint8_t> piece = BusyPiece();
   std::string error;
   for (auto _ : state) {

@@ -53,6 +53,10 @@ std::unique_ptr<MidiSynthesizer> MidiSynthesizer::Create(const std::string& soun
   // The file's time follows the rendered frames, not the wall clock, and no thread is started.
   fluid_settings_setstr(parts->settings, "player.timing-source", "sample");
   fluid_settings_setint(parts->settings, "synth.cpu-cores", 1);
+  // Chorus and reverb together cost more than half the synthesis time, and the engine must stay
+  // well ahead of real time on a shared core; the dry sound is the General MIDI instruments'.
+  fluid_settings_setint(parts->settings, "synth.chorus.active", 0);
+  fluid_settings_setint(parts->settings, "synth.reverb.active", 0);
   parts->synth = new_fluid_synth(parts->settings);
   if (parts->synth == nullptr) {
     error = "the MIDI synthesizer cannot be started";

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kPictureQuality = 3;  // quantizer: small enough for clean flat colours
 constexpr std::int64_t kSoundBitRate = 192000;
+constexpr int kPictureBufferBits = 8 * 1024 * 1024;
 
 std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -49,6 +50,21 @@ struct MovieEncoder::Parts {
     stream->time_base = codec->time_base;
     if (avcodec_parameters_from_context(stream->codecpar, codec) < 0) return nullptr;
     return stream;
+  }
+
+  // Tells the muxer how much a reader must buffer: pictures of a fixed quality at full window
+  // size outgrow the default and would be reported as buffer underflows.
+  bool AnnounceBuffer(AVStream* stream) {
+    std::size_t size = 0;
+    AVCPBProperties* properties = av_cpb_properties_alloc(&size);
+    if (properties == nullptr) return false;
+    properties->buffer_size = kPictureBufferBits;
+    if (av_stream_add_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES,
+                                reinterpret_cast<std::uint8_t*>(properties), size) < 0) {
+      av_free(properties);
+      return false;
+    }
+    return true;
   }
 
   int OpenPictureCodec(int width, int height, int framesPerSecond) {
@@ -144,6 +160,7 @@ std::unique_ptr<MovieEncoder> MovieEncoder::Create(const std::string& path, int 
   if (result >= 0 && withSound) result = p.OpenSoundCodec();
   if (result >= 0) {
     p.pictureStream = p.AddStream(p.pictureCodec);
+    if (p.pictureStream != nullptr && !p.AnnounceBuffer(p.pictureStream)) result = AVERROR(ENOMEM);
     if (withSound) p.soundStream = p.AddStream(p.soundCodec);
     if (p.pictureStream == nullptr || (withSound && p.soundStream == nullptr)) result = AVERROR(ENOMEM);
   }

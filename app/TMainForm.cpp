@@ -383,11 +383,12 @@ void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
 
 void TMainForm::PaintScreen() {
   CDIB* display = engine_.display.get();
+  if (noPaint_) return;
   if (display != nullptr && display->UseDirect3D()) {
     display->DrawFrame(false, true, false);
     return;
   }
-  if (display == nullptr || !display->IsReady() || noPaint_ || windowImage_.empty()) return;
+  if (display == nullptr || !display->IsReady() || windowImage_.empty()) return;
   CopyBackBufferToWindow(display->BackBuffer(), display->GetShakeX(), display->GetShakeY(),
                          display->GetZoom(), windowImage_.data());
   platform_.PresentFrame(windowImage_.data(), kClientWidth, kClientHeight, kClientWidth);

@@ -83,6 +83,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   bool TitleRequested() const override { return titleRequested_; }
   bool IsCtrlDown() const override { return ctrlDown_; }
   void SetTextSize(int code) override { CreateGameFonts(code); }
+  void SetNoPaint(bool on) override { noPaint_ = on; }
 
   // PlatformEvents
   void OnKey(int key, bool down, bool shift, bool alt) override;

@@ -3,6 +3,7 @@
 #include "scenario/Choices.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerCommands.h"
+#include "scenario/MediaCommands.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
@@ -18,6 +19,7 @@ void RegisterScenarioStatements(CScript& script) {
   RegisterMessageStatements(script);
   RegisterKeyWaitStatements(script);
   RegisterChoiceStatements(script);
+  RegisterMediaStatements(script);
 }
 
 }  // namespace halcyra

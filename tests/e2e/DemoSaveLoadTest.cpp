@@ -49,7 +49,7 @@ struct DemoRun {
   bool readOnlyHeld = false;
 
   void Play(const std::string& input, int frameLimit) {
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
       std::filesystem::copy_file(kGame / file, game.File(file));
     }
     std::optional<testing::ReadOnlyFolder> locked;

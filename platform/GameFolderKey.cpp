@@ -1,6 +1,7 @@
 #include "platform/GameFolderKey.h"
 
-#include <cctype>
+#include <strings.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -25,14 +26,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // The value of "Dir" in the section "halcyra": names compared without regard to case, the

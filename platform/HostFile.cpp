@@ -20,34 +20,48 @@ bool HostFile::Create(const std::string& hostPath) {
 
 bool HostFile::OpenForReading(const std::string& hostPath) {
   Close();
-  descriptor_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Reading back a file just stamped must not move its last-access time; only the file's
+  // owner may ask for that, so others open it plainly.
+  descriptor_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+  if (descriptor_ < 0 && errno == EPERM) descriptor_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // A folder opens for reading too, but holds no bytes to read.
+  struct stat info {};
+  if (descriptor_ >= 0 && (fstat(descriptor_, &info) != 0 || S_ISDIR(info.st_mode))) Close();
   return descriptor_ >= 0;
 }
 
-std::size_t HostFile::Write(const void* buffer, std::size_t count) {
-  if (descriptor_ < 0) return 0;
-  const auto* bytes = static_cast<const char*>(buffer);
+namespace {
+
+// Repeats a transfer (read or write of up to the bytes left, at an offset) until count bytes
+// moved, the end came or it failed; how many bytes moved.
+template <typename Transfer>
+std::size_t TransferAll(std::size_t count, Transfer transfer) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t moved = write(descriptor_, bytes + done, count - done);
+    const ssize_t moved = transfer(done, count - done);
     if (moved < 0 && errno == EINTR) continue;
     if (moved <= 0) break;
     done += static_cast<std::size_t>(moved);
   }
   return done;
+}
+
+}  // namespace
+
+std::size_t HostFile::Write(const void* buffer, std::size_t count) {
+  if (descriptor_ < 0) return 0;
+  const auto* bytes = static_cast<const char*>(buffer);
+  return TransferAll(count, [&](std::size_t at, std::size_t left) {
+    return write(descriptor_, bytes + at, left);
+  });
 }
 
 std::size_t HostFile::Read(void* buffer, std::size_t count) {
   if (descriptor_ < 0) return 0;
   auto* bytes = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t moved = read(descriptor_, bytes + done, count - done);
-    if (moved < 0 && errno == EINTR) continue;
-    if (moved <= 0) break;
-    done += static_cast<std::size_t>(moved);
-  }
-  return done;
+  return TransferAll(count, [&](std::size_t at, std::size_t left) {
+    return read(descriptor_, bytes + at, left);
+  });
 }
 
 bool HostFile::Size(std::uint64_t& size) const {

@@ -22,7 +22,8 @@ class HostFile {
   // Creates the file, or empties an existing one, for writing (new files get rw-r--r-- less
   // the umask). Closes any file open before. False when it cannot be opened.
   bool Create(const std::string& hostPath);
-  // Opens an existing file for reading; false when it cannot be opened.
+  // Opens an existing file for reading, leaving its last-access time alone where the file is
+  // the user's own; false when it cannot be opened or is a folder.
   bool OpenForReading(const std::string& hostPath);
   bool IsOpen() const { return descriptor_ >= 0; }
 

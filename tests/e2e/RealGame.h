@@ -42,18 +42,26 @@ class RealGame {
   bool FindWindow();
   // How many windows of the program are shown now; -1 when xdotool cannot tell.
   int VisibleWindowCount() const;
+  // The program's shown windows other than the one FindWindow found: boxes and pickers that
+  // open windows of their own.
+  std::vector<std::string> OtherWindows() const;
   // A screenshot of the window; nothing when none could be taken.
   std::optional<Screenshot> Shot() const;
   bool Click(int x, int y) const;
   // Puts the pointer over the window, so that its keyboard input goes there, and types the key
   // (an X key name: Return, Escape, Right, Tab).
   bool PressKey(const std::string& key) const;
+  // The same in another window of the program (one of OtherWindows).
+  bool PressKeyIn(const std::string& window, const std::string& key) const;
   // Asks the program to stop as the system does; its exit code, or -1 (see WaitForExit).
   int Stop();
   // Waits for the program to end by itself; its exit code, or -1.
   int WaitForEnd();
 
  private:
+  // Lists the program's shown windows; false when xdotool cannot tell.
+  bool ListVisibleWindows(std::vector<std::string>& windows) const;
+
   const VirtualDisplay& display_;
   const TempFolder& folder_;
   pid_t pid_ = -1;

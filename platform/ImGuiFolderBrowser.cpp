@@ -48,14 +48,21 @@ void ImGuiFolderBrowser::DrawFolderList(float height) {
     ImGui::PopID();
   }
   ImGui::EndListBox();
-  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) && selected_ >= 0) open = selected_ + 1;
   if (open >= 0) OpenEntry(open);
+  MoveSelectionByKeys();
+}
+
+void ImGuiFolderBrowser::MoveSelectionByKeys() {
+  const int last = static_cast<int>(browser_.Subfolders().size()) - 1;
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow)) && selected_ < last) ++selected_;
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow)) && selected_ > 0) --selected_;
 }
 
 void ImGuiFolderBrowser::DrawButtons() {
   const float right = ImGui::GetWindowContentRegionMax().x;
   ImGui::SetCursorPosX(right - 2.0f * kButtonWidth - kButtonGap);
-  if (ImGui::Button(kOk, ImVec2(kButtonWidth, 0.0f))) {
+  if (ImGui::Button(kOk, ImVec2(kButtonWidth, 0.0f)) ||
+      ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
     answer_ = selected_ >= 0 ? browser_.Current() + browser_.Subfolders()[selected_] + "/"
                              : browser_.Current();
   }

@@ -1,8 +1,9 @@
 // Lays out a FolderBrowser with Dear ImGui as a folder picker filling its window: the title text
-// above, the current folder, the list of folders ("..", the folder above, first; a double click
-// or Enter opens one), and the buttons "OK" and "キャンセル". OK picks the selected folder, or
-// the current one when none is selected. Drawn through an ImGuiLayer with the window's input
-// (borrowed: it must outlive this object).
+// above, the current folder, the list of folders ("..", the folder above, first; a click selects
+// one, a double click opens it) and the buttons "OK" and "キャンセル". OK picks the selected
+// folder, or the current one when none is selected. Keys: Down and Up move the selection, Enter
+// is OK and Escape cancels. Drawn through an ImGuiLayer with the window's input (borrowed: it
+// must outlive this object).
 #pragma once
 
 #include <optional>
@@ -33,6 +34,7 @@ class ImGuiFolderBrowser {
 
  private:
   void DrawFolderList(float height);
+  void MoveSelectionByKeys();
   void DrawButtons();
   void OpenEntry(int entry);
 

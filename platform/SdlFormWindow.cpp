@@ -239,10 +239,13 @@ std::optional<std::string> SdlFormWindow::BrowseForFolder(std::string_view title
     const std::uint32_t id = SDL_GetWindowID(window);
     while (layer.IsUsable() && !picker.Answer() && picker.Prepare()) {
       SDL_Event event;
+      // ImGui sees a key or button only when its press and release fall in different frames,
+      // so a press ends this frame's events and the rest wait for the next.
       while (SDL_PollEvent(&event) != 0) {
         if (WindowOf(event) != id && event.type != SDL_QUIT) continue;
         if (IsCloseRequest(event)) picker.Cancel();
         layer.ProcessEvent(event);
+        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) break;
       }
       picker.BuildFrame();
       Present(renderer, layer);

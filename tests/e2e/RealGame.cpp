@@ -91,7 +91,8 @@ std::optional<Screenshot> DecodeXwd(const std::string& bytes) {
 }
 
 RealGame::RealGame(const VirtualDisplay& display, const TempFolder& folder,
-                   const std::string& program, const std::string& errorFile)
+                   const std::string& program, const std::string& errorFile,
+                   const std::vector<std::string>& extraEnvironment)
     : display_(display), folder_(folder) {
   // XDG_RUNTIME_DIR of its own keeps the instance lock apart from a game the developer runs;
   // XDG_CONFIG_HOME of its own keeps the key file the game writes for the updater in the test.
@@ -101,6 +102,7 @@ RealGame::RealGame(const VirtualDisplay& display, const TempFolder& folder,
   environment.insert(environment.end(), {"XDG_RUNTIME_DIR=" + folder.Path().string(),
                                          "XDG_CONFIG_HOME=" + folder.File("config"),
                                          "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   pid_ = StartProgram({program}, environment, errorFile);
 }
 

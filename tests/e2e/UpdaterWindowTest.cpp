@@ -27,6 +27,22 @@ bool IsButtonColour(std::uint32_t rgb) {
   return blue > red + 40;
 }
 
+// Waits for a window of the program's own besides its main one and types key there.
+bool PressKeyInNextWindow(const testing::RealGame& program, const std::string& key) {
+  std::vector<std::string> windows;
+  return testing::PollUntil([&] {
+           windows = program.OtherWindows();
+           return !windows.empty();
+         }) &&
+         program.PressKeyIn(windows.front(), key);
+}
+
+bool Reported(const testing::TempFolder& folder, const char* text) {
+  return folder.Exists("err.txt") && folder.Read("err.txt").find(text) != std::string::npos;
+}
+
+FormButton ButtonOfForm(int id) { return updater::TMainForm::Layout().buttons[static_cast<std::size_t>(id)]; }
+
 TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
   if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
     GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
@@ -40,7 +56,7 @@ TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
   testing::RealGame updater(display, folder, HALCYRA_UPDATER_PATH, folder.File("err.txt"));
   ASSERT_TRUE(updater.FindWindow());
 
-  const FormButton update = updater::TMainForm::Layout().buttons[updater::kBtUpdate];
+  const FormButton update = ButtonOfForm(updater::kBtUpdate);
   const int x = update.left + update.width / 2;
   const int y = update.top + update.height / 2;
   std::optional<testing::Screenshot> shot;
@@ -53,16 +69,10 @@ TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
   EXPECT_EQ(shot->height, updater::kFormHeight);
 
   ASSERT_TRUE(updater.Click(x, y));
-  EXPECT_TRUE(testing::PollUntil([&] {
-    return folder.Exists("err.txt") && folder.Read("err.txt").find(kUpdatedReport) != std::string::npos;
-  })) << folder.Read("err.txt");
+  EXPECT_TRUE(testing::PollUntil([&] { return Reported(folder, kUpdatedReport); }))
+      << folder.Read("err.txt");
   // The box opens a window of its own above the updater's; Enter takes its OK.
-  std::vector<std::string> boxes;
-  ASSERT_TRUE(testing::PollUntil([&] {
-    boxes = updater.OtherWindows();
-    return !boxes.empty();
-  })) << "the box's window never showed";
-  ASSERT_TRUE(updater.PressKeyIn(boxes.front(), "Return"));
+  ASSERT_TRUE(PressKeyInNextWindow(updater, "Return")) << "the box's window never showed";
   EXPECT_EQ(updater.WaitForEnd(), 0);
 
   std::string built;
@@ -72,6 +82,31 @@ TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
   struct stat info {};
   ASSERT_EQ(stat(folder.File("game/halcyra").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0755u);
+}
+
+// The second button opens the folder picker in the home folder; Down selects its first folder
+// and Enter takes it, which is then updated.
+TEST(UpdaterWindowTest, ThePickedFolderIsUpdated) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool"})) {
+    GTEST_SKIP() << "xvfb-run or xdotool (package xdotool) is missing";
+  }
+  testing::TempFolder folder;
+  updater::testing::InstallGame(folder, "home/game", "old program", 0755);
+  const testing::VirtualDisplay display(folder);
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  testing::RealGame updater(display, folder, HALCYRA_UPDATER_PATH, folder.File("err.txt"),
+                            {"HOME=" + folder.File("home")});
+  ASSERT_TRUE(updater.FindWindow());
+  const FormButton write = ButtonOfForm(updater::kBtWrite);
+  ASSERT_TRUE(updater.Click(write.left + write.width / 2, write.top + write.height / 2));
+  ASSERT_TRUE(PressKeyInNextWindow(updater, "Down")) << "the picker's window never showed";
+  ASSERT_TRUE(PressKeyInNextWindow(updater, "Return"));
+  EXPECT_TRUE(testing::PollUntil([&] { return Reported(folder, kUpdatedReport); }))
+      << folder.Read("err.txt");
+  ASSERT_TRUE(PressKeyInNextWindow(updater, "Return")) << "the box's window never showed";
+  EXPECT_EQ(updater.WaitForEnd(), 0);
+  EXPECT_EQ(folder.Read("home/game/halcyra.old"), "old program");
+  EXPECT_NE(folder.Read("home/game/halcyra"), "old program");
 }
 
 }  // namespace

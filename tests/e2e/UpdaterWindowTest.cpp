@@ -43,6 +43,19 @@ bool Reported(const testing::TempFolder& folder, const char* text) {
 
 FormButton ButtonOfForm(int id) { return updater::TMainForm::Layout().buttons[static_cast<std::size_t>(id)]; }
 
+// Waits until the window shows the button (a click before the window is drawn may be lost),
+// and returns the screenshot that shows it.
+std::optional<testing::Screenshot> ShotShowingButton(const testing::RealGame& program,
+                                                     const FormButton& button) {
+  std::optional<testing::Screenshot> shot;
+  const bool drawn = testing::PollUntil([&] {
+    shot = program.Shot();
+    return shot && IsButtonColour(shot->At(button.left + button.width / 2,
+                                           button.top + button.height / 2));
+  });
+  return drawn ? shot : std::nullopt;
+}
+
 TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
   if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
     GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
@@ -59,12 +72,8 @@ TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
   const FormButton update = ButtonOfForm(updater::kBtUpdate);
   const int x = update.left + update.width / 2;
   const int y = update.top + update.height / 2;
-  std::optional<testing::Screenshot> shot;
-  EXPECT_TRUE(testing::PollUntil([&] {
-    shot = updater.Shot();
-    return shot && IsButtonColour(shot->At(x, y));
-  })) << "no button drawn where the default button belongs";
-  ASSERT_TRUE(shot);
+  const std::optional<testing::Screenshot> shot = ShotShowingButton(updater, update);
+  ASSERT_TRUE(shot) << "no button drawn where the default button belongs";
   EXPECT_EQ(shot->width, updater::kFormWidth);
   EXPECT_EQ(shot->height, updater::kFormHeight);
 
@@ -98,6 +107,7 @@ TEST(UpdaterWindowTest, ThePickedFolderIsUpdated) {
                             {"HOME=" + folder.File("home")});
   ASSERT_TRUE(updater.FindWindow());
   const FormButton write = ButtonOfForm(updater::kBtWrite);
+  ASSERT_TRUE(ShotShowingButton(updater, write)) << "the window was never drawn";
   ASSERT_TRUE(updater.Click(write.left + write.width / 2, write.top + write.height / 2));
   ASSERT_TRUE(PressKeyInNextWindow(updater, "Down")) << "the picker's window never showed";
   ASSERT_TRUE(PressKeyInNextWindow(updater, "Return"));

@@ -269,7 +269,7 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
   }
 }
 
-// The last frame shown stays under the box: it is the streaming texture's picture.
+// The last frame shown stays under the box.
 bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
   ImGuiLayer* layer = WindowImGui();
   if (layer == nullptr) return false;
@@ -280,8 +280,7 @@ bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
     PumpBoxEvents(dialog, deferred, false);
     if (dialog.Answer()) break;
     box.BuildFrame(dialog, clientWidth_, clientHeight_);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    DrawLastFrame();
     box.Draw();
     SDL_RenderPresent(renderer_);
     SDL_Delay(kModalFrame);
@@ -335,6 +334,7 @@ bool SdlPlatform::RunBoxInWindow(MessageBoxDialog& dialog, SDL_Window* window,
 void SdlPlatform::PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) {
   if (texture_ == nullptr || width != clientWidth_ || height != clientHeight_) return;
   SDL_UpdateTexture(texture_, nullptr, pixels, pitch * static_cast<int>(sizeof(std::uint32_t)));
+  acceleratedFrameShown_ = false;
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   DrawPopupMenu();
@@ -377,12 +377,22 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
   sink.OnPaint();
   if (!popupMenuDrawn_) {
     // Nothing was painted (no game screen yet): the menu goes over the last frame shown.
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    DrawLastFrame();
     DrawPopupMenu();
     SDL_RenderPresent(renderer_);
   }
   SDL_Delay(kModalFrame);
+}
+
+// The window's last picture again: the accelerated renderer's frame when it presented last,
+// else the software frame's streaming texture.
+void SdlPlatform::DrawLastFrame() {
+  SDL_RenderClear(renderer_);
+  if (acceleratedFrameShown_ && accelerated_ != nullptr) {
+    accelerated_->CopyFrameToScreen();
+  } else {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
 }
 
 void SdlPlatform::DrawPopupMenu() {
@@ -398,7 +408,10 @@ AcceleratedRenderer* SdlPlatform::Accelerated() {
     if (SdlAcceleratedRenderer::IsUsable(renderer_)) {
       accelerated_ =
           std::make_unique<SdlAcceleratedRenderer>(renderer_, clientWidth_, clientHeight_);
-      accelerated_->SetBeforePresent([this]() { DrawPopupMenu(); });
+      accelerated_->SetBeforePresent([this]() {
+        acceleratedFrameShown_ = true;
+        DrawPopupMenu();
+      });
     }
   }
   return accelerated_.get();

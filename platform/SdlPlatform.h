@@ -62,6 +62,7 @@ class SdlPlatform : public Platform {
   void CentreWindow();
   void ClearTexture(int height);
   void RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred);
+  void DrawLastFrame();
   void DrawPopupMenu();
   // The window's ImGui, made on first use; null when it cannot draw.
   ImGuiLayer* WindowImGui();
@@ -79,6 +80,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<ImGuiPopupMenu> popupMenu_;  // made for the first popup menu
   bool popupMenuDrawn_ = false;  // the menu's frame reached the window
   bool acceleratedChecked_ = false;
+  bool acceleratedFrameShown_ = false;  // the accelerated renderer presented the last frame
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   bool videoReady_ = false;

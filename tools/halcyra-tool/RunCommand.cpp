@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShiftJis.h"
+#include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "script/CScript.h"
 #include "script/GameState.h"
@@ -22,14 +23,17 @@ namespace {
 constexpr char kUsage[] =
     "usage: halcyra-tool run GAMEDIR [--frames N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
     "                        [--dump-sprites FRAME:FILE]... [--dump-state FILE] [--debug]\n"
+    "                        [--renderer software|accelerated]\n"
     "Plays the game in GAMEDIR without a window on a virtual clock and ends after N presented\n"
     "frames (default 600) or when the script reaches its end. --input feeds scripted input (one\n"
     "event a line, see the README), --screenshot saves the frame presented as number FRAME (1 is\n"
     "the first) as a PNG and may be given more than once, --dump-sprites writes the sprite table at\n"
     "that frame as text (slot, picture, frame, position, brightness, opacity, shown; sprites\n"
     "holding nothing are left out), --dump-state writes the scenario state\n"
-    "at the end exactly as a saved game holds it, --debug starts in debug mode. Message boxes and\n"
-    "script errors go to standard error and are answered with their default button.\n";
+    "at the end exactly as a saved game holds it, --debug starts in debug mode. --renderer picks the\n"
+    "drawing path: software (the default) or accelerated, drawn by SDL's software renderer when\n"
+    "no graphics card is at hand. Message boxes and script errors go to standard error and are\n"
+    "answered with their default button.\n";
 
 struct RunOptions {
   std::string gameFolder;
@@ -39,6 +43,7 @@ struct RunOptions {
   std::map<int, std::string> spriteDumps;  // frame number -> absolute text path
   std::string stateDump;                    // absolute path, empty for none
   bool debug = false;
+  bool accelerated = false;
 };
 
 int Fail(const std::string& message) {
@@ -76,6 +81,12 @@ int ParseArguments(int argc, char** argv, RunOptions& options) {
       if (!ReadWholeFile(argv[++i], options.inputText)) {
         return Fail(std::string("cannot read the input file ") + argv[i]);
       }
+    } else if (argument == "--renderer" && hasValue) {
+      const std::string renderer = argv[++i];
+      if (renderer != "software" && renderer != "accelerated") {
+        return Fail("--renderer needs software or accelerated");
+      }
+      options.accelerated = renderer == "accelerated";
     } else if (argument == "--dump-state" && hasValue) {
       options.stateDump = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--screenshot" && hasValue) {
@@ -127,6 +138,7 @@ int RunRunCommand(int argc, char** argv) {
 
   HeadlessOptions headless;
   headless.frameLimit = options.frames;
+  headless.accelerated = options.accelerated;
   // A game that stops drawing (a failed start, an inactive window) still ends in virtual time.
   headless.timeLimit = static_cast<std::uint32_t>(options.frames) * 100u + 10000u;
   TMainForm* running = nullptr;
@@ -138,7 +150,12 @@ int RunRunCommand(int argc, char** argv) {
   std::string error;
   if (!platform.LoadInputScript(options.inputText, error)) return Fail(error);
   bool filesWritten = true;
+  bool drawnAsAsked = true;
   platform.SetFrameObserver([&](int frame, const std::uint32_t* pixels, int width, int height) {
+    if (running != nullptr && running->GetEngine().display != nullptr) {
+      drawnAsAsked = drawnAsAsked &&
+                     running->GetEngine().display->UseDirect3D() == options.accelerated;
+    }
     const auto shot = options.screenshots.find(frame);
     if (shot != options.screenshots.end() && !WritePng(shot->second, pixels, width, height, true)) {
       std::fprintf(stderr, "halcyra-tool run: cannot write %s\n", shot->second.c_str());
@@ -153,7 +170,7 @@ int RunRunCommand(int argc, char** argv) {
   });
 
   MainFormOptions form;
-  form.forceSoftware = true;
+  form.forceSoftware = !options.accelerated;
   form.executablePath =
       (std::filesystem::absolute(options.gameFolder) / "halcyra").lexically_normal().string();
   if (options.debug) form.arguments.emplace_back("OpenDebugMode");
@@ -162,6 +179,7 @@ int RunRunCommand(int argc, char** argv) {
     TMainForm mainForm(platform, form);
     running = &mainForm;
     if (!mainForm.Run()) return Fail("the headless window could not be opened");
+
     running = nullptr;
     if (!options.stateDump.empty()) dumped = WriteStateDump(options.stateDump, *mainForm.GetEngine().state);
   }
@@ -171,6 +189,7 @@ int RunRunCommand(int argc, char** argv) {
                  ShiftJisToUtf8(box.request.text).c_str(), ButtonName(box.answer));
   }
   if (!dumped) return Fail("cannot write the state dump " + options.stateDump);
+  if (!drawnAsAsked) return Fail("the frames were not drawn by the renderer asked for");
   std::printf("presented %d frames in %u ms of game time\n", platform.PresentedFrames(),
               platform.Ticks());
   for (const auto* files : {&options.screenshots, &options.spriteDumps}) {

@@ -207,7 +207,9 @@ void TMainForm::StartUp() {
   fontName_ = settings.font.name;
   fontStyle_ = settings.font.style;
   CreateGameFonts(0);
-  PaintScreen();
+  // Through the display, so that this first frame counts in its pacing in both renderers and
+  // the frames after it fall at the same times.
+  display.RepaintWindow();
 }
 
 bool TMainForm::CreateDisplay() {

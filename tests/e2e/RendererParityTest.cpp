@@ -104,7 +104,12 @@ Frames Play(const std::filesystem::path& game, bool accelerated) {
   headless.accelerated = accelerated;
   HeadlessPlatform platform(headless);
   Frames frames;
+  TMainForm* running = nullptr;
+  bool drawnAsAsked = true;
   platform.SetFrameObserver([&](int frame, const std::uint32_t* pixels, int width, int height) {
+    if (running != nullptr && running->GetEngine().display != nullptr) {
+      drawnAsAsked = drawnAsAsked && running->GetEngine().display->UseDirect3D() == accelerated;
+    }
     if (frame % kEveryFrames == 0 && width == kWidth && height == kHeight) {
       frames[frame].assign(pixels, pixels + kWidth * kHeight);
     }
@@ -113,12 +118,11 @@ Frames Play(const std::filesystem::path& game, bool accelerated) {
   form.forceSoftware = !accelerated;
   form.executablePath = (game / "halcyra").string();
   const std::filesystem::path before = std::filesystem::current_path();
-  bool drawnAsAsked = false;
   {
     TMainForm mainForm(platform, form);
+    running = &mainForm;
     EXPECT_TRUE(mainForm.Run());
-    drawnAsAsked = mainForm.GetEngine().display != nullptr &&
-                   mainForm.GetEngine().display->UseDirect3D() == accelerated;
+    running = nullptr;
   }
   std::filesystem::current_path(before);
   EXPECT_TRUE(drawnAsAsked) << (accelerated ? "accelerated" : "software");

@@ -411,16 +411,19 @@ TEST_F(KeyWaitTest, UnreadTextEndsFastForward) {
   EXPECT_EQ(Page().cursorX, kTextX + 3 * 24);  // and the message is typed
 }
 
-// `sleep` cannot be skipped: it ends fast-forward mode, and the page comes back.
-TEST_F(KeyWaitTest, SleepEndsFastForwardAndBringsThePageBack) {
-  engine_.settings.skipSelect.unread = false;
-  ASSERT_TRUE(Load(kWindow0 + kAiu + " \r\nsleep 0\r\n"));
-  ASSERT_TRUE(script_.Tick());
-  script_.SetFastForward(true);
-  ASSERT_TRUE(script_.Tick());
-  ASSERT_TRUE(script_.Tick());
-  EXPECT_FALSE(script_.IsFastForward());
-  EXPECT_EQ(Page().cursorX, kTextX + 3 * 24);
+// `sleep` cannot be skipped and `break` stops the run: both end fast-forward mode through the
+// stop that rebuilds the scene from the records, and the page comes back.
+TEST_F(KeyWaitTest, SleepAndBreakEndFastForwardAndBringThePageBack) {
+  for (const char* statement : {"sleep 0", "break"}) {
+    engine_.settings.skipSelect.unread = false;
+    ASSERT_TRUE(Load(kWindow0 + kAiu + " \r\n" + statement + "\r\n"));
+    ASSERT_TRUE(script_.Tick());
+    script_.SetFastForward(true);
+    ASSERT_TRUE(script_.Tick());
+    ASSERT_TRUE(script_.Tick());
+    EXPECT_FALSE(script_.IsFastForward()) << statement;
+    EXPECT_EQ(Page().cursorX, kTextX + 3 * 24) << statement;
+  }
 }
 
 TEST_F(KeyWaitTest, RetNoSkipEndsFastForwardAndWaits) {
@@ -459,19 +462,6 @@ TEST_F(KeyWaitTest, MoveWindowMovesTheKeyWaitIconOnce) {
   MoveWindow(engine_, 10, -20);
   EXPECT_EQ(icon.GetX(), 710);
   EXPECT_EQ(icon.GetY(), 480);
-}
-
-// `break` ends fast-forward through the same stop as the waits: the scene is rebuilt from the
-// records and the page typed again.
-TEST_F(KeyWaitTest, BreakEndsFastForwardAndBringsThePageBack) {
-  engine_.settings.skipSelect.unread = false;
-  ASSERT_TRUE(Load(kWindow0 + kAiu + " \r\nbreak\r\n"));
-  ASSERT_TRUE(script_.Tick());
-  script_.SetFastForward(true);
-  ASSERT_TRUE(script_.Tick());
-  ASSERT_TRUE(script_.Tick());
-  EXPECT_FALSE(script_.IsFastForward());
-  EXPECT_EQ(Page().cursorX, kTextX + 3 * 24);
 }
 
 TEST_F(KeyWaitTest, MoveWindowGoesBackToTheStandardPlace) {

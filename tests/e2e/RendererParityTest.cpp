@@ -1,7 +1,7 @@
 // One game played through both renderers: a scene with a scrolling picture, a grey standing
-// sprite, letterbox bars, a screen shake, a mosaic and a rule wipe, captured every few frames by
-// the headless platform, must look the same through the software compositor and the accelerated
-// renderer (SDL's software renderer standing in for a graphics card).
+// sprite, letterbox bars, a screen shake and zoom, a mosaic and a rule wipe, captured every few
+// frames by the headless platform, must look the same through the software compositor and the
+// accelerated renderer (SDL's software renderer standing in for a graphics card).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,8 +35,8 @@ constexpr int kChannelTolerance = 8;
 constexpr double kDifferingShare = 0.02;
 
 // The scene: background, a cloud band scrolling right in a loop on overlay 1, a standing
-// sprite in grey, the letterbox, a shake, a mosaic of the background, then a left-to-right wipe
-// to the second background.
+// sprite in grey, the letterbox, a shake, a screen zoom out and back, a mosaic of the
+// background, then a left-to-right wipe to the second background.
 constexpr char kScript[] =
     "N\r\n"
     "bg1_ bg1\r\n"
@@ -46,6 +46,8 @@ constexpr char kScript[] =
     "mask 64 536\r\n"
     "wait 0.3\r\n"
     "shake SHAKE_2\r\n"
+    "zoom ZOOM_OUT\r\n"
+    "zoom ZOOM_IN\r\n"
     "mosaic 0 MOSAIC_OUT\r\n"
     "ef2 rule bg2\r\n"
     "wait 10\r\n";

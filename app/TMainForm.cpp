@@ -223,7 +223,9 @@ void TMainForm::StartUp() {
   fontStyle_ = settings.font.style;
   CreateGameFonts(0);
   if (settings.mouse.type == 1) scenarioOperations_.ApplyCursor();
-  PaintScreen();
+  // Through the display, so that this first frame counts in its pacing in both renderers and
+  // the frames after it fall at the same times.
+  display.RepaintWindow();
 }
 
 bool TMainForm::CreateDisplay() {

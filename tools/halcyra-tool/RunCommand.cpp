@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShiftJis.h"
+#include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "script/CScript.h"
 #include "script/GameState.h"
@@ -25,6 +26,7 @@ constexpr char kUsage[] =
     "usage: halcyra-tool run GAMEDIR [--frames N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
     "                        [--dump-sprites FRAME:FILE]... [--dump-state FILE] [--debug]\n"
     "                        [--record-audio FILE.wav]\n"
+    "                        [--renderer software|accelerated]\n"
     "Plays the game in GAMEDIR without a window on a virtual clock and ends after N presented\n"
     "frames (default 600) or when the script reaches its end. --input feeds scripted input (one\n"
     "event a line, see the README), --screenshot saves the frame presented as number FRAME (1 is\n"
@@ -33,8 +35,9 @@ constexpr char kUsage[] =
     "holding nothing are left out), --dump-state writes the scenario state\n"
     "at the end exactly as a saved game holds it, --record-audio writes everything the mixer\n"
     "played during the run as a 16-bit stereo PCM WAVE (44100 Hz), --debug starts in debug\n"
-    "mode. Message boxes and\n"
-    "script errors go to standard error and are answered with their default button.\n";
+    "mode. --renderer picks the drawing path: software (the default) or accelerated, drawn by\n"
+    "SDL's software renderer when no graphics card is at hand. Message boxes and script errors go\n"
+    "to standard error and are answered with their default button.\n";
 
 struct RunOptions {
   std::string gameFolder;
@@ -45,6 +48,7 @@ struct RunOptions {
   std::string stateDump;                    // absolute path, empty for none
   std::string audioRecording;               // absolute path, empty for none
   bool debug = false;
+  bool accelerated = false;
 };
 
 int Fail(const std::string& message) {
@@ -82,6 +86,12 @@ int ParseArguments(int argc, char** argv, RunOptions& options) {
       if (!ReadWholeFile(argv[++i], options.inputText)) {
         return Fail(std::string("cannot read the input file ") + argv[i]);
       }
+    } else if (argument == "--renderer" && hasValue) {
+      const std::string renderer = argv[++i];
+      if (renderer != "software" && renderer != "accelerated") {
+        return Fail("--renderer needs software or accelerated");
+      }
+      options.accelerated = renderer == "accelerated";
     } else if (argument == "--dump-state" && hasValue) {
       options.stateDump = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--record-audio" && hasValue) {
@@ -145,6 +155,7 @@ int RunRunCommand(int argc, char** argv) {
 
   HeadlessOptions headless;
   headless.frameLimit = options.frames;
+  headless.accelerated = options.accelerated;
   // A game that stops drawing (a failed start, an inactive window) still ends in virtual time.
   headless.timeLimit = static_cast<std::uint32_t>(options.frames) * 100u + 10000u;
   TMainForm* running = nullptr;
@@ -157,7 +168,12 @@ int RunRunCommand(int argc, char** argv) {
   std::string error;
   if (!platform.LoadInputScript(options.inputText, error)) return Fail(error);
   bool filesWritten = true;
+  bool drawnAsAsked = true;
   platform.SetFrameObserver([&](int frame, const std::uint32_t* pixels, int width, int height) {
+    if (running != nullptr && running->GetEngine().display != nullptr) {
+      drawnAsAsked = drawnAsAsked &&
+                     running->GetEngine().display->UseDirect3D() == options.accelerated;
+    }
     const auto shot = options.screenshots.find(frame);
     if (shot != options.screenshots.end() && !WritePng(shot->second, pixels, width, height, true)) {
       std::fprintf(stderr, "halcyra-tool run: cannot write %s\n", shot->second.c_str());
@@ -172,7 +188,7 @@ int RunRunCommand(int argc, char** argv) {
   });
 
   MainFormOptions form;
-  form.forceSoftware = true;
+  form.forceSoftware = !options.accelerated;
   form.executablePath =
       (std::filesystem::absolute(options.gameFolder) / "halcyra").lexically_normal().string();
   if (options.debug) form.arguments.emplace_back("OpenDebugMode");
@@ -182,6 +198,7 @@ int RunRunCommand(int argc, char** argv) {
     TMainForm mainForm(platform, form);
     running = &mainForm;
     if (!mainForm.Run()) return Fail("the headless window could not be opened");
+
     running = nullptr;
     if (platform.NullAudio().SampleRate() > 0) sampleRate = platform.NullAudio().SampleRate();
     if (!options.stateDump.empty()) dumped = WriteStateDump(options.stateDump, *mainForm.GetEngine().state);
@@ -196,6 +213,7 @@ int RunRunCommand(int argc, char** argv) {
                  dialog.captionUtf8.c_str(), dialog.answer.c_str());
   }
   if (!dumped) return Fail("cannot write the state dump " + options.stateDump);
+  if (!drawnAsAsked) return Fail("the frames were not drawn by the renderer asked for");
   if (!options.audioRecording.empty() &&
       !WriteAudioRecording(options.audioRecording, platform.NullAudio(), sampleRate)) {
     return Fail("cannot write the audio recording " + options.audioRecording);

@@ -16,6 +16,7 @@
 #include "script/CScript.h"
 #include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
+#include "system/SaveLoadScreen.h"
 
 namespace halcyra {
 namespace {
@@ -193,6 +194,7 @@ void TMainForm::StartUp() {
   script_ = std::make_unique<CScript>(platform_, *this, engine_);
   RegisterScenarioStatements(*script_);
   RegisterGameSystem(*script_);
+  AttachSaveCommentPrompt(&commentDialog_);
   if (!script_->LoadScript(kTitleScript, true) && !engine_.debugMode) {
     return Stop(texts::kCannotStartScenario);
   }
@@ -686,6 +688,7 @@ void TMainForm::OnRenderReset() {
 
 void TMainForm::Destroy() {
   if (windowOpen_) platform_.SetFullScreen(false, nullptr);
+  AttachSaveCommentPrompt(nullptr);
   script_.reset();
   engine_.upkeep.reset();
   engine_.channels.reset();

@@ -10,13 +10,14 @@ namespace halcyra {
 class GameSystemOperations final : public GameSystem {
  public:
   bool OpenBacklog(CScript& script) override;
+  bool OpenSaveLoadScreen(CScript& script, bool loadMode) override;
   int ProcessRequests(CScript& script) override;
   bool SaveChoice(CScript& script) override;
   bool HasChoiceSave() override;
   void UpdateMenuState(CScript& script, bool on) override;
 };
 
-// Registers the save statements and attaches the game system to the interpreter. Every program
+// Registers the save statements (with `save` and `load`, which open the save/load screen) and attaches the game system to the interpreter. Every program
 // that plays a game calls it at start-up, after the scenario statements are registered.
 void RegisterGameSystem(CScript& script);
 

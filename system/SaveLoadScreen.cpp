@@ -45,7 +45,6 @@ constexpr int kCommentX = 65;
 constexpr int kCommentY = 558;
 constexpr int kCommentCharacterWidth = 24;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kIdleSleep = 17;
 constexpr int kVoiceChannel = 4;
 constexpr int kVoiceFadeStep = -20;
 // The place of a slot's thumbnail relative to its date line, and its size; an empty slot has no
@@ -90,6 +89,7 @@ struct Screen {
   int hovered = kHoverNothing;
   int mouseX = -1;
   int mouseY = -1;
+  bool retest = true;  // the page changed under the pointer
 
   CDIBSprite& Sprite(int slot) { return engine.sprites->At(slot); }
   int Slot(int position) const { return currentPage * kSlotsPerScreenPage + position + 1; }
@@ -169,7 +169,7 @@ void ShowHovered(Screen& screen) {
 void Redraw(Screen& screen) {
   DrawPage(screen.engine, screen.loadMode, currentPage, screen.records);
   screen.hovered = kHoverNothing;
-  screen.mouseX = screen.mouseY = -1;  // test the pointer again on the new page
+  screen.retest = true;
 }
 
 void AddCloseButton(Screen& screen) {
@@ -236,7 +236,7 @@ Outcome Click(Screen& screen) {
   if (code < 0 || code > kHoverLastMarker) return {};
   const bool loaded = ClickSlot(screen, code);
   if (!loaded) {
-    screen.mouseX = screen.mouseY = -1;
+    screen.retest = true;
     ShowHovered(screen);
   }
   return {loaded, loaded};
@@ -273,18 +273,20 @@ Outcome ReadInput(Screen& screen) {
   return outcome;
 }
 
-// True when the pointer moved to another hover code.
+// A moved pointer hovers what lies under it; true when the player moved it.
 bool TrackPointer(Screen& screen) {
   const int x = screen.script.MouseX();
   const int y = screen.script.MouseY();
-  if (x == screen.mouseX && y == screen.mouseY) return false;
+  const bool moved = x != screen.mouseX || y != screen.mouseY;
+  if (!moved && !screen.retest) return false;
+  screen.retest = false;
   screen.mouseX = x;
   screen.mouseY = y;
   const int code = HoverAt(screen, x, y);
-  if (code == screen.hovered) return false;
+  if (code == screen.hovered) return moved;
   screen.hovered = code;
   ShowHovered(screen);
-  return true;
+  return moved;
 }
 
 void TakeCapture(Screen& screen) {
@@ -395,7 +397,7 @@ bool BigView(CScript& script, bool loadMode, int slot) {
   input.ClearInput(0, true);
   Platform& platform = script.GetPlatform();
   platform.WaitingForInput();
-  int hovered = kHoverNothing - 1;  // presents the first frame
+  int hovered = kHoverNothing;
   bool confirmed = false;
   while (script.Poll()) {
     const int code = ViewHover(engine, script.MouseX(), script.MouseY());
@@ -403,11 +405,8 @@ bool BigView(CScript& script, bool loadMode, int slot) {
       hovered = code;
       engine.sprites->At(kViewConfirmSlot).SetFrame(code == kViewConfirm ? 1 : 0);
       engine.sprites->At(kViewCancelSlot).SetFrame(code == kViewCancel ? 1 : 0);
-      script.Present();
-      platform.WaitingForInput();
-    } else {
-      platform.Sleep(kIdleSleep);
     }
+    script.Present();
     if (input.IsLatched(kInputAdvance)) {
       confirmed = code != kViewCancel;
       break;
@@ -435,19 +434,15 @@ bool SaveLoadScreen(CScript& script, bool loadMode) {
   engine.input.ClearInput(0, true);
   Platform& platform = script.GetPlatform();
   platform.WaitingForInput();
-  bool changed = true;
   Outcome outcome;
   while (!outcome.leave && !script.WaitStep(false, true)) {
-    changed = TrackPointer(screen) || changed;
-    if (changed) {
-      script.Present();
-      platform.WaitingForInput();
-    } else {
-      platform.Sleep(kIdleSleep);
-    }
-    // Any input may change the picture: the next frame is presented and the next input awaited.
-    changed = engine.input.Latched() != 0;
+    const bool moved = TrackPointer(screen);
+    // Every frame is presented, so that the frame clock runs while the player looks.
+    script.Present();
+    // Once an input was carried out (with any dialog it opened) the next one is awaited.
+    const bool hadInput = moved || engine.input.Latched() != 0;
     outcome = ReadInput(screen);
+    if (hadInput) platform.WaitingForInput();
   }
   screenOpen = false;
   closeRequested = false;

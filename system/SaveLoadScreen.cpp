@@ -442,7 +442,7 @@ bool SaveLoadScreen(CScript& script, bool loadMode) {
     // Once an input was carried out (with any dialog it opened) the next one is awaited.
     const bool hadInput = moved || engine.input.Latched() != 0;
     outcome = ReadInput(screen);
-    if (hadInput) platform.WaitingForInput();
+    if (hadInput && !outcome.leave) platform.WaitingForInput();
   }
   screenOpen = false;
   closeRequested = false;

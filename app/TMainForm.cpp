@@ -16,7 +16,7 @@
 #include "script/CScript.h"
 #include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
-#include "system/SaveLoadScreen.h"
+#include "system/PlayerScreenHost.h"
 
 namespace halcyra {
 namespace {
@@ -194,7 +194,7 @@ void TMainForm::StartUp() {
   script_ = std::make_unique<CScript>(platform_, *this, engine_);
   RegisterScenarioStatements(*script_);
   RegisterGameSystem(*script_);
-  AttachSaveCommentPrompt(&commentDialog_);
+  AttachPlayerScreenHost(&screenDialogs_);
   if (!script_->LoadScript(kTitleScript, true) && !engine_.debugMode) {
     return Stop(texts::kCannotStartScenario);
   }
@@ -688,7 +688,7 @@ void TMainForm::OnRenderReset() {
 
 void TMainForm::Destroy() {
   if (windowOpen_) platform_.SetFullScreen(false, nullptr);
-  AttachSaveCommentPrompt(nullptr);
+  AttachPlayerScreenHost(nullptr);
   script_.reset();
   engine_.upkeep.reset();
   engine_.channels.reset();

@@ -6,6 +6,7 @@
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
 #include "system/SaveRequests.h"
+#include "system/TitleMenu.h"
 
 namespace halcyra {
 namespace {
@@ -50,6 +51,7 @@ void RegisterGameSystem(CScript& script) {
   RegisterSaveStatements(script);
   script.SetStatementHandler("save", SaveStatement);
   script.SetStatementHandler("load", LoadStatement);
+  script.SetStatementHandler("menu", TitleMenu);
   script.SetGameSystem(operations);
 }
 

@@ -17,7 +17,8 @@ class GameSystemOperations final : public GameSystem {
   void UpdateMenuState(CScript& script, bool on) override;
 };
 
-// Registers the save statements (with `save` and `load`, which open the save/load screen) and attaches the game system to the interpreter. Every program
+// Registers the save statements (with `save` and `load`, which open the save/load screen, and
+// the title menu `menu`) and attaches the game system to the interpreter. Every program
 // that plays a game calls it at start-up, after the scenario statements are registered.
 void RegisterGameSystem(CScript& script);
 

@@ -12,6 +12,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptReader.h"
+#include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveThumbnails.h"
 
@@ -74,7 +75,6 @@ constexpr int kViewConfirm = 2;
 constexpr int kViewCancel = 3;
 
 int currentPage = 0;
-SaveCommentPrompt* commentPrompt = nullptr;
 bool screenOpen = false;
 bool closeRequested = false;
 
@@ -193,7 +193,8 @@ void SaveInto(Screen& screen, int position) {
   const MessagePage& message = engine.message;
   std::string comment =
       ProposedComment(message.speakerName.value_or(std::string()), message.pageText, engine);
-  if (commentPrompt != nullptr && !commentPrompt->AskComment(comment)) return;
+  PlayerScreenHost* host = AttachedPlayerScreenHost();
+  if (host != nullptr && !host->AskComment(comment)) return;
   if (FileExists(SlotFileName(slot)) && engine.settings.save.overWriteCheck && !AskOverwrite(screen)) return;
   GameState& state = *engine.state;
   std::memset(state.saveComment, 0, sizeof state.saveComment);
@@ -339,8 +340,6 @@ void LoadView(Engine& engine, bool loadMode, int slot) {
 }
 
 }  // namespace
-
-void AttachSaveCommentPrompt(SaveCommentPrompt* prompt) { commentPrompt = prompt; }
 
 bool SaveLoadScreenOpen() { return screenOpen; }
 

@@ -1,6 +1,6 @@
 // The save/load screen: ten slots a page, six pages (slots 1..60), each slot with its date,
 // thumbnail and big-picture marker; a slot can be enlarged before it is loaded or overwritten.
-// Saving asks for a comment (SaveCommentPrompt) and, over a taken slot, for confirmation.
+// Saving asks for a comment (PlayerScreenHost) and, over a taken slot, for confirmation.
 //
 // Sprite slots while it runs: 230 background, 231 selection frame, 232 the hovered slot's
 // comment, 240..269 the slots (SlotInfo.h), 280 the close button, 281..286 the page buttons,
@@ -33,18 +33,6 @@ inline constexpr int kProposedCommentBytes = 56;
 inline constexpr int kHoverNothing = -1;
 inline constexpr int kHoverClose = 40;
 inline constexpr int kHoverFirstPage = 41;
-
-// What the screen asks of the dialogs above it: the comment of a save. The program attaches
-// one at start-up (AttachSaveCommentPrompt); without one the proposed comment is taken as is.
-class SaveCommentPrompt {
- public:
-  virtual ~SaveCommentPrompt() = default;
-  // Shows comment (Shift-JIS) for editing; true with the edited text on OK, false on Cancel.
-  virtual bool AskComment(std::string& comment) = 0;
-};
-
-// The prompt every save/load screen of the program uses; null detaches it. Borrowed.
-void AttachSaveCommentPrompt(SaveCommentPrompt* prompt);
 
 // Runs the screen until the player leaves it or the program closes. True only when a slot was
 // loaded: play then goes on from it. The current page is kept for the next opening.

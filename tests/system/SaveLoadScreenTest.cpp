@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "system/GameSystemOperations.h"
+#include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveTexts.h"
@@ -53,9 +54,10 @@ std::string BlackBmp(int width, int height) {
   return std::string(bmp.begin(), bmp.end());
 }
 
-// A prompt that notes the proposed comments and answers as told.
-class RecordingPrompt final : public SaveCommentPrompt {
+// A host that notes the proposed comments and answers as told.
+class RecordingPrompt final : public PlayerScreenHost {
  public:
+  void CloseProgram() override { ++closes; }
   bool AskComment(std::string& comment) override {
     proposed.push_back(comment);
     if (answer) comment = *answer;
@@ -63,6 +65,7 @@ class RecordingPrompt final : public SaveCommentPrompt {
   }
   std::vector<std::string> proposed;
   std::optional<std::string> answer = std::string("memo");
+  int closes = 0;
 };
 
 // Page button p (0..5) is opaque in columns 40p..40p+30 of a picture placed at (433, 18).
@@ -88,7 +91,7 @@ class SaveLoadScreenTest : public testing::ScriptFixture {
     OpenScene();
     OpenText();
     RegisterGameSystem(script_);
-    AttachSaveCommentPrompt(&prompt_);
+    AttachPlayerScreenHost(&prompt_);
     for (const char* mode : {"Save", "Load"}) {
       const std::string prefix = std::string("cg/_ML") + mode;
       folder_.Write(prefix + "Back.bmp", BlackBmp(800, 600));
@@ -106,7 +109,7 @@ class SaveLoadScreenTest : public testing::ScriptFixture {
     host_.onPoll = [this] { NextStep(); };
     SetCurrentScreenPage(0);
   }
-  ~SaveLoadScreenTest() override { AttachSaveCommentPrompt(nullptr); }
+  ~SaveLoadScreenTest() override { AttachPlayerScreenHost(nullptr); }
 
   // One step a poll, in order; once they are used up the screen is cancelled.
   void NextStep() {

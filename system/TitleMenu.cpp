@@ -59,6 +59,7 @@ void DrawMenu(Menu& menu) {
     entry.SetFrame(0);
   }
   menu.hovered = kNoEntry;
+  menu.mouseX = menu.mouseY = -1;  // the pointer is tested again on the new entries
 }
 
 void Highlight(Menu& menu, int entry) {

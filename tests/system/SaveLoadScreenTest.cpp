@@ -16,43 +16,14 @@
 #include "system/SaveTexts.h"
 #include "system/SaveThumbnails.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/system/ScreenPictures.h"
 #include "tests/support/ScriptFixture.h"
 
 namespace halcyra {
 namespace {
 
-using testing::Bytes;
-
-// A PSD of cells cells whose pixels are opaque in columns [opaqueLeft, opaqueRight) only.
-std::string ButtonPsd(int width, int height, int cells, int opaqueLeft, int opaqueRight) {
-  testing::PsdDocument document;
-  document.channels = 4;
-  document.width = width;
-  document.height = height;
-  document.layerSection = true;
-  document.storedLayerCount = -cells;
-  const Bytes colour(static_cast<std::size_t>(width * height), 120);
-  Bytes alpha;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) alpha.push_back(x >= opaqueLeft && x < opaqueRight ? 255 : 0);
-  }
-  for (int cell = 0; cell < cells; ++cell) {
-    document.layers.push_back({0, 0, height, width,
-                               {{0, testing::RawBlock(colour)},
-                                {1, testing::RawBlock(colour)},
-                                {2, testing::RawBlock(colour)},
-                                {-1, testing::RawBlock(alpha)}}});
-  }
-  document.merged = testing::RawBlock(Bytes(static_cast<std::size_t>(4 * width * height), 0));
-  const Bytes bytes = testing::MakePsd(document);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::string BlackBmp(int width, int height) {
-  const Bytes bmp = testing::MakeBmp(width, height, 24, 0, {},
-                                     Bytes(static_cast<std::size_t>(((width * 3 + 3) & ~3) * height), 0));
-  return std::string(bmp.begin(), bmp.end());
-}
+using testing::BlackBmp;
+using testing::ButtonPsd;
 
 // A host that notes the proposed comments and answers as told.
 class RecordingPrompt final : public PlayerScreenHost {

@@ -22,7 +22,8 @@ bool MakeEffectPictures(const std::filesystem::path& out);
 bool MakeScenePictures(const std::filesystem::path& out);
 // The message window, name window, icon bar and key-wait pictures (WindowPictures.cpp).
 bool MakeWindowPictures(const std::filesystem::path& out);
-// The save/load screen's backgrounds, frame, page buttons and enlarged view (ScreenPictures.cpp).
+// The title menu and the save/load screen's backgrounds, frame, page buttons and enlarged view
+// (ScreenPictures.cpp).
 bool MakeScreenPictures(const std::filesystem::path& out);
 
 }  // namespace halcyra::demo

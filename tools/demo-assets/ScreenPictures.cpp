@@ -1,4 +1,6 @@
-// The demo game's save/load screen: the two backgrounds (slot places drawn in), the selection
+// The demo game's title menu (background and five entries, each a strip placed at (512, 267)
+// with its entry at its own place, cells normal / highlighted) and save/load screen: the two
+// backgrounds (slot places drawn in), the selection
 // frame, the six page buttons (strips placed at (433, 18), each with its button at its own place,
 // cells normal / highlighted / current page), the big-picture markers, the close button and the
 // enlarged view's board and cancel button.
@@ -117,6 +119,32 @@ std::vector<Cell> CancelButton() {
   return cells;
 }
 
+// The title's entry n: a bar 240 x 40 at row 50n of a 240 x 250 strip, with n + 1 marks.
+std::vector<Cell> TitleEntry(int entry) {
+  std::vector<Cell> cells;
+  for (const std::uint32_t fill : {kSlate, kGold}) {
+    Cell cell(240, 250);
+    const int top = entry * 50;
+    FillRect(cell, 0, top, 240, 40, fill);
+    Outline(cell, 0, top, 240, 40, kPaleGold);
+    for (int mark = 0; mark <= entry; ++mark) FillRect(cell, 16 + mark * 10, top + 14, 5, 12, kPaleGold);
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+std::vector<std::uint8_t> TitleBackground() {
+  Cell cell(kCaptureWidth, kCaptureHeight);
+  for (int y = 0; y < kCaptureHeight; ++y) {
+    const std::uint32_t colour = Blend(0xFF4A78B0, 0xFF1C2A18, y, kCaptureHeight);
+    for (int x = 0; x < kCaptureWidth; ++x) cell.At(x, y) = colour;
+  }
+  Outline(cell, 60, 80, 360, 120, kGold);
+  FillRect(cell, 80, 130, 320, 8, kPaleGold);
+  const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 bool MakeScreenPictures(const std::filesystem::path& out) {
@@ -134,12 +162,17 @@ bool MakeScreenPictures(const std::filesystem::path& out) {
     }
   }
   pictures.push_back({"_MLClose.psd", Button(80, 40, kBottom)});
+  const char* const entryNames[] = {"_MnStart", "_MnLoad", "_MnOmake", "_MnOption", "_MnEnd"};
+  for (int entry = 0; entry < 5; ++entry) {
+    pictures.push_back({std::string(entryNames[entry]) + ".psd", TitleEntry(entry)});
+  }
   pictures.push_back({"_MLMsg.psd", {Frame(400, 60, kGold)}});
   pictures.push_back({"_MLCancel.psd", CancelButton()});
   for (const Picture& picture : pictures) {
     if (!WriteAsset(out / picture.name, EncodePsd(picture.cells))) return false;
   }
-  return WriteAsset(out / "_MLLoadBack.bmp", Background(true)) &&
+  return WriteAsset(out / "_MnBack.bmp", TitleBackground()) &&
+         WriteAsset(out / "_MLLoadBack.bmp", Background(true)) &&
          WriteAsset(out / "_MLSaveBack.bmp", Background(false));
 }
 

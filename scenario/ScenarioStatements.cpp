@@ -4,6 +4,7 @@
 #include "scenario/KeyWait.h"
 #include "scenario/LayerCommands.h"
 #include "scenario/MessageWindow.h"
+#include "scenario/ParticleEffect.h"
 #include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "scenario/VoiceCommands.h"
@@ -17,6 +18,7 @@ void RegisterScenarioStatements(CScript& script) {
   RegisterScreenEffectStatements(script);
   RegisterMessageStatements(script);
   RegisterKeyWaitStatements(script);
+  RegisterParticleStatements(script);
   RegisterChoiceStatements(script);
 }
 

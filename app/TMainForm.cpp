@@ -18,6 +18,7 @@
 #include "script/CScript.h"
 #include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
+#include "system/PlayerScreenHost.h"
 
 namespace halcyra {
 namespace {
@@ -208,6 +209,7 @@ void TMainForm::StartUp() {
   script_ = std::make_unique<CScript>(platform_, *this, engine_);
   RegisterScenarioStatements(*script_);
   RegisterGameSystem(*script_);
+  AttachPlayerScreenHost(&screenDialogs_);
   if (!script_->LoadScript(kTitleScript, true) && !engine_.debugMode) {
     return Stop(texts::kCannotStartScenario);
   }
@@ -716,6 +718,7 @@ void TMainForm::OnRenderReset() {
 
 void TMainForm::Destroy() {
   if (windowOpen_) platform_.SetFullScreen(false, nullptr);
+  AttachPlayerScreenHost(nullptr);
   script_.reset();
   engine_.upkeep.reset();
   engine_.channels.reset();

@@ -200,14 +200,17 @@ int HideWindow(CScript& script) {
   return kWaitScreen;
 }
 
-// The save, load and option screens are not part of this program yet: asking for them only
-// consumes the input and the wait goes on.
+// The option screen is not part of this program yet: asking for it only consumes the input and
+// the wait goes on.
 int RunAction(CScript& script, Action action, int hoverResult) {
   Engine& engine = script.GetEngine();
   switch (action) {
     case Action::kBacklog: return script.System().OpenBacklog(script) ? kWaitRestarted : kWaitScreen;
     case Action::kLoadScreen:
-    case Action::kSaveScreen:
+    case Action::kSaveScreen: {
+      const bool loadMode = action == Action::kLoadScreen;
+      return script.System().OpenSaveLoadScreen(script, loadMode) ? kWaitLoaded : kWaitScreen;
+    }
     case Action::kOption: return kWaitScreen;
     case Action::kSkip:
       script.SetSkipMode(true);

@@ -5,6 +5,7 @@
 #include "scenario/LayerCommands.h"
 #include "scenario/MediaCommands.h"
 #include "scenario/MessageWindow.h"
+#include "scenario/ParticleEffect.h"
 #include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "scenario/VoiceCommands.h"
@@ -18,6 +19,7 @@ void RegisterScenarioStatements(CScript& script) {
   RegisterScreenEffectStatements(script);
   RegisterMessageStatements(script);
   RegisterKeyWaitStatements(script);
+  RegisterParticleStatements(script);
   RegisterChoiceStatements(script);
   RegisterMediaStatements(script);
 }

@@ -341,6 +341,10 @@ class RecordingGameSystem final : public GameSystem {
     calls.push_back("backlog");
     return false;
   }
+  bool OpenSaveLoadScreen(CScript&, bool loadMode) override {
+    calls.push_back(loadMode ? "load screen" : "save screen");
+    return false;
+  }
   int ProcessRequests(CScript&) override {
     calls.push_back("requests");
     return kRequestNone;

@@ -25,5 +25,8 @@ bool MakeWindowPictures(const std::filesystem::path& out);
 // The opening movie "opening.mpg" and the MIDI piece "nocturne.mid", loose files of the game
 // folder (DemoMedia.cpp).
 bool MakeMedia(const std::filesystem::path& out);
+// The title menu and the save/load screen's backgrounds, frame, page buttons and enlarged view
+// (ScreenPictures.cpp).
+bool MakeScreenPictures(const std::filesystem::path& out);
 
 }  // namespace halcyra::demo

@@ -37,8 +37,9 @@ std::string LiveStateBytes(const GameState& state) {
   return std::string(bytes + 4, sizeof copy - 4);
 }
 
-// The demo's three archives in a folder of their own, played headless by the software program
-// with the given input until frameLimit frames were presented; watch sees every frame.
+// The demo's three archives and its MIDI piece in a folder of their own, played headless by the
+// software program with the given input until frameLimit frames were presented; watch sees every
+// frame.
 struct DemoRun {
   testing::TempFolder game;
   HeadlessOptions options;
@@ -180,7 +181,7 @@ TEST(DemoSaveLoadTest, AReadOnlyGameFolderPlaysSavesAndLoadsThroughThePlayersOwn
     gameFiles.push_back(entry.path().filename().string());
   }
   std::sort(gameFiles.begin(), gameFiles.end());
-  EXPECT_EQ(gameFiles, (std::vector<std::string>{"cg.dat", "scr.dat", "wav.dat"}));
+  EXPECT_EQ(gameFiles, (std::vector<std::string>{"cg.dat", "nocturne.mid", "scr.dat", "wav.dat"}));
 }
 
 // At the fourth line the wheel opens the backlog; one more step of the wheel pages back to the

@@ -98,4 +98,16 @@ void CopyBackBufferToWindow(const std::uint32_t* backBuffer, int shakeX, int sha
   }
 }
 
+void CopyBackBufferAreas(const std::uint32_t* backBuffer, std::span<const ScreenRect> areas,
+                         std::uint32_t* window) {
+  for (const ScreenRect& rect : areas) {
+    const ScreenRect area = rect.CutTo(ScreenRect{0, 0, kScreenWidth, kScreenHeight});
+    const std::size_t rowBytes = static_cast<std::size_t>(area.width) * sizeof(std::uint32_t);
+    for (int y = area.top; y < area.Bottom(); ++y) {
+      const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * kScreenWidth + area.left;
+      std::memcpy(window + offset, backBuffer + offset, rowBytes);
+    }
+  }
+}
+
 }  // namespace halcyra

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "platform/ScreenRect.h"
 
 namespace halcyra {
 
@@ -15,5 +18,10 @@ inline constexpr int kScreenHeight = 600;
 // taking the source pixel under its centre.
 void CopyBackBufferToWindow(const std::uint32_t* backBuffer, int shakeX, int shakeY, int zoom,
                             std::uint32_t* window);
+
+// The copy when neither shake nor zoom moves the picture: only the given rectangles of the back
+// buffer, each to the same place of the window image (the rest of it is left as it is).
+void CopyBackBufferAreas(const std::uint32_t* backBuffer, std::span<const ScreenRect> areas,
+                         std::uint32_t* window);
 
 }  // namespace halcyra

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
@@ -393,9 +394,19 @@ void TMainForm::PaintScreen() {
     return;
   }
   if (display == nullptr || !display->IsReady() || windowImage_.empty()) return;
-  CopyBackBufferToWindow(display->BackBuffer(), display->GetShakeX(), display->GetShakeY(),
-                         display->GetZoom(), windowImage_.data());
-  platform_.PresentFrame(windowImage_.data(), kClientWidth, kClientHeight, kClientWidth);
+  // Only what was composed since the last showing goes to the window; a frame that changed
+  // nothing still reaches the platform as a frame that passed.
+  const std::uint32_t* backBuffer = std::as_const(*display).BackBuffer();
+  const DirtyRegion area = display->UnshownArea();
+  if (area.IsWhole()) {
+    CopyBackBufferToWindow(backBuffer, display->GetShakeX(), display->GetShakeY(),
+                           display->GetZoom(), windowImage_.data());
+  } else {
+    CopyBackBufferAreas(backBuffer, area.Rects(), windowImage_.data());
+  }
+  platform_.PresentFrameArea(windowImage_.data(), kClientWidth, kClientHeight, kClientWidth,
+                             area.Rects());
+  display->MarkShown();
 }
 
 bool TMainForm::CloseQuery() {
@@ -704,7 +715,10 @@ void TMainForm::OnCloseRequest() {
   CloseQuery();
 }
 
-void TMainForm::OnPaint() { PaintScreen(); }
+void TMainForm::OnPaint() {
+  if (engine_.display != nullptr) engine_.display->ExposeWindow();
+  PaintScreen();
+}
 
 // Every sprite gives up its textures and makes them again from its pictures; the scene capture
 // lived only in its render target and is gone.
@@ -713,6 +727,7 @@ void TMainForm::OnRenderReset() {
   engine_.sprites->At(SpriteTable::kCaptureSlot).Release();
   engine_.sprites->ReleaseDeviceObjects();
   engine_.sprites->RestoreDeviceObjects();
+  if (engine_.display != nullptr) engine_.display->ExposeWindow();
   if (script_ != nullptr) script_->RequestRedraw();
 }
 

@@ -16,6 +16,9 @@ constexpr int kBackBufferNumber = 286;
 constexpr int kZoomThreshold = 16;  // the window copy zooms above this level
 constexpr int kZoomLevels = 256;
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr ScreenRect kScreen{0, 0, CDIB::kWidth, CDIB::kHeight};
+
+static_assert(CDIB::kSlots == SpriteTable::kCount);
 
 // The opacity of a black cover that darkens like Darken(amount): colours are multiplied by
 // (255 + amount) / 256 for a negative amount, and all but kept for a positive one.
@@ -63,6 +66,43 @@ void CDIB::Release() {
   suspended_ = false;
   zoom_ = 0;
   hasDrawn_ = false;
+  footprints_.fill(SpriteFootprint{});
+  composeWhole_ = true;
+  exposed_ = true;
+  unshown_.MarkWhole();
+}
+
+std::uint32_t* CDIB::BackBuffer() {
+  composeWhole_ = true;
+  unshown_.MarkWhole();
+  return backBuffer_.GetBits(0);
+}
+
+CDIBitmap& CDIB::BackBufferSurface() {
+  composeWhole_ = true;
+  unshown_.MarkWhole();
+  return backBuffer_;
+}
+
+void CDIB::ExposeWindow() {
+  exposed_ = true;
+  unshown_.MarkWhole();
+}
+
+DirtyRegion CDIB::UnshownArea() const {
+  DirtyRegion area = unshown_;
+  const bool copyMoves = shakeX_ != 0 || shakeY_ != 0 || zoom_ > kZoomThreshold;
+  const bool copyChanged = shakeX_ != shownShakeX_ || shakeY_ != shownShakeY_ ||
+                           zoom_ != shownZoom_;
+  if (copyMoves || copyChanged) area.MarkWhole();
+  return area;
+}
+
+void CDIB::MarkShown() {
+  unshown_.Clear();
+  shownShakeX_ = shakeX_;
+  shownShakeY_ = shakeY_;
+  shownZoom_ = zoom_;
 }
 
 bool CDIB::IsReady() const { return UseDirect3D() || backBuffer_.IsValid(); }
@@ -110,9 +150,12 @@ bool CDIB::RepaintWindow() {
   if (suspended_) return true;
   if (!IsReady()) return false;
   if (UseDirect3D()) {
-    if (!backTexture_->Upload(BackBuffer(), kWidth)) return true;
+    // The window shows the back buffer now; the next frame must draw the scene again.
+    exposed_ = true;
+    if (!backTexture_->Upload(backBuffer_.GetBits(0), kWidth)) return true;
     return ShowAccelerated(*backTexture_, false);
   }
+  unshown_.MarkWhole();
   painter_->PaintScreen();
   return true;
 }
@@ -122,56 +165,142 @@ bool CDIB::HoldFrameInBackBuffer() {
   return context_.accelerated->ReadPixels(sceneTexture_.get(), BackBuffer(), kWidth);
 }
 
-void CDIB::ComposeSoftware() {
-  std::fill_n(BackBuffer(), static_cast<std::size_t>(kWidth) * kHeight, 0u);
-  if (sprites_ != nullptr) {
-    for (int slot = 0; slot <= SpriteTable::kLastSceneLayer; ++slot) {
-      sprites_->At(slot).Draw(SceneOffsetX(slot), shakeY_, true, &backBuffer_);
-    }
-  }
-  DrawLetterbox();
-  if (HasMmx()) DarkenScreen();
+void CDIB::StepSprites(bool advance, CDIBitmap* target) {
   if (sprites_ == nullptr) return;
-  for (int slot = SpriteTable::kLastSceneLayer + 1; slot < SpriteTable::kCount; ++slot) {
-    sprites_->At(slot).Draw(0, 0, true, &backBuffer_);
+  for (int slot = 0; slot < SpriteTable::kCount; ++slot) {
+    const bool scene = slot <= SpriteTable::kLastSceneLayer;
+    // The frame-rate text always moves on, even in a frame drawn without advancing.
+    const bool slotAdvance = advance || slot == SpriteTable::kDebugSlot;
+    CDIBSprite& sprite = sprites_->At(slot);
+    const SpriteFootprint now =
+        sprite.Step(scene ? SceneOffsetX(slot) : 0, scene ? shakeY_ : 0, slotAdvance, target);
+    SpriteFootprint& before = footprints_[static_cast<std::size_t>(slot)];
+    NoteChange(before, now);
+    before = now;
+    if (CDIBitmap* picture = sprite.GetSurface()) picture->ForgetChanges();
   }
 }
 
-void CDIB::DrawLetterbox() {
+// A changed footprint redraws where the sprite was and where it is; unchanged but with new
+// pixels, the part of the picture that changed. Sprites drawn in ways not bounded by their
+// rectangle redraw everything when anything about them changes, and in software whenever they
+// are drawn at all (their drawing depends on the area it is cut to).
+void CDIB::NoteChange(const SpriteFootprint& before, const SpriteFootprint& now) {
+  if (now.drawn && now.wholeScreen && !UseDirect3D()) return changed_.MarkWhole();
+  if (before == now) return;
+  if ((before.drawn && before.wholeScreen) || (now.drawn && now.wholeScreen)) {
+    return changed_.MarkWhole();
+  }
+  SpriteFootprint samePixels = now;
+  samePixels.revision = before.revision;
+  if (!(samePixels == before)) {
+    if (before.drawn) changed_.Add(before.rect);
+    if (now.drawn) changed_.Add(now.rect);
+    return;
+  }
+  if (!now.drawn || now.picture == nullptr) return;
+  ScreenRect area = now.picture->ChangedSince(before.revision);
+  area.left += now.originX;
+  area.top += now.originY;
+  changed_.Add(area.CutTo(now.rect));
+}
+
+void CDIB::RenderSprites(int firstSlot, int lastSlot, const ScreenRect& area) {
+  for (int slot = firstSlot; slot <= lastSlot; ++slot) {
+    const SpriteFootprint& footprint = footprints_[static_cast<std::size_t>(slot)];
+    if (!footprint.drawn) continue;
+    if (footprint.wholeScreen || footprint.rect.Intersects(area)) sprites_->At(slot).Render(area);
+  }
+}
+
+void CDIB::FinishSprites() {
+  if (sprites_ == nullptr) return;
+  for (int slot = 0; slot < SpriteTable::kCount; ++slot) sprites_->At(slot).FinishStep();
+}
+
+void CDIB::ComposeSoftware() {
+  changed_.Clear();
+  if (composeWhole_ || !(tone_ == composedTone_)) changed_.MarkWhole();
+  composeWhole_ = false;
+  composedTone_ = tone_;
+  StepSprites(true, &backBuffer_);
+  for (const ScreenRect& area : changed_.Rects()) ComposeArea(area);
+  FinishSprites();
+  unshown_.AddRegion(changed_);
+}
+
+void CDIB::ComposeArea(const ScreenRect& area) {
+  std::uint32_t* pixels = backBuffer_.GetBits(0);
+  for (int y = area.top; y < area.Bottom(); ++y) {
+    std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * kWidth + area.left, area.width, 0u);
+  }
+  if (sprites_ != nullptr) RenderSprites(0, SpriteTable::kLastSceneLayer, area);
+  DrawLetterbox(area);
+  if (HasMmx()) DarkenScreen(area);
+  if (sprites_ != nullptr) {
+    RenderSprites(SpriteTable::kLastSceneLayer + 1, SpriteTable::kCount - 1, area);
+  }
+}
+
+void CDIB::DrawLetterbox(const ScreenRect& area) {
   const int top = tone_.topMaskUnits;
   if (top <= 0) return;
   const int topRows = std::min(kMaskRowUnit * top, kHeight);
   const int bottomStart = std::clamp(kMaskRowUnit * tone_.bottomMaskStartUnits, 0, kHeight);
-  std::uint32_t* pixels = BackBuffer();
-  std::fill_n(pixels, static_cast<std::size_t>(topRows) * kWidth, 0u);
-  std::fill(pixels + static_cast<std::ptrdiff_t>(bottomStart) * kWidth,
-            pixels + static_cast<std::ptrdiff_t>(kHeight) * kWidth, 0u);
+  std::uint32_t* pixels = backBuffer_.GetBits(0);
+  for (const ScreenRect& bar : {ScreenRect{0, 0, kWidth, topRows},
+                                ScreenRect{0, bottomStart, kWidth, kHeight - bottomStart}}) {
+    const ScreenRect cut = bar.CutTo(area);
+    for (int y = cut.top; y < cut.Bottom(); ++y) {
+      std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * kWidth + cut.left, cut.width, 0u);
+    }
+  }
 }
 
-void CDIB::DarkenScreen() {
+void CDIB::DarkenScreen(const ScreenRect& area) {
   // The page-mode darkness darkens: colours are multiplied by (255 - darkness) / 256.
   const int darkness = tone_.darkness;
-  if (darkness > 0) Darken(BackBuffer(), kWidth, kHeight, -darkness);
   const int brightness = tone_.brightness;
-  if (brightness != 0) Darken(BackBuffer(), kWidth, kHeight, 2 * brightness);
+  if (darkness <= 0 && brightness == 0) return;
+  std::uint32_t* pixels = backBuffer_.GetBits(0);
+  for (int y = area.top; y < area.Bottom(); ++y) {
+    std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * kWidth + area.left;
+    if (darkness > 0) Darken(row, area.width, 1, -darkness);
+    if (brightness != 0) Darken(row, area.width, 1, 2 * brightness);
+  }
 }
 
 bool CDIB::ComposeAccelerated(bool advance, bool noPresent) {
   AcceleratedRenderer& renderer = *context_.accelerated;
-  if (!renderer.BeginScene(sceneTexture_.get(), kAcceleratedClearColour)) return true;
-  if (sprites_ != nullptr) {
-    for (int slot = 0; slot <= SpriteTable::kLastSceneLayer; ++slot) {
-      sprites_->At(slot).Draw(SceneOffsetX(slot), shakeY_, advance, nullptr);
-    }
+  changed_.Clear();
+  const bool copyChanged = shakeX_ != composedShakeX_ || shakeY_ != composedShakeY_ ||
+                           zoom_ != composedZoom_;
+  if (exposed_ || composeWhole_ || copyChanged || !(tone_ == composedTone_)) {
+    changed_.MarkWhole();
   }
+  StepSprites(advance, nullptr);
+  if (changed_.IsEmpty()) {
+    FinishSprites();
+    if (!noPresent) renderer.PresentUnchanged();
+    return true;
+  }
+  composeWhole_ = false;
+  exposed_ = false;
+  composedTone_ = tone_;
+  composedShakeX_ = shakeX_;
+  composedShakeY_ = shakeY_;
+  composedZoom_ = zoom_;
+  if (!renderer.BeginScene(sceneTexture_.get(), kAcceleratedClearColour)) {
+    FinishSprites();
+    return true;
+  }
+  if (sprites_ != nullptr) RenderSprites(0, SpriteTable::kLastSceneLayer, kScreen);
   DrawLetterboxAccelerated();
   if (HasMmx()) DarkenAccelerated();
   if (sprites_ != nullptr) {
-    for (int slot = SpriteTable::kLastSceneLayer + 1; slot < SpriteTable::kDebugSlot; ++slot) {
-      sprites_->At(slot).Draw(0, 0, advance, nullptr);
-    }
-    sprites_->At(SpriteTable::kDebugSlot).Draw(0, 0, true, nullptr);
+    RenderSprites(SpriteTable::kLastSceneLayer + 1, SpriteTable::kCount - 1, kScreen);
   }
+  FinishSprites();
   if (!renderer.EndScene()) return true;
   return ShowAccelerated(*sceneTexture_, noPresent);
 }

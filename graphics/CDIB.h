@@ -10,6 +10,16 @@
 // zoom/256 of each dimension away around the centre and stretches the rest over the window.
 // Uncovered window pixels are black.
 //
+// A frame costs what it changes. Before drawing, every sprite takes its step and says what it
+// will show (SpriteFootprint); the software compositor then composes only the screen rectangles
+// where a footprint or a picture's pixels changed, and the window is sent only those. A frame
+// that changes nothing composes nothing and shows nothing new, yet it is still a presented
+// frame: the sprites took their step and the platform is told a frame passed, so animations and
+// frame counts run exactly as when every frame was drawn whole. The accelerated renderer draws a
+// changed frame whole and skips the drawing of an unchanged one the same way. Whatever changes
+// the back buffer or the window behind the compositor's back (the effects that write the back
+// buffer, an exposed window, a renderer reset) makes the next frame whole.
+//
 // `UseDirect3D` here means "the accelerated SDL renderer draws the frames" (the platform's
 // AcceleratedRenderer); without it frames are composed by the software compositor into a back
 // buffer in plain memory that the main window copies to the screen. `HasMmx` (SSE2 SIMD
@@ -21,12 +31,15 @@
 // given by the caller; the device keeps the last ones given.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
 #include "graphics/CDIBitmap.h"
+#include "graphics/DirtyRegion.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/SceneTone.h"
+#include "graphics/SpriteFootprint.h"
 #include "platform/Platform.h"
 
 namespace halcyra {
@@ -50,6 +63,7 @@ class CDIB {
   static constexpr std::uint32_t kFrameInterval = 17;  // ms: at most one frame per interval
   static constexpr int kMaskRowUnit = 8;               // rows per letterbox unit
   static constexpr std::uint32_t kAcceleratedClearColour = 0xFF000000u;
+  static constexpr int kSlots = 300;  // the sprite table's
 
   CDIB() = default;
   ~CDIB() { Release(); }
@@ -104,6 +118,14 @@ class CDIB {
   // slept for (wait) or dropped (no wait, result true). advance: accelerated sprites move one
   // step (software sprites move on every draw; slot 299 always moves). False when not ready.
   bool DrawFrame(bool advance, bool wait, bool noPresent);
+  // The window lost its picture (exposed, a renderer reset): the next presentation shows the
+  // whole frame.
+  void ExposeWindow();
+  // The part of the window the next software presentation must send: what was composed since
+  // the last MarkShown, or the whole window when the shake or the zoom moves the window copy.
+  DirtyRegion UnshownArea() const;
+  // The painter has shown the back buffer in the window.
+  void MarkShown();
   // Shows the back buffer as it stands, without composing (the screen zoom and the rule
   // transition change only what the window copies), paced like DrawFrame with wait. In
   // accelerated mode the back buffer is uploaded to a texture of its own and shown through the
@@ -115,17 +137,24 @@ class CDIB {
   bool HoldFrameInBackBuffer();
 
   // The software back buffer: kWidth x kHeight pixels 0xAARRGGBB, pitch kWidth (black in
-  // accelerated mode); null before Init.
+  // accelerated mode); null before Init. Whoever takes it to write makes the next frame whole.
   const std::uint32_t* BackBuffer() const { return backBuffer_.GetBits(0); }
-  std::uint32_t* BackBuffer() { return backBuffer_.GetBits(0); }
-  CDIBitmap& BackBufferSurface() { return backBuffer_; }
+  std::uint32_t* BackBuffer();
+  CDIBitmap& BackBufferSurface();
 
  private:
   bool PaceFrame(bool wait);
   int SceneOffsetX(int slot) const;
+  // Every sprite takes its step (onto target, or the renderer when null) and the changes of
+  // their footprints go into changed_.
+  void StepSprites(bool advance, CDIBitmap* target);
+  void NoteChange(const SpriteFootprint& before, const SpriteFootprint& now);
+  void RenderSprites(int firstSlot, int lastSlot, const ScreenRect& area);
+  void FinishSprites();
   void ComposeSoftware();
-  void DrawLetterbox();
-  void DarkenScreen();
+  void ComposeArea(const ScreenRect& area);
+  void DrawLetterbox(const ScreenRect& area);
+  void DarkenScreen(const ScreenRect& area);
   bool MakeAcceleratedTextures();
   bool ComposeAccelerated(bool advance, bool noPresent);
   void DrawLetterboxAccelerated();
@@ -148,6 +177,19 @@ class CDIB {
   std::unique_ptr<AcceleratedTexture> blackTexture_;
   SpriteTable* sprites_ = nullptr;
   SceneTone tone_;
+  // What each slot showed in the last composed frame.
+  std::array<SpriteFootprint, kSlots> footprints_{};
+  DirtyRegion changed_{ScreenRect{0, 0, kWidth, kHeight}};  // this frame's changes
+  DirtyRegion unshown_{ScreenRect{0, 0, kWidth, kHeight}};  // composed, not yet in the window
+  bool composeWhole_ = true;  // the back buffer or the scene is not the last frame composed
+  bool exposed_ = true;       // the window does not show the last frame composed
+  SceneTone composedTone_;
+  int composedShakeX_ = 0;  // the window copy of the last frame composed or shown
+  int composedShakeY_ = 0;
+  int composedZoom_ = 0;
+  int shownShakeX_ = 0;
+  int shownShakeY_ = 0;
+  int shownZoom_ = 0;
   bool windowed_ = true;
   int shakeY_ = 0;
   int shakeX_ = 0;

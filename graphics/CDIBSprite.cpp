@@ -77,18 +77,17 @@ bool IsParticleDrawingMode(int mode) {
 }  // namespace
 
 // False when no part of the rectangle lies on the target.
-bool CDIBSprite::ClipRectangle(int left, int top, int width, int height, int targetWidth,
-                               int targetHeight, Clip& clip) {
-  if (left >= targetWidth || top >= targetHeight || left + width <= 0 || top + height <= 0) {
-    return false;
-  }
-  clip.left = std::max(left, 0);
-  clip.top = std::max(top, 0);
-  clip.sourceX = clip.left - left;
-  clip.sourceY = clip.top - top;
-  clip.width = std::min(left + width, targetWidth) - clip.left;
-  clip.height = std::min(top + height, targetHeight) - clip.top;
-  return clip.width > 0 && clip.height > 0;
+bool CDIBSprite::ClipRectangle(int left, int top, int width, int height, const ScreenRect& bounds,
+                               Clip& clip) {
+  const ScreenRect cut = ScreenRect{left, top, width, height}.CutTo(bounds);
+  if (cut.IsEmpty()) return false;
+  clip.left = cut.left;
+  clip.top = cut.top;
+  clip.sourceX = cut.left - left;
+  clip.sourceY = cut.top - top;
+  clip.width = cut.width;
+  clip.height = cut.height;
+  return true;
 }
 
 CDIBSprite::CDIBSprite(const GraphicsContext& context, std::minstd_rand& random)
@@ -567,12 +566,113 @@ void CDIBSprite::AnchoredPosition(int left, int top, float& x, float& y) const {
 }
 
 bool CDIBSprite::Draw(int offsetX, int offsetY, bool advance, CDIBitmap* target) {
-  if (!shown_ || text_ != nullptr) return true;
-  if (context_->UseDirect3D() && target == nullptr) {
-    return DrawAccelerated(offsetX, offsetY, advance);
+  Step(offsetX, offsetY, advance, target);
+  const bool drawn = Render(ScreenRect{0, 0, CDIBitmap::kMaxSide, CDIBitmap::kMaxSide});
+  FinishStep();
+  return drawn;
+}
+
+SpriteFootprint CDIBSprite::Step(int offsetX, int offsetY, bool advance, CDIBitmap* target) {
+  stepping_ = Stepping{};
+  if (!shown_ || text_ != nullptr) return SpriteFootprint{};
+  stepping_.onRenderer = context_->UseDirect3D() && target == nullptr;
+  if (!stepping_.onRenderer && (target == nullptr || !target->IsValid())) {
+    stepping_.kind = StepKind::kFailed;
+    return SpriteFootprint{};
   }
-  if (target == nullptr || !target->IsValid()) return false;
-  return DrawSoftware(offsetX, offsetY, *target);
+  stepping_.target = target;
+  stepping_.offsetX = offsetX;
+  stepping_.offsetY = offsetY;
+  // Software drawing moves the sprite on every draw; the renderer only when asked to.
+  stepping_.advance = advance || !stepping_.onRenderer;
+  if (particleMode_ != 0) return StepParticles();
+  if (picture_ == nullptr) {
+    stepping_.kind = StepKind::kFailed;
+    return SpriteFootprint{};
+  }
+  if (stepping_.advance) Advance(true, wrap_);
+  if (wrap_) WrapPosition();
+  stepping_.kind = StepKind::kPicture;
+  stepping_.left = offsetX + (x_ >> 16);
+  stepping_.top = offsetY + (y_ >> 16);
+  return PictureFootprint();
+}
+
+SpriteFootprint CDIBSprite::StepParticles() {
+  if (!IsParticleDrawingMode(particleMode_) || !particles_.HasPictures()) {
+    return SpriteFootprint{};
+  }
+  if (stepping_.advance) {
+    particles_.Advance();
+    ++particleSteps_;
+  }
+  stepping_.kind = StepKind::kParticles;
+  SpriteFootprint footprint;
+  footprint.drawn = true;
+  footprint.wholeScreen = true;
+  footprint.revision = particleSteps_;
+  footprint.brightness = brightness_;
+  footprint.opacity = opacity_;
+  return footprint;
+}
+
+SpriteFootprint CDIBSprite::PictureFootprint() {
+  SpriteFootprint footprint;
+  footprint.originX = stepping_.left;
+  footprint.originY = stepping_.top;
+  footprint.picture = picture_.get();
+  footprint.revision = picture_->Revision();
+  footprint.frame = currentFrame_;
+  footprint.brightness = brightness_;
+  footprint.opacity = opacity_;
+  footprint.mosaic = mosaic_;
+  footprint.mono = mono_;
+  footprint.alpha = picture_->HasAlpha();
+  footprint.scaleX = scaleX_;
+  footprint.scaleY = scaleY_;
+  footprint.angle = angle_;
+  footprint.anchor = anchor_;
+  footprint.rotationCentre = rotationCentre_;
+  footprint.wholeScreen = wrap_ || angle_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f ||
+                          mosaic_ >= kMosaicThreshold;
+  const ScreenRect picture{stepping_.left, stepping_.top, width_, height_};
+  if (stepping_.onRenderer) {
+    footprint.drawn = true;
+    footprint.rect = picture;
+    return footprint;
+  }
+  const CDIBitmap& target = *stepping_.target;
+  footprint.rect = picture.CutTo(ScreenRect{0, 0, target.GetWidth(), target.GetHeight()});
+  stepping_.onScreen = !footprint.rect.IsEmpty();
+  footprint.drawn = stepping_.onScreen || wrap_;
+  return footprint;
+}
+
+bool CDIBSprite::Render(const ScreenRect& clip) {
+  switch (stepping_.kind) {
+    case StepKind::kNothing: return true;
+    case StepKind::kFailed: return false;
+    case StepKind::kParticles:
+      if (stepping_.onRenderer) return DrawParticlesAccelerated(stepping_.offsetX, stepping_.offsetY);
+      DrawParticlesSoftware(stepping_.offsetX, stepping_.offsetY, *stepping_.target, clip);
+      return true;
+    case StepKind::kPicture: break;
+  }
+  if (stepping_.onRenderer) return DrawAccelerated(stepping_.offsetX, stepping_.offsetY);
+  DrawSoftware(*stepping_.target, clip);
+  return true;
+}
+
+void CDIBSprite::FinishStep() {
+  if (stepping_.kind != StepKind::kPicture) return;
+  if (stepping_.onRenderer) {
+    if (stepping_.advance) AnimateFrames();
+  } else if (stepping_.onScreen) {
+    AnimateFrames();
+  } else if (freeOffScreen_ && stepping_.top + height_ > 0) {
+    Release();
+  }
+  stepping_.kind = StepKind::kNothing;
 }
 
 void CDIBSprite::BlendOnto(std::uint32_t* targetPixels, int targetPitch, const Clip& clip,
@@ -603,38 +703,25 @@ void CDIBSprite::BlendOnto(std::uint32_t* targetPixels, int targetPitch, const C
   }
 }
 
-bool CDIBSprite::DrawSoftware(int offsetX, int offsetY, CDIBitmap& target) {
-  if (particleMode_ != 0) {
-    DrawParticlesSoftware(offsetX, offsetY, target);
-    return true;
-  }
-  if (picture_ == nullptr) return false;
-  Advance(true, wrap_);
-  if (wrap_) WrapPosition();
-  const int left = offsetX + (x_ >> 16);
-  const int top = offsetY + (y_ >> 16);
+void CDIBSprite::DrawSoftware(CDIBitmap& target, const ScreenRect& clip) {
+  const ScreenRect bounds = clip.CutTo(ScreenRect{0, 0, target.GetWidth(), target.GetHeight()});
+  const int left = stepping_.left;
+  const int top = stepping_.top;
   if (wrap_) {
     // A wrapping picture is drawn again one picture further along each moving axis, so that it
     // covers the screen while it scrolls.
     const int stepX = velocityX_ != 0 ? width_ : 0;
     const int stepY = velocityY_ != 0 ? height_ : 0;
-    if (stepX != 0) DrawPictureAt(left + stepX, top, target);
-    if (stepY != 0) DrawPictureAt(left, top + stepY, target);
-    if (stepX != 0 && stepY != 0) DrawPictureAt(left + stepX, top + stepY, target);
+    if (stepX != 0) DrawPictureAt(left + stepX, top, target, bounds);
+    if (stepY != 0) DrawPictureAt(left, top + stepY, target, bounds);
+    if (stepX != 0 && stepY != 0) DrawPictureAt(left + stepX, top + stepY, target, bounds);
   }
-  if (!DrawPictureAt(left, top, target)) {
-    if (freeOffScreen_ && top + height_ > 0) Release();
-    return true;
-  }
-  AnimateFrames();
-  return true;
+  DrawPictureAt(left, top, target, bounds);
 }
 
-bool CDIBSprite::DrawPictureAt(int left, int top, CDIBitmap& target) {
+void CDIBSprite::DrawPictureAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds) {
   Clip clip;
-  if (!ClipRectangle(left, top, width_, height_, target.GetWidth(), target.GetHeight(), clip)) {
-    return false;
-  }
+  if (!ClipRectangle(left, top, width_, height_, bounds, clip)) return;
   int targetPitch = 0;
   std::uint32_t* targetPixels = nullptr;
   target.Lock(0, targetPitch, targetPixels);
@@ -662,8 +749,7 @@ bool CDIBSprite::DrawPictureAt(int left, int top, CDIBitmap& target) {
   } else {
     BlendOnto(targetPixels, targetPitch, clip, source, width_, picture_->HasAlpha());
   }
-  target.Unlock(0);
-  return true;
+  target.UnlockArea(0, ScreenRect{clip.left, clip.top, clip.width, clip.height});
 }
 
 CDIBitmap* CDIBSprite::EffectCopy(bool withMosaic) {
@@ -696,9 +782,9 @@ CDIBitmap* CDIBSprite::EffectCopy(bool withMosaic) {
   return effect_.get();
 }
 
-void CDIBSprite::DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& target) {
-  if (!IsParticleDrawingMode(particleMode_) || !particles_.HasPictures()) return;
-  particles_.Advance();
+void CDIBSprite::DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& target,
+                                       const ScreenRect& clip) {
+  const ScreenRect bounds = clip.CutTo(ScreenRect{0, 0, target.GetWidth(), target.GetHeight()});
   int targetPitch = 0;
   std::uint32_t* targetPixels = nullptr;
   target.Lock(0, targetPitch, targetPixels);
@@ -708,7 +794,7 @@ void CDIBSprite::DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& targ
     const int h = view.picture->GetHeight();
     Clip clip;
     if (!ClipRectangle(offsetX + static_cast<int>(view.x), offsetY + static_cast<int>(view.y), w, h,
-                       target.GetWidth(), target.GetHeight(), clip)) {
+                       bounds, clip)) {
       continue;
     }
     const std::uint32_t* source = view.picture->GetBits(view.frame) +
@@ -727,11 +813,7 @@ void CDIBSprite::WrapPosition() {
   if (velocityY_ > 0 && y_ >= 0) y_ = AddFixed(y_, -height);
 }
 
-bool CDIBSprite::DrawAccelerated(int offsetX, int offsetY, bool advance) {
-  if (particleMode_ != 0) return DrawParticlesAccelerated(offsetX, offsetY, advance);
-  if (picture_ == nullptr) return false;
-  if (advance) Advance(true, wrap_);
-  if (wrap_) WrapPosition();
+bool CDIBSprite::DrawAccelerated(int offsetX, int offsetY) {
   // Grey and mosaic sprites show their effect copy, drawn as the software blends draw them.
   const bool throughEffect = mono_ || mosaic_ >= kMosaicThreshold;
   CDIBitmap* shown = throughEffect ? EffectCopy(true) : picture_.get();
@@ -775,13 +857,10 @@ bool CDIBSprite::DrawAccelerated(int offsetX, int offsetY, bool advance) {
     if (stepY != 0.0f) drawMoved(0.0f, stepY);
     if (stepX != 0.0f && stepY != 0.0f) drawMoved(stepX, stepY);
   }
-  if (advance) AnimateFrames();
   return true;
 }
 
-bool CDIBSprite::DrawParticlesAccelerated(int offsetX, int offsetY, bool advance) {
-  if (!IsParticleDrawingMode(particleMode_) || !particles_.HasPictures()) return true;
-  if (advance) particles_.Advance();
+bool CDIBSprite::DrawParticlesAccelerated(int offsetX, int offsetY) {
   AcceleratedRenderer& renderer = *context_->accelerated;
   for (int i = 0; i < particles_.Count(); ++i) {
     const ParticleField::View view = particles_.ViewOf(i);

@@ -23,6 +23,8 @@
 #include "graphics/CDIBitmap.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/ParticleField.h"
+#include "graphics/SpriteFootprint.h"
+#include "platform/ScreenRect.h"
 
 namespace halcyra {
 
@@ -165,6 +167,14 @@ class CDIBSprite {
   // without target through the renderer, advancing only with advance. False when the sprite is
   // shown but has nothing drawable.
   bool Draw(int offsetX, int offsetY, bool advance, CDIBitmap* target);
+  // Draw in three parts, so that the display learns what a frame changes before it draws:
+  // Step moves the sprite one step as Draw would and says what it will show; Render draws that,
+  // cut to clip (software; the renderer draws it whole), as often as needed or not at all;
+  // FinishStep runs the frame animation, or frees a software sprite that left the screen with
+  // free off screen set. Render gives what Draw would.
+  SpriteFootprint Step(int offsetX, int offsetY, bool advance, CDIBitmap* target);
+  bool Render(const ScreenRect& clip);
+  void FinishStep();
   // Accelerated mode: clears this sprite's render-target frame 0 to 0xFF010101 and draws the
   // scene slots 0 to 29 of table (all but this sprite) into it without advancing. False in
   // software mode or without a render target.
@@ -208,22 +218,38 @@ class CDIBSprite {
     int height = 0;
   };
 
-  static bool ClipRectangle(int left, int top, int width, int height, int targetWidth,
-                            int targetHeight, Clip& clip);
+  // What Step found, for Render and FinishStep.
+  enum class StepKind { kNothing, kFailed, kParticles, kPicture };
+  struct Stepping {
+    StepKind kind = StepKind::kNothing;
+    bool onRenderer = false;
+    bool advance = false;
+    bool onScreen = false;  // software: the picture's own rectangle meets the target
+    CDIBitmap* target = nullptr;
+    int offsetX = 0;
+    int offsetY = 0;
+    int left = 0;  // the picture's top-left corner on the target
+    int top = 0;
+  };
+
+  static bool ClipRectangle(int left, int top, int width, int height, const ScreenRect& bounds,
+                            Clip& clip);
   bool IsValid() const;
   void ResetAfterLoad();
   void ResetDefaults();
   void Advance(bool turn, bool keepTargets);
   void AnimateFrames();
-  bool DrawSoftware(int offsetX, int offsetY, CDIBitmap& target);
-  // Draws the current frame with its top-left corner at (left, top) of target; false when none
-  // of it lies on the target.
-  bool DrawPictureAt(int left, int top, CDIBitmap& target);
+  SpriteFootprint StepParticles();
+  SpriteFootprint PictureFootprint();
+  void DrawSoftware(CDIBitmap& target, const ScreenRect& clip);
+  // Draws the part of the current frame, placed with its top-left corner at (left, top) of
+  // target, that lies inside bounds.
+  void DrawPictureAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds);
   // Draws the clipped part of a picture whose pixels start at source with the blend that its
   // alpha flag, mono, mosaic, opacity and brightness call for.
   void BlendOnto(std::uint32_t* targetPixels, int targetPitch, const Clip& clip,
                  const std::uint32_t* source, int sourcePitch, bool hasAlpha);
-  bool DrawAccelerated(int offsetX, int offsetY, bool advance);
+  bool DrawAccelerated(int offsetX, int offsetY);
   // The current frame greyed (with mono) and, with mosaic, in mosaic blocks that leave the
   // columns and rows short of a whole block transparent: what the sprite shows of its picture
   // under those effects. Made again only when the frame, the effects or the picture's pixels
@@ -231,8 +257,8 @@ class CDIBSprite {
   CDIBitmap* EffectCopy(bool withMosaic);
   void WrapPosition();
   void AnchoredPosition(int left, int top, float& x, float& y) const;
-  void DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& target);
-  bool DrawParticlesAccelerated(int offsetX, int offsetY, bool advance);
+  void DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& target, const ScreenRect& clip);
+  bool DrawParticlesAccelerated(int offsetX, int offsetY);
 
   const GraphicsContext* context_;
   std::minstd_rand* random_;
@@ -298,6 +324,8 @@ class CDIBSprite {
   float angle_ = 0.0f;
   float targetAngle_ = 0.0f;
   float angleStep_ = 0.0f;
+  Stepping stepping_;
+  std::uint64_t particleSteps_ = 0;  // the particles' moves, so that each move shows
 };
 
 }  // namespace halcyra

@@ -64,6 +64,7 @@ bool CDIBitmap::Create(int width, int height, int frames, bool opaque, bool rend
   frameCount_ = frames;
   alpha_ = opaque;
   renderTarget_ = renderTarget;
+  changes_ = ScreenRect{0, 0, width, height};
   revision_ = NextRevision();
   CreateTextures();
   return true;
@@ -201,11 +202,27 @@ bool CDIBitmap::Lock(int frame, int& pitch, std::uint32_t*& pixels) {
 }
 
 bool CDIBitmap::Unlock(int frame) {
+  return UnlockArea(frame, ScreenRect{0, 0, width_, height_});
+}
+
+bool CDIBitmap::UnlockArea(int frame, const ScreenRect& area) {
   if (!HasFrame(frame)) return false;
   const auto index = static_cast<std::size_t>(frame);
   if (index < sync_.size()) sync_[index] = FrameSync::kPixelsNewer;
+  changes_ = changes_.Union(area.CutTo(ScreenRect{0, 0, width_, height_}));
   revision_ = NextRevision();
   return true;
+}
+
+ScreenRect CDIBitmap::ChangedSince(std::uint64_t seen) const {
+  if (seen == revision_) return ScreenRect{};
+  if (seen == changesFrom_) return changes_;
+  return ScreenRect{0, 0, GetWidth(), GetHeight()};
+}
+
+void CDIBitmap::ForgetChanges() {
+  changesFrom_ = revision_;
+  changes_ = ScreenRect{};
 }
 
 AcceleratedTexture* CDIBitmap::GetTexture(int frame) {
@@ -225,6 +242,7 @@ AcceleratedTexture* CDIBitmap::GetTargetSurface(int frame) {
 void CDIBitmap::MarkDrawnByRenderer(int frame) {
   if (HasFrame(frame) && static_cast<std::size_t>(frame) < sync_.size()) {
     sync_[static_cast<std::size_t>(frame)] = FrameSync::kTextureNewer;
+    changes_ = ScreenRect{0, 0, width_, height_};
     revision_ = NextRevision();
   }
 }

@@ -19,6 +19,7 @@
 
 #include "graphics/GraphicsContext.h"
 #include "platform/AcceleratedRenderer.h"
+#include "platform/ScreenRect.h"
 
 namespace halcyra {
 
@@ -84,6 +85,15 @@ class CDIBitmap {
   bool Lock(int frame, int& pitch, std::uint32_t*& pixels);
   // Marks the frame's pixels changed, to be uploaded before the texture is next drawn.
   bool Unlock(int frame);
+  // The same when only the area (surface pixels, cut to the surface) was written: the display
+  // then redraws just that part of the screen.
+  bool UnlockArea(int frame, const ScreenRect& area);
+  // The pixels changed since the surface stood at revision seen, as a rectangle of the surface
+  // (any frame): empty when seen is the current revision, the area marked since the last
+  // ForgetChanges when seen is the revision of that call, else the whole surface.
+  ScreenRect ChangedSince(std::uint64_t seen) const;
+  // The reader of ChangedSince has seen the current pixels: marks gather afresh from here.
+  void ForgetChanges();
 
   // The frame's texture, uploaded first when its pixels changed; null in software mode, when
   // out of range or when the texture could not be made.
@@ -119,6 +129,8 @@ class CDIBitmap {
   std::vector<std::unique_ptr<AcceleratedTexture>> textures_;
   std::vector<FrameSync> sync_;
   std::uint64_t revision_ = 0;
+  std::uint64_t changesFrom_ = 0;  // the revision ForgetChanges last saw
+  ScreenRect changes_;             // marked since then
 };
 
 }  // namespace halcyra

@@ -60,6 +60,11 @@ std::uint32_t Grey(int level) {
 
 int LineHeightFor(int characterWidth) { return characterWidth <= 24 ? 32 : 64; }
 
+// Tells the surface's owner which pixels were written, so that only they are shown again.
+void MarkWritten(const GlyphTextRenderer::Surface& surface, const ScreenRect& box) {
+  if (surface.owner != nullptr) surface.owner->UnlockArea(0, box);
+}
+
 // The Outline pass over a box cut to the surface: the pass itself does not clip.
 void OutlineBox(std::uint32_t colour, const GlyphTextRenderer::Surface& surface, int x, int y,
                 int width, int height) {
@@ -70,12 +75,14 @@ void OutlineBox(std::uint32_t colour, const GlyphTextRenderer::Surface& surface,
   if (right <= left || bottom <= top) return;
   Outline(colour, surface.pixels + static_cast<std::ptrdiff_t>(top) * surface.pitch + left,
           right - left, bottom - top, surface.pitch * 4);
+  MarkWritten(surface, ScreenRect{left, top, right - left, bottom - top});
 }
 
 bool LockFrame0(CDIBitmap& target, GlyphTextRenderer::Surface& surface) {
   if (!target.Lock(0, surface.pitch, surface.pixels)) return false;
   surface.width = target.GetWidth();
   surface.height = target.GetHeight();
+  surface.owner = &target;
   return true;
 }
 
@@ -156,6 +163,8 @@ bool GlyphTextRenderer::DrawGlyph(const TextFont& font, std::uint16_t code, int 
       out[column] = levelPixels_[levels[column]];
     }
   }
+  MarkWritten(surface, ScreenRect{left + firstColumn, top + firstRow, endColumn - firstColumn,
+                                  endRow - firstRow});
   return true;
 }
 
@@ -173,7 +182,6 @@ bool GlyphTextRenderer::DrawCharacter(const CDIBSprite& holder, int x, int y, st
   if (!LockFrame0(target, surface)) return false;
   const bool drawn = DrawOutlined(holder.Font(), code, x, y, holder.CharacterWidth(),
                                   StyleFor(holder.TextColour(), kTypedUnreadOutline), surface);
-  target.Unlock(0);
   return drawn;
 }
 
@@ -234,7 +242,6 @@ bool GlyphTextRenderer::TypeText(CDIBSprite& holder, int columns, int rows, CDIB
   }
   holder.SetPlaced(t.originX + t.x, t.originY + t.y);
   holder.SetIndent(t.indent);
-  if (draws) target->Unlock(0);
   return target != nullptr;
 }
 

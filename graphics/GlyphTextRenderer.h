@@ -73,6 +73,9 @@ class GlyphTextRenderer final : public TextRenderer {
     int pitch = 0;
     int width = 0;
     int height = 0;
+    // The surface these pixels belong to (frame 0), told of every box written so that only
+    // those are shown again; null for plain memory.
+    CDIBitmap* owner = nullptr;
   };
 
   // errors may be null (reports are dropped).

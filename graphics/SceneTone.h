@@ -13,6 +13,8 @@ struct SceneTone {
   int darkness = 0;
   // The screen brightness, -128..127: the frame is darkened by twice it (0 none).
   int brightness = 0;
+
+  bool operator==(const SceneTone&) const = default;
 };
 
 }  // namespace halcyra

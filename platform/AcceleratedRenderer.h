@@ -74,6 +74,9 @@ class AcceleratedRenderer {
   // Shows the screen's finished frame in the window; the frame is kept until the next scene
   // drawn into the screen.
   virtual bool Present() = 0;
+  // A frame passed that changed nothing: the window keeps the frame shown last. The default shows
+  // it again; a window's renderer leaves it alone, one that records frames counts it.
+  virtual bool PresentUnchanged() { return Present(); }
 
   // Copies the pixels of source (a render-target texture) or, when source is null, of the
   // screen's last finished frame into pixels (the source's size, pitch in pixels). False when the

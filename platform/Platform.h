@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/PopupMenu.h"
+#include "platform/ScreenRect.h"
 
 namespace halcyra {
 
@@ -157,6 +159,15 @@ class Platform {
   // Shows one finished 32-bit frame (0xAARRGGBB, rows top to bottom) in the window's client area.
   // pitch is in pixels. The pixels are copied before the call returns.
   virtual void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) = 0;
+  // The same for a frame that differs from the one presented before only inside the changed
+  // rectangles; with none, nothing changed, yet a frame passed (a platform that records frames
+  // counts it). The window shows the rest of the frame presented before, so a window that lost
+  // its picture must be given the whole frame. The default presents the whole frame.
+  virtual void PresentFrameArea(const std::uint32_t* pixels, int width, int height, int pitch,
+                                std::span<const ScreenRect> changed) {
+    static_cast<void>(changed);
+    PresentFrame(pixels, width, height, pitch);
+  }
 
   // The accelerated renderer of the open window, owned by the platform until the window closes;
   // null when there is none worth using (then frames are composed in software).

@@ -74,6 +74,7 @@ std::unique_ptr<SdlAcceleratedRenderer> SdlAcceleratedRenderer::CreateOffscreen(
   }
   auto offscreen = std::make_unique<SdlAcceleratedRenderer>(renderer, width, height);
   offscreen->ownedSurface_ = surface;
+  offscreen->presentsUnchangedFrames_ = true;
   return offscreen;
 }
 
@@ -145,6 +146,10 @@ bool SdlAcceleratedRenderer::Present() {
   if (beforePresent_) beforePresent_();
   SDL_RenderPresent(renderer_);
   return copied;
+}
+
+bool SdlAcceleratedRenderer::PresentUnchanged() {
+  return presentsUnchangedFrames_ ? Present() : true;
 }
 
 bool SdlAcceleratedRenderer::ReadPixels(AcceleratedTexture* source, std::uint32_t* pixels,

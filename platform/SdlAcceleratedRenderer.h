@@ -45,6 +45,9 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   bool DrawQuad(AcceleratedTexture& texture, const QuadPlacement& placement) override;
   bool EndScene() override;
   bool Present() override;
+  // A window's renderer leaves the window alone; an offscreen one presents the frame again, so
+  // that whoever records its frames sees every frame.
+  bool PresentUnchanged() override;
   bool ReadPixels(AcceleratedTexture* source, std::uint32_t* pixels, int pitch) override;
 
   // Runs just before every Present shows the screen, after the frame was copied to it (the
@@ -67,6 +70,7 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   SDL_Texture* frame_ = nullptr;         // the screen's frame, screenWidth_ x screenHeight_
   std::string lastError_;
   std::function<void()> beforePresent_;
+  bool presentsUnchangedFrames_ = false;
 };
 
 }  // namespace halcyra

@@ -366,6 +366,26 @@ bool SdlPlatform::SetCursorFile(const std::string& hostPath, std::string& error)
 void SdlPlatform::PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) {
   if (texture_ == nullptr || width != clientWidth_ || height != clientHeight_) return;
   SDL_UpdateTexture(texture_, nullptr, pixels, pitch * static_cast<int>(sizeof(std::uint32_t)));
+  ShowSoftwareFrame();
+}
+
+void SdlPlatform::PresentFrameArea(const std::uint32_t* pixels, int width, int height, int pitch,
+                                   std::span<const ScreenRect> changed) {
+  if (texture_ == nullptr || width != clientWidth_ || height != clientHeight_) return;
+  // The window still shows the accelerated renderer's last frame: it needs the whole picture.
+  if (acceleratedFrameShown_) return PresentFrame(pixels, width, height, pitch);
+  if (changed.empty()) return;
+  const int pitchBytes = pitch * static_cast<int>(sizeof(std::uint32_t));
+  for (const ScreenRect& rect : changed) {
+    const SDL_Rect area{rect.left, rect.top, rect.width, rect.height};
+    SDL_UpdateTexture(texture_, &area,
+                      pixels + static_cast<std::ptrdiff_t>(rect.top) * pitch + rect.left,
+                      pitchBytes);
+  }
+  ShowSoftwareFrame();
+}
+
+void SdlPlatform::ShowSoftwareFrame() {
   acceleratedFrameShown_ = false;
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -507,6 +527,9 @@ AcceleratedRenderer* SdlPlatform::Accelerated() {
   if (!acceleratedChecked_) {
     acceleratedChecked_ = true;
     if (SdlAcceleratedRenderer::IsUsable(renderer_)) {
+      // Frames shown between two refreshes of the display would tear; a driver without the
+      // choice presents at once, as before.
+      SDL_RenderSetVSync(renderer_, 1);
       accelerated_ =
           std::make_unique<SdlAcceleratedRenderer>(renderer_, clientWidth_, clientHeight_);
       accelerated_->SetBeforePresent([this]() {

@@ -60,8 +60,12 @@ class SdlPlatform : public Platform {
   std::string RunDialog(Dialog& dialog, PlatformEvents& sink) override;
   bool SetCursorFile(const std::string& hostPath, std::string& error) override;
   void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) override;
+  // Uploads only the changed rectangles; with none the window is left as it is.
+  void PresentFrameArea(const std::uint32_t* pixels, int width, int height, int pitch,
+                        std::span<const ScreenRect> changed) override;
   // Made on first request from the window's renderer when that renderer qualifies
-  // (SdlAcceleratedRenderer::IsUsable); released when the window closes.
+  // (SdlAcceleratedRenderer::IsUsable), presenting in step with the display's refresh where the
+  // driver offers it; released when the window closes.
   AcceleratedRenderer* Accelerated() override;
 
  private:
@@ -73,6 +77,8 @@ class SdlPlatform : public Platform {
   void DrawOverlays();
   void PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer, std::vector<SDL_Event>& deferred);
   void DrawLastFrame();
+  // Shows the streaming texture, with the open menu or dialog over it.
+  void ShowSoftwareFrame();
   // The window's ImGui, made on first use; null when it cannot draw.
   ImGuiLayer* WindowImGui();
   // Run a box until it is answered; false when it could not be drawn.

@@ -2,9 +2,18 @@
 // mosaic blocks, a grey standing character, a scrolling band, letterbox bars and the page-mode
 // darkness. The accelerated renderer runs on SDL's software renderer here, as in CI, and its
 // frame is read back for the headless capture.
+//
+// Then a message page in software, as the game waits or types: the same page composed whole, a
+// frame that changes nothing, and a frame that types one character (a glyph's box of the text
+// surface written and marked, as the text renderer does). These time the compositor and the
+// window copy; the present is left out, since the headless platform's capture of a whole frame
+// is no part of the game's work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/ScreenCopy.h"
@@ -25,17 +34,29 @@ constexpr int kHeight = 600;
 // platform's present.
 class WindowPainter : public halcyra::ScreenPainter {
  public:
-  WindowPainter(halcyra::Platform& platform, const CDIB& display)
+  WindowPainter(halcyra::Platform& platform, CDIB& display)
       : platform_(platform), display_(display), window_(kWidth * kHeight) {}
   void PaintScreen() override {
-    halcyra::CopyBackBufferToWindow(display_.BackBuffer(), display_.GetShakeX(),
-                                    display_.GetShakeY(), display_.GetZoom(), window_.data());
+    CopyChanges();
     platform_.PresentFrame(window_.data(), kWidth, kHeight, kWidth);
+  }
+
+  // What the main window copies of a composed frame: only the areas it did not show yet.
+  void CopyChanges() {
+    const halcyra::DirtyRegion area = display_.UnshownArea();
+    const std::uint32_t* backBuffer = std::as_const(display_).BackBuffer();
+    if (area.IsWhole()) {
+      halcyra::CopyBackBufferToWindow(backBuffer, display_.GetShakeX(), display_.GetShakeY(),
+                                      display_.GetZoom(), window_.data());
+    } else {
+      halcyra::CopyBackBufferAreas(backBuffer, area.Rects(), window_.data());
+    }
+    display_.MarkShown();
   }
 
  private:
   halcyra::Platform& platform_;
-  const CDIB& display_;
+  CDIB& display_;
   std::vector<std::uint32_t> window_;
 };
 
@@ -86,5 +107,92 @@ void BM_EffectsSceneFrame(benchmark::State& state) {
   state.SetLabel(accelerated ? "accelerated frames" : "software frames");
 }
 BENCHMARK(BM_EffectsSceneFrame)->Arg(0)->Arg(1);
+
+// A message page as the demo shows it: an opaque background, a standing character, the
+// half-transparent message window and its text surface, and the key-wait icon.
+class PageScene {
+ public:
+  PageScene() : painter_(platform_, display_) {
+    halcyra::SetHasMmx(halcyra::DetectSimd());
+    platform_.OpenWindow(kWidth, kHeight);
+    ready_ = display_.Init(platform_, painter_, true);
+    sprites_ = std::make_unique<halcyra::SpriteTable>(display_.Context(), 1);
+    display_.SetSprites(sprites_.get());
+    Gradient((*sprites_)[0], kWidth, kHeight);
+    Gradient((*sprites_)[12], 300, 500);
+    (*sprites_)[12].SetPosition(250, 60);
+    Gradient((*sprites_)[30], 760, 170);
+    (*sprites_)[30].SetPosition(20, 410);
+    (*sprites_)[30].SetOpacity(160);
+    (*sprites_)[33].CreateBox(720, 130, 1, false, false);
+    (*sprites_)[33].SetPosition(40, 440);
+    Gradient((*sprites_)[60], 24, 24);
+    (*sprites_)[60].SetPosition(740, 560);
+    Frame(true);
+  }
+  ~PageScene() { sprites_.reset(); }
+  PageScene(const PageScene&) = delete;
+  PageScene& operator=(const PageScene&) = delete;
+
+  bool Ready() const { return ready_; }
+
+  // One composed frame with its window copy; whole: composed whole, as every frame was before
+  // the compositor learnt to redraw only changes.
+  void Frame(bool whole) {
+    platform_.Sleep(CDIB::kFrameInterval);
+    if (whole) display_.BackBufferSurface();
+    display_.DrawFrame(true, false, true);
+    painter_.CopyChanges();
+  }
+
+  // Writes the next glyph box (24 x 26 pixels) of the text surface and marks it, as the text
+  // renderer does for a typed character.
+  void TypeCharacter() {
+    halcyra::CDIBitmap& text = *(*sprites_)[33].GetSurface();
+    int pitch = 0;
+    std::uint32_t* pixels = nullptr;
+    text.Lock(0, pitch, pixels);
+    const halcyra::ScreenRect box{(column_ % 28) * 24, (column_ / 28 % 4) * 32, 24, 26};
+    const std::uint32_t ink = 0xFF000000u | static_cast<std::uint32_t>(column_ * 9973);
+    for (int y = box.top; y < box.Bottom(); ++y) std::fill_n(pixels + y * pitch + box.left, 24, ink);
+    text.UnlockArea(0, box);
+    ++column_;
+  }
+
+ private:
+  halcyra::HeadlessPlatform platform_;
+  CDIB display_;
+  WindowPainter painter_;
+  std::unique_ptr<halcyra::SpriteTable> sprites_;
+  bool ready_ = false;
+  int column_ = 0;
+};
+
+void BM_PageFrameWhole(benchmark::State& state) {
+  PageScene scene;
+  if (!scene.Ready()) return state.SkipWithError("the display could not be made");
+  for (auto _ : state) scene.Frame(true);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageFrameWhole);
+
+void BM_PageFrameUnchanged(benchmark::State& state) {
+  PageScene scene;
+  if (!scene.Ready()) return state.SkipWithError("the display could not be made");
+  for (auto _ : state) scene.Frame(false);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageFrameUnchanged);
+
+void BM_PageFrameTypingOneCharacter(benchmark::State& state) {
+  PageScene scene;
+  if (!scene.Ready()) return state.SkipWithError("the display could not be made");
+  for (auto _ : state) {
+    scene.TypeCharacter();
+    scene.Frame(false);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageFrameTypingOneCharacter);
 
 }  // namespace

@@ -21,5 +21,9 @@ int main(int argc, char** argv) {
         .Write(std::filesystem::path(options.form.executablePath).parent_path().string());
   }
   for (int i = 1; i < argc; ++i) options.form.arguments.emplace_back(argv[i]);
-  return halcyra::RunProgram(options, [] { return std::make_unique<halcyra::SdlPlatform>(); });
+  // The software build copies finished frames to the window and needs no graphics driver.
+  const auto renderer = options.form.forceSoftware ? halcyra::WindowRenderer::kSoftware
+                                                   : halcyra::WindowRenderer::kBestOffered;
+  return halcyra::RunProgram(options,
+                             [renderer] { return std::make_unique<halcyra::SdlPlatform>(renderer); });
 }

@@ -1,9 +1,11 @@
 #include "platform/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/CursorFile.h"
@@ -62,9 +64,37 @@ DisplayMode ModeFromSdl(const SDL_DisplayMode& mode) {
                      mode.refresh_rate, mode.format};
 }
 
+// Graphics hardware shows itself as device nodes (the kernel's render and card nodes, or the
+// NVIDIA driver's). Without any, every OpenGL driver rasterizes in software, and asking it would
+// load it for nothing.
+bool HasGraphicsDevice() {
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error) ||
+         std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+// An OpenGL renderer whose driver names itself as one of Mesa's software rasterizers, or a
+// renderer SDL itself marks as software.
+bool RasterizesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is current after its creation, so the driver can be asked its name.
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(GL_RENDERER));
+  if (name == nullptr) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (std::strstr(name, software) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(WindowRenderer choice) : rendererChoice_(choice) {
   // Closing the window must ask the player first, so SDL may not turn it into a quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -84,8 +114,7 @@ bool SdlPlatform::OpenWindow(int clientWidth, int clientHeight) {
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                              clientHeight, SDL_WINDOW_SHOWN);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = CreateWindowRenderer();
   if (renderer_ != nullptr) {
     // Full screen keeps the 800 x 600 picture in the screen's top-left corner, one to one.
     SDL_RenderSetLogicalSize(renderer_, clientWidth, clientHeight);
@@ -102,6 +131,17 @@ bool SdlPlatform::OpenWindow(int clientWidth, int clientHeight) {
   clientWidth_ = clientWidth;
   clientHeight_ = clientHeight;
   return true;
+}
+
+SDL_Renderer* SdlPlatform::CreateWindowRenderer() {
+  if (rendererChoice_ == WindowRenderer::kBestOffered && HasGraphicsDevice()) {
+    SDL_Renderer* best = SDL_CreateRenderer(window_, -1, 0);
+    if (best != nullptr && !RasterizesInSoftware(best)) return best;
+    if (best != nullptr) SDL_DestroyRenderer(best);
+  }
+  // Without this SDL would back the window's surface with a texture of the graphics driver.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 }
 
 // Black until the first frame: a box raised before it shows over a black screen.

@@ -24,9 +24,14 @@ union SDL_Event;
 
 namespace halcyra {
 
+// How the window's renderer is chosen. kBestOffered: the best SDL offers, unless its graphics
+// driver rasterizes in software; kSoftware: SDL's software renderer, always (the software build,
+// which composes every pixel itself and only copies its frames to the window).
+enum class WindowRenderer { kBestOffered, kSoftware };
+
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform();
+  explicit SdlPlatform(WindowRenderer choice = WindowRenderer::kBestOffered);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -70,6 +75,12 @@ class SdlPlatform : public Platform {
 
  private:
   void Dispatch(const SDL_Event& event, PlatformEvents& sink);
+  // The window's renderer by rendererChoice_; a graphics driver that rasterizes in software (no
+  // graphics device at all, a virtual display) is passed over for SDL's software renderer, which shows
+  // frames through the window system's shared memory: such a driver draws no faster than the
+  // compositor, costs tens of megabytes of code generator and more processor time per present
+  // than a frame's own composition. Null when none can be made.
+  SDL_Renderer* CreateWindowRenderer();
   void CentreWindow();
   void ClearTexture(int height);
   void RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred);
@@ -87,6 +98,7 @@ class SdlPlatform : public Platform {
   bool RunBoxInWindow(MessageBoxDialog& dialog, SDL_Window* window, SDL_Renderer* renderer);
   void PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>& deferred, bool ownWindow);
 
+  WindowRenderer rendererChoice_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -186,6 +186,7 @@ void CDIB::StepSprites(bool advance, CDIBitmap* target) {
 // rectangle redraw everything when anything about them changes, and in software whenever they
 // are drawn at all (their drawing depends on the area it is cut to).
 void CDIB::NoteChange(const SpriteFootprint& before, const SpriteFootprint& now) {
+  if (!before.drawn && !now.drawn) return;
   if (now.drawn && now.wholeScreen && !UseDirect3D()) return changed_.MarkWhole();
   if (before == now) return;
   if ((before.drawn && before.wholeScreen) || (now.drawn && now.wholeScreen)) {

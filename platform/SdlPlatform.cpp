@@ -331,6 +331,7 @@ bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
     box.BuildFrame(dialog, clientWidth_, clientHeight_);
     DrawLastFrame();
     box.Draw();
+    windowHoldsFrame_ = false;
     SDL_RenderPresent(renderer_);
     SDL_Delay(kModalFrame);
   }
@@ -422,11 +423,30 @@ void SdlPlatform::PresentFrameArea(const std::uint32_t* pixels, int width, int h
                       pixels + static_cast<std::ptrdiff_t>(rect.top) * pitch + rect.left,
                       pitchBytes);
   }
-  ShowSoftwareFrame();
+  if (!RedrawsInPlace()) return ShowSoftwareFrame();
+  for (const ScreenRect& rect : changed) {
+    const SDL_Rect area{rect.left, rect.top, rect.width, rect.height};
+    SDL_RenderCopy(renderer_, texture_, &area, &area);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// SDL's software renderer draws into the window's own surface, which keeps its pixels from one
+// present to the next; at one window pixel per frame pixel, with nothing else drawn over the
+// frame since, the changed rectangles alone bring it up to date.
+bool SdlPlatform::RedrawsInPlace() const {
+  SDL_RendererInfo info{};
+  if (!windowHoldsFrame_ || SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  return (info.flags & SDL_RENDERER_SOFTWARE) != 0 && width == clientWidth_ &&
+         height == clientHeight_;
 }
 
 void SdlPlatform::ShowSoftwareFrame() {
   acceleratedFrameShown_ = false;
+  windowHoldsFrame_ = true;
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   DrawOverlays();
@@ -488,7 +508,10 @@ void SdlPlatform::DrawLastFrame() {
   }
 }
 
+// A menu or dialog drawn over the frame stays in the window until the whole frame is shown again.
 void SdlPlatform::DrawOverlays() {
+  const bool menuOpen = popupMenu_ != nullptr && popupMenu_->IsOpen();
+  if (openDialog_ != nullptr || menuOpen) windowHoldsFrame_ = false;
   if (openDialog_ != nullptr) {
     openDialog_->Draw();
     dialogDrawn_ = true;
@@ -574,6 +597,7 @@ AcceleratedRenderer* SdlPlatform::Accelerated() {
           std::make_unique<SdlAcceleratedRenderer>(renderer_, clientWidth_, clientHeight_);
       accelerated_->SetBeforePresent([this]() {
         acceleratedFrameShown_ = true;
+        windowHoldsFrame_ = false;
         DrawOverlays();
       });
     }

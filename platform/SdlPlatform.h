@@ -90,6 +90,9 @@ class SdlPlatform : public Platform {
   void DrawLastFrame();
   // Shows the streaming texture, with the open menu or dialog over it.
   void ShowSoftwareFrame();
+  // The window shows the streaming texture as it stood before the last upload, and the changed
+  // rectangles can be drawn into it where they are.
+  bool RedrawsInPlace() const;
   // The window's ImGui, made on first use; null when it cannot draw.
   ImGuiLayer* WindowImGui();
   // Run a box until it is answered; false when it could not be drawn.
@@ -111,6 +114,7 @@ class SdlPlatform : public Platform {
   SDL_Cursor* cursor_ = nullptr;       // the cursor made from a file, while it is shown
   bool acceleratedChecked_ = false;
   bool acceleratedFrameShown_ = false;  // the accelerated renderer presented the last frame
+  bool windowHoldsFrame_ = false;  // the last present showed the streaming texture alone
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   bool videoReady_ = false;

@@ -92,17 +92,13 @@ void CDIB::ExposeWindow() {
 DirtyRegion CDIB::UnshownArea() const {
   DirtyRegion area = unshown_;
   const bool copyMoves = shakeX_ != 0 || shakeY_ != 0 || zoom_ > kZoomThreshold;
-  const bool copyChanged = shakeX_ != shownShakeX_ || shakeY_ != shownShakeY_ ||
-                           zoom_ != shownZoom_;
-  if (copyMoves || copyChanged) area.MarkWhole();
+  if (copyMoves || !(CurrentCopy() == shownCopy_)) area.MarkWhole();
   return area;
 }
 
 void CDIB::MarkShown() {
   unshown_.Clear();
-  shownShakeX_ = shakeX_;
-  shownShakeY_ = shakeY_;
-  shownZoom_ = zoom_;
+  shownCopy_ = CurrentCopy();
 }
 
 bool CDIB::IsReady() const { return UseDirect3D() || backBuffer_.IsValid(); }
@@ -274,8 +270,7 @@ void CDIB::DarkenScreen(const ScreenRect& area) {
 bool CDIB::ComposeAccelerated(bool advance, bool noPresent) {
   AcceleratedRenderer& renderer = *context_.accelerated;
   changed_.Clear();
-  const bool copyChanged = shakeX_ != composedShakeX_ || shakeY_ != composedShakeY_ ||
-                           zoom_ != composedZoom_;
+  const bool copyChanged = !(CurrentCopy() == composedCopy_);
   if (exposed_ || composeWhole_ || copyChanged || !(tone_ == composedTone_)) {
     changed_.MarkWhole();
   }
@@ -288,9 +283,7 @@ bool CDIB::ComposeAccelerated(bool advance, bool noPresent) {
   composeWhole_ = false;
   exposed_ = false;
   composedTone_ = tone_;
-  composedShakeX_ = shakeX_;
-  composedShakeY_ = shakeY_;
-  composedZoom_ = zoom_;
+  composedCopy_ = CurrentCopy();
   if (!renderer.BeginScene(sceneTexture_.get(), kAcceleratedClearColour)) {
     FinishSprites();
     return true;

@@ -143,6 +143,15 @@ class CDIB {
   CDIBitmap& BackBufferSurface();
 
  private:
+  // What moves the finished frame on its way to the window.
+  struct WindowCopy {
+    int shakeX = 0;
+    int shakeY = 0;
+    int zoom = 0;
+    bool operator==(const WindowCopy&) const = default;
+  };
+
+  WindowCopy CurrentCopy() const { return WindowCopy{shakeX_, shakeY_, zoom_}; }
   bool PaceFrame(bool wait);
   int SceneOffsetX(int slot) const;
   // Every sprite takes its step (onto target, or the renderer when null) and the changes of
@@ -184,12 +193,8 @@ class CDIB {
   bool composeWhole_ = true;  // the back buffer or the scene is not the last frame composed
   bool exposed_ = true;       // the window does not show the last frame composed
   SceneTone composedTone_;
-  int composedShakeX_ = 0;  // the window copy of the last frame composed or shown
-  int composedShakeY_ = 0;
-  int composedZoom_ = 0;
-  int shownShakeX_ = 0;
-  int shownShakeY_ = 0;
-  int shownZoom_ = 0;
+  WindowCopy composedCopy_;  // the window copy of the last frame composed, and of the last shown
+  WindowCopy shownCopy_;
   bool windowed_ = true;
   int shakeY_ = 0;
   int shakeX_ = 0;

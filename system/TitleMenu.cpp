@@ -8,6 +8,8 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"
+#include "system/ExtrasMenu.h"
+#include "system/ExtrasScreen.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
@@ -23,6 +25,7 @@ constexpr int kLastClearedSlot = 169;
 constexpr int kEntryX = 512;
 constexpr int kEntryY = 267;
 constexpr int kExtrasFlag = 2000;
+constexpr int kExtrasStartFlag = 1023;
 constexpr int kMusicChannel = 0;
 constexpr int kMusicFadeStep = -5;
 constexpr int kStandardTextSize = 0;  // the 24-pixel text
@@ -102,6 +105,20 @@ void StartMusic(CScript& script) {
 // What a click on the hovered entry did.
 enum class Choice { kStay, kStart, kLoaded };
 
+// The extras; a game whose extras set F1023 to 1 or 2 starts a new game with that flag kept.
+Choice OpenExtras(Menu& menu) {
+  if (!RunExtras(menu.script)) return Choice::kStay;
+  GameState& state = *menu.engine.state;
+  const std::uint8_t start = state.flags[kExtrasStartFlag];
+  if (start == 1 || start == 2) {
+    StartNewGame(menu);
+    state.flags[kExtrasStartFlag] = start;
+    return Choice::kStart;
+  }
+  DrawMenu(menu);
+  return Choice::kStay;
+}
+
 Choice Choose(Menu& menu) {
   switch (menu.hovered) {
     case kEntryStart:
@@ -113,9 +130,9 @@ Choice Choose(Menu& menu) {
     case kEntryEnd:
       if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->CloseProgram();
       return Choice::kStay;
-    case kEntryExtras:
+    case kEntryExtras: return OpenExtras(menu);
     case kEntryOptions:
-      // Their screens come later: the menu is drawn again.
+      // Its screen comes later: the menu is drawn again.
       DrawMenu(menu);
       return Choice::kStay;
     default: return Choice::kStay;
@@ -147,7 +164,7 @@ void Leave(Menu& menu) {
 
 }  // namespace
 
-bool ExtrasEnabled(const Engine& engine) { return engine.state->flags[kExtrasFlag] != 0; }
+bool ExtrasEnabled(const Engine& engine) { return engine.state->flags[kExtrasFlag] != 0 || ExtrasAllOn(engine); }
 
 int PreviousTitleEntry(int entry, bool extrasEnabled) {
   const int previous = entry <= 0 ? kEntryEnd : entry - 1;

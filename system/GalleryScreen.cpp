@@ -108,11 +108,19 @@ void LoadArrows(ExtrasScreen& screen) {
   }
 }
 
+bool PageHasGroups(const Gallery& gallery) {
+  for (int position = 0; position < ExtrasTables::kGroupsPerPage; ++position) {
+    if (!gallery.screen.Tables().Group(GroupOf(gallery, position)).empty()) return true;
+  }
+  return false;
+}
+
 void DrawPage(Gallery& gallery) {
   ExtrasScreen& screen = gallery.screen;
   screen.DrawFrame("cg\\_OmCgBack.bmp", kExtrasGallery, kReturnX, kReturnY);
+  // A page without groups needs no sheet: a game supplies sheets only for the pages it fills.
   CDIBSprite& sheet = screen.Sprite(kSheetSlot);
-  sheet.Load("cg\\_OmCg" + std::to_string(gallery.page + 1) + ".psd");
+  if (PageHasGroups(gallery)) sheet.Load("cg\\_OmCg" + std::to_string(gallery.page + 1) + ".psd");
   for (int position = 0; position < ExtrasTables::kGroupsPerPage; ++position) DrawGroup(gallery, sheet, position);
   sheet.Release();
   screen.DrawCompletion(GalleryCompletion(screen));

@@ -177,6 +177,7 @@ int NextTitleEntry(int entry, bool extrasEnabled) {
 }
 
 bool TitleMenu(CScript& script) {
+  script.ConsumeToken();
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return true;
   engine.titleMenuActive = true;

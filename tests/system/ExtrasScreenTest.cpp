@@ -231,6 +231,14 @@ TEST_F(ExtrasTest, TheTitleMenusExtrasEntryOpensTheExtrasOnlyWithF2000) {
   }
 }
 
+TEST_F(ExtrasTest, PlayGoesOnAfterTheMenuWhenANewGameStarts) {
+  ASSERT_TRUE(Load("menu\r\nA=3\r\n"));
+  steps_ = {Idle(), ClickAt(512 + 10, 280)};
+  ASSERT_TRUE(script_.Tick());
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(Variable('A'), 3);
+}
+
 class AffectionTest : public ExtrasTest {
  protected:
   AffectionTest() {

@@ -233,7 +233,8 @@ TEST_F(ExtrasTest, TheTitleMenusExtrasEntryOpensTheExtrasOnlyWithF2000) {
 
 TEST_F(ExtrasTest, PlayGoesOnAfterTheMenuWhenANewGameStarts) {
   ASSERT_TRUE(Load("menu\r\nA=3\r\n"));
-  steps_ = {Idle(), ClickAt(512 + 10, 280)};
+  // A menu opened again would meet the closing window instead of going on.
+  steps_ = {Idle(), ClickAt(512 + 10, 280), [this] { host_.closing = true; }};
   ASSERT_TRUE(script_.Tick());
   ASSERT_TRUE(script_.Tick());
   EXPECT_EQ(Variable('A'), 3);

@@ -240,6 +240,36 @@ TEST_F(ExtrasTest, PlayGoesOnAfterTheMenuWhenANewGameStarts) {
   EXPECT_EQ(Variable('A'), 3);
 }
 
+// The music tab is the third of the strip at (382, 6); the track at (300, 200), stop at (352, 529).
+TEST_F(ExtrasTest, TheMusicRoomPlaysAnUnlockedTrackAndStopsItAndTheExtrasMusicComesBack) {
+  folder_.Write("scr/music.txt", "0 m1 1400 300 200\r\n1 m2 1401 300 300\r\n");
+  engine_.state->flags[1400] = 1;
+  for (const char* sound : {"wav/m1.wav", "wav/m2.wav", "wav/bgm12.wav", "wav/bgm00.wav"}) {
+    folder_.Write(sound, soundtest::PcmWave(1, 44100, 16, std::string(44100, '\x03')));
+  }
+  folder_.Write("cg/_Om_Mu.psd", ButtonPsd(400, 40, 3, 200, 290));
+  folder_.Write("cg/_OmMu00.psd", ButtonPsd(200, 40, 2, 0, 200));
+  folder_.Write("cg/_OmMu01.psd", ButtonPsd(200, 40, 2, 0, 200));
+  folder_.Write("cg/_OmMuStop.psd", ButtonPsd(100, 40, 2, 0, 100));
+  CDSB& music = (*engine_.channels)[0];
+  std::string playing;
+  bool lockedShown = true;
+  int playingCell = -1;
+  int fadeStep = 0;
+  steps_ = {Idle(), ClickAt(632, 20), Idle(), [&] { lockedShown = engine_.sprites->At(151).GetSurface() != nullptr; },
+            ClickAt(400, 220), Idle(), [&] {
+              playing = music.GetName();
+              playingCell = engine_.sprites->At(150).GetFrame();
+            },
+            ClickAt(400, 545), Idle(), [&] { fadeStep = music.GetFadeStep(); }, Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  EXPECT_FALSE(lockedShown);
+  EXPECT_NE(playing.find("m1"), std::string::npos) << playing;
+  EXPECT_EQ(playingCell, 1);
+  EXPECT_EQ(fadeStep, -5);
+  EXPECT_NE(music.GetName().find("bgm00"), std::string::npos) << music.GetName();  // the title's again
+}
+
 class AffectionTest : public ExtrasTest {
  protected:
   AffectionTest() {

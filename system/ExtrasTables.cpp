@@ -1,6 +1,7 @@
 #include "system/ExtrasTables.h"
 
 #include <charconv>
+#include <limits>
 #include <span>
 
 #include "script/CScript.h"
@@ -13,6 +14,9 @@ namespace {
 constexpr char kBlanks[] = " \t";
 constexpr std::size_t kMaxNameBytes = 63;
 constexpr int kMaxPosition = 10000;
+// An entry's piece of the sheet is at most the screen.
+constexpr int kMaxWidth = 800;
+constexpr int kMaxHeight = 600;
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -92,9 +96,10 @@ void ExtrasTables::ParseRecollections(std::string_view text, const BadLine& badL
     Recollection recollection;
     if (fields.size() != 8 || !ReadNumber(fields[0], 0, kRecollections - 1, entry) ||
         !ReadFlag(fields[1], recollection.flag) || !ReadName(fields[2], recollection.script) ||
-        !ReadPosition(fields[3], recollection.value) || !ReadPosition(fields[4], recollection.x) ||
-        !ReadPosition(fields[5], recollection.y) || !ReadNumber(fields[6], 1, kMaxPosition, recollection.width) ||
-        !ReadNumber(fields[7], 1, kMaxPosition, recollection.height)) {
+        !ReadNumber(fields[3], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), recollection.value) ||
+        !ReadPosition(fields[4], recollection.x) || !ReadPosition(fields[5], recollection.y) ||
+        !ReadNumber(fields[6], 1, kMaxWidth, recollection.width) ||
+        !ReadNumber(fields[7], 1, kMaxHeight, recollection.height)) {
       return false;
     }
     Recollection& slot = recollections_[static_cast<std::size_t>(entry)];

@@ -9,7 +9,8 @@
 //   scr\kaisou.txt   ENTRY FLAG SCRIPT VALUE X Y WIDTH HEIGHT
 //                                            recollection 0..95 (16 a page): the script it
 //                                            plays, the value it gets in L, and its place on
-//                                            the list (cut from the page's sheet picture)
+//                                            the list (cut from the page's sheet picture, at
+//                                            most 800 x 600)
 //   scr\music.txt    TRACK FILE FLAG X Y     music room track 0..17: its sound and button place
 //   scr\voice.txt    ENTRY FILE FLAG X Y     voice room entry 0..14: its voice and button place
 //

@@ -14,6 +14,7 @@
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/MessagePage.h"
 #include "script/ScriptHost.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
@@ -86,7 +87,11 @@ void ReturnToExtras(CScript& script) {
   Engine& engine = script.GetEngine();
   engine.titleMenuActive = true;
   if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->ShowReplayExit(false);
-  if (engine.sprites != nullptr) ReleaseSlots(engine, 0, kLastOverlaySlot);
+  if (engine.sprites != nullptr) {
+    ReleaseSlots(engine, 0, kLastOverlaySlot);
+    // A replay ended by `change` in fast-forward leaves no indicator over the list.
+    engine.sprites->At(message_slots::kIndicator).Release();
+  }
   if (engine.channels != nullptr) {
     for (const int channel : kEffectChannels) (*engine.channels)[channel].SetVolume(engine.settings.volume.se, true);
     (*engine.channels)[kVoiceChannel].SetVolume(engine.settings.volume.voice, true);

@@ -71,28 +71,33 @@ std::string SpriteName(const Engine& engine, int slot) {
   return sprite.GetSurface() == nullptr ? std::string() : sprite.GetFileName();
 }
 
-// Run 1: start, four waits to the choice, the lighthouse, its line and the event picture's line,
-// where the window is closed. Run 2: the extras from the title (entry 2, shown since F2000), the
-// second group, the recollection tab and its entry; the replay's waits are answered until
+// Run 1: start, four waits to the choice, a click toward its first bar (either branch shows an
+// event picture: the harbour, group 0, or the lighthouse, group 1), and the next line, where the
+// window is closed. Run 2: the extras from the title (entry 2, shown since F2000), the group of
+// the picture seen, the recollection tab and its entry; the replay's waits are answered until
 // kaisou_end, then the list is left.
 TEST_F(DemoExtrasTest, ASeenPictureIsInTheGalleryAfterAQuitAndTheRecollectionComesBackToItsList) {
   std::string firstRun = "wait click 600 285\n";
   for (int wait = 0; wait < 4; ++wait) firstRun += "wait click 400 300\n";
   firstRun += "wait click 400 138\nwait click 400 500\nwait close\n+0 box はい\n";
-  bool lighthouseShown = false;
+  std::string seen;
   Play(firstRun, 3000, [&](const Engine& engine) {
-    lighthouseShown = lighthouseShown || SpriteName(engine, 0) == "cg\\ev_lighthouse.psd";
+    const std::string picture = SpriteName(engine, 0);
+    if (seen.empty() && picture.starts_with("cg\\ev_")) seen = picture;
   });
-  ASSERT_TRUE(lighthouseShown);
-  EXPECT_EQ(SystemFlag(1101), 1);  // written when the picture showed
+  ASSERT_TRUE(seen == "cg\\ev_harbour.bmp" || seen == "cg\\ev_lighthouse.psd") << seen;
+  const int group = seen == "cg\\ev_harbour.bmp" ? 0 : 1;
+  EXPECT_EQ(SystemFlag(1100 + group), 1);  // written when the picture showed
+  EXPECT_EQ(SystemFlag(1101 - group), 0);
   EXPECT_EQ(SystemFlag(2000), 1);
 
+  const std::string groupPlace = std::to_string(310 + 130 * group) + " 160";
   const std::string secondRun =
-      "wait click 600 385\nwait move 440 160\nwait click 440 160\nwait rclick 400 300\n"
-      "wait move 520 24\nwait click 520 24\nwait move 400 170\nwait click 400 170\n"
+      "wait click 600 385\nwait move " + groupPlace + "\nwait click " + groupPlace +
+      "\nwait rclick 400 300\nwait move 520 24\nwait click 520 24\nwait move 400 170\nwait click 400 170\n"
       "wait click 400 300\nwait click 400 138\nwait click 400 500\nwait click 400 500\n"
       "wait move 400 300\nwait key Escape\n";
-  int lockedGroupCell = -1;
+  int unseenGroupCell = -1;
   int seenGroupCell = -1;
   std::string viewed;
   bool replayed = false;
@@ -100,17 +105,17 @@ TEST_F(DemoExtrasTest, ASeenPictureIsInTheGalleryAfterAQuitAndTheRecollectionCom
   bool titleAfterExtras = false;
   Play(secondRun, 1500, [&](const Engine& engine) {
     if (SpriteName(engine, 130) == "cg\\_OmCgBack.bmp" && seenGroupCell < 0) {
-      lockedGroupCell = engine.sprites->At(150).GetFrame();
-      seenGroupCell = engine.sprites->At(151).GetFrame();
+      seenGroupCell = engine.sprites->At(150 + group).GetFrame();
+      unseenGroupCell = engine.sprites->At(151 - group).GetFrame();
     }
     if (viewed.empty() && !engine.recollectionRunning) viewed = SpriteName(engine, 0);
     replayed = replayed || (engine.recollectionRunning && !SpriteName(engine, 0).empty());
     listAfterReplay = listAfterReplay || (replayed && SpriteName(engine, 130) == "cg\\_OmKsBack.bmp");
     titleAfterExtras = titleAfterExtras || (listAfterReplay && SpriteName(engine, 130) == "cg\\_MnBack.bmp");
   });
-  EXPECT_EQ(lockedGroupCell, 0);  // the harbour was not seen on this route
-  EXPECT_GE(seenGroupCell, 1);    // the lighthouse was: unlocked (or highlighted under the pointer)
-  EXPECT_EQ(viewed, "cg\\ev_lighthouse.psd");
+  EXPECT_EQ(unseenGroupCell, 0);  // locked
+  EXPECT_GE(seenGroupCell, 1);    // unlocked (or highlighted under the pointer)
+  EXPECT_EQ(viewed, seen);
   EXPECT_TRUE(replayed);
   EXPECT_TRUE(listAfterReplay);
   EXPECT_TRUE(titleAfterExtras);

@@ -43,8 +43,9 @@ TEST(ExtrasTablesTest, BrokenLinesOfEveryTableAreNamedAndPassedOver) {
   const std::vector<Case> cases = {
       {"gallery", "0 ev01 1100\n96 ev02 1100\n1 ev03\n2 ev04 F2048\n3 ev05 x\n4 ev06 1100 7\n", {2, 3, 4, 5, 6}},
       {"recollection", "0 1300 kaisou1 7 100 100 200 40\n0 1301 again 0 1 1 1 1\n1 1302 k 0 1 1 0 40\n"
-                       "96 1300 k 0 1 1 1 1\n2 1303 k 0 1 1 1\n",
-       {2, 3, 4, 5}},
+                       "96 1300 k 0 1 1 1 1\n2 1303 k 0 1 1 1\n3 1304 k 0 1 1 801 40\n4 1305 k 0 1 1 20 601\n"
+                       "5 1306 k -9 0 0 800 600\n",
+       {2, 3, 4, 5, 6, 7}},
       {"music", "0 bgm01 1400 100 200\n18 bgm02 1401 1 1\n1 bgm03 1402 1\n0 bgm04 1403 1 1\n", {2, 3, 4}},
       {"voice", "14 v01 1500 10 20\n15 v02 1501 1 1\n1 v03 -1 1 1\n", {2, 3}},
   };

@@ -3,12 +3,16 @@
 // scrolls), the four extras backgrounds, tabs, page tabs, return and stop buttons, the gallery
 // and recollection sheets (cells locked, unlocked, highlighted over the places of their entries),
 // the completion digits, the viewer's arrows, the music and voice buttons, and the affection
-// display's name plates, level bars and close button.
+// display's name plates, level bars and close button. Titles and button labels are lettered in
+// a Japanese face of the system.
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/FreeTypeFontRasterizer.h"
+#include "script/ScriptReader.h"
 #include "system/SaveThumbnails.h"
 #include "tools/demo-assets/DemoAssets.h"
 #include "tools/demo-assets/PsdWriter.h"
@@ -43,6 +47,21 @@ constexpr int kStripWidth = 800;
 constexpr int kStripHeight = 40;
 constexpr int kPlateX[] = {10, 210, 400, 595};
 
+// Shift-JIS labels.
+constexpr char kGalleryLabel[] = "\x82\x62\x82\x66";                                  // ＣＧ
+constexpr char kRecollectionLabel[] = "\x89\xf1\x91\x7a";                               // 回想
+constexpr char kMusicLabel[] = "\x89\xb9\x8a\x79";                                      // 音楽
+constexpr char kVoiceLabel[] = "\x83\x7b\x83\x43\x83\x58";                              // ボイス
+constexpr char kReturnLabel[] = "\x96\xdf\x82\xe9";                                     // 戻る
+constexpr char kStopLabel[] = "\x92\xe2\x8e\x7e";                                       // 停止
+constexpr char kThemeLabel[] = "\x83\x65\x81\x5b\x83\x7d\x8b\xc8";                      // テーマ曲
+constexpr char kPlayLabel[] = "\x8d\xc4\x90\xb6";                                       // 再生
+constexpr char kGalleryTitle[] = "\x82\x62\x82\x66\x83\x4d\x83\x83\x83\x89\x83\x8a\x81\x5b";  // ＣＧギャラリー
+constexpr char kRecollectionTitle[] = "\x89\xf1\x91\x7a\x83\x56\x81\x5b\x83\x93";       // 回想シーン
+constexpr char kMusicTitle[] = "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e";     // ミュージック
+constexpr char kVoiceTitle[] =  // ボイスコレクション
+    "\x83\x7b\x83\x43\x83\x58\x83\x52\x83\x8c\x83\x4e\x83\x56\x83\x87\x83\x93";
+
 struct Rect {
   int left;
   int top;
@@ -63,13 +82,70 @@ void Face(Cell& cell, const Rect& r, std::uint32_t fill) {
   Paint(cell, {r.left + 2, r.top + 2, r.width - 4, r.height - 4}, fill);
 }
 
+// Letters Shift-JIS text into cells with a Japanese face of the system; without one the cells
+// stay unlettered.
+class Lettering {
+ public:
+  explicit Lettering(int height) : font_(rasterizer_.OpenFont({"", height, true, false})) {}
+
+  // Draws text centred in r.
+  void Centred(Cell& cell, std::string_view text, const Rect& r, std::uint32_t colour) {
+    const int ascent = rasterizer_.Ascent(font_);
+    int x = r.left + (r.width - Width(text)) / 2;
+    const int baseline = r.top + (r.height + ascent) / 2 - 2;
+    ForEachGlyph(text, [&](const GlyphBitmap& glyph) {
+      Blend(cell, glyph, x + glyph.originX, baseline - glyph.originY, colour);
+      x += glyph.advance;
+    });
+  }
+
+ private:
+  int Width(std::string_view text) {
+    int width = 0;
+    ForEachGlyph(text, [&](const GlyphBitmap& glyph) { width += glyph.advance; });
+    return width;
+  }
+
+  template <typename Use>
+  void ForEachGlyph(std::string_view text, const Use& use) {
+    GlyphBitmap glyph;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]));
+      if (ScriptReader::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+        code = static_cast<std::uint16_t>(code << 8 | static_cast<unsigned char>(text[++i]));
+      }
+      if (rasterizer_.RenderGlyph(font_, code, glyph)) use(glyph);
+    }
+  }
+
+  // Coverage c (0..64) mixes colour into each pixel by c / 64, alpha included.
+  static void Blend(Cell& cell, const GlyphBitmap& glyph, int left, int top, std::uint32_t colour) {
+    for (int y = std::max(0, -top); y < glyph.height && top + y < cell.height; ++y) {
+      for (int x = std::max(0, -left); x < glyph.width && left + x < cell.width; ++x) {
+        const std::uint32_t c = glyph.levels[static_cast<std::size_t>(y * glyph.pitch + x)];
+        std::uint32_t& pixel = cell.At(left + x, top + y);
+        std::uint32_t mixed = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const std::uint32_t d = (pixel >> shift) & 0xFF;
+          const std::uint32_t s = (colour >> shift) & 0xFF;
+          mixed |= ((d * (64 - c) + s * c) / 64) << shift;
+        }
+        pixel = mixed;
+      }
+    }
+  }
+
+  FreeTypeFontRasterizer rasterizer_;
+  int font_;
+};
+
 std::vector<std::uint8_t> Bitmap(Cell& cell) {
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 // A full-screen background: a vertical gradient between two colours with a framed panel.
-Cell Backdrop(std::uint32_t top, std::uint32_t bottom) {
+Cell Backdrop(std::uint32_t top, std::uint32_t bottom, std::string_view title, Lettering& lettering) {
   Cell cell(kCaptureWidth, kCaptureHeight);
   for (int y = 0; y < cell.height; ++y) {
     std::uint32_t colour = 0xFF000000;
@@ -82,6 +158,7 @@ Cell Backdrop(std::uint32_t top, std::uint32_t bottom) {
   }
   Paint(cell, {230, 60, 540, 2}, kLit);
   Paint(cell, {230, 520, 540, 2}, kLit);
+  lettering.Centred(cell, title, {0, 8, 380, 44}, kPale);
   return cell;
 }
 
@@ -123,24 +200,32 @@ Cell Lighthouse() {
 
 // One cell per look (normal, highlighted, current) of a strip whose button n of count sits at
 // pitch n; button holds the button's index.
-std::vector<Cell> Strip(int count, int pitch, int width, int height, int button, int looks) {
+// label: the button's text, or empty for button + 1 marks.
+std::vector<Cell> Strip(int count, int pitch, int width, int height, int button, std::string_view label,
+                        Lettering& lettering) {
   const std::uint32_t fills[] = {kPlate, kLit, kPale};
+  const std::uint32_t inks[] = {kPale, kInk, kInk};
   std::vector<Cell> cells;
-  for (int look = 0; look < looks; ++look) {
+  for (int look = 0; look < 3; ++look) {
     Cell cell(count * pitch, height);
-    Face(cell, {button * pitch, 0, width, height}, fills[look]);
-    for (int mark = 0; mark <= button; ++mark) Paint(cell, {button * pitch + 10 + mark * 8, height / 2 - 6, 4, 12}, kInk);
+    const Rect face{button * pitch, 0, width, height};
+    Face(cell, face, fills[look]);
+    if (label.empty()) {
+      for (int mark = 0; mark <= button; ++mark) Paint(cell, {face.left + 10 + mark * 8, height / 2 - 6, 4, 12}, kInk);
+    } else {
+      lettering.Centred(cell, label, face, inks[look]);
+    }
     cells.push_back(std::move(cell));
   }
   return cells;
 }
 
-std::vector<Cell> Button(int width, int height, std::uint32_t mark) {
+std::vector<Cell> Button(int width, int height, std::string_view label, Lettering& lettering) {
   std::vector<Cell> cells;
   for (const std::uint32_t fill : {kPlate, kLit}) {
     Cell cell(width, height);
     Face(cell, {0, 0, width, height}, fill);
-    Paint(cell, {width / 2 - 10, height / 2 - 3, 20, 6}, mark);
+    lettering.Centred(cell, label, {0, 0, width, height}, fill == kPlate ? kPale : kInk);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -243,12 +328,15 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
     std::vector<Cell> cells;
   };
   std::vector<Picture> pictures;
+  Lettering lettering(20);
+  Lettering titles(30);
   const char* const tabs[kTabs] = {"_Om_Cg", "_Om_Ks", "_Om_Mu", "_Om_Vo"};
+  const char* const tabLabels[kTabs] = {kGalleryLabel, kRecollectionLabel, kMusicLabel, kVoiceLabel};
   for (int tab = 0; tab < kTabs; ++tab) {
-    pictures.push_back({std::string(tabs[tab]) + ".psd", Strip(kTabs, kTabPitch, kTabWidth, 36, tab, 3)});
+    pictures.push_back({std::string(tabs[tab]) + ".psd", Strip(kTabs, kTabPitch, kTabWidth, 36, tab, tabLabels[tab], lettering)});
   }
   for (int page = 0; page < kPages; ++page) {
-    pictures.push_back({"_OmCgP" + std::to_string(page + 1) + ".psd", Strip(kPages, kPageTabPitch, 50, 28, page, 3)});
+    pictures.push_back({"_OmCgP" + std::to_string(page + 1) + ".psd", Strip(kPages, kPageTabPitch, 50, 28, page, "", lettering)});
   }
   std::vector<Rect> groups;
   for (int group = 0; group < kDemoGroups; ++group) {
@@ -256,16 +344,16 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
   }
   pictures.push_back({"_OmCg1.psd", Sheet(groups)});
   pictures.push_back({"_OmKs1.psd", Sheet({{kSceneLeft, kSceneTop, kSceneWidth, kSceneHeight}})});
-  pictures.push_back({"_OmCgRet.psd", Button(120, 40, kInk)});
+  pictures.push_back({"_OmCgRet.psd", Button(120, 40, kReturnLabel, lettering)});
   pictures.push_back({"_OmCgNo.psd", Digits()});
   pictures.push_back({"_OmCg_Up.psd", Arrow(0, -1)});
   pictures.push_back({"_OmCg_Down.psd", Arrow(0, 1)});
   pictures.push_back({"_OmCg_Left.psd", Arrow(-1, 0)});
   pictures.push_back({"_OmCg_Right.psd", Arrow(1, 0)});
-  pictures.push_back({"_OmMu00.psd", Button(200, 40, kPale)});
-  pictures.push_back({"_OmMuStop.psd", Button(120, 40, 0xFFC03030)});
-  pictures.push_back({"_OmVoPlay.psd", Button(160, 36, kPale)});
-  pictures.push_back({"_OmVoStop.psd", Button(120, 36, 0xFFC03030)});
+  pictures.push_back({"_OmMu00.psd", Button(200, 40, kThemeLabel, lettering)});
+  pictures.push_back({"_OmMuStop.psd", Button(120, 40, kStopLabel, lettering)});
+  pictures.push_back({"_OmVoPlay.psd", Button(160, 36, kPlayLabel, lettering)});
+  pictures.push_back({"_OmVoStop.psd", Button(120, 36, kStopLabel, lettering)});
   const std::uint32_t heroineColours[] = {0xFF6A9FD8, 0xFFD88A6A, 0xFF7AC07A, 0xFFB08AD0};
   const char* const heroines[] = {"_KoNa", "_KoCu", "_KoYu", "_KoSh"};
   for (int heroine = 0; heroine < 4; ++heroine) {
@@ -279,10 +367,10 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
     if (!WriteAsset(out / picture.name, EncodePsd(picture.cells))) return false;
   }
   Cell harbour = Harbour(kCaptureWidth, kCaptureHeight);
-  Cell gallery = Backdrop(0xFF203048, 0xFF0A0C14);
-  Cell recollection = Backdrop(0xFF402838, 0xFF0C0A10);
-  Cell music = Backdrop(0xFF183A30, 0xFF080E0C);
-  Cell voice = Backdrop(0xFF3A3418, 0xFF0E0C08);
+  Cell gallery = Backdrop(0xFF203048, 0xFF0A0C14, kGalleryTitle, titles);
+  Cell recollection = Backdrop(0xFF402838, 0xFF0C0A10, kRecollectionTitle, titles);
+  Cell music = Backdrop(0xFF183A30, 0xFF080E0C, kMusicTitle, titles);
+  Cell voice = Backdrop(0xFF3A3418, 0xFF0E0C08, kVoiceTitle, titles);
   return WriteAsset(out / "ev_harbour.bmp", Bitmap(harbour)) && WriteAsset(out / "_OmCgBack.bmp", Bitmap(gallery)) &&
          WriteAsset(out / "_OmKsBack.bmp", Bitmap(recollection)) && WriteAsset(out / "_OmMuBack.bmp", Bitmap(music)) &&
          WriteAsset(out / "_OmVoBack.bmp", Bitmap(voice));

@@ -270,6 +270,37 @@ TEST_F(ExtrasTest, TheMusicRoomPlaysAnUnlockedTrackAndStopsItAndTheExtrasMusicCo
   EXPECT_NE(music.GetName().find("bgm00"), std::string::npos) << music.GetName();  // the title's again
 }
 
+// The voice tab is the fourth of the strip at (382, 6); entry 0 at (400, 150), stop at (177, 223).
+TEST_F(ExtrasTest, TheVoiceRoomPlaysAVoiceOnceAndStopsIt) {
+  folder_.Write("scr/voice.txt", "0 v1 1500 400 150\r\n");
+  engine_.state->flags[1500] = 1;
+  for (const char* sound : {"wav/v1.wav", "wav/bgm12.wav", "wav/bgm00.wav"}) {
+    folder_.Write(sound, soundtest::PcmWave(1, 44100, 16, std::string(441000, '\x03')));
+  }
+  folder_.Write("cg/_Om_Vo.psd", ButtonPsd(400, 40, 3, 300, 390));
+  folder_.Write("cg/_OmVoPlay.psd", ButtonPsd(100, 30, 2, 0, 100));
+  folder_.Write("cg/_OmVoStop.psd", ButtonPsd(100, 30, 2, 0, 100));
+  CDSB& voice = (*engine_.channels)[4];
+  bool playing = false;
+  std::string name;
+  bool stopped = false;
+  int cellAfterStop = -1;
+  steps_ = {Idle(), ClickAt(720, 20), Idle(), ClickAt(420, 160), Idle(), [&] {
+              playing = voice.IsPlaying();
+              name = voice.GetName();
+            },
+            ClickAt(200, 235), Idle(), [&] {
+              stopped = !voice.IsPlaying();
+              cellAfterStop = engine_.sprites->At(150).GetFrame();
+            },
+            Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  EXPECT_TRUE(playing);
+  EXPECT_NE(name.find("v1"), std::string::npos) << name;
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(cellAfterStop, 0);
+}
+
 class AffectionTest : public ExtrasTest {
  protected:
   AffectionTest() {

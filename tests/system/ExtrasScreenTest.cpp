@@ -196,6 +196,25 @@ TEST_F(ExtrasTest, ChangeEndsARecollectionWhileChangeKaisouJumps) {
   EXPECT_EQ(system->flags[1604], 0);
 }
 
+// The menu item "メニューに戻る(&R)" and the window's exit icon ask the running wait to leave.
+TEST_F(ExtrasTest, LeavingTheReplayAtAWaitEndsItThere) {
+  WriteScript("kaisou1", "window 0 0 400 800 200 24 16 30 5 NULL 0 0\r\nauto_ret_off\r\n"
+                         "\x82\xa0\x82\xa2\x82\xa4\r\nret\r\nF1600=1\r\nflag_update\r\n");
+  bool waited = false;
+  // A wait that went on would take the click and run the lines after it.
+  host_.onPoll = [&] {
+    if (!engine_.waitingForInput) return;
+    if (waited) return engine_.input.SetInput(kInputAdvance, true);
+    waited = true;
+    engine_.requests.leaveReplay = true;
+  };
+  ASSERT_TRUE(RunRecollection(script_, "kaisou1", 0, false));
+  EXPECT_TRUE(waited);
+  EXPECT_FALSE(folder_.Exists(SlotFileName(kSystemSlot)));  // nothing after the wait ran
+  EXPECT_FALSE(engine_.requests.leaveReplay);
+  EXPECT_EQ(replayHost_.shownStates, (std::vector<bool>{true, false}));
+}
+
 TEST_F(ExtrasTest, TheRecollectionListPlaysAnUnlockedSceneAndComesBack) {
   folder_.Write("scr/kaisou.txt", "0 1300 kaisou1 4 100 100 200 40\r\n1 1301 kaisou2 0 100 200 200 40\r\n");
   engine_.state->flags[1300] = 1;

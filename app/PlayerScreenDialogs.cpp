@@ -8,4 +8,6 @@ bool PlayerScreenDialogs::AskComment(std::string& comment) { return TComForm::Ru
 
 void PlayerScreenDialogs::CloseProgram() { sink_.OnCloseRequest(); }
 
+void PlayerScreenDialogs::ShowReplayExit(bool shown) { menu_.Item(MenuItemId::kMnKaisouExit).visible = shown; }
+
 }  // namespace halcyra

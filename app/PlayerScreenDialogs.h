@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/MainMenu.h"
 #include "platform/Platform.h"
 #include "system/PlayerScreenHost.h"
 
@@ -13,14 +14,17 @@ class PlayerScreenDialogs final : public PlayerScreenHost {
  public:
   // platform and sink (the main window, which paints the screen under the dialog and closes) are
   // borrowed.
-  PlayerScreenDialogs(Platform& platform, PlatformEvents& sink) : platform_(platform), sink_(sink) {}
+  PlayerScreenDialogs(Platform& platform, PlatformEvents& sink, MainMenu& menu)
+      : platform_(platform), sink_(sink), menu_(menu) {}
 
   bool AskComment(std::string& comment) override;
   void CloseProgram() override;
+  void ShowReplayExit(bool shown) override;
 
  private:
   Platform& platform_;
   PlatformEvents& sink_;
+  MainMenu& menu_;
 };
 
 }  // namespace halcyra

@@ -579,7 +579,10 @@ void TMainForm::ExecuteMenuItem(MenuItemId id) {
     case MenuCommand::kCancelMenu: return;
     case MenuCommand::kTitle: return MnTitleClick();
     case MenuCommand::kExit: CloseQuery(); return;
-    case MenuCommand::kBackToMenu: menuRequested_ = true; return;
+    case MenuCommand::kBackToMenu:
+      menuRequested_ = true;
+      requests.leaveReplay = true;
+      return;
     case MenuCommand::kAutoMode: return MnSkipClick();
     case MenuCommand::kSkipMode: return MnSkip2Click();
     case MenuCommand::kNextChoice: return operations_->NextChoice();

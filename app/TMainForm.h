@@ -189,7 +189,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   MainMenu menu_;
   GameMenuOperations scenarioOperations_{platform_, *this, engine_, script_};
   MenuOperations* operations_ = &scenarioOperations_;
-  PlayerScreenDialogs screenDialogs_{platform_, *this};
+  PlayerScreenDialogs screenDialogs_{platform_, *this, menu_};
   DisplayMode desktopMode_{};
   std::vector<DisplayMode> fullScreenModes_;
   std::vector<std::uint32_t> windowImage_;

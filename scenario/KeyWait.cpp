@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "scenario/AffectionDisplay.h"
 #include "scenario/Choices.h"
 #include "scenario/IconBar.h"
 #include "scenario/LayerCommands.h"
@@ -315,6 +316,7 @@ void FinishWait(CScript& script, bool page, int result) {
   } else {
     engine.sprites->At(slots::kKeyWaitIcon).Show(false);
   }
+  ShowAffection(script, 0);
   if (result != kWaitRestarted) script.Present();
 }
 
@@ -465,6 +467,7 @@ void StopFastForward(CScript& script) {
   script.SetSkipMode(false);
   RebuildLayers(script);
   RestoreRecordedSounds(script);
+  ShowAffection(script, 0);
   FadePageDim(script, false);
   if (engine.message.hasPageBuffer) RedrawPage(script);
   ReapplyParticles(engine);

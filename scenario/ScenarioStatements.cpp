@@ -1,5 +1,6 @@
 #include "scenario/ScenarioStatements.h"
 
+#include "scenario/AffectionDisplay.h"
 #include "scenario/Choices.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerCommands.h"
@@ -22,6 +23,7 @@ void RegisterScenarioStatements(CScript& script) {
   RegisterParticleStatements(script);
   RegisterChoiceStatements(script);
   RegisterMediaStatements(script);
+  RegisterAffectionStatements(script);
 }
 
 }  // namespace halcyra

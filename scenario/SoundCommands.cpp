@@ -10,6 +10,7 @@
 #include "scenario/LayerModel.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/GameSystem.h"
 #include "script/Expression.h"
 
 namespace halcyra {
@@ -329,7 +330,9 @@ void MarkPictureSeen(CScript& script, std::string_view name) {
   const char* digits = flag[0] == 'F' ? flag + 1 : flag;
   if (digits[0] < '0' || digits[0] > '9') return;
   const int number = FlagNumber(digits);
-  if (number >= 0) engine.state->flags[number] = 1;
+  if (number < 0 || engine.state->flags[number] != 0) return;
+  engine.state->flags[number] = 1;
+  if (number >= GameState::kFirstGlobalFlag) script.System().WriteSystemData(script);
 }
 
 }  // namespace halcyra

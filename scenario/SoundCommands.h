@@ -32,7 +32,9 @@ void RestoreRecordedSounds(CScript& script);
 // effects, and Ctrl cut it short at the target.
 void PanCamera(CScript& script, int target);
 
-// Sets the flag that def_cg registered for a picture or music name, in scenario mode only.
+// Sets the flag that def_cg registered for a picture or music name, in scenario mode only. A
+// global flag newly set is written to the system data at once, so the gallery keeps the picture
+// even when the player quits or the program dies before the next `flag_update`.
 void MarkPictureSeen(CScript& script, std::string_view name);
 
 }  // namespace halcyra

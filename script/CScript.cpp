@@ -149,6 +149,7 @@ class NoGameSystem final : public GameSystem {
   bool HasChoiceSave() override { return false; }
   void UpdateMenuState(CScript&, bool) override {}
   bool SaveOnExit(CScript&) override { return true; }
+  bool WriteSystemData(CScript&) override { return true; }
 };
 
 NoGameSystem noGameSystem;  // stateless, so one serves every interpreter

@@ -45,6 +45,11 @@ class GameSystem {
   // The exit save, written when play is left for the title or the program ends (nothing while
   // the title script runs). False when the write failed (already reported).
   virtual bool SaveOnExit(CScript& script) = 0;
+
+  // Merges the live global flags into the system data, as `flag_update` does, so that a flag
+  // set during play (a picture seen) outlives a quit or a crash. False when the write failed
+  // (already reported).
+  virtual bool WriteSystemData(CScript& script) = 0;
 };
 
 }  // namespace halcyra

@@ -4,31 +4,20 @@
 
 #include <charconv>
 
+#include "script/GameTableFile.h"
+
 namespace halcyra {
 namespace {
 
 constexpr char kBlanks[] = " \t";
-
-std::string_view TrimLineEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-    line.remove_suffix(1);
-  }
-  return line;
-}
 
 }  // namespace
 
 void TintTable::Parse(std::string_view text, const BadLine& badLine) {
   entries_.clear();
   read_ = true;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = TrimLineEnd(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++lineNumber;
+  ForEachTableLine(text, [&](int lineNumber, std::string_view line) {
     const std::size_t start = line.find_first_not_of(kBlanks);
-    if (start == std::string_view::npos || line[start] == ';') continue;
     const std::size_t nameEnd = line.find_first_of(kBlanks, start);
     const std::size_t presetStart =
         nameEnd == std::string_view::npos ? nameEnd : line.find_first_not_of(kBlanks, nameEnd);
@@ -43,10 +32,10 @@ void TintTable::Parse(std::string_view text, const BadLine& badLine) {
     if (preset < 0 || preset >= kPresetCount || name.size() > 63 ||
         static_cast<int>(entries_.size()) >= kMaxEntries) {
       if (badLine) badLine(lineNumber, line);
-      continue;
+      return;
     }
     entries_.push_back({std::string(name), preset});
-  }
+  });
 }
 
 int TintTable::Find(std::string_view name) const {

@@ -8,6 +8,7 @@
 #include "graphics/CDIB.h"
 #include "graphics/GlyphTextRenderer.h"
 #include "platform/Platform.h"
+#include "scenario/AffectionDisplay.h"
 #include "scenario/Backlog.h"
 #include "scenario/GuideVoices.h"
 #include "scenario/KeyWait.h"
@@ -459,6 +460,7 @@ bool ResumeFromLogEntry(CScript& script, int k) {
   if (state.backlogCount == 0 && engine.sprites != nullptr) engine.sprites->At(kLogIconSlot).Release();
   SetPageMode(script, state.flags[GameState::kPageModeFlag] != 0);
   RestoreMessageWindow(script);
+  ShowAffection(script, 0);
   if (k != 1 && engine.display != nullptr) engine.display->SetPan(0);
   ReapplyParticles(engine);
   return true;

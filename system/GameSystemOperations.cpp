@@ -47,6 +47,8 @@ void GameSystemOperations::UpdateMenuState(CScript& script, bool on) {
 
 bool GameSystemOperations::SaveOnExit(CScript& script) { return halcyra::SaveOnExit(script); }
 
+bool GameSystemOperations::WriteSystemData(CScript& script) { return halcyra::WriteSystemData(script); }
+
 void RegisterGameSystem(CScript& script) {
   // The operations keep no state of their own, so every interpreter shares one.
   static GameSystemOperations operations;

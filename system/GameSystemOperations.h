@@ -16,6 +16,7 @@ class GameSystemOperations final : public GameSystem {
   bool HasChoiceSave() override;
   void UpdateMenuState(CScript& script, bool on) override;
   bool SaveOnExit(CScript& script) override;
+  bool WriteSystemData(CScript& script) override;
 };
 
 // Registers the save statements (with `save` and `load`, which open the save/load screen, and

@@ -15,6 +15,8 @@ class PlayerScreenHost {
   virtual bool AskComment(std::string& comment) = 0;
   // Closes the main window the way its close button does (asking first).
   virtual void CloseProgram() = 0;
+  // Shows or hides the menu item that leaves a recollection for the extras ("メニューに戻る(&R)").
+  virtual void ShowReplayExit(bool shown) = 0;
 };
 
 // The host every player screen of the program uses; null detaches it. Borrowed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "graphics/SpriteTable.h"
@@ -10,16 +11,22 @@
 #include "scenario/LayerModel.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/ScenarioStatements.h"
+#include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/MessagePage.h"
 #include "script/ScriptHost.h"
 #include "system/GameSystemOperations.h"
+#include "system/PlayerScreenHost.h"
+#include "system/SpriteSlots.h"
 
 namespace halcyra {
 namespace {
 
-constexpr char kRecallPath[] = "scr\\recall.scr";
 constexpr char kRecallName[] = "recall";
+constexpr char kExtrasMusic[] = "bgm12";
+constexpr int kEffectChannels[] = {2, 5, 6};
+constexpr int kVoiceChannel = 4;
 constexpr char kDefaultWindowPicture[] = "_Window";
 constexpr int kFirstOverlaySlot = 130;
 constexpr int kLastOverlaySlot = 229;
@@ -32,7 +39,7 @@ constexpr int kMusicChannel = 0;
 constexpr int kPlacementValues = 6;
 
 // The state the summary starts from: the live one without what belongs to the play-through.
-std::unique_ptr<GameState> MakeRecallState(const GameState& live) {
+std::unique_ptr<GameState> MakeRecallState(const GameState& live, std::string_view name, int value) {
   auto state = std::make_unique<GameState>(live);
   std::fill(state->flags, state->flags + GameState::kFirstGlobalFlag, std::uint8_t{0});
   state->backlogWriteIndex = 0;
@@ -50,9 +57,9 @@ std::unique_ptr<GameState> MakeRecallState(const GameState& live) {
   state->flags[GameState::kTextSizeFlag] = 0;
   state->flags[GameState::kRetWaitsOffFlag] = 1;
   state->flags[GameState::kChoicesCentredFlag] = 1;
-  state->SetScriptName(kRecallName);
+  state->SetScriptName(name);
   state->variables['K' - 'A'] = 1;
-  state->variables['L' - 'A'] = 0;
+  state->variables['L' - 'A'] = value;
   // A game that never defined its normal window shows the summary in the default window at the
   // place of the live one.
   if (state->normalWindow.picture[0] == '\0') {
@@ -75,34 +82,61 @@ void PrepareScreen(CScript& recall) {
   if (engine.channels != nullptr) (*engine.channels)[kMusicChannel].Stop();
 }
 
+// Back to the extras after a replay the player chose there: its screen, music and modes.
+void ReturnToExtras(CScript& script) {
+  Engine& engine = script.GetEngine();
+  engine.titleMenuActive = true;
+  if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->ShowReplayExit(false);
+  if (engine.sprites != nullptr) {
+    ReleaseSlots(engine, 0, kLastOverlaySlot);
+    // A replay ended by `change` in fast-forward leaves no indicator over the list.
+    engine.sprites->At(message_slots::kIndicator).Release();
+  }
+  if (engine.channels != nullptr) {
+    for (const int channel : kEffectChannels) (*engine.channels)[channel].SetVolume(engine.settings.volume.se, true);
+    (*engine.channels)[kVoiceChannel].SetVolume(engine.settings.volume.voice, true);
+  }
+  RestoreSound(script, kMusicChannel, kExtrasMusic, true);
+  script.SetAutoMode(false);
+  script.SetSkipMode(false);
+}
+
 }  // namespace
 
-bool PlayRecallScript(CScript& script) {
+bool RunRecollection(CScript& script, std::string_view name, int value, bool fromLoad) {
   Engine& engine = script.GetEngine();
-  std::unique_ptr<GameState> recallState = MakeRecallState(*engine.state);
+  std::unique_ptr<GameState> recallState = MakeRecallState(*engine.state, name, value);
   std::swap(engine.state, recallState);
-  // The live record is put aside meanwhile: no save may be written from the summary's copy.
+  // The live record is put aside meanwhile: no save may be written from the replay's copy.
   engine.recollectionRunning = true;
-  // The summary's page starts empty in a window shown; the loaded game's page comes back after.
+  // The replay's page starts empty in a window shown; the live page comes back after.
   MessagePage page;
   page.hasPageBuffer = engine.message.hasPageBuffer;
   page.windowShown = true;
   std::swap(engine.message, page);
   script.Host().SetTextSize(0);
-  CScript recall(script.GetPlatform(), script.Host(), engine);
-  RegisterScenarioStatements(recall);
-  RegisterGameSystem(recall);
-  const bool loaded = recall.LoadScript(kRecallPath, false);
+  CScript replay(script.GetPlatform(), script.Host(), engine);
+  RegisterScenarioStatements(replay);
+  RegisterGameSystem(replay);
+  const bool loaded = replay.LoadScript("scr\\" + std::string(name) + ".scr", false);
   if (loaded) {
-    PrepareScreen(recall);
+    PrepareScreen(replay);
+    if (!fromLoad) {
+      engine.titleMenuActive = false;
+      if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->ShowReplayExit(true);
+    }
     bool playing = true;
-    while (playing) playing = !script.IsClosing() && !script.IsTitleRequested() && recall.Tick();
+    while (playing) playing = !script.IsClosing() && !script.IsTitleRequested() && replay.Tick();
   }
   engine.recollectionRunning = false;
+  engine.requests.leaveReplay = false;
   std::swap(engine.message, page);
   std::swap(engine.state, recallState);
+  if (!fromLoad) ReturnToExtras(script);
   engine.input.ClearInput(0, true);
   return loaded;
 }
+
+bool PlayRecallScript(CScript& script) { return RunRecollection(script, kRecallName, 0, true); }
 
 }  // namespace halcyra

@@ -6,6 +6,7 @@
 #include "graphics/CDIB.h"
 #include "platform/PlayerFiles.h"
 #include "resource/CArcFile.h"
+#include "scenario/AffectionDisplay.h"
 #include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerCommands.h"
@@ -156,6 +157,7 @@ bool LoadSlot(CScript& script, int slot, bool byPlayer) {
   DropNewestEntries(state, 1);
   engine.logSnapshotTaken = false;
   RestoreMessageWindow(script);
+  ShowAffection(script, 0);
   if (engine.display != nullptr) engine.display->SetPan(0);
   ReapplyParticles(engine);
   return true;

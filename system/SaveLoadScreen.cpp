@@ -15,6 +15,7 @@
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveThumbnails.h"
+#include "system/SpriteSlots.h"
 
 namespace halcyra {
 namespace {
@@ -303,23 +304,6 @@ void FadeVoice(Engine& engine) {
 }
 
 // Hides slots first..last, remembering which were shown.
-void HideSlots(Engine& engine, int first, int last, std::vector<bool>& shown) {
-  shown.assign(static_cast<std::size_t>(last - first + 1), false);
-  for (int slot = first; slot <= last; ++slot) {
-    CDIBSprite& sprite = engine.sprites->At(slot);
-    shown[static_cast<std::size_t>(slot - first)] = sprite.IsShown();
-    sprite.Show(false);
-  }
-}
-
-void RestoreSlots(Engine& engine, int first, const std::vector<bool>& shown) {
-  for (std::size_t i = 0; i < shown.size(); ++i) engine.sprites->At(first + static_cast<int>(i)).Show(shown[i]);
-}
-
-void ReleaseSlots(Engine& engine, int first, int last) {
-  for (int slot = first; slot <= last; ++slot) engine.sprites->At(slot).Release();
-}
-
 int ViewHover(Engine& engine, int x, int y) {
   if (engine.sprites->At(kViewConfirmSlot).HitTest(x, y)) return kViewConfirm;
   if (engine.sprites->At(kViewCancelSlot).HitTest(x, y)) return kViewCancel;

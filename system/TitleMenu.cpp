@@ -8,6 +8,8 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"
+#include "system/ExtrasMenu.h"
+#include "system/ExtrasScreen.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
@@ -23,6 +25,7 @@ constexpr int kLastClearedSlot = 169;
 constexpr int kEntryX = 512;
 constexpr int kEntryY = 267;
 constexpr int kExtrasFlag = 2000;
+constexpr int kExtrasStartFlag = 1023;
 constexpr int kMusicChannel = 0;
 constexpr int kMusicFadeStep = -5;
 constexpr int kStandardTextSize = 0;  // the 24-pixel text
@@ -67,10 +70,11 @@ void Highlight(Menu& menu, int entry) {
   for (int n = 0; n < kTitleEntries; ++n) menu.Entry(n).SetFrame(n == entry ? 1 : 0);
 }
 
-void TrackPointer(Menu& menu) {
+// True when the pointer moved: a move is an input the menu carried out, as a click is.
+bool TrackPointer(Menu& menu) {
   const int x = menu.script.MouseX();
   const int y = menu.script.MouseY();
-  if (x == menu.mouseX && y == menu.mouseY) return;
+  if (x == menu.mouseX && y == menu.mouseY) return false;
   menu.mouseX = x;
   menu.mouseY = y;
   int pointed = kNoEntry;
@@ -78,6 +82,7 @@ void TrackPointer(Menu& menu) {
     if (menu.Entry(n).HitTest(x, y)) pointed = n;
   }
   if (pointed != menu.hovered) Highlight(menu, pointed);
+  return true;
 }
 
 // A new game: the state is cleared but for its format number and the global flags and engine
@@ -102,6 +107,20 @@ void StartMusic(CScript& script) {
 // What a click on the hovered entry did.
 enum class Choice { kStay, kStart, kLoaded };
 
+// The extras; a game whose extras set F1023 to 1 or 2 starts a new game with that flag kept.
+Choice OpenExtras(Menu& menu) {
+  if (!RunExtras(menu.script)) return Choice::kStay;
+  GameState& state = *menu.engine.state;
+  const std::uint8_t start = state.flags[kExtrasStartFlag];
+  if (start == 1 || start == 2) {
+    StartNewGame(menu);
+    state.flags[kExtrasStartFlag] = start;
+    return Choice::kStart;
+  }
+  DrawMenu(menu);
+  return Choice::kStay;
+}
+
 Choice Choose(Menu& menu) {
   switch (menu.hovered) {
     case kEntryStart:
@@ -113,9 +132,9 @@ Choice Choose(Menu& menu) {
     case kEntryEnd:
       if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->CloseProgram();
       return Choice::kStay;
-    case kEntryExtras:
+    case kEntryExtras: return OpenExtras(menu);
     case kEntryOptions:
-      // Their screens come later: the menu is drawn again.
+      // Its screen comes later: the menu is drawn again.
       DrawMenu(menu);
       return Choice::kStay;
     default: return Choice::kStay;
@@ -147,7 +166,7 @@ void Leave(Menu& menu) {
 
 }  // namespace
 
-bool ExtrasEnabled(const Engine& engine) { return engine.state->flags[kExtrasFlag] != 0; }
+bool ExtrasEnabled(const Engine& engine) { return engine.state->flags[kExtrasFlag] != 0 || ExtrasAllOn(engine); }
 
 int PreviousTitleEntry(int entry, bool extrasEnabled) {
   const int previous = entry <= 0 ? kEntryEnd : entry - 1;
@@ -160,6 +179,7 @@ int NextTitleEntry(int entry, bool extrasEnabled) {
 }
 
 bool TitleMenu(CScript& script) {
+  script.ConsumeToken();
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return true;
   engine.titleMenuActive = true;
@@ -173,9 +193,9 @@ bool TitleMenu(CScript& script) {
   Choice choice = Choice::kStay;
   while (choice == Choice::kStay) {
     if (!script.Poll()) return false;
-    TrackPointer(menu);
+    const bool moved = TrackPointer(menu);
     script.Present();
-    const bool hadInput = engine.input.Latched() != 0;
+    const bool hadInput = moved || engine.input.Latched() != 0;
     choice = ReadInput(menu);
     if (hadInput && choice == Choice::kStay) platform.WaitingForInput();
   }

@@ -18,7 +18,8 @@ enum TitleEntry : int {
   kNoEntry = -1,
 };
 
-// The extras entry shows once the game set flag F2000 (the first ending seen).
+// The extras entry shows once the game set flag F2000 (the first ending seen), or with the
+// debug switch that unlocks every extra.
 bool ExtrasEnabled(const Engine& engine);
 
 // The entry the Up and Down keys select from entry (kNoEntry: Down selects the first, Up the

@@ -447,6 +447,7 @@ TEST_F(MenuCommandsTest, ItemsOfLaterPartsRouteToTheirOperations) {
   form->ExecuteMenuItem(Id::kMnKaisouExit);
   EXPECT_TRUE(operations_.calls.empty());
   EXPECT_TRUE(form->MenuRequested());
+  EXPECT_TRUE(form->GetEngine().requests.leaveReplay);  // the running replay's wait leaves it
   EXPECT_TRUE(platform_->MessageBoxes().empty());
 }
 

@@ -355,6 +355,10 @@ class RecordingGameSystem final : public GameSystem {
   }
   bool HasChoiceSave() override { return false; }
   void UpdateMenuState(CScript&, bool on) override { calls.push_back(on ? "menus on" : "menus off"); }
+  bool WriteSystemData(CScript&) override {
+    calls.push_back("system data");
+    return true;
+  }
   bool SaveOnExit(CScript&) override {
     calls.push_back("exit save");
     return true;

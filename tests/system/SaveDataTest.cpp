@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "scenario/Backlog.h"
+#include "scenario/ScenarioStatements.h"
 #include "system/GameSystemOperations.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveRequests.h"
@@ -275,6 +276,32 @@ TEST_F(SaveDataTest, FlagUpdateMergesTheGlobalFlagsIntoTheSystemData) {
   EXPECT_EQ(written->flags[2030], 7);
   EXPECT_EQ(written->ScriptName(), "day2");
   EXPECT_TRUE(reports_.reports.empty());
+}
+
+TEST_F(SaveDataTest, APictureSeenIsInTheSystemDataAtOnce) {
+  auto system = MakeClearedRecord();
+  system->flags[1100] = 1;
+  WriteSlot(kSystemSlot, *system);
+  OpenSound();
+  RegisterScenarioStatements(script_);
+  ASSERT_TRUE(Load("def_cg m1 F1500\r\nbgm1 m1\r\n", "day2"));
+  ASSERT_TRUE(RunToEnd());
+
+  // No flag_update ran: the mark alone wrote the file, keeping what it held.
+  const auto written = ReadSlot(kSystemSlot);
+  EXPECT_EQ(written->checksum, written->ComputeChecksum());
+  EXPECT_EQ(written->flags[1500], 1);
+  EXPECT_EQ(written->flags[1100], 1);
+  EXPECT_TRUE(reports_.reports.empty());
+}
+
+TEST_F(SaveDataTest, APlayThroughFlagMarkWritesNoSystemData) {
+  OpenSound();
+  RegisterScenarioStatements(script_);
+  ASSERT_TRUE(Load("def_cg m1 F300\r\nbgm1 m1\r\n", "day2"));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(engine_.state->flags[300], 1);
+  EXPECT_FALSE(folder_.Exists(SlotFileName(kSystemSlot)));
 }
 
 TEST_F(SaveDataTest, ADamagedSystemDataFileIsReportedAndRewrittenFromTheLiveState) {

@@ -29,6 +29,7 @@ using testing::ButtonPsd;
 class RecordingPrompt final : public PlayerScreenHost {
  public:
   void CloseProgram() override { ++closes; }
+  void ShowReplayExit(bool) override {}
   bool AskComment(std::string& comment) override {
     proposed.push_back(comment);
     if (answer) comment = *answer;

@@ -22,6 +22,8 @@ class ClosingHost final : public PlayerScreenHost {
   explicit ClosingHost(testing::TestHost& host) : host_(host) {}
   bool AskComment(std::string&) override { return true; }
   void CloseProgram() override { host_.closing = true; }
+  void ShowReplayExit(bool shown) override { replayExitShown = shown; }
+  bool replayExitShown = false;
 
  private:
   testing::TestHost& host_;

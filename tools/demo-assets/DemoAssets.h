@@ -28,5 +28,8 @@ bool MakeMedia(const std::filesystem::path& out);
 // The title menu and the save/load screen's backgrounds, frame, page buttons and enlarged view
 // (ScreenPictures.cpp).
 bool MakeScreenPictures(const std::filesystem::path& out);
+// The extras' screens, the event pictures the gallery collects and the affection display
+// (ExtrasPictures.cpp).
+bool MakeExtrasPictures(const std::filesystem::path& out);
 
 }  // namespace halcyra::demo

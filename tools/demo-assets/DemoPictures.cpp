@@ -5,7 +5,7 @@ namespace halcyra::demo {
 
 bool MakePictures(const std::filesystem::path& out) {
   return MakeWindowPictures(out) && MakeScenePictures(out) && MakeEffectPictures(out) &&
-         MakeScreenPictures(out);
+         MakeScreenPictures(out) && MakeExtrasPictures(out);
 }
 
 }  // namespace halcyra::demo

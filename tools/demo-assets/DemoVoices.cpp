@@ -43,6 +43,8 @@ constexpr Line kLines[] = {
     {&kMira, 3, 13},     {&kMira, 4, 14},     {&kAyla, 1, 14},     {&kBren, 1, 13},
     {&kAyla, 2, 8},      {&kNarrator, 3, 20}, {&kNarrator, 4, 17}, {&kNarrator, 5, 16},
     {&kNarrator, 6, 15}, {&kNarrator, 7, 16}, {&kNarrator, 8, 20},
+    // The event pictures' lines after the choice.
+    {&kNarrator, 9, 22}, {&kNarrator, 10, 19},
 };
 
 // Formant pairs (Hz) of the five vowels a, i, u, e, o.

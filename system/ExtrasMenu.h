@@ -1,0 +1,15 @@
+// The extras the title menu opens: the gallery first, then whichever screen the extras tabs
+// choose (recollection, music room, voice room), with the extras music ("wav\\bgm12.wav")
+// playing, until the player leaves by the return button or the cancel input. The unlock tables
+// are read afresh each time (system/ExtrasTables.h).
+#pragma once
+
+namespace halcyra {
+
+class CScript;
+
+// Runs the extras; the title music plays again afterwards. False when the program closes
+// meanwhile.
+bool RunExtras(CScript& script);
+
+}  // namespace halcyra

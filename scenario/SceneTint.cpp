@@ -4,7 +4,7 @@
 #include <string>
 
 #include "graphics/CDIBSprite.h"
-#include "resource/CFile.h"
+#include "resource/TableText.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/GameState.h"
@@ -12,29 +12,14 @@
 #include "script/TintTable.h"
 
 namespace halcyra {
-namespace {
-
-// The file's bytes, loose or from the script archive; empty when it is in neither.
-std::string ReadTableFile(Engine& engine) {
-  std::string bytes;
-  CFile file;
-  if (file.Open(TintTable::kPath, FileAccess::kRead)) {
-    bytes.resize(file.GetSize());
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
-  } else if (engine.scripts.Find(TintTable::kPath)) {
-    bytes.resize(engine.scripts.GetSize());
-    bytes.resize(engine.scripts.Read(bytes.data(), bytes.size()));
-  }
-  return bytes;
-}
-
-}  // namespace
 
 void LookUpTint(CScript& script, std::string_view name, bool isEventPicture) {
   Engine& engine = script.GetEngine();
   TintTable& table = engine.tints;
   if (!table.IsRead()) {
-    table.Parse(ReadTableFile(engine), [&](int lineNumber, std::string_view line) {
+    std::string text;
+    ReadTableText(engine.scripts, TintTable::kPath, text);
+    table.Parse(text, [&](int lineNumber, std::string_view line) {
       script.ScriptErrorAt(script_texts::kBadParameter, line, TintTable::kPath, lineNumber, line);
     });
   }

@@ -3,6 +3,7 @@
 #include "resource/CFile.h"
 #include "script/CScript.h"
 #include "system/BacklogScreen.h"
+#include "system/OptionScreen.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
 #include "system/SaveRequests.h"
@@ -29,6 +30,8 @@ bool GameSystemOperations::OpenBacklog(CScript& script) { return halcyra::OpenBa
 bool GameSystemOperations::OpenSaveLoadScreen(CScript& script, bool loadMode) {
   return SaveLoadScreen(script, loadMode);
 }
+
+bool GameSystemOperations::OpenOptionScreen(CScript& script) { return OptionScreen(script); }
 
 int GameSystemOperations::ProcessRequests(CScript& script) {
   return halcyra::ProcessRequests(script);

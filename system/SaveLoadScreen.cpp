@@ -15,6 +15,7 @@
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveThumbnails.h"
+#include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {
@@ -106,13 +107,6 @@ bool PictureExists(Engine& engine, std::string_view name) {
 
 bool Inside(int x, int y, int left, int top, int width, int height) {
   return x >= left && x < left + width && y >= top && y < top + height;
-}
-
-void LoadButton(CDIBSprite& sprite, const std::string& name, int x, int y) {
-  sprite.Load(name);
-  sprite.SetPosition(x, y);
-  sprite.SetAnimating(true);
-  sprite.SetFrame(0);
 }
 
 std::string ModePicture(bool loadMode, std::string_view rest) {
@@ -300,24 +294,6 @@ void TakeCapture(Screen& screen) {
 void FadeVoice(Engine& engine) {
   if (engine.channels == nullptr) return;
   (*engine.channels)[kVoiceChannel].StartFade(engine.settings.volume.voice, kVoiceFadeStep);
-}
-
-// Hides slots first..last, remembering which were shown.
-void HideSlots(Engine& engine, int first, int last, std::vector<bool>& shown) {
-  shown.assign(static_cast<std::size_t>(last - first + 1), false);
-  for (int slot = first; slot <= last; ++slot) {
-    CDIBSprite& sprite = engine.sprites->At(slot);
-    shown[static_cast<std::size_t>(slot - first)] = sprite.IsShown();
-    sprite.Show(false);
-  }
-}
-
-void RestoreSlots(Engine& engine, int first, const std::vector<bool>& shown) {
-  for (std::size_t i = 0; i < shown.size(); ++i) engine.sprites->At(first + static_cast<int>(i)).Show(shown[i]);
-}
-
-void ReleaseSlots(Engine& engine, int first, int last) {
-  for (int slot = first; slot <= last; ++slot) engine.sprites->At(slot).Release();
 }
 
 int ViewHover(Engine& engine, int x, int y) {

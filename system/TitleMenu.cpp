@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "resource/CFile.h"
+#include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"
+#include "system/OptionScreen.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
+#include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {
@@ -41,10 +44,6 @@ struct Menu {
 
   CDIBSprite& Entry(int n) { return engine.sprites->At(kFirstEntrySlot + n); }
 };
-
-void ReleaseSlots(Engine& engine, int first, int last) {
-  for (int slot = first; slot <= last; ++slot) engine.sprites->At(slot).Release();
-}
 
 void DrawMenu(Menu& menu) {
   Engine& engine = menu.engine;
@@ -114,9 +113,13 @@ Choice Choose(Menu& menu) {
       if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->CloseProgram();
       return Choice::kStay;
     case kEntryExtras:
-    case kEntryOptions:
-      // Their screens come later: the menu is drawn again.
+      // The extras screens come later: the menu is drawn again.
       DrawMenu(menu);
+      return Choice::kStay;
+    case kEntryOptions:
+      // The screen shows over the menu and leaves it as it was; the pointer is tested afresh.
+      OptionScreen(menu.script);
+      menu.mouseX = menu.mouseY = -1;
       return Choice::kStay;
     default: return Choice::kStay;
   }
@@ -142,6 +145,7 @@ void Leave(Menu& menu) {
   if (engine.channels != nullptr) {
     (*engine.channels)[kMusicChannel].StartFade(engine.settings.volume.bgm, kMusicFadeStep);
   }
+  FadeScreen(menu.script, ScreenFade::kOut);
   ReleaseSlots(engine, 0, kLastClearedSlot);
 }
 
@@ -168,6 +172,7 @@ bool TitleMenu(CScript& script) {
   Menu menu{script, engine};
   DrawMenu(menu);
   StartMusic(script);
+  if (!FadeScreen(script, ScreenFade::kIn)) return false;
   Platform& platform = script.GetPlatform();
   platform.WaitingForInput();
   Choice choice = Choice::kStay;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/EffectSupport.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
@@ -56,7 +57,9 @@ class TitleMenuTest : public testing::ScriptFixture {
     }
     folder_.Write("cg/_MLLoadBack.bmp", testing::BlackBmp(800, 600));
     EXPECT_TRUE(Load("menu\r\n"));
+    // The menu's steps begin once it has faded in; a click would only cut the fade short.
     host_.onPoll = [this] {
+      if (engine_.sprites->At(kOverlaySlot).GetSurface() != nullptr) return;
       if (step_ < steps_.size()) steps_[step_++]();
     };
   }

@@ -66,10 +66,11 @@ void Highlight(Menu& menu, int entry) {
   for (int n = 0; n < kTitleEntries; ++n) menu.Entry(n).SetFrame(n == entry ? 1 : 0);
 }
 
-void TrackPointer(Menu& menu) {
+// A moved pointer highlights the entry under it; true when the pointer moved.
+bool TrackPointer(Menu& menu) {
   const int x = menu.script.MouseX();
   const int y = menu.script.MouseY();
-  if (x == menu.mouseX && y == menu.mouseY) return;
+  if (x == menu.mouseX && y == menu.mouseY) return false;
   menu.mouseX = x;
   menu.mouseY = y;
   int pointed = kNoEntry;
@@ -77,6 +78,7 @@ void TrackPointer(Menu& menu) {
     if (menu.Entry(n).HitTest(x, y)) pointed = n;
   }
   if (pointed != menu.hovered) Highlight(menu, pointed);
+  return true;
 }
 
 // A new game: the state is cleared but for its format number and the global flags and engine
@@ -178,9 +180,9 @@ bool TitleMenu(CScript& script) {
   Choice choice = Choice::kStay;
   while (choice == Choice::kStay) {
     if (!script.Poll()) return false;
-    TrackPointer(menu);
+    const bool moved = TrackPointer(menu);
     script.Present();
-    const bool hadInput = engine.input.Latched() != 0;
+    const bool hadInput = moved || engine.input.Latched() != 0;
     choice = ReadInput(menu);
     if (hadInput && choice == Choice::kStay) platform.WaitingForInput();
   }

@@ -81,8 +81,10 @@ bool MakeSounds(const std::filesystem::path& out) {
     return false;
   }
   const std::vector<std::int16_t> chime = Chime();
-  return WriteAsset(out / "theme.wav",
-                    WaveWriter::Vorbis(2, kRate, static_cast<std::uint32_t>(themeFrames), stream)) &&
+  const std::vector<std::uint8_t> themeFile =
+      WaveWriter::Vorbis(2, kRate, static_cast<std::uint32_t>(themeFrames), stream);
+  // The title menu plays the theme too, under the name every title menu's music has.
+  return WriteAsset(out / "theme.wav", themeFile) && WriteAsset(out / "bgm00.wav", themeFile) &&
          WriteAsset(out / "chime.wav",
                     WaveWriter::Pcm16(2, kRate, reinterpret_cast<const std::uint8_t*>(chime.data()),
                                       chime.size() * sizeof(std::int16_t)));

@@ -18,6 +18,7 @@
 #include "scenario/Backlog.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -85,8 +86,9 @@ struct DemoRun {
   }
 };
 
+// The title passed with its start entry, then count clicks at the waits.
 std::string Clicks(int count, int y) {
-  std::string input;
+  std::string input = testing::kPassDemoTitle;
   for (int wait = 0; wait < count; ++wait) input += "wait click 400 " + std::to_string(y) + "\n";
   return input;
 }

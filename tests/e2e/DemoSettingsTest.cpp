@@ -1,6 +1,7 @@
-// The settings dialog on the demo game, reached as a player reaches it: a right click at a key
-// wait opens the context menu, its options item opens the dialog, and the input lines move the
-// message speed and press OK; the settings file beside the program then holds the new speed.
+// The settings dialog on the demo game, reached as a player reaches it: past the title, a right
+// click at a key wait opens the context menu, its options item opens the dialog, and the input
+// lines move the message speed and press OK; the settings file beside the program then holds the
+// new speed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "app/TMainForm.h"
 #include "config/IniFile.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -26,7 +28,8 @@ TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSetting
   options.frameLimit = 400;
   HeadlessPlatform platform(options);
   std::string error;
-  ASSERT_TRUE(platform.LoadInputScript("wait rclick 400 300\n"
+  ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
+                                       "wait rclick 400 300\n"
                                        "wait menu CmOption\n"
                                        "wait dialog set TbMsgSpeed 11\n"
                                        "+0 dialog press BtOk\n",

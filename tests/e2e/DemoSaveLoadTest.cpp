@@ -247,5 +247,47 @@ TEST(DemoSaveLoadTest, TheSaveAndLoadScreensSaveIntoAChosenSlotAndLoadItBack) {
   }
 }
 
+// The whole way round through the title: start, the Save icon's screen at the second page saves
+// slot 3, the menu's return to the title brings back the title menu, and its load entry loads
+// slot 3: play goes on in the state saved, and the slot's pictures are the two sizes.
+TEST(DemoSaveLoadTest, ASlotSavedInPlayLoadsFromTheTitleMenusLoadEntry) {
+  DemoRun run;
+  std::string atSave;
+  bool titleAfterSave = false;
+  bool loadScreenFromTitle = false;
+  run.watch = [&](const Engine& engine) {
+    if (atSave.empty() && run.game.Exists(SlotFileName(3))) atSave = LiveStateBytes(*engine.state);
+    if (atSave.empty()) return;
+    titleAfterSave = titleAfterSave || engine.titleMenuActive;
+    loadScreenFromTitle = loadScreenFromTitle || (engine.titleMenuActive && SaveLoadScreenOpen());
+  };
+  const std::string load = std::to_string(testing::kDemoStartX) + " " + std::to_string(testing::kDemoLoadY);
+  // Leaving the save screen, the wait goes on without a new wait for input: the popup comes
+  // frames later.
+  run.Play(Clicks(2, 300) +
+               "wait click 450 445\n"  // the Save icon
+               "wait move 190 273\nwait click 190 273\n"
+               "wait dialog press BtOk\n"
+               "wait key Escape\n"
+               "+30 rclick 400 300\n+30 menu CmTitle\nwait box Yes\n"
+               "wait move " + load + "\nwait click " + load + "\n"
+               "wait move 190 273\nwait click 190 273\n",
+           3000);
+  ASSERT_EQ(run.boxes.size(), 1u) << "only the title question is asked";
+  ASSERT_FALSE(atSave.empty()) << "slot 3 was not written";
+  EXPECT_TRUE(titleAfterSave);
+  EXPECT_TRUE(loadScreenFromTitle);
+  ASSERT_EQ(run.finalState.size(), atSave.size());
+  EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
+  for (const auto& [name, width, height] : {std::tuple("Save003s.bmp", 120, 90), std::tuple("Save003b.bmp", 800, 600)}) {
+    const std::string bmp = run.game.Read(name);
+    ASSERT_GT(bmp.size(), 26u) << name;
+    std::int32_t size[2] = {};
+    std::memcpy(size, bmp.data() + 18, sizeof size);
+    EXPECT_EQ(size[0], width) << name;
+    EXPECT_EQ(size[1], height) << name;
+  }
+}
+
 }  // namespace
 }  // namespace halcyra

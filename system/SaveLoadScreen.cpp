@@ -193,6 +193,7 @@ void SaveInto(Screen& screen, int position) {
   GameState& state = *engine.state;
   std::memset(state.saveComment, 0, sizeof state.saveComment);
   std::memcpy(state.saveComment, comment.data(), std::min(comment.size(), sizeof state.saveComment - 1));
+  // A failed write is reported by SaveSlot and leaves the slot's files as they were.
   if (!SaveSlot(screen.script, slot)) return;
   WriteThumbnails(engine, slot, screen.capture.data());
   ReadSlotInfo(engine, screen.loadMode, slot, screen.records[static_cast<std::size_t>(position)]);

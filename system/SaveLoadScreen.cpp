@@ -285,10 +285,13 @@ bool TrackPointer(Screen& screen) {
   return moved;
 }
 
+// The scene as the player last saw it. The accelerated renderer composes on the graphics card and
+// leaves the software back buffer black: its last frame is read back into it first.
 void TakeCapture(Screen& screen) {
   screen.capture.assign(static_cast<std::size_t>(kCaptureWidth) * kCaptureHeight, 0);
-  if (screen.engine.display == nullptr) return;
-  const std::uint32_t* frame = screen.engine.display->BackBuffer();
+  CDIB* display = screen.engine.display.get();
+  if (display == nullptr || (display->UseDirect3D() && !display->HoldFrameInBackBuffer())) return;
+  const std::uint32_t* frame = display->BackBuffer();
   if (frame != nullptr) std::copy(frame, frame + screen.capture.size(), screen.capture.begin());
 }
 

@@ -20,6 +20,7 @@
 #include "system/SaveLoadScreen.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -286,6 +287,51 @@ TEST(DemoSaveLoadTest, ASlotSavedInPlayLoadsFromTheTitleMenusLoadEntry) {
     std::memcpy(size, bmp.data() + 18, sizeof size);
     EXPECT_EQ(size[0], width) << name;
     EXPECT_EQ(size[1], height) << name;
+  }
+}
+
+// The slot's pictures show the scene the player saved from with both renderers: the accelerated
+// one composes on the graphics card (SDL's software renderer here), and its pictures match the
+// software compositor's.
+TEST(DemoSaveLoadTest, BothRenderersSaveThePictureOfTheScene) {
+  const std::string input = Clicks(2, 300) +
+                            "wait click 450 445\n"  // the Save icon
+                            "wait move 190 273\nwait click 190 273\n"
+                            "wait dialog press BtOk\n"
+                            "wait key Escape\n";
+  std::vector<std::string> pictures;
+  for (const char* renderer : {"software", "accelerated"}) {
+    testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "game");
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
+      std::filesystem::copy_file(kGame / file, folder.Path() / "game" / file);
+    }
+    folder.Write("input.txt", input);
+    ASSERT_EQ(testing::RunTool(folder, {"run", folder.File("game"), "--frames", "400", "--renderer", renderer,
+                                        "--input", folder.File("input.txt")}),
+              0)
+        << folder.Read("stderr.txt");
+    for (const char* name : {"game/Save003b.bmp", "game/Save003s.bmp"}) {
+      ASSERT_TRUE(folder.Exists(name)) << name << " " << renderer;
+      const std::string bmp = folder.Read(name);
+      const std::size_t dark = static_cast<std::size_t>(std::count(bmp.begin() + 54, bmp.end(), '\0'));
+      EXPECT_LT(dark, (bmp.size() - 54) / 2) << name << " is mostly black with the " << renderer << " renderer";
+      pictures.push_back(bmp);
+    }
+  }
+  // The renderers blend a little differently: as their frames, the pictures agree within 8 a
+  // channel but for at most 2 % of the bytes.
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string& software = pictures[i];
+    const std::string& accelerated = pictures[i + 2];
+    ASSERT_EQ(software.size(), accelerated.size());
+    std::size_t differing = 0;
+    for (std::size_t at = 54; at < software.size(); ++at) {
+      const int a = static_cast<unsigned char>(software[at]);
+      const int b = static_cast<unsigned char>(accelerated[at]);
+      if (std::abs(a - b) > 8) ++differing;
+    }
+    EXPECT_LE(differing, (software.size() - 54) / 50) << (i == 0 ? "big picture" : "thumbnail");
   }
 }
 

@@ -54,5 +54,49 @@ TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSetting
   EXPECT_EQ(ini.ReadInteger("Message", "Speed", -1), 11);
 }
 
+// The option screen from the icon bar's option icon: page 2's music slider moves to 80, and
+// leaving the screen writes the settings file at once, while the game goes on.
+TEST(DemoSettingsTest, TheOptionScreenFromTheIconBarWritesTheSettingsOnLeaving) {
+  testing::TempFolder game;
+  for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+    std::filesystem::copy_file(kGame / file, game.File(file));
+  }
+  const std::filesystem::path startFolder = std::filesystem::current_path();
+  HeadlessOptions options;
+  options.frameLimit = 400;
+  HeadlessPlatform platform(options);
+  std::string error;
+  ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
+                                           "wait click 400 300\n"
+                                           "wait click 690 445\n"  // the option icon
+                                           "wait click 270 30\n"   // page 2
+                                           "wait click 285 140\n"  // the music slider's place 80
+                                           "wait key Escape\n",
+                                       error))
+      << error;
+  MainFormOptions form;
+  form.forceSoftware = true;
+  form.executablePath = game.File("halcyra-gdi");
+  bool screenShown = false;
+  int writtenOnLeaving = -1;
+  {
+    TMainForm mainForm(platform, form);
+    platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) {
+      const bool shown = mainForm.GetEngine().sprites->At(230).GetSurface() != nullptr;
+      if (screenShown && !shown && writtenOnLeaving < 0) {
+        IniFile ini;
+        if (ini.Load(game.File("halcyra-gdi.ini"))) writtenOnLeaving = ini.ReadInteger("Volume", "Bgm", -1);
+      }
+      screenShown = screenShown || shown;
+    });
+    EXPECT_TRUE(mainForm.Run());
+    EXPECT_EQ(mainForm.GetEngine().settings.volume.bgm, 80);
+  }
+  std::filesystem::current_path(startFolder);
+  EXPECT_TRUE(screenShown);
+  EXPECT_EQ(writtenOnLeaving, 80);
+  EXPECT_TRUE(platform.MessageBoxes().empty());
+}
+
 }  // namespace
 }  // namespace halcyra

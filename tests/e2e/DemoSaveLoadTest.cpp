@@ -87,6 +87,18 @@ struct DemoRun {
   }
 };
 
+// Slot 3's pictures beside the save are the 120 x 90 thumbnail and the 800 x 600 big picture.
+void ExpectSlotThreePictures(const testing::TempFolder& game) {
+  for (const auto& [name, width, height] : {std::tuple("Save003s.bmp", 120, 90), std::tuple("Save003b.bmp", 800, 600)}) {
+    const std::string bmp = game.Read(name);
+    ASSERT_GT(bmp.size(), 26u) << name;
+    std::int32_t size[2] = {};
+    std::memcpy(size, bmp.data() + 18, sizeof size);
+    EXPECT_EQ(size[0], width) << name;
+    EXPECT_EQ(size[1], height) << name;
+  }
+}
+
 // The title passed with its start entry, then count clicks at the waits.
 std::string Clicks(int count, int y) {
   std::string input = testing::kPassDemoTitle;
@@ -238,14 +250,7 @@ TEST(DemoSaveLoadTest, TheSaveAndLoadScreensSaveIntoAChosenSlotAndLoadItBack) {
   EXPECT_GT(std::strlen(saved.saveComment), 0u) << "the proposed comment was kept";
   EXPECT_TRUE(file.compare(4, std::string::npos, atSave) == 0) << "the file differs from the state saved";
   EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
-  for (const auto& [name, width, height] : {std::tuple("Save003s.bmp", 120, 90), std::tuple("Save003b.bmp", 800, 600)}) {
-    const std::string bmp = run.game.Read(name);
-    ASSERT_GT(bmp.size(), 26u) << name;
-    std::int32_t size[2] = {};
-    std::memcpy(size, bmp.data() + 18, sizeof size);
-    EXPECT_EQ(size[0], width) << name;
-    EXPECT_EQ(size[1], height) << name;
-  }
+  ExpectSlotThreePictures(run.game);
 }
 
 // The whole way round through the title: start, the Save icon's screen at the second page saves
@@ -280,14 +285,7 @@ TEST(DemoSaveLoadTest, ASlotSavedInPlayLoadsFromTheTitleMenusLoadEntry) {
   EXPECT_TRUE(loadScreenFromTitle);
   ASSERT_EQ(run.finalState.size(), atSave.size());
   EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
-  for (const auto& [name, width, height] : {std::tuple("Save003s.bmp", 120, 90), std::tuple("Save003b.bmp", 800, 600)}) {
-    const std::string bmp = run.game.Read(name);
-    ASSERT_GT(bmp.size(), 26u) << name;
-    std::int32_t size[2] = {};
-    std::memcpy(size, bmp.data() + 18, sizeof size);
-    EXPECT_EQ(size[0], width) << name;
-    EXPECT_EQ(size[1], height) << name;
-  }
+  ExpectSlotThreePictures(run.game);
 }
 
 // The slot's pictures show the scene the player saved from with both renderers: the accelerated

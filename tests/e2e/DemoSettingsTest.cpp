@@ -18,15 +18,31 @@ namespace {
 
 const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
 
-TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSettingsFile) {
-  testing::TempFolder game;
+// The demo's three archives in the game folder.
+void CopyDemo(const testing::TempFolder& game) {
   for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
     std::filesystem::copy_file(kGame / file, game.File(file));
   }
-  const std::filesystem::path startFolder = std::filesystem::current_path();
+}
+
+HeadlessOptions FourHundredFrames() {
   HeadlessOptions options;
   options.frameLimit = 400;
-  HeadlessPlatform platform(options);
+  return options;
+}
+
+MainFormOptions SoftwareProgram(const testing::TempFolder& game) {
+  MainFormOptions form;
+  form.forceSoftware = true;
+  form.executablePath = game.File("halcyra-gdi");
+  return form;
+}
+
+TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSettingsFile) {
+  testing::TempFolder game;
+  CopyDemo(game);
+  const std::filesystem::path startFolder = std::filesystem::current_path();
+  HeadlessPlatform platform(FourHundredFrames());
   std::string error;
   ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
                                        "wait rclick 400 300\n"
@@ -35,9 +51,7 @@ TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSetting
                                        "+0 dialog press BtOk\n",
                                        error))
       << error;
-  MainFormOptions form;
-  form.forceSoftware = true;
-  form.executablePath = game.File("halcyra-gdi");
+  const MainFormOptions form = SoftwareProgram(game);
   {
     TMainForm mainForm(platform, form);
     EXPECT_TRUE(mainForm.Run());
@@ -58,13 +72,9 @@ TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSetting
 // leaving the screen writes the settings file at once, while the game goes on.
 TEST(DemoSettingsTest, TheOptionScreenFromTheIconBarWritesTheSettingsOnLeaving) {
   testing::TempFolder game;
-  for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
-    std::filesystem::copy_file(kGame / file, game.File(file));
-  }
+  CopyDemo(game);
   const std::filesystem::path startFolder = std::filesystem::current_path();
-  HeadlessOptions options;
-  options.frameLimit = 400;
-  HeadlessPlatform platform(options);
+  HeadlessPlatform platform(FourHundredFrames());
   std::string error;
   ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
                                            "wait click 400 300\n"
@@ -74,9 +84,7 @@ TEST(DemoSettingsTest, TheOptionScreenFromTheIconBarWritesTheSettingsOnLeaving) 
                                            "wait key Escape\n",
                                        error))
       << error;
-  MainFormOptions form;
-  form.forceSoftware = true;
-  form.executablePath = game.File("halcyra-gdi");
+  const MainFormOptions form = SoftwareProgram(game);
   bool screenShown = false;
   int writtenOnLeaving = -1;
   {

@@ -1,6 +1,7 @@
 #include "system/OptionScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -241,13 +242,15 @@ void OpenPage(Screen& screen, int page) {
 // group; the voice switch only decides the next voices.
 void SwitchChannels(Engine& engine, int code, bool on) {
   if (engine.channels == nullptr) return;
-  SoundChannels& channels = *engine.channels;
-  std::vector<int> switched;
-  if (code == kMusicSwitch) switched = {SoundChannels::kMusic};
-  if (code == kMusicSwitch + 1) switched = {SoundChannels::kEffect, SoundChannels::kAmbient};
-  if (code == kSecondEffectSwitch) switched = {SoundChannels::kSecondEffect};
+  constexpr int kNoChannel = -1;
+  using Channels = std::array<int, 2>;
+  const Channels switched = code == kMusicSwitch       ? Channels{SoundChannels::kMusic, kNoChannel}
+                            : code == kMusicSwitch + 1 ? Channels{SoundChannels::kEffect, SoundChannels::kAmbient}
+                            : code == kSecondEffectSwitch ? Channels{SoundChannels::kSecondEffect, kNoChannel}
+                                                          : Channels{kNoChannel, kNoChannel};
   for (const int index : switched) {
-    CDSB& channel = channels[index];
+    if (index == kNoChannel) continue;
+    CDSB& channel = (*engine.channels)[index];
     if (!on) {
       channel.Stop();
       continue;

@@ -105,6 +105,9 @@ class RecordingHost final : public PlayerScreenHost {
  public:
   bool AskComment(std::string&) override { return true; }
   void CloseProgram() override {}
+  void AskReturnToTitle() override {
+    if (onTitle) onTitle();
+  }
   bool IsWindowed() const override { return windowed; }
   void SetWindowed(bool on) override { windowed = on; }
   bool WriteSettings() override {
@@ -114,6 +117,7 @@ class RecordingHost final : public PlayerScreenHost {
 
   bool windowed = true;
   int settingsWritten = 0;
+  std::function<void()> onTitle;
 };
 
 // The screen on the built-in layout with small pictures of the demo's sizes.
@@ -218,6 +222,22 @@ TEST_F(OptionScreenTest, PageButtonsShowTheirPageAndHideTheSceneMeanwhile) {
   EXPECT_EQ(controlsShown, (std::vector<int>{16, 19, 6, 16}));
   EXPECT_TRUE(sceneHidden);
   EXPECT_TRUE(scene.IsShown());
+}
+
+// The title button leaves the screen once the player said yes, and tells the caller so; a no
+// keeps the screen open.
+TEST_F(OptionScreenTest, TheTitleButtonLeavesOnlyWhenTheReturnWasConfirmed) {
+  for (const bool confirmed : {true, false}) {
+    host_.titleRequested = false;
+    host.onTitle = [&] { host_.titleRequested = confirmed; };
+    bool openAfterTitle = false;
+    steps_ = {Click(200 + 60, 418), [&] { openAfterTitle = engine_.sprites->At(230).GetSurface() != nullptr; },
+              Leave()};
+    step_ = 0;
+    EXPECT_EQ(OptionScreen(script_), confirmed);
+    EXPECT_EQ(openAfterTitle, !confirmed);
+    EXPECT_EQ(step_, confirmed ? 1u : 3u);
+  }
 }
 
 TEST_F(OptionScreenTest, ABrokenLayoutLineIsReportedWithItsNumberAndTheRestIsUsed) {

@@ -1,5 +1,6 @@
-// What the player's screens ask of the main window: the comment dialog (TComForm) over the game
-// window, and the close of the window. The main window owns one and attaches it at start-up.
+// What the player's screens ask of the main window: the comment and hero-name dialogs over the
+// game window, the main menu's font, title and replay exit items, the display mode, the settings
+// file and the close of the window. The main window owns one and attaches it at start-up.
 #pragma once
 
 #include <string>
@@ -10,20 +11,28 @@
 
 namespace halcyra {
 
+class TMainForm;
+
 class PlayerScreenDialogs final : public PlayerScreenHost {
  public:
-  // platform and sink (the main window, which paints the screen under the dialog and closes) are
-  // borrowed.
-  PlayerScreenDialogs(Platform& platform, PlatformEvents& sink, MainMenu& menu)
-      : platform_(platform), sink_(sink), menu_(menu) {}
+  // platform, form (the main window, which paints the screen under the dialogs, runs the menu
+  // items and closes) and menu (the main window's, whose replay exit item shows) are borrowed.
+  PlayerScreenDialogs(Platform& platform, TMainForm& form, MainMenu& menu)
+      : platform_(platform), form_(form), menu_(menu) {}
 
   bool AskComment(std::string& comment) override;
   void CloseProgram() override;
   void ShowReplayExit(bool shown) override;
+  void ChooseFont() override;
+  void AskReturnToTitle() override;
+  bool EditHeroName(std::string& name) override;
+  bool IsWindowed() const override;
+  void SetWindowed(bool windowed) override;
+  bool WriteSettings() override;
 
  private:
   Platform& platform_;
-  PlatformEvents& sink_;
+  TMainForm& form_;
   MainMenu& menu_;
 };
 

@@ -421,8 +421,13 @@ void TMainForm::Quit() {
   if (script_ != nullptr) SaveOnExit(*script_);
   SaveReadList();
   closing_ = true;
+  WriteSettings();
+}
+
+// The display mode is written as the window shows it.
+bool TMainForm::WriteSettings() {
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
-  save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
+  return save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
 }
 
 // Alt+Enter: window to full screen or back.
@@ -563,6 +568,7 @@ void TMainForm::OnWheel(bool up) {
 const MainMenu& TMainForm::Menu() {
   menu_.FollowPlayModes(engine_.autoMode, engine_.skipMode);
   menu_.FollowSaveMenu(engine_.saveMenu);
+  menu_.Item(MenuItemId::kMnTitle).enabled = !engine_.titleMenuActive;
   return menu_;
 }
 
@@ -626,7 +632,9 @@ bool TMainForm::AskYesNo(const char* text) {
   return platform_.ShowMessageBox(question) == MessageBoxResult::kYes;
 }
 
+// The title menu is the title already: its item is disabled meanwhile.
 void TMainForm::MnTitleClick() {
+  if (engine_.titleMenuActive) return;
   if (AskYesNo(menu_texts::kTitleQuestion)) titleRequested_ = true;
 }
 

@@ -60,6 +60,8 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   // The confirmed quit: the exit save, the read list and the settings are written and the window
   // closes. A termination signal takes it without the question.
   void Quit();
+  // Writes the settings file; false when it could not be written.
+  bool WriteSettings();
 
   // Runs the click handler of a menu item, as a click on it would (the context menu, the keys
   // and the in-game screens reach the handlers this way). Hidden and disabled items run too:

@@ -1,9 +1,9 @@
 #include "config/CharacterTable.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "resource/CArcFile.h"
+#include "resource/TableText.h"
 
 namespace halcyra {
 namespace {
@@ -14,25 +14,6 @@ constexpr char kCatchAll[] = "-";
 std::vector<CharacterTable::Record>& GameTable() {
   static std::vector<CharacterTable::Record> table;
   return table;
-}
-
-// The blank-separated words of a line; a ';' starts a comment only at the start of a word.
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (at >= line.size() || line[at] == ';') break;
-    const std::size_t end = line.find_first_of(" \t", at);
-    words.push_back(line.substr(at, end == std::string_view::npos ? line.size() - at : end - at));
-    at = end == std::string_view::npos ? line.size() : end;
-  }
-  return words;
-}
-
-bool ReadNumber(std::string_view word, int low, int high, int& value) {
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc() && end == word.data() + word.size() && value >= low && value <= high;
 }
 
 bool ReadPrefixes(std::string_view word, std::vector<std::string>& prefixes) {
@@ -50,8 +31,8 @@ bool ReadPrefixes(std::string_view word, std::vector<std::string>& prefixes) {
 
 bool ParseRecord(const std::vector<std::string_view>& words, CharacterTable::Record& record) {
   int voice = 0;
-  if (words.size() != 4 || !ReadNumber(words[1], 0, 1, voice) ||
-      !ReadNumber(words[2], 0, 255, record.volume) || !ReadPrefixes(words[3], record.voicePrefixes)) {
+  if (words.size() != 4 || !ReadTableNumber(words[1], 0, 1, voice) ||
+      !ReadTableNumber(words[2], 0, 255, record.volume) || !ReadPrefixes(words[3], record.voicePrefixes)) {
     return false;
   }
   record.name = words[0];
@@ -64,25 +45,20 @@ bool ParseRecord(const std::vector<std::string_view>& words, CharacterTable::Rec
 bool CharacterTable::Parse(std::string_view text, std::vector<Record>& records, int& badLine) {
   records.clear();
   badLine = 0;
-  int number = 0;
-  std::size_t at = 0;
-  while (at < text.size() && records.size() < kMaxRecords) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    at = end + 1;
-    ++number;
-    const std::vector<std::string_view> words = Words(line);
-    if (words.empty()) continue;
+  bool complete = true;
+  ForEachTableLine(text, [&](int number, std::string_view line) {
+    const std::vector<std::string_view> words = TableWords(line);
+    if (words.empty()) return true;
     Record record;
     if (!ParseRecord(words, record)) {
       badLine = number;
+      complete = false;
       return false;
     }
     records.push_back(std::move(record));
-    if (records.back().voicePrefixes.empty()) break;
-  }
-  return true;
+    return records.size() < kMaxRecords && !records.back().voicePrefixes.empty();
+  });
+  return complete;
 }
 
 std::span<const CharacterTable::Record> CharacterTable::Records() { return GameTable(); }

@@ -201,8 +201,6 @@ int HideWindow(CScript& script) {
   return kWaitScreen;
 }
 
-// The option screen is not part of this program yet: asking for it only consumes the input and
-// the wait goes on.
 int RunAction(CScript& script, Action action, int hoverResult) {
   Engine& engine = script.GetEngine();
   switch (action) {
@@ -212,7 +210,7 @@ int RunAction(CScript& script, Action action, int hoverResult) {
       const bool loadMode = action == Action::kLoadScreen;
       return script.System().OpenSaveLoadScreen(script, loadMode) ? kWaitLoaded : kWaitScreen;
     }
-    case Action::kOption: return kWaitScreen;
+    case Action::kOption: return script.System().OpenOptionScreen(script) ? kWaitNothing : kWaitScreen;
     case Action::kSkip:
       script.SetSkipMode(true);
       return kWaitAdvance;

@@ -197,14 +197,16 @@ bool WhiteFlashes(CScript& script, int flashes) {
   return true;
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // fade_all_out, fade_all_in (kinds 0, 1) fade the screen to or from black on the overlay;
 // fade_all_white_out and fade_all_white_in (kinds 2, 3) do the same with white. Ctrl or any
 // click ends the fade (the click is consumed). All four then present one frame at the end level
 // and remove the overlay.
 
-bool FadeAll(CScript& script, int kind) {
-  script.ConsumeToken();
+bool FadeScreen(CScript& script, ScreenFade fade) {
+  const int kind = static_cast<int>(fade);
   if (script.IsClosing() || script.IsFastForward()) return true;
   Engine& engine = script.GetEngine();
   CDIBSprite& overlay = engine.sprites->At(kOverlaySlot);
@@ -225,6 +227,13 @@ bool FadeAll(CScript& script, int kind) {
   script.Present();
   overlay.Release();
   return true;
+}
+
+namespace {
+
+bool FadeAll(CScript& script, int kind) {
+  script.ConsumeToken();
+  return FadeScreen(script, static_cast<ScreenFade>(kind));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,12 @@ namespace halcyra {
 
 class CScript;
 
+// The whole screen fading to or from black or white through the overlay, as `fade_all_out`,
+// `fade_all_in`, `fade_all_white_out` and `fade_all_white_in` do (nothing in fast-forward mode);
+// Ctrl or a click (consumed) ends it early. False when the window closes meanwhile.
+enum class ScreenFade : int { kOut = 0, kIn = 1, kWhiteOut = 2, kWhiteIn = 3 };
+bool FadeScreen(CScript& script, ScreenFade fade);
+
 // Attaches every screen-effect statement (this family and the four named above).
 void RegisterScreenEffectStatements(CScript& script);
 

@@ -144,6 +144,7 @@ class NoGameSystem final : public GameSystem {
  public:
   bool OpenBacklog(CScript&) override { return false; }
   bool OpenSaveLoadScreen(CScript&, bool) override { return false; }
+  bool OpenOptionScreen(CScript&) override { return false; }
   int ProcessRequests(CScript&) override { return kRequestNone; }
   bool SaveChoice(CScript&) override { return true; }
   bool HasChoiceSave() override { return false; }

@@ -29,6 +29,10 @@ class GameSystem {
   // that the waiting statement ends and play goes on from the slot.
   virtual bool OpenSaveLoadScreen(CScript& script, bool loadMode) = 0;
 
+  // Runs the option screen until the player leaves it; true when the player asked there for the
+  // return to the title or the end of the program, so that the waiting statement ends.
+  virtual bool OpenOptionScreen(CScript& script) = 0;
+
   // Carries out one pending save request of the player (quick save, quick load, return to the
   // last choice, or the fast-forward stop) and clears it; a RequestResult.
   virtual int ProcessRequests(CScript& script) = 0;

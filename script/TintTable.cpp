@@ -2,14 +2,12 @@
 
 #include <strings.h>
 
-#include <charconv>
-
-#include "script/GameTableFile.h"
+#include "resource/TableText.h"
 
 namespace halcyra {
 namespace {
 
-constexpr char kBlanks[] = " \t";
+constexpr std::size_t kMaxNameBytes = 63;
 
 }  // namespace
 
@@ -17,24 +15,16 @@ void TintTable::Parse(std::string_view text, const BadLine& badLine) {
   entries_.clear();
   read_ = true;
   ForEachTableLine(text, [&](int lineNumber, std::string_view line) {
-    const std::size_t start = line.find_first_not_of(kBlanks);
-    const std::size_t nameEnd = line.find_first_of(kBlanks, start);
-    const std::size_t presetStart =
-        nameEnd == std::string_view::npos ? nameEnd : line.find_first_not_of(kBlanks, nameEnd);
+    const std::vector<std::string_view> words = TableWords(line);
+    if (words.empty()) return true;
     int preset = -1;
-    if (presetStart != std::string_view::npos) {
-      const char* first = line.data() + presetStart;
-      const char* last = line.data() + line.size();
-      const auto [stop, error] = std::from_chars(first, last, preset);
-      if (error != std::errc() || stop != last) preset = -1;
-    }
-    const std::string_view name = line.substr(start, nameEnd - start);
-    if (preset < 0 || preset >= kPresetCount || name.size() > 63 ||
-        static_cast<int>(entries_.size()) >= kMaxEntries) {
+    if (words.size() != 2 || !ReadTableNumber(words[1], 0, kPresetCount - 1, preset) ||
+        words[0].size() > kMaxNameBytes || static_cast<int>(entries_.size()) >= kMaxEntries) {
       if (badLine) badLine(lineNumber, line);
-      return;
+      return true;
     }
-    entries_.push_back({std::string(name), preset});
+    entries_.push_back({std::string(words[0]), preset});
+    return true;
   });
 }
 

@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
-#include "system/SpriteSlots.h"
+#include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {

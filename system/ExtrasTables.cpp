@@ -1,9 +1,9 @@
 #include "system/ExtrasTables.h"
 
-#include <charconv>
 #include <limits>
 #include <span>
 
+#include "resource/TableText.h"
 #include "script/CScript.h"
 #include "script/GameState.h"
 #include "script/GameTableFile.h"
@@ -11,34 +11,15 @@
 namespace halcyra {
 namespace {
 
-constexpr char kBlanks[] = " \t";
 constexpr std::size_t kMaxNameBytes = 63;
 constexpr int kMaxPosition = 10000;
 // An entry's piece of the sheet is at most the screen.
 constexpr int kMaxWidth = 800;
 constexpr int kMaxHeight = 600;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = line.find_first_not_of(kBlanks);
-  while (start != std::string_view::npos) {
-    const std::size_t end = line.find_first_of(kBlanks, start);
-    fields.push_back(line.substr(start, end - start));
-    start = end == std::string_view::npos ? end : line.find_first_not_of(kBlanks, end);
-  }
-  return fields;
-}
-
-// A whole field as a number in first..last.
-bool ReadNumber(std::string_view field, int first, int last, int& number) {
-  const char* end = field.data() + field.size();
-  const auto [stop, error] = std::from_chars(field.data(), end, number);
-  return error == std::errc() && stop == end && number >= first && number <= last;
-}
-
 bool ReadFlag(std::string_view field, int& flag) {
   if (!field.empty() && (field[0] == 'F' || field[0] == 'f')) field.remove_prefix(1);
-  return ReadNumber(field, 0, GameState::kFlagCount - 1, flag);
+  return ReadTableNumber(field, 0, GameState::kFlagCount - 1, flag);
 }
 
 bool ReadName(std::string_view field, std::string& name) {
@@ -47,13 +28,15 @@ bool ReadName(std::string_view field, std::string& name) {
   return true;
 }
 
-bool ReadPosition(std::string_view field, int& value) { return ReadNumber(field, -kMaxPosition, kMaxPosition, value); }
+bool ReadPosition(std::string_view field, int& value) { return ReadTableNumber(field, -kMaxPosition, kMaxPosition, value); }
 
 // Parses text with the line reader read, which gives false for a line it cannot use.
 void ParseTable(std::string_view text, const ExtrasTables::BadLine& badLine,
                 const std::function<bool(const std::vector<std::string_view>&)>& read) {
   ForEachTableLine(text, [&](int lineNumber, std::string_view line) {
-    if (!read(Fields(line)) && badLine) badLine(lineNumber, line);
+    const std::vector<std::string_view> words = TableWords(line);
+    if (!words.empty() && !read(words) && badLine) badLine(lineNumber, line);
+    return true;
   });
 }
 
@@ -61,7 +44,7 @@ void ParseTable(std::string_view text, const ExtrasTables::BadLine& badLine,
 bool ReadSound(const std::vector<std::string_view>& fields, std::span<ExtrasTables::Sound> table) {
   int index = 0;
   ExtrasTables::Sound sound;
-  if (fields.size() != 5 || !ReadNumber(fields[0], 0, static_cast<int>(table.size()) - 1, index) || !ReadName(fields[1], sound.file) ||
+  if (fields.size() != 5 || !ReadTableNumber(fields[0], 0, static_cast<int>(table.size()) - 1, index) || !ReadName(fields[1], sound.file) ||
       !ReadFlag(fields[2], sound.flag) || !ReadPosition(fields[3], sound.x) || !ReadPosition(fields[4], sound.y)) {
     return false;
   }
@@ -78,7 +61,7 @@ void ExtrasTables::ParseGallery(std::string_view text, const BadLine& badLine) {
   ParseTable(text, badLine, [&](const std::vector<std::string_view>& fields) {
     int group = 0;
     Picture picture;
-    if (fields.size() != 3 || !ReadNumber(fields[0], 0, kGalleryGroups - 1, group) ||
+    if (fields.size() != 3 || !ReadTableNumber(fields[0], 0, kGalleryGroups - 1, group) ||
         !ReadName(fields[1], picture.name) || !ReadFlag(fields[2], picture.flag)) {
       return false;
     }
@@ -94,12 +77,12 @@ void ExtrasTables::ParseRecollections(std::string_view text, const BadLine& badL
   ParseTable(text, badLine, [&](const std::vector<std::string_view>& fields) {
     int entry = 0;
     Recollection recollection;
-    if (fields.size() != 8 || !ReadNumber(fields[0], 0, kRecollections - 1, entry) ||
+    if (fields.size() != 8 || !ReadTableNumber(fields[0], 0, kRecollections - 1, entry) ||
         !ReadFlag(fields[1], recollection.flag) || !ReadName(fields[2], recollection.script) ||
-        !ReadNumber(fields[3], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), recollection.value) ||
+        !ReadTableNumber(fields[3], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), recollection.value) ||
         !ReadPosition(fields[4], recollection.x) || !ReadPosition(fields[5], recollection.y) ||
-        !ReadNumber(fields[6], 1, kMaxWidth, recollection.width) ||
-        !ReadNumber(fields[7], 1, kMaxHeight, recollection.height)) {
+        !ReadTableNumber(fields[6], 1, kMaxWidth, recollection.width) ||
+        !ReadTableNumber(fields[7], 1, kMaxHeight, recollection.height)) {
       return false;
     }
     Recollection& slot = recollections_[static_cast<std::size_t>(entry)];

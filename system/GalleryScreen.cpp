@@ -9,7 +9,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "system/ExtrasScreen.h"
-#include "system/SpriteSlots.h"
+#include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {

@@ -3,6 +3,7 @@
 #include "resource/CFile.h"
 #include "script/CScript.h"
 #include "system/BacklogScreen.h"
+#include "system/OptionScreen.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
 #include "system/SaveRequests.h"
@@ -11,15 +12,23 @@
 namespace halcyra {
 namespace {
 
-// `save` and `load`: the screen in its mode; after a load the run goes on from the slot.
+// `save`, `load` and `menu` take their word before the screen runs, so that the script goes on
+// after them (or from the slot a load put it at) rather than opening the screen again.
 bool SaveStatement(CScript& script) {
+  script.ConsumeToken();
   SaveLoadScreen(script, false);
   return !script.IsClosing();
 }
 
 bool LoadStatement(CScript& script) {
+  script.ConsumeToken();
   SaveLoadScreen(script, true);
   return !script.IsClosing();
+}
+
+bool MenuStatement(CScript& script) {
+  script.ConsumeToken();
+  return TitleMenu(script);
 }
 
 }  // namespace
@@ -29,6 +38,8 @@ bool GameSystemOperations::OpenBacklog(CScript& script) { return halcyra::OpenBa
 bool GameSystemOperations::OpenSaveLoadScreen(CScript& script, bool loadMode) {
   return SaveLoadScreen(script, loadMode);
 }
+
+bool GameSystemOperations::OpenOptionScreen(CScript& script) { return OptionScreen(script); }
 
 int GameSystemOperations::ProcessRequests(CScript& script) {
   return halcyra::ProcessRequests(script);
@@ -55,7 +66,7 @@ void RegisterGameSystem(CScript& script) {
   RegisterSaveStatements(script);
   script.SetStatementHandler("save", SaveStatement);
   script.SetStatementHandler("load", LoadStatement);
-  script.SetStatementHandler("menu", TitleMenu);
+  script.SetStatementHandler("menu", MenuStatement);
   script.SetGameSystem(operations);
 }
 

@@ -11,6 +11,7 @@ class GameSystemOperations final : public GameSystem {
  public:
   bool OpenBacklog(CScript& script) override;
   bool OpenSaveLoadScreen(CScript& script, bool loadMode) override;
+  bool OpenOptionScreen(CScript& script) override;
   int ProcessRequests(CScript& script) override;
   bool SaveChoice(CScript& script) override;
   bool HasChoiceSave() override;

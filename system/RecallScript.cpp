@@ -18,7 +18,7 @@
 #include "script/ScriptHost.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
-#include "system/SpriteSlots.h"
+#include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {

@@ -15,7 +15,7 @@
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveThumbnails.h"
-#include "system/SpriteSlots.h"
+#include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {
@@ -109,13 +109,6 @@ bool Inside(int x, int y, int left, int top, int width, int height) {
   return x >= left && x < left + width && y >= top && y < top + height;
 }
 
-void LoadButton(CDIBSprite& sprite, const std::string& name, int x, int y) {
-  sprite.Load(name);
-  sprite.SetPosition(x, y);
-  sprite.SetAnimating(true);
-  sprite.SetFrame(0);
-}
-
 std::string ModePicture(bool loadMode, std::string_view rest) {
   return std::string("cg\\_ML") + (loadMode ? "Load" : "Save") + std::string(rest);
 }
@@ -200,6 +193,7 @@ void SaveInto(Screen& screen, int position) {
   GameState& state = *engine.state;
   std::memset(state.saveComment, 0, sizeof state.saveComment);
   std::memcpy(state.saveComment, comment.data(), std::min(comment.size(), sizeof state.saveComment - 1));
+  // A failed write is reported by SaveSlot and leaves the slot's files as they were.
   if (!SaveSlot(screen.script, slot)) return;
   WriteThumbnails(engine, slot, screen.capture.data());
   ReadSlotInfo(engine, screen.loadMode, slot, screen.records[static_cast<std::size_t>(position)]);
@@ -291,10 +285,13 @@ bool TrackPointer(Screen& screen) {
   return moved;
 }
 
+// The scene as the player last saw it. The accelerated renderer composes on the graphics card and
+// leaves the software back buffer black: its last frame is read back into it first.
 void TakeCapture(Screen& screen) {
   screen.capture.assign(static_cast<std::size_t>(kCaptureWidth) * kCaptureHeight, 0);
-  if (screen.engine.display == nullptr) return;
-  const std::uint32_t* frame = screen.engine.display->BackBuffer();
+  CDIB* display = screen.engine.display.get();
+  if (display == nullptr || (display->UseDirect3D() && !display->HoldFrameInBackBuffer())) return;
+  const std::uint32_t* frame = display->BackBuffer();
   if (frame != nullptr) std::copy(frame, frame + screen.capture.size(), screen.capture.begin());
 }
 
@@ -303,7 +300,6 @@ void FadeVoice(Engine& engine) {
   (*engine.channels)[kVoiceChannel].StartFade(engine.settings.volume.voice, kVoiceFadeStep);
 }
 
-// Hides slots first..last, remembering which were shown.
 int ViewHover(Engine& engine, int x, int y) {
   if (engine.sprites->At(kViewConfirmSlot).HitTest(x, y)) return kViewConfirm;
   if (engine.sprites->At(kViewCancelSlot).HitTest(x, y)) return kViewCancel;

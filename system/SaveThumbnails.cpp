@@ -1,11 +1,14 @@
 #include "system/SaveThumbnails.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/PlayerFiles.h"
 #include "script/Engine.h"
+#include "system/SaveRecordFile.h"
+#include "system/SaveTexts.h"
 
 namespace halcyra {
 namespace {
@@ -81,8 +84,12 @@ void AverageBlocks(std::vector<std::uint32_t>& pixels) {
   }
 }
 
-bool WriteBitmapFile(int slot, bool big, const std::uint32_t* pixels, BitmapSize size) {
-  return WriteFileAtomically(HostPath(ThumbnailFileName(slot, big)), EncodeBitmap(pixels, size));
+// Reports a file it cannot write.
+bool WriteBitmapFile(Engine& engine, int slot, bool big, const std::uint32_t* pixels, BitmapSize size) {
+  const std::string name = ThumbnailFileName(slot, big);
+  if (WriteFileAtomically(HostPath(name), EncodeBitmap(pixels, size))) return true;
+  ReportSaveError(engine, save_texts::kCannotSaveNumber, save_texts::kCannotSave, name);
+  return false;
 }
 
 }  // namespace
@@ -120,9 +127,9 @@ bool WriteThumbnails(Engine& engine, int slot, const std::uint32_t* capture) {
   if (capture == nullptr) return false;
   std::vector<std::uint32_t> copy(capture, capture + kCaptureWidth * kCaptureHeight);
   bool written = true;
-  if (engine.settings.save.samSaveBig) written = WriteBitmapFile(slot, true, copy.data(), BitmapSize::kFull);
+  if (engine.settings.save.samSaveBig) written = WriteBitmapFile(engine, slot, true, copy.data(), BitmapSize::kFull);
   AverageBlocks(copy);
-  return WriteBitmapFile(slot, false, copy.data(), BitmapSize::kThumbnail) && written;
+  return WriteBitmapFile(engine, slot, false, copy.data(), BitmapSize::kThumbnail) && written;
 }
 
 }  // namespace halcyra

@@ -4,15 +4,18 @@
 #include <cstring>
 
 #include "resource/CFile.h"
+#include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"
 #include "system/ExtrasMenu.h"
 #include "system/ExtrasScreen.h"
+#include "system/OptionScreen.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
+#include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {
@@ -45,10 +48,6 @@ struct Menu {
   CDIBSprite& Entry(int n) { return engine.sprites->At(kFirstEntrySlot + n); }
 };
 
-void ReleaseSlots(Engine& engine, int first, int last) {
-  for (int slot = first; slot <= last; ++slot) engine.sprites->At(slot).Release();
-}
-
 void DrawMenu(Menu& menu) {
   Engine& engine = menu.engine;
   ReleaseSlots(engine, kFirstMenuSlot, kLastMenuSlot);
@@ -70,7 +69,7 @@ void Highlight(Menu& menu, int entry) {
   for (int n = 0; n < kTitleEntries; ++n) menu.Entry(n).SetFrame(n == entry ? 1 : 0);
 }
 
-// True when the pointer moved: a move is an input the menu carried out, as a click is.
+// A moved pointer highlights the entry under it; true when the pointer moved.
 bool TrackPointer(Menu& menu) {
   const int x = menu.script.MouseX();
   const int y = menu.script.MouseY();
@@ -134,8 +133,9 @@ Choice Choose(Menu& menu) {
       return Choice::kStay;
     case kEntryExtras: return OpenExtras(menu);
     case kEntryOptions:
-      // Its screen comes later: the menu is drawn again.
-      DrawMenu(menu);
+      // The screen shows over the menu and leaves it as it was; the pointer is tested afresh.
+      OptionScreen(menu.script);
+      menu.mouseX = menu.mouseY = -1;
       return Choice::kStay;
     default: return Choice::kStay;
   }
@@ -161,6 +161,7 @@ void Leave(Menu& menu) {
   if (engine.channels != nullptr) {
     (*engine.channels)[kMusicChannel].StartFade(engine.settings.volume.bgm, kMusicFadeStep);
   }
+  FadeScreen(menu.script, ScreenFade::kOut);
   ReleaseSlots(engine, 0, kLastClearedSlot);
 }
 
@@ -179,7 +180,6 @@ int NextTitleEntry(int entry, bool extrasEnabled) {
 }
 
 bool TitleMenu(CScript& script) {
-  script.ConsumeToken();
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return true;
   engine.titleMenuActive = true;
@@ -188,6 +188,7 @@ bool TitleMenu(CScript& script) {
   Menu menu{script, engine};
   DrawMenu(menu);
   StartMusic(script);
+  if (!FadeScreen(script, ScreenFade::kIn)) return false;
   Platform& platform = script.GetPlatform();
   platform.WaitingForInput();
   Choice choice = Choice::kStay;

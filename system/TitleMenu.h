@@ -1,6 +1,7 @@
 // The title menu (`menu`): five entries over "cg\\_MnBack.bmp" with the title music, chosen by
-// pointer or arrow keys: start, load (the save/load screen), extras, options and end. Saving is
-// blocked while it shows. Sprite slots 130 (background) and 150..154 (entries) are its own.
+// pointer or arrow keys: start, load (the save/load screen), extras, options (the option screen)
+// and end. The screen fades in from black and, once a new game starts, out again. Saving and the
+// main menu's return to the title are blocked while it shows. Sprite slots 130 (background) and 150..154 (entries) are its own.
 #pragma once
 
 namespace halcyra {

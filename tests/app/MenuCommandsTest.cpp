@@ -125,6 +125,21 @@ TEST_F(MenuCommandsTest, TheTitleQuestionReturnsToTheTitleOnlyOnYes) {
   }
 }
 
+// The title menu is the title already: while it shows, its return item is disabled and asks
+// nothing, whichever way it is reached.
+TEST_F(MenuCommandsTest, TheTitleItemIsDisabledWhileTheTitleMenuShows) {
+  for (const bool titleMenu : {true, false}) {
+    platform_ = std::make_unique<HeadlessPlatform>(options_);
+    platform_->QueueMessageBoxAnswer(MessageBoxResult::kYes);
+    auto form = MakeForm();
+    form->GetEngine().titleMenuActive = titleMenu;
+    EXPECT_EQ(form->Menu().Item(Id::kMnTitle).enabled, !titleMenu);
+    form->ExecuteMenuItem(Id::kMnTitle);
+    EXPECT_EQ(platform_->MessageBoxes().size(), titleMenu ? 0u : 1u);
+    EXPECT_EQ(form->TitleRequested(), !titleMenu);
+  }
+}
+
 // A whole run: the title item chosen from the context menu through the input script; Yes makes
 // the frame loop start the title script again.
 TEST_F(MenuCommandsTest, ARunChoosesTheTitleItemFromTheContextMenu) {

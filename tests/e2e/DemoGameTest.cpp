@@ -8,6 +8,7 @@
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
@@ -45,21 +46,22 @@ bool SameLine(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
   return std::equal(a.begin() + from, a.begin() + to, b.begin() + from);
 }
 
-// The built demo plays headless from the opening through the choice, the night and back to the
+// The built demo plays headless from the title through the opening, the choice, the night and back to the
 // start without a single error box, keeps its theme as the music and has its message window
-// defined with the waits switched on. A click answers every wait; the first lands on the
+// defined with the waits switched on. A click answers every wait; the eleventh lands on the
 // first choice bar (two choices: bars every 334 / 3 = 111 pixels from y 120, 36 high), the
-// rest at the window, so the second round stops at its choice.
+// rest on the title's start entry, between the bars and the window: they go on with the text,
+// start the second round from the title and leave the second choice waiting.
 TEST(DemoGameTest, PlaysRoundTheStoryWithoutErrorsAndKeepsItsMusicAndWindow) {
   testing::TempFolder folder;
   for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
     std::filesystem::create_directories(folder.Path() / "game");
     std::filesystem::copy_file(kGame / file, folder.Path() / "game" / file);
   }
-  std::string input;
+  std::string input = testing::kPassDemoTitle;
   for (int wait = 0; wait < 10; ++wait) input += "wait click 400 300\n";
   input += "wait click 400 138\n";
-  for (int wait = 0; wait < 20; ++wait) input += "wait click 400 500\n";
+  for (int wait = 0; wait < 20; ++wait) input += "wait click 600 285\n";
   folder.Write("input.txt", input);
   ASSERT_EQ(testing::RunTool(folder, {"run", folder.File("game"), "--frames", "1500", "--input",
                                       folder.File("input.txt"), "--dump-state",
@@ -70,8 +72,10 @@ TEST(DemoGameTest, PlaysRoundTheStoryWithoutErrorsAndKeepsItsMusicAndWindow) {
   const std::string state = folder.Read("state.dat");
   ASSERT_EQ(state.size(), 1043508u);
   EXPECT_EQ(state.substr(8, 7), std::string("layers\0", 7));          // the second round
-  const char choice = state[72 + 4 * ('S' - 'A')];
-  EXPECT_TRUE(choice == 1 || choice == 2) << int{choice};
+  // The first round's choice was kept for the return to it; the title's start cleared it from
+  // the second round's state, which waits at its own choice.
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "game" / "Save900.dat"));
+  EXPECT_EQ(state[72 + 4 * ('S' - 'A')], 0);
   EXPECT_EQ(state.substr(3016, 6), std::string("theme\0", 6));
   EXPECT_EQ(state.substr(1043196, 8), std::string("_Window\0", 8));  // window 0's picture
   EXPECT_EQ(state.substr(1043300, 6), std::string("_Name\0", 6));    // window 2's picture
@@ -86,14 +90,18 @@ TEST(DemoGameTest, TypesTheFirstPageAndAClickTurnsIt) {
   }
   const std::filesystem::path startFolder = std::filesystem::current_path();
   HeadlessOptions options;
-  options.frameLimit = 60;
+  options.frameLimit = testing::kDemoStoryFrame + 60;
   HeadlessPlatform platform(options);
   std::string error;
-  // Frame 10 ends the line wait after the first line, frame 40 the page wait.
-  ASSERT_TRUE(platform.LoadInputScript("10 click 400 300\n40 click 400 300\n", error)) << error;
+  // Past the title, story frame 10 ends the line wait after the first line, story frame 40 the
+  // page wait.
+  const int story = testing::kDemoStoryFrame;
+  const std::string input = std::string(testing::kPassDemoTitle) + std::to_string(story + 10) +
+                            " click 400 300\n" + std::to_string(story + 40) + " click 400 300\n";
+  ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
   std::map<int, std::vector<std::uint32_t>> frames;
   platform.SetFrameObserver([&](int number, const std::uint32_t* pixels, int width, int height) {
-    if (number == 30 || number == 55) frames[number].assign(pixels, pixels + width * height);
+    if (number == story + 30 || number == story + 55) frames[number].assign(pixels, pixels + width * height);
   });
   MainFormOptions form;
   form.forceSoftware = true;
@@ -105,8 +113,8 @@ TEST(DemoGameTest, TypesTheFirstPageAndAClickTurnsIt) {
   std::filesystem::current_path(startFolder);
   EXPECT_TRUE(platform.MessageBoxes().empty());
   ASSERT_EQ(frames.size(), 2u);
-  const auto& firstPage = frames[30];
-  const auto& secondPage = frames[55];
+  const auto& firstPage = frames[story + 30];
+  const auto& secondPage = frames[story + 55];
   // Page one: two lines of text, nothing below them.
   EXPECT_GT(TextPixelsInLine(firstPage, 0), 300);
   EXPECT_GT(TextPixelsInLine(firstPage, 1), 300);
@@ -122,7 +130,7 @@ TEST(DemoGameTest, TypesTheFirstPageAndAClickTurnsIt) {
 // taken, in the accelerated and the software program alike.
 TEST(DemoGameTest, PlaysThroughTheChoiceInBothPrograms) {
   // Two choices: bars every 334 / 3 = 111 pixels from y 111 + 11 - 2, 36 pixels high.
-  std::string input;
+  std::string input = testing::kPassDemoTitle;
   for (int wait = 0; wait < 10; ++wait) input += "wait click 400 300\n";
   input += "wait click 400 138\n";
   for (const bool software : {false, true}) {

@@ -18,7 +18,9 @@
 #include "scenario/Backlog.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -85,8 +87,21 @@ struct DemoRun {
   }
 };
 
+// Slot 3's pictures beside the save are the 120 x 90 thumbnail and the 800 x 600 big picture.
+void ExpectSlotThreePictures(const testing::TempFolder& game) {
+  for (const auto& [name, width, height] : {std::tuple("Save003s.bmp", 120, 90), std::tuple("Save003b.bmp", 800, 600)}) {
+    const std::string bmp = game.Read(name);
+    ASSERT_GT(bmp.size(), 26u) << name;
+    std::int32_t size[2] = {};
+    std::memcpy(size, bmp.data() + 18, sizeof size);
+    EXPECT_EQ(size[0], width) << name;
+    EXPECT_EQ(size[1], height) << name;
+  }
+}
+
+// The title passed with its start entry, then count clicks at the waits.
 std::string Clicks(int count, int y) {
-  std::string input;
+  std::string input = testing::kPassDemoTitle;
   for (int wait = 0; wait < count; ++wait) input += "wait click 400 " + std::to_string(y) + "\n";
   return input;
 }
@@ -235,13 +250,86 @@ TEST(DemoSaveLoadTest, TheSaveAndLoadScreensSaveIntoAChosenSlotAndLoadItBack) {
   EXPECT_GT(std::strlen(saved.saveComment), 0u) << "the proposed comment was kept";
   EXPECT_TRUE(file.compare(4, std::string::npos, atSave) == 0) << "the file differs from the state saved";
   EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
-  for (const auto& [name, width, height] : {std::tuple("Save003s.bmp", 120, 90), std::tuple("Save003b.bmp", 800, 600)}) {
-    const std::string bmp = run.game.Read(name);
-    ASSERT_GT(bmp.size(), 26u) << name;
-    std::int32_t size[2] = {};
-    std::memcpy(size, bmp.data() + 18, sizeof size);
-    EXPECT_EQ(size[0], width) << name;
-    EXPECT_EQ(size[1], height) << name;
+  ExpectSlotThreePictures(run.game);
+}
+
+// The whole way round through the title: start, the Save icon's screen at the second page saves
+// slot 3, the menu's return to the title brings back the title menu, and its load entry loads
+// slot 3: play goes on in the state saved, and the slot's pictures are the two sizes.
+TEST(DemoSaveLoadTest, ASlotSavedInPlayLoadsFromTheTitleMenusLoadEntry) {
+  DemoRun run;
+  std::string atSave;
+  bool titleAfterSave = false;
+  bool loadScreenFromTitle = false;
+  run.watch = [&](const Engine& engine) {
+    if (atSave.empty() && run.game.Exists(SlotFileName(3))) atSave = LiveStateBytes(*engine.state);
+    if (atSave.empty()) return;
+    titleAfterSave = titleAfterSave || engine.titleMenuActive;
+    loadScreenFromTitle = loadScreenFromTitle || (engine.titleMenuActive && SaveLoadScreenOpen());
+  };
+  const std::string load = std::to_string(testing::kDemoStartX) + " " + std::to_string(testing::kDemoLoadY);
+  // Leaving the save screen, the wait goes on without a new wait for input: the popup comes
+  // frames later.
+  run.Play(Clicks(2, 300) +
+               "wait click 450 445\n"  // the Save icon
+               "wait move 190 273\nwait click 190 273\n"
+               "wait dialog press BtOk\n"
+               "wait key Escape\n"
+               "+30 rclick 400 300\n+30 menu CmTitle\nwait box Yes\n"
+               "wait move " + load + "\nwait click " + load + "\n"
+               "wait move 190 273\nwait click 190 273\n",
+           3000);
+  ASSERT_EQ(run.boxes.size(), 1u) << "only the title question is asked";
+  ASSERT_FALSE(atSave.empty()) << "slot 3 was not written";
+  EXPECT_TRUE(titleAfterSave);
+  EXPECT_TRUE(loadScreenFromTitle);
+  ASSERT_EQ(run.finalState.size(), atSave.size());
+  EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
+  ExpectSlotThreePictures(run.game);
+}
+
+// The slot's pictures show the scene the player saved from with both renderers: the accelerated
+// one composes on the graphics card (SDL's software renderer here), and its pictures match the
+// software compositor's.
+TEST(DemoSaveLoadTest, BothRenderersSaveThePictureOfTheScene) {
+  const std::string input = Clicks(2, 300) +
+                            "wait click 450 445\n"  // the Save icon
+                            "wait move 190 273\nwait click 190 273\n"
+                            "wait dialog press BtOk\n"
+                            "wait key Escape\n";
+  std::vector<std::string> pictures;
+  for (const char* renderer : {"software", "accelerated"}) {
+    testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "game");
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
+      std::filesystem::copy_file(kGame / file, folder.Path() / "game" / file);
+    }
+    folder.Write("input.txt", input);
+    ASSERT_EQ(testing::RunTool(folder, {"run", folder.File("game"), "--frames", "400", "--renderer", renderer,
+                                        "--input", folder.File("input.txt")}),
+              0)
+        << folder.Read("stderr.txt");
+    for (const char* name : {"game/Save003b.bmp", "game/Save003s.bmp"}) {
+      ASSERT_TRUE(folder.Exists(name)) << name << " " << renderer;
+      const std::string bmp = folder.Read(name);
+      const std::size_t dark = static_cast<std::size_t>(std::count(bmp.begin() + 54, bmp.end(), '\0'));
+      EXPECT_LT(dark, (bmp.size() - 54) / 2) << name << " is mostly black with the " << renderer << " renderer";
+      pictures.push_back(bmp);
+    }
+  }
+  // The renderers blend a little differently: as their frames, the pictures agree within 8 a
+  // channel but for at most 2 % of the bytes.
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string& software = pictures[i];
+    const std::string& accelerated = pictures[i + 2];
+    ASSERT_EQ(software.size(), accelerated.size());
+    std::size_t differing = 0;
+    for (std::size_t at = 54; at < software.size(); ++at) {
+      const int a = static_cast<unsigned char>(software[at]);
+      const int b = static_cast<unsigned char>(accelerated[at]);
+      if (std::abs(a - b) > 8) ++differing;
+    }
+    EXPECT_LE(differing, (software.size() - 54) / 50) << (i == 0 ? "big picture" : "thumbnail");
   }
 }
 

@@ -1,6 +1,7 @@
-// The settings dialog on the demo game, reached as a player reaches it: a right click at a key
-// wait opens the context menu, its options item opens the dialog, and the input lines move the
-// message speed and press OK; the settings file beside the program then holds the new speed.
+// The settings dialog on the demo game, reached as a player reaches it: past the title, a right
+// click at a key wait opens the context menu, its options item opens the dialog, and the input
+// lines move the message speed and press OK; the settings file beside the program then holds the
+// new speed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "app/TMainForm.h"
 #include "config/IniFile.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -16,25 +18,40 @@ namespace {
 
 const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
 
-TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSettingsFile) {
-  testing::TempFolder game;
+// The demo's three archives in the game folder.
+void CopyDemo(const testing::TempFolder& game) {
   for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
     std::filesystem::copy_file(kGame / file, game.File(file));
   }
-  const std::filesystem::path startFolder = std::filesystem::current_path();
+}
+
+HeadlessOptions FourHundredFrames() {
   HeadlessOptions options;
   options.frameLimit = 400;
-  HeadlessPlatform platform(options);
+  return options;
+}
+
+MainFormOptions SoftwareProgram(const testing::TempFolder& game) {
+  MainFormOptions form;
+  form.forceSoftware = true;
+  form.executablePath = game.File("halcyra-gdi");
+  return form;
+}
+
+TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSettingsFile) {
+  testing::TempFolder game;
+  CopyDemo(game);
+  const std::filesystem::path startFolder = std::filesystem::current_path();
+  HeadlessPlatform platform(FourHundredFrames());
   std::string error;
-  ASSERT_TRUE(platform.LoadInputScript("wait rclick 400 300\n"
+  ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
+                                       "wait rclick 400 300\n"
                                        "wait menu CmOption\n"
                                        "wait dialog set TbMsgSpeed 11\n"
                                        "+0 dialog press BtOk\n",
                                        error))
       << error;
-  MainFormOptions form;
-  form.forceSoftware = true;
-  form.executablePath = game.File("halcyra-gdi");
+  const MainFormOptions form = SoftwareProgram(game);
   {
     TMainForm mainForm(platform, form);
     EXPECT_TRUE(mainForm.Run());
@@ -49,6 +66,44 @@ TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSetting
   IniFile ini;
   ASSERT_TRUE(ini.Load(game.File("halcyra-gdi.ini")));
   EXPECT_EQ(ini.ReadInteger("Message", "Speed", -1), 11);
+}
+
+// The option screen from the icon bar's option icon: page 2's music slider moves to 80, and
+// leaving the screen writes the settings file at once, while the game goes on.
+TEST(DemoSettingsTest, TheOptionScreenFromTheIconBarWritesTheSettingsOnLeaving) {
+  testing::TempFolder game;
+  CopyDemo(game);
+  const std::filesystem::path startFolder = std::filesystem::current_path();
+  HeadlessPlatform platform(FourHundredFrames());
+  std::string error;
+  ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
+                                           "wait click 400 300\n"
+                                           "wait click 690 445\n"  // the option icon
+                                           "wait click 270 30\n"   // page 2
+                                           "wait click 285 140\n"  // the music slider's place 80
+                                           "wait key Escape\n",
+                                       error))
+      << error;
+  const MainFormOptions form = SoftwareProgram(game);
+  bool screenShown = false;
+  int writtenOnLeaving = -1;
+  {
+    TMainForm mainForm(platform, form);
+    platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) {
+      const bool shown = mainForm.GetEngine().sprites->At(230).GetSurface() != nullptr;
+      if (screenShown && !shown && writtenOnLeaving < 0) {
+        IniFile ini;
+        if (ini.Load(game.File("halcyra-gdi.ini"))) writtenOnLeaving = ini.ReadInteger("Volume", "Bgm", -1);
+      }
+      screenShown = screenShown || shown;
+    });
+    EXPECT_TRUE(mainForm.Run());
+    EXPECT_EQ(mainForm.GetEngine().settings.volume.bgm, 80);
+  }
+  std::filesystem::current_path(startFolder);
+  EXPECT_TRUE(screenShown);
+  EXPECT_EQ(writtenOnLeaving, 80);
+  EXPECT_TRUE(platform.MessageBoxes().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/RealGame.h"
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
@@ -81,10 +82,13 @@ bool TextInWindow(const testing::RealGame& game, const Rect& rect, std::vector<b
   return true;
 }
 
-// Both game programs open a real window on a virtual X server and type the opening page into
-// the message window; a real click goes on with the text, the screenshot shows text on the
-// window's board; and the program ends cleanly when the system asks it to stop. The game
-// folder is a copy of the built demo.
+// The demo's title entries are slate until the pointer highlights them.
+constexpr std::uint32_t kTitleEntryColour = 0x22303E;
+
+// Both game programs open a real window on a virtual X server, start from the title menu and
+// type the opening page into the message window; a real click goes on with the text, the
+// screenshot shows text on the window's board; and the program ends cleanly when the system
+// asks it to stop. The game folder is a copy of the built demo.
 TEST(RealWindowTest, GameProgramsTypeTextTakeAClickAndStopCleanly) {
   if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
     GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
@@ -99,6 +103,13 @@ TEST(RealWindowTest, GameProgramsTypeTextTakeAClickAndStopCleanly) {
     SCOPED_TRACE(program);
     testing::RealGame game(display, folder, (folder.Path() / "game" / program).string());
     ASSERT_TRUE(game.FindWindow());
+    // The title menu comes first: once its start entry shows in full, a click on it starts.
+    ASSERT_TRUE(testing::PollUntil([&] {
+      const std::optional<testing::Screenshot> shot = game.Shot();
+      return shot && shot->width >= 800 && shot->height >= 600 &&
+             (shot->At(testing::kDemoStartX, testing::kDemoStartY) & 0xFFFFFF) == kTitleEntryColour;
+    })) << "the title menu never showed";
+    ASSERT_TRUE(game.Click(testing::kDemoStartX, testing::kDemoStartY));
     std::vector<bool> text;
     std::vector<bool> typedPage;
     // The page is typed once two screenshots in a row show the same text in the window.

@@ -345,6 +345,10 @@ class RecordingGameSystem final : public GameSystem {
     calls.push_back(loadMode ? "load screen" : "save screen");
     return false;
   }
+  bool OpenOptionScreen(CScript&) override {
+    calls.push_back("option screen");
+    return false;
+  }
   int ProcessRequests(CScript&) override {
     calls.push_back("requests");
     return kRequestNone;

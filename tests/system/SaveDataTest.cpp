@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 
 #include "scenario/Backlog.h"
 #include "scenario/ScenarioStatements.h"
@@ -19,6 +18,7 @@
 #include "system/SaveTexts.h"
 #include "system/SlotInfo.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/KilledWrite.h"
 #include "tests/support/ScriptFixture.h"
 
@@ -223,33 +223,13 @@ TEST_F(SaveDataTest, ASaveKilledBeforeItsRenameLeavesThePreviousSaveLoadable) {
   EXPECT_EQ(engine_.state->variables[1], 11);
 }
 
-// Files may grow to only 64 KB: the 1 MB record cannot be written.
-class FileSizeLimit {
- public:
-  FileSizeLimit() {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = 65536;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(SaveDataTest, AFailingWriteIsReportedAndKeepsTheOldSave) {
   engine_.state->SetScriptName("day1");
   engine_.state->variables[1] = 11;
   ASSERT_TRUE(SaveSlot(script_, 10));
   engine_.state->variables[1] = 22;
   {
-    FileSizeLimit limit;
+    testing::FileSizeLimit limit;
     EXPECT_FALSE(SaveSlot(script_, 10));
   }
   ASSERT_EQ(ReportNumbers(), std::vector<int>{8608});

@@ -16,6 +16,7 @@
 #include "system/SaveTexts.h"
 #include "system/SaveThumbnails.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/system/ScreenPictures.h"
 #include "tests/support/ScriptFixture.h"
 
@@ -210,6 +211,37 @@ TEST_F(SaveLoadScreenTest, OverwritingAsksOnlyWithTheCheckOn) {
       EXPECT_EQ(platform_.MessageBoxes().back().request.buttons, MessageBoxButtons::kYesNo);
     }
   }
+}
+
+// A full disk while saving through the screen: the failure is reported, the screen stays open,
+// and the slot still holds the game saved before.
+TEST_F(SaveLoadScreenTest, AFailedSaveIsReportedAndTheSlotKeepsTheGameSavedBefore) {
+  engine_.settings.save.overWriteCheck = false;
+  engine_.state->variables[1] = 11;
+  WriteSlot(3, "old");
+  engine_.state->variables[1] = 22;
+  bool stillOpen = false;
+  {
+    testing::FileSizeLimit limit;
+    EXPECT_FALSE(Run(false, {ClickAt(DateLine(2)), [&] { stillOpen = SaveLoadScreenOpen(); }}));
+  }
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(reports_.reports.size(), 1u);
+  EXPECT_EQ(reports_.reports[0].message, save_texts::kCannotSave);
+  EXPECT_EQ(SavedComment(3), "old");
+  ASSERT_TRUE(LoadSlot(script_, 3, true));
+  EXPECT_EQ(engine_.state->variables[1], 11);
+}
+
+// The slot's pictures cannot be written (a folder stands in the big one's place): the save is
+// kept, and the missing picture is reported rather than passed over.
+TEST_F(SaveLoadScreenTest, APictureThatCannotBeWrittenIsReported) {
+  std::filesystem::create_directories(folder_.File("Save003b.bmp") + "/taken");
+  EXPECT_FALSE(Run(false, {ClickAt(DateLine(2))}));
+  EXPECT_EQ(SavedComment(3), "memo");
+  ASSERT_EQ(reports_.reports.size(), 1u);
+  EXPECT_EQ(reports_.reports[0].message, save_texts::kCannotSave);
+  EXPECT_NE(reports_.reports[0].detail.find("Save003b.bmp"), std::string::npos);
 }
 
 TEST_F(SaveLoadScreenTest, CancellingTheCommentSavesNothing) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "scenario/EffectSupport.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
@@ -58,7 +60,9 @@ class TitleMenuTest : public testing::ScriptFixture {
     }
     folder_.Write("cg/_MLLoadBack.bmp", testing::BlackBmp(800, 600));
     EXPECT_TRUE(Load("menu\r\n"));
+    // The menu's steps begin once it has faded in; a click would only cut the fade short.
     host_.onPoll = [this] {
+      if (engine_.sprites->At(kOverlaySlot).GetSurface() != nullptr) return;
       if (step_ < steps_.size()) steps_[step_++]();
     };
   }
@@ -140,6 +144,60 @@ TEST_F(TitleMenuTest, TheLoadEntryOpensTheLoadScreenAndTheMenuComesBackAfterIt) 
   ASSERT_TRUE(script_.Tick());
   EXPECT_TRUE(loadScreen);
   EXPECT_EQ(std::string(engine_.state->ScriptName()), "open");
+}
+
+TEST_F(TitleMenuTest, TheMenuFadesInFromBlackAndOutAgainOnStart) {
+  std::vector<int> levels;  // the black cover's opacity at every poll while it shows
+  std::vector<bool> menuUnderCover;
+  bool started = false;
+  host_.onPoll = [&] {
+    const CDIBSprite& cover = engine_.sprites->At(kOverlaySlot);
+    if (cover.GetSurface() != nullptr) {
+      levels.push_back(cover.GetOpacity());
+      menuUnderCover.push_back(engine_.sprites->At(130).GetSurface() != nullptr);
+    } else if (!started) {
+      started = true;
+      ClickEntry(kEntryStart)();
+    }
+  };
+  ASSERT_TRUE(script_.Tick());
+  ASSERT_GT(levels.size(), 4u);
+  EXPECT_EQ(levels.front(), 255);
+  const auto darkest = std::min_element(levels.begin(), levels.end());
+  EXPECT_TRUE(std::is_sorted(levels.begin(), darkest, std::greater<int>()));
+  EXPECT_TRUE(std::is_sorted(darkest, levels.end()));
+  EXPECT_GT(levels.back(), 200);
+  EXPECT_EQ(std::count(menuUnderCover.begin(), menuUnderCover.end(), false), 0);
+  EXPECT_EQ(engine_.sprites->At(130).GetSurface(), nullptr);
+}
+
+TEST_F(TitleMenuTest, TheScriptGoesOnAfterTheMenuOnceStarted) {
+  ASSERT_TRUE(Load("menu\r\nD=5\r\n"));
+  // A second start would mean the menu ran again instead of the line after it.
+  steps_ = {ClickEntry(kEntryStart), ClickEntry(kEntryStart)};
+  ASSERT_TRUE(script_.Tick());
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(Variable('D'), 5);
+  EXPECT_EQ(step_, 1u);
+}
+
+TEST_F(TitleMenuTest, TheOptionsEntryShowsTheOptionScreenOverTheMenu) {
+  folder_.Write("cg/_Op1Back.bmp", testing::BlackBmp(800, 600));
+  bool optionScreen = false;
+  bool menuHidden = false;
+  bool menuBack = false;
+  steps_ = {ClickEntry(kEntryOptions),
+            [&] {
+              optionScreen = engine_.sprites->At(230).GetSurface() != nullptr;
+              menuHidden = !engine_.sprites->At(130).IsShown();
+            },
+            Latch(kInputCancel),
+            [&] { menuBack = engine_.sprites->At(130).IsShown() && engine_.sprites->At(230).GetSurface() == nullptr; },
+            ClickEntry(kEntryStart)};
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_TRUE(optionScreen);
+  EXPECT_TRUE(menuHidden);
+  EXPECT_TRUE(menuBack);
 }
 
 }  // namespace

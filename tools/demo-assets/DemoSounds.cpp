@@ -81,12 +81,13 @@ bool MakeSounds(const std::filesystem::path& out) {
     return false;
   }
   const std::vector<std::int16_t> chime = Chime();
-  const auto themeWave = WaveWriter::Vorbis(2, kRate, static_cast<std::uint32_t>(themeFrames), stream);
-  const auto chimeWave = WaveWriter::Pcm16(2, kRate, reinterpret_cast<const std::uint8_t*>(chime.data()),
-                                           chime.size() * sizeof(std::int16_t));
-  // The extras play the theme as their music and the chime as the affection display's sound.
-  return WriteAsset(out / "theme.wav", themeWave) && WriteAsset(out / "chime.wav", chimeWave) &&
-         WriteAsset(out / "bgm12.wav", themeWave) && WriteAsset(out / "se1000.wav", chimeWave);
+  const std::vector<std::uint8_t> themeFile =
+      WaveWriter::Vorbis(2, kRate, static_cast<std::uint32_t>(themeFrames), stream);
+  // The title menu plays the theme too, under the name every title menu's music has.
+  return WriteAsset(out / "theme.wav", themeFile) && WriteAsset(out / "bgm00.wav", themeFile) &&
+         WriteAsset(out / "chime.wav",
+                    WaveWriter::Pcm16(2, kRate, reinterpret_cast<const std::uint8_t*>(chime.data()),
+                                      chime.size() * sizeof(std::int16_t)));
 }
 
 }  // namespace halcyra::demo

@@ -3,11 +3,14 @@
 // backgrounds (slot places drawn in), the selection
 // frame, the six page buttons (strips placed at (433, 18), each with its button at its own place,
 // cells normal / highlighted / current page), the big-picture markers, the close button and the
-// enlarged view's board and cancel button.
+// enlarged view's board and cancel button. And the option screen, drawn for the built-in layout:
+// three backgrounds with the slider tracks and name bands, the page buttons (normal /
+// highlighted / current page), OK, the check marks (off / on), the knobs and the buttons.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "system/OptionLayout.h"
 #include "system/SaveThumbnails.h"
 #include "tools/demo-assets/DemoAssets.h"
 #include "tools/demo-assets/PsdWriter.h"
@@ -145,6 +148,60 @@ std::vector<std::uint8_t> TitleBackground() {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+// An option page's background: its slider tracks, the bands behind the names and a frame
+// around each check mark's place.
+std::vector<std::uint8_t> OptionBackground(int page) {
+  Cell cell(kCaptureWidth, kCaptureHeight);
+  for (int y = 0; y < kCaptureHeight; ++y) {
+    const std::uint32_t colour = Blend(0xFF20384A, kBottom, y, kCaptureHeight);
+    for (int x = 0; x < kCaptureWidth; ++x) cell.At(x, y) = colour;
+  }
+  const OptionLayout layout;
+  for (const OptionControl& control : layout.Controls()) {
+    if (control.page != page) continue;
+    const OptionRect& r = control.rect;
+    switch (control.kind) {
+      case OptionControlKind::kSlider: FillRect(cell, r.x, r.y + r.height / 2 - 2, r.width, 4, kGold); break;
+      case OptionControlKind::kName: FillRect(cell, r.x - 4, r.y - 4, r.width, r.height + 8, kSlate); break;
+      case OptionControlKind::kCheck: Outline(cell, r.x - 3, r.y - 3, r.width + 6, r.height + 6, kSlate); break;
+      case OptionControlKind::kButton: break;
+    }
+  }
+  if (page == 1) FillRect(cell, 210, 76, 300, 36, kSlate);  // behind the hero's name
+  const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// An option page button: cell 0 normal, 1 highlighted, 2 the current page; page bars.
+std::vector<Cell> OptionPageButton(int page) {
+  std::vector<Cell> cells;
+  for (const std::uint32_t fill : {kSlate, kGold, kPaleGold}) {
+    Cell cell(140, 36, fill);
+    Outline(cell, 0, 0, 140, 36, kPaleGold);
+    for (int bar = 0; bar < page; ++bar) FillRect(cell, 56 + bar * 10, 10, 5, 16, kBottom);
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+// A check mark: cell 0 an empty box, cell 1 the box filled.
+std::vector<Cell> CheckMark(int size, std::uint32_t mark) {
+  std::vector<Cell> cells;
+  for (const bool on : {false, true}) {
+    Cell cell(size, size, kBottom);
+    Outline(cell, 0, 0, size, size, kPaleGold);
+    if (on) FillRect(cell, 5, 5, size - 10, size - 10, mark);
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+Cell Knob(int width, int height) {
+  Cell cell(width, height, kPaleGold);
+  Outline(cell, 0, 0, width, height, kSlate);
+  return cell;
+}
+
 }  // namespace
 
 bool MakeScreenPictures(const std::filesystem::path& out) {
@@ -168,8 +225,27 @@ bool MakeScreenPictures(const std::filesystem::path& out) {
   }
   pictures.push_back({"_MLMsg.psd", {Frame(400, 60, kGold)}});
   pictures.push_back({"_MLCancel.psd", CancelButton()});
+  for (int page = 1; page <= OptionLayout::kPages; ++page) {
+    pictures.push_back({"_Op_Page" + std::to_string(page) + ".psd", OptionPageButton(page)});
+  }
+  pictures.push_back({"_Op_Ok.psd", Button(120, 40, kBottom)});
+  pictures.push_back({"_Op_Check.psd", CheckMark(24, kGold)});
+  pictures.push_back({"_Op2Check.psd", CheckMark(24, 0xFF68B8D8)});
+  pictures.push_back({"_Op_Slide.psd", {Knob(10, 24)}});
+  pictures.push_back({"_Op3Slide.psd", {Knob(10, 20)}});
+  const std::uint32_t page1Marks[] = {kPaleGold, 0xFF68B8D8, 0xFFD86868, kBottom};
+  const char* const page1Buttons[] = {"_Op1Font", "_Op1Title", "_Op1End", "_Op1Name"};
+  for (int i = 0; i < 4; ++i) {
+    pictures.push_back({std::string(page1Buttons[i]) + ".psd", Button(120, 36, page1Marks[i])});
+  }
+  pictures.push_back({"_Op3Smp1.psd", Button(36, 20, kPaleGold)});
+  pictures.push_back({"_Op3Smp2.psd", Button(36, 20, 0xFF68B8D8)});
   for (const Picture& picture : pictures) {
     if (!WriteAsset(out / picture.name, EncodePsd(picture.cells))) return false;
+  }
+  for (int page = 1; page <= OptionLayout::kPages; ++page) {
+    const std::string name = "_Op" + std::to_string(page) + "Back.bmp";
+    if (!WriteAsset(out / name, OptionBackground(page))) return false;
   }
   return WriteAsset(out / "_MnBack.bmp", TitleBackground()) &&
          WriteAsset(out / "_MLLoadBack.bmp", Background(true)) &&

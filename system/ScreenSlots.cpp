@@ -1,6 +1,6 @@
-#include "system/SpriteSlots.h"
+#include "system/ScreenSlots.h"
 
-#include "graphics/SpriteTable.h"
+#include "graphics/CDIBSprite.h"
 #include "script/Engine.h"
 
 namespace halcyra {
@@ -20,6 +20,13 @@ void RestoreSlots(Engine& engine, int first, const std::vector<bool>& shown) {
 
 void ReleaseSlots(Engine& engine, int first, int last) {
   for (int slot = first; slot <= last; ++slot) engine.sprites->At(slot).Release();
+}
+
+void LoadButton(CDIBSprite& sprite, std::string_view name, int x, int y) {
+  sprite.Load(name);
+  sprite.SetPosition(x, y);
+  sprite.SetAnimating(true);
+  sprite.SetFrame(0);
 }
 
 }  // namespace halcyra

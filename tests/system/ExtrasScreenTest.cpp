@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenario/AffectionDisplay.h"
+#include "scenario/EffectSupport.h"
 #include "scenario/ScenarioStatements.h"
 #include "system/ExtrasMenu.h"
 #include "system/GalleryScreen.h"
@@ -97,7 +98,9 @@ class ExtrasTest : public testing::ScriptFixture {
       folder_.Write(std::string("cg/") + names[n] + ".psd", ButtonPsd(200, 40, 2, n * 40, n * 40 + 30));
     }
     folder_.Write("cg/_OmCgRet.psd", ButtonPsd(100, 40, 2, 0, 100));
+    // Steps wait while the title menu fades: a click would only cut the fade short.
     host_.onPoll = [this] {
+      if (engine_.sprites->At(kOverlaySlot).GetSurface() != nullptr) return;
       if (step_ < steps_.size()) steps_[step_++]();
     };
   }

@@ -395,6 +395,7 @@ void TMainForm::PaintScreen() {
   if (display == nullptr || !display->IsReady() || windowImage_.empty()) return;
   CopyBackBufferToWindow(display->BackBuffer(), display->GetShakeX(), display->GetShakeY(),
                          display->GetZoom(), windowImage_.data());
+  screenshotKey_.DrawNotice(platform_, windowImage_.data(), kClientWidth, kClientHeight);
   platform_.PresentFrame(windowImage_.data(), kClientWidth, kClientHeight, kClientWidth);
 }
 
@@ -412,6 +413,16 @@ void TMainForm::Quit() {
   closing_ = true;
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
   save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
+}
+
+// F12: the frame on screen into the player's pictures folder.
+void TMainForm::TakeScreenshot() {
+  if (engine_.display == nullptr || engine_.fontRasterizer == nullptr) return;
+  AcceleratedRenderer* accelerated =
+      engine_.display->UseDirect3D() ? platform_.Accelerated() : nullptr;
+  screenshotKey_.Take(platform_, accelerated, windowImage_, kClientWidth, kClientHeight,
+                      *engine_.fontRasterizer);
+  PaintScreen();
 }
 
 // Alt+Enter: window to full screen or back.
@@ -493,6 +504,7 @@ void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
   if (key == kKeyCtrl) ctrlDown_ = down;
   if (!down) return engine_.input.ClearInput(HeldBitOfKey(key), false);
   if (alt && key == kKeyEnter) return ToggleDisplayMode();
+  if (key == kKeyF12) return TakeScreenshot();
   if (engine_.debugMode && RunDebugKey(key)) return;
   LatchKey(key, shift);
 }

@@ -15,6 +15,7 @@
 #include "app/MenuOperations.h"
 #include "app/PlatformErrorReporter.h"
 #include "app/PlayerScreenDialogs.h"
+#include "app/ScreenshotKey.h"
 #include "graphics/CDIB.h"
 #include "platform/Platform.h"
 #include "script/Engine.h"
@@ -134,6 +135,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   std::string DesktopMessage() const;
   void WaitForCloseAfterStop();
   void ToggleDisplayMode();
+  void TakeScreenshot();
   void LatchKey(int key, bool shift);
   bool RunDebugKey(int key);
   static std::uint32_t HeldBitOfKey(int key);
@@ -193,6 +195,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   DisplayMode desktopMode_{};
   std::vector<DisplayMode> fullScreenModes_;
   std::vector<std::uint32_t> windowImage_;
+  ScreenshotKey screenshotKey_;
 
   std::unique_ptr<CScript> script_;
 };

@@ -44,6 +44,7 @@ enum Key : int {
   kKeyZ = 0x5A,
   kKeyF1 = 0x70,
   kKeyF2 = 0x71,
+  kKeyF12 = 0x7B,
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };

@@ -38,6 +38,7 @@ int KeyFromSdl(SDL_Keycode code) {
     case SDLK_END: return kKeyEnd;
     case SDLK_F1: return kKeyF1;
     case SDLK_F2: return kKeyF2;
+    case SDLK_F12: return kKeyF12;
     case SDLK_LCTRL:
     case SDLK_RCTRL: return kKeyCtrl;
     case SDLK_LSHIFT:

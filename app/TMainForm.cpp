@@ -215,6 +215,7 @@ void TMainForm::StartUp() {
   }
   Settings& settings = engine_.settings;
   const bool windowed = load_settings(settingsPath_, settings);
+  ApplyScreenSettings();
   if (!DesktopIsUsable()) {
     ShowStartUpError(DesktopMessage());
     return Close();
@@ -374,8 +375,10 @@ void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
   } else {
     const int index = engine_.settings.refreshRateIndex;
     const bool hasMode = index >= 0 && static_cast<std::size_t>(index) < fullScreenModes_.size();
-    platform_.SetFullScreen(true, hasMode ? &fullScreenModes_[static_cast<std::size_t>(index)]
-                                          : nullptr);
+    // The mode switch is a setting; by default the picture is scaled over the desktop's mode.
+    const bool switchMode = hasMode && engine_.settings.screen.modeSwitch;
+    platform_.SetFullScreen(true, switchMode ? &fullScreenModes_[static_cast<std::size_t>(index)]
+                                             : nullptr);
   }
   if (updateMenus) menu_.CheckDisplayMode(windowed);
   if (display != nullptr) {
@@ -412,7 +415,15 @@ void TMainForm::Quit() {
   SaveReadList();
   closing_ = true;
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
+  platform_.WindowSize(engine_.settings.screen.width, engine_.settings.screen.height);
   save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
+}
+
+// The window's remembered size and the way the picture is scaled into it.
+void TMainForm::ApplyScreenSettings() {
+  const Settings::Screen& screen = engine_.settings.screen;
+  platform_.SetScaling(screen.scaling == 1);
+  platform_.SetWindowSize(screen.width, screen.height);
 }
 
 // F12: the frame on screen into the player's pictures folder.

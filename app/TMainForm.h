@@ -136,6 +136,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void WaitForCloseAfterStop();
   void ToggleDisplayMode();
   void TakeScreenshot();
+  void ApplyScreenSettings();
   void LatchKey(int key, bool shift);
   bool RunDebugKey(int key);
   static std::uint32_t HeldBitOfKey(int key);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/GameViewport.h"
 #include "platform/ImGuiDialog.h"
 #include "platform/ImGuiLayer.h"
 #include "platform/ImGuiPopupMenu.h"
@@ -37,6 +38,9 @@ class SdlPlatform : public Platform {
   bool OpenWindow(int clientWidth, int clientHeight) override;
   void SetCaption(std::string_view shiftJisCaption) override;
   void SetFullScreen(bool fullScreen, const DisplayMode* mode) override;
+  void SetScaling(bool wholeNumbers) override;
+  void SetWindowSize(int width, int height) override;
+  bool WindowSize(int& width, int& height) const override;
   bool IsActive() const override { return active_; }
   void BringToFront() override;
   void CloseWindow() override;
@@ -67,6 +71,12 @@ class SdlPlatform : public Platform {
  private:
   void Dispatch(const SDL_Event& event, PlatformEvents& sink);
   void CentreWindow();
+  // Fits the game picture into the window's drawable area as it is now (GameViewport) and
+  // gives the renderer the matching scale and viewport.
+  void ApplyViewport();
+  void ApplyTextureSmoothing();
+  // Follows a change of the window's size; true when the event was one.
+  bool FollowWindowSize(const SDL_Event& event);
   void ClearTexture(int height);
   void RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred);
   // Draws the open popup menu or dialog into the frame about to be presented.
@@ -95,6 +105,10 @@ class SdlPlatform : public Platform {
   bool acceleratedFrameShown_ = false;  // the accelerated renderer presented the last frame
   int clientWidth_ = 0;
   int clientHeight_ = 0;
+  int windowedWidth_ = 0;   // the window's size when not full screen, window units; 0: the
+  int windowedHeight_ = 0;  // game's size
+  bool wholeNumberScaling_ = false;
+  GameViewport viewport_;
   bool videoReady_ = false;
   bool active_ = true;
   bool quitRequested_ = false;

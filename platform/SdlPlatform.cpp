@@ -70,12 +70,15 @@ SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!videoReady_) std::fprintf(stderr, "halcyra: no display: %s\n", SDL_GetError());
+  // Without gamepad support the game is played with the mouse and keyboard as before.
+  if (videoReady_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) gamepads_.OpenAttached();
 }
 
 SdlPlatform::~SdlPlatform() {
   // The sound device's thread must stop before SDL goes away.
   audio_.Close();
   CloseWindow();
+  gamepads_.CloseAll();
   if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
   if (videoReady_) SDL_Quit();
 }
@@ -245,6 +248,7 @@ std::vector<DisplayMode> SdlPlatform::DisplayModes() const {
 }
 
 void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
+  if (gamepads_.Handle(event, sink, pointerX_, pointerY_)) return;
   switch (event.type) {
     case SDL_QUIT:
       // With the signals handled by the game, only the session's quit arrives here.
@@ -280,6 +284,8 @@ void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
       int x = 0;
       int y = 0;
       viewport_.ToGame(event.motion.x, event.motion.y, x, y);
+      pointerX_ = x;
+      pointerY_ = y;
       sink.OnMouseMove(x, y);
       break;
     }

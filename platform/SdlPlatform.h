@@ -9,6 +9,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/GameViewport.h"
+#include "platform/GamepadInput.h"
 #include "platform/ImGuiDialog.h"
 #include "platform/ImGuiLayer.h"
 #include "platform/ImGuiPopupMenu.h"
@@ -109,6 +110,9 @@ class SdlPlatform : public Platform {
   int windowedHeight_ = 0;  // game's size
   bool wholeNumberScaling_ = false;
   GameViewport viewport_;
+  int pointerX_ = 0;  // the pointer's last game pixel, where the gamepad's right button acts
+  int pointerY_ = 0;
+  GamepadInput gamepads_;
   bool videoReady_ = false;
   bool active_ = true;
   bool quitRequested_ = false;

@@ -639,6 +639,11 @@ void TMainForm::MnTitleClick() {
   if (AskYesNo(menu_texts::kTitleQuestion)) titleRequested_ = true;
 }
 
+void TMainForm::OnPlayModeToggle(bool skip) {
+  if (skip) return MnSkip2Click();
+  MnSkipClick();
+}
+
 // Auto mode and skip mode exclude each other: switching one on ends the other.
 void TMainForm::MnSkipClick() {
   if (script_ == nullptr) return;

@@ -92,6 +92,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void OnMouseButton(MouseButton button, bool down, int x, int y) override;
   void OnMouseMove(int x, int y) override;
   void OnWheel(bool up) override;
+  void OnPlayModeToggle(bool skip) override;
   void OnActivate(bool active) override;
   void OnCloseRequest() override;
   void OnPaint() override;

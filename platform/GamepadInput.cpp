@@ -20,6 +20,8 @@ GamepadAction GamepadInput::ActionFor(int sdlButton) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {Kind::kKey, kKeyLeft};
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {Kind::kKey, kKeyRight};
     case SDL_CONTROLLER_BUTTON_START: return {Kind::kRightButton, kKeyNone};
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {Kind::kToggleSkip, kKeyNone};
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {Kind::kToggleAuto, kKeyNone};
     default: return {};
   }
 }
@@ -72,6 +74,10 @@ bool GamepadInput::Handle(const SDL_Event& event, PlatformEvents& sink, int poin
       break;
     case GamepadAction::Kind::kWheelUp:
       if (down) sink.OnWheel(true);
+      break;
+    case GamepadAction::Kind::kToggleSkip:
+    case GamepadAction::Kind::kToggleAuto:
+      if (down) sink.OnPlayModeToggle(action.kind == GamepadAction::Kind::kToggleSkip);
       break;
     case GamepadAction::Kind::kNone: break;
   }

@@ -1,6 +1,7 @@
 // Gamepads through SDL's game controller API, plugged in and out while the game runs: each
 // button stands for a key or a mouse action of the game (A the Enter key, B the right button, X
-// Escape, Y the wheel up, the D-pad the arrow keys, Start the right button).
+// Escape, Y the wheel up, the D-pad the arrow keys, Start the right button); the left shoulder
+// switches skip mode, the right one auto mode.
 #pragma once
 
 #include <vector>
@@ -14,7 +15,7 @@ namespace halcyra {
 
 // What one gamepad button does.
 struct GamepadAction {
-  enum class Kind { kNone, kKey, kRightButton, kWheelUp };
+  enum class Kind { kNone, kKey, kRightButton, kWheelUp, kToggleSkip, kToggleAuto };
   Kind kind = Kind::kNone;
   int key = kKeyNone;  // kKey: the platform key code
   bool operator==(const GamepadAction&) const = default;

@@ -65,6 +65,8 @@ class PlatformEvents {
   // The accelerated renderer lost its textures (a driver reset, a display change): everything
   // drawn through it must be uploaded again.
   virtual void OnRenderReset() {}
+  // A gamepad's shoulder button: skip mode (skip) or auto mode switched on or off.
+  virtual void OnPlayModeToggle(bool /*skip*/) {}
 };
 
 struct DisplayMode {

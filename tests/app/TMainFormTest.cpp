@@ -276,6 +276,22 @@ TEST_F(MainFormTest, FullScreenUsesTheChosenRateAndGivesWayWhileInactive) {
   EXPECT_TRUE(form.FullScreenItemChecked());  // activation does not touch the menu ticks
 }
 
+// The gamepad's shoulders switch auto and skip mode, each ending the other.
+TEST_F(MainFormTest, ShoulderButtonsSwitchAutoAndSkipMode) {
+  HeadlessPlatform platform(options_);
+  TMainForm form(platform, FormOptions());
+  ASSERT_TRUE(platform.OpenWindow(800, 600));
+  form.StartUp();
+  const Engine& engine = form.GetEngine();
+  form.OnPlayModeToggle(false);
+  EXPECT_TRUE(engine.autoMode);
+  form.OnPlayModeToggle(true);
+  EXPECT_TRUE(engine.skipMode);
+  EXPECT_FALSE(engine.autoMode);
+  form.OnPlayModeToggle(true);
+  EXPECT_FALSE(engine.skipMode);
+}
+
 // By default full screen keeps the desktop's own mode: no mode is asked for.
 TEST_F(MainFormTest, FullScreenByDefaultKeepsTheDesktopMode) {
   game_.Write("halcyra.ini", "[Display]\r\nWindow=0\r\nRefresh=75\r\n");

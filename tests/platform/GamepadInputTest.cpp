@@ -26,6 +26,8 @@ TEST(GamepadInputTest, EachButtonStandsForAKeyOrMouseAction) {
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Kind::kKey, kKeyLeft}},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Kind::kKey, kKeyRight}},
       {SDL_CONTROLLER_BUTTON_START, {Kind::kRightButton, kKeyNone}},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {Kind::kToggleSkip, kKeyNone}},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {Kind::kToggleAuto, kKeyNone}},
       {SDL_CONTROLLER_BUTTON_GUIDE, {}},
       {SDL_CONTROLLER_BUTTON_INVALID, {}},
   };
@@ -49,11 +51,13 @@ class RecordingSink : public PlatformEvents {
   void OnActivate(bool) override {}
   void OnCloseRequest() override {}
   void OnPaint() override {}
+  void OnPlayModeToggle(bool skip) override { log.push_back(skip ? "skip" : "auto"); }
   std::vector<std::string> log;
 };
 
 // A virtual controller plugged in while the game runs is opened, and its buttons advance (A),
-// cancel (B, at the pointer) and move through choices (the D-pad); pulled out, it is closed.
+// cancel (B, at the pointer), move through choices (the D-pad) and switch auto mode (the right
+// shoulder, on pressing only); pulled out, it is closed.
 TEST(GamepadInputTest, AVirtualControllerPluggedInDrivesTheGame) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -70,7 +74,8 @@ TEST(GamepadInputTest, AVirtualControllerPluggedInDrivesTheGame) {
   };
   pump();  // the device arrives and is opened
   for (const SDL_GameControllerButton button :
-       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_DPAD_DOWN}) {
+       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}) {
     SDL_JoystickSetVirtualButton(joystick, button, 1);
     pump();
     SDL_JoystickSetVirtualButton(joystick, button, 0);
@@ -78,7 +83,7 @@ TEST(GamepadInputTest, AVirtualControllerPluggedInDrivesTheGame) {
   }
   const std::vector<std::string> expected = {
       "key 13 down", "key 13 up", "right down 120,340", "right up 120,340", "key 40 down",
-      "key 40 up"};
+      "key 40 up", "auto"};
   EXPECT_EQ(sink.log, expected);
   SDL_JoystickClose(joystick);
   SDL_JoystickDetachVirtual(device);

@@ -53,6 +53,10 @@ void GameMenuOperations::OpenManual() {
   platform_.ShowMessageBox(box);
 }
 
+void GameMenuOperations::ApplyScreenScaling() {
+  platform_.SetScaling(engine_.settings.screen.scaling == 1);
+}
+
 void GameMenuOperations::ApplyCursor() {
   const Settings::Mouse& mouse = engine_.settings.mouse;
   const bool fromFile = mouse.type == 1 && !mouse.name.empty();

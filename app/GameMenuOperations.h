@@ -33,6 +33,7 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   void ApplyDisplayMode(bool windowed) override;
   // A file that cannot be read is named in a box, and the standard cursor stays.
   void ApplyCursor() override;
+  void ApplyScreenScaling() override;
 
  private:
   Platform& platform_;

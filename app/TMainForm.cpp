@@ -216,6 +216,7 @@ void TMainForm::StartUp() {
   }
   Settings& settings = engine_.settings;
   const bool windowed = load_settings(settingsPath_, settings);
+  ApplyScreenSettings();
   if (!DesktopIsUsable()) {
     ShowStartUpError(DesktopMessage());
     return Close();
@@ -375,8 +376,10 @@ void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
   } else {
     const int index = engine_.settings.refreshRateIndex;
     const bool hasMode = index >= 0 && static_cast<std::size_t>(index) < fullScreenModes_.size();
-    platform_.SetFullScreen(true, hasMode ? &fullScreenModes_[static_cast<std::size_t>(index)]
-                                          : nullptr);
+    // The mode switch is a setting; by default the picture is scaled over the desktop's mode.
+    const bool switchMode = hasMode && engine_.settings.screen.modeSwitch;
+    platform_.SetFullScreen(true, switchMode ? &fullScreenModes_[static_cast<std::size_t>(index)]
+                                             : nullptr);
   }
   if (updateMenus) menu_.CheckDisplayMode(windowed);
   if (display != nullptr) {
@@ -395,12 +398,15 @@ void TMainForm::PaintScreen() {
   }
   if (display == nullptr || !display->IsReady() || windowImage_.empty()) return;
   // Only what was composed since the last showing goes to the window; a frame that changed
-  // nothing still reaches the platform as a frame that passed.
+  // nothing still reaches the platform as a frame that passed. The screen shot's notice is drawn
+  // over the whole frame while it shows and once more after, to put back what it covered.
   const std::uint32_t* backBuffer = std::as_const(*display).BackBuffer();
-  const DirtyRegion area = display->UnshownArea();
+  DirtyRegion area = display->UnshownArea();
+  if (screenshotKey_.NoticeChangesFrame(platform_)) area.MarkWhole();
   if (area.IsWhole()) {
     CopyBackBufferToWindow(backBuffer, display->GetShakeX(), display->GetShakeY(),
                            display->GetZoom(), windowImage_.data());
+    screenshotKey_.DrawNotice(platform_, windowImage_.data(), kClientWidth, kClientHeight);
   } else {
     CopyBackBufferAreas(backBuffer, area.Rects(), windowImage_.data());
   }
@@ -427,7 +433,25 @@ void TMainForm::Quit() {
 // The display mode is written as the window shows it.
 bool TMainForm::WriteSettings() {
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
+  platform_.WindowSize(engine_.settings.screen.width, engine_.settings.screen.height);
   return save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
+}
+
+// The window's remembered size and the way the picture is scaled into it.
+void TMainForm::ApplyScreenSettings() {
+  const Settings::Screen& screen = engine_.settings.screen;
+  platform_.SetScaling(screen.scaling == 1);
+  platform_.SetWindowSize(screen.width, screen.height);
+}
+
+// F12: the frame on screen into the player's pictures folder.
+void TMainForm::TakeScreenshot() {
+  if (engine_.display == nullptr || engine_.fontRasterizer == nullptr) return;
+  AcceleratedRenderer* accelerated =
+      engine_.display->UseDirect3D() ? platform_.Accelerated() : nullptr;
+  screenshotKey_.Take(platform_, accelerated, windowImage_, kClientWidth, kClientHeight,
+                      *engine_.fontRasterizer);
+  PaintScreen();
 }
 
 // Alt+Enter: window to full screen or back.
@@ -509,6 +533,7 @@ void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
   if (key == kKeyCtrl) ctrlDown_ = down;
   if (!down) return engine_.input.ClearInput(HeldBitOfKey(key), false);
   if (alt && key == kKeyEnter) return ToggleDisplayMode();
+  if (key == kKeyF12) return TakeScreenshot();
   if (engine_.debugMode && RunDebugKey(key)) return;
   LatchKey(key, shift);
 }
@@ -636,6 +661,11 @@ bool TMainForm::AskYesNo(const char* text) {
 void TMainForm::MnTitleClick() {
   if (engine_.titleMenuActive) return;
   if (AskYesNo(menu_texts::kTitleQuestion)) titleRequested_ = true;
+}
+
+void TMainForm::OnPlayModeToggle(bool skip) {
+  if (skip) return MnSkip2Click();
+  MnSkipClick();
 }
 
 // Auto mode and skip mode exclude each other: switching one on ends the other.

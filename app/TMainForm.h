@@ -15,6 +15,7 @@
 #include "app/MenuOperations.h"
 #include "app/PlatformErrorReporter.h"
 #include "app/PlayerScreenDialogs.h"
+#include "app/ScreenshotKey.h"
 #include "graphics/CDIB.h"
 #include "platform/Platform.h"
 #include "script/Engine.h"
@@ -93,6 +94,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void OnMouseButton(MouseButton button, bool down, int x, int y) override;
   void OnMouseMove(int x, int y) override;
   void OnWheel(bool up) override;
+  void OnPlayModeToggle(bool skip) override;
   void OnActivate(bool active) override;
   void OnCloseRequest() override;
   void OnPaint() override;
@@ -136,6 +138,8 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   std::string DesktopMessage() const;
   void WaitForCloseAfterStop();
   void ToggleDisplayMode();
+  void TakeScreenshot();
+  void ApplyScreenSettings();
   void LatchKey(int key, bool shift);
   bool RunDebugKey(int key);
   static std::uint32_t HeldBitOfKey(int key);
@@ -195,6 +199,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   DisplayMode desktopMode_{};
   std::vector<DisplayMode> fullScreenModes_;
   std::vector<std::uint32_t> windowImage_;
+  ScreenshotKey screenshotKey_;
 
   std::unique_ptr<CScript> script_;
 };

@@ -158,7 +158,9 @@ std::vector<DialogPage> Pages() {
       Page("TsSystem", t::kPageSystem,
            {MakeControl(DialogControlKind::kCombo, "CbRefresh", t::kRefresh),
             Radio("RgDrawWait", t::kDrawWait, {t::kFps15, t::kFps30, t::kFps60, t::kFpsFree}, 4),
-            Radio("RgMovie", t::kMovie, {t::kMovieNone, t::kMovie1, t::kMovie2}, 3)}),
+            Radio("RgMovie", t::kMovie, {t::kMovieNone, t::kMovie1, t::kMovie2}, 3),
+            Radio("RgScaling", t::kScaling, {t::kScalingSmooth, t::kScalingWhole}, 2),
+            Check("CbModeSwitch", t::kModeSwitch)}),
   };
 }
 
@@ -242,6 +244,8 @@ const std::vector<TOptionForm::Binding>& TOptionForm::Bindings() {
       {"CbRain", HALCYRA_FLAG(niji.rain1)},
       {"RgDrawWait", nullptr, HALCYRA_NUMBER(display.drawWait)},
       {"RgMovie", nullptr, HALCYRA_NUMBER(movie.play)},
+      {"RgScaling", nullptr, HALCYRA_NUMBER(screen.scaling)},
+      {"CbModeSwitch", HALCYRA_FLAG(screen.modeSwitch)},
   };
   return bindings;
 }
@@ -458,6 +462,7 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
   if (button == kOk) {
     CopyBack(dialog);
     host_.ApplyCursor();
+    host_.ApplyScreenScaling();
     save_settings(files_.settingsPath, settings, host_.IsWindowMode(), engine_.debugMode);
     return true;
   }

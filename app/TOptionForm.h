@@ -44,6 +44,8 @@ class OptionFormHost {
   virtual void ApplyDisplayMode(bool windowed) = 0;
   // The window's cursor from Mouse/Type and Mouse/Name.
   virtual void ApplyCursor() = 0;
+  // How the picture is scaled into the window, from Screen/Scaling.
+  virtual void ApplyScreenScaling() = 0;
 };
 
 struct OptionFormFiles {

@@ -22,6 +22,8 @@ struct Range {
 constexpr Range kUnbounded{};
 constexpr Range kByte{0, 255};
 constexpr Range kSpeed16{0, 16};
+// A remembered window side, in window units: from a quarter of the game's to a large screen's.
+constexpr Range kWindowSide{150, 16384};
 
 constexpr Range Choices(int count) { return Range{0, count - 1}; }
 
@@ -143,6 +145,11 @@ void VisitKeys(S& s, KeyScope scope, Flag flag, Number number, Text text) {
 
   number("Mouse", "Type", s.mouse.type, Choices(2));
   text("Mouse", "Name", s.mouse.name);
+
+  number("Screen", "Scaling", s.screen.scaling, Choices(2));
+  flag("Screen", "ModeSwitch", s.screen.modeSwitch);
+  number("Screen", "Width", s.screen.width, kWindowSide);
+  number("Screen", "Height", s.screen.height, kWindowSide);
 
   const int characters = CharacterTable::IniCount();
   for (int i = 0; i < characters; ++i) flag("CharaVoice", std::to_string(i), s.charaVoice[i]);

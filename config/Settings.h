@@ -158,6 +158,15 @@ struct Settings {
     bool novelPage = false;  // show text a page at a time
     bool operator==(const Novel&) const = default;
   };
+  // The player's window on the desktop.
+  struct Screen {
+    int scaling = 0;          // how the picture fills the window 0..1 [smooth, whole numbers]
+    bool modeSwitch = false;  // full screen switches the display to 800x600 at display.refresh
+                              // (false: the picture scaled on the desktop's own mode)
+    int width = 800;          // the window's size when last closed, window units
+    int height = 600;
+    bool operator==(const Screen&) const = default;
+  };
   struct Niji {
     bool rain1 = true;   // rain effect; read, never written
     bool rain2 = false;  // rain emphasised; read, never written
@@ -190,6 +199,7 @@ struct Settings {
   System system;
   Koukando koukando;
   Mouse mouse;
+  Screen screen;
   // Per character of CharacterTable, by table position, starting at the table's values; only
   // the first CharacterTable::IniCount() entries are read and written.
   std::array<bool, CharacterTable::kMaxIniCharacters> charaVoice = DefaultCharaVoice();

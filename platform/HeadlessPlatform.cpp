@@ -28,7 +28,7 @@ constexpr KeyName kKeyNames[] = {
     {"Right", kKeyRight}, {"PageUp", kKeyPageUp}, {"PageDown", kKeyPageDown},
     {"Home", kKeyHome},   {"End", kKeyEnd},       {"F1", kKeyF1},
     {"F2", kKeyF2},       {"Ctrl", kKeyCtrl},     {"Shift", kKeyShift},
-    {"Alt", kKeyAlt},     {"Tab", kKeyTab},
+    {"Alt", kKeyAlt},     {"Tab", kKeyTab},       {"F12", kKeyF12},
 };
 
 int KeyFromName(const std::string& name) {

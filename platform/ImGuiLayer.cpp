@@ -131,7 +131,44 @@ void ImGuiLayer::BeginFrame() {
   MakeCurrent();
   ImGui_ImplSDLRenderer_NewFrame();
   if (inputBackend_) ImGui_ImplSDL2_NewFrame();
+  if (viewport_ != nullptr) FollowGameViewport(*viewport_);
   ImGui::NewFrame();
+}
+
+// The backend reads the window's size and the pointer in window units; the frame is laid out in
+// game pixels instead.
+void ImGuiLayer::FollowGameViewport(const GameViewport& viewport) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(viewport.GameWidth()),
+                          static_cast<float>(viewport.GameHeight()));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  if (io.MousePos.x <= -FLT_MAX || io.MousePos.y <= -FLT_MAX) return;
+  int x = 0;
+  int y = 0;
+  viewport.ToGame(static_cast<int>(io.MousePos.x), static_cast<int>(io.MousePos.y), x, y);
+  io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+// The renderer backend resets the viewport to the whole window: the frame is moved onto the
+// picture between the bars by hand, and its display area widened so that nothing is clipped.
+void ImGuiLayer::MoveOntoPicture(ImDrawData& data, const GameViewport& viewport) {
+  const ImVec2 offset(static_cast<float>(viewport.OffsetX()),
+                      static_cast<float>(viewport.OffsetY()));
+  for (int list = 0; list < data.CmdListsCount; ++list) {
+    ImDrawList& drawList = *data.CmdLists[list];
+    for (ImDrawVert& vertex : drawList.VtxBuffer) {
+      vertex.pos.x += offset.x;
+      vertex.pos.y += offset.y;
+    }
+    for (ImDrawCmd& command : drawList.CmdBuffer) {
+      command.ClipRect.x += offset.x;
+      command.ClipRect.y += offset.y;
+      command.ClipRect.z += offset.x;
+      command.ClipRect.w += offset.y;
+    }
+  }
+  data.DisplaySize.x += 2 * offset.x;
+  data.DisplaySize.y += 2 * offset.y;
 }
 
 void ImGuiLayer::BeginFrame(int width, int height) {
@@ -189,6 +226,7 @@ void ImGuiLayer::EndFrame() {
 void ImGuiLayer::Draw() {
   if (!frameReady_ || !usable_) return;
   MakeCurrent();
+  if (viewport_ != nullptr) MoveOntoPicture(*ImGui::GetDrawData(), *viewport_);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   frameReady_ = false;
 }

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <memory>
+
+#include "platform/GameViewport.h"
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,7 @@ struct SDL_Renderer;
 union SDL_Event;
 struct ImGuiContext;
 struct ImFont;
+struct ImDrawData;
 
 namespace halcyra {
 
@@ -58,6 +61,11 @@ class ImGuiLayer {
     bool shift = false;
   };
 
+  // The game picture's place in a window of another size: the frames begun with BeginFrame()
+  // are laid out in game pixels, read the pointer in game pixels and are drawn over the picture
+  // where it lies. viewport is borrowed and must outlive the layer; null: the window is the
+  // picture.
+  void SetGameViewport(const GameViewport* viewport) { viewport_ = viewport; }
   // A frame sized and fed by the window's input backend.
   void BeginFrame();
   // A frame of width x height pixels that ImGui's own input does not touch: the caller draws
@@ -77,6 +85,8 @@ class ImGuiLayer {
   struct GlyphSet;
 
   void MakeCurrent();
+  static void FollowGameViewport(const GameViewport& viewport);
+  static void MoveOntoPicture(ImDrawData& data, const GameViewport& viewport);
   void FindJapaneseFace();
   void AddFont();
   bool RebuildFontTexture();
@@ -91,6 +101,7 @@ class ImGuiLayer {
   ImFont* previewFont_ = nullptr;
   bool usable_ = false;
   bool inputBackend_ = false;
+  const GameViewport* viewport_ = nullptr;
   bool frameReady_ = false;
 };
 

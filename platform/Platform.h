@@ -46,6 +46,7 @@ enum Key : int {
   kKeyZ = 0x5A,
   kKeyF1 = 0x70,
   kKeyF2 = 0x71,
+  kKeyF12 = 0x7B,
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };
@@ -66,6 +67,8 @@ class PlatformEvents {
   // The accelerated renderer lost its textures (a driver reset, a display change): everything
   // drawn through it must be uploaded again.
   virtual void OnRenderReset() {}
+  // A gamepad's shoulder button: skip mode (skip) or auto mode switched on or off.
+  virtual void OnPlayModeToggle(bool /*skip*/) {}
 };
 
 struct DisplayMode {
@@ -102,9 +105,18 @@ class Platform {
   // centred on the desktop; false when no window can be made.
   virtual bool OpenWindow(int clientWidth, int clientHeight) = 0;
   virtual void SetCaption(std::string_view shiftJisCaption) = 0;
-  // Full screen at the given mode (the client area covers the screen's top-left corner),
-  // or back to a centred window at the desktop mode. Failures are ignored, as callers do.
+  // Full screen at the given mode, or with no mode over the desktop's own mode (no mode switch),
+  // the picture scaled to fit either way; or back to a centred window at its windowed size.
+  // Failures are ignored, as callers do.
   virtual void SetFullScreen(bool fullScreen, const DisplayMode* mode) = 0;
+  // How the game picture fills a window of another size: scaled by any factor (smooth) or by
+  // whole numbers only, aspect kept, between black bars. Takes effect at once.
+  virtual void SetScaling(bool /*wholeNumbers*/) {}
+  // The window's size in window units when windowed: applied now to an open window (and
+  // remembered for the way back from full screen). Sizes out of reason are ignored.
+  virtual void SetWindowSize(int /*width*/, int /*height*/) {}
+  // The windowed size to remember; false when there is no window that can be resized.
+  virtual bool WindowSize(int& /*width*/, int& /*height*/) const { return false; }
   virtual bool IsActive() const = 0;
   virtual void BringToFront() = 0;
   // Takes the window down; later presentations are dropped.

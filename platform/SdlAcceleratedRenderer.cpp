@@ -55,6 +55,12 @@ SdlAcceleratedRenderer::SdlAcceleratedRenderer(SDL_Renderer* renderer, int scree
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
 }
 
+void SdlAcceleratedRenderer::SetFrameSmoothing(bool smooth) {
+  if (frame_ != nullptr) {
+    SDL_SetTextureScaleMode(frame_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+}
+
 SdlAcceleratedRenderer::~SdlAcceleratedRenderer() {
   if (frame_ != nullptr) SDL_DestroyTexture(frame_);
   if (ownedSurface_ == nullptr) return;

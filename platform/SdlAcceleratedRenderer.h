@@ -56,6 +56,9 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   // Copies the last finished frame to the window's drawing surface, for a window that draws
   // something of its own over the game (a message box). False when the driver refuses.
   bool CopyFrameToScreen();
+  // How the frame is stretched over a window of another size: filtered (smooth scaling) or
+  // pixel for pixel (whole-number scaling).
+  void SetFrameSmoothing(bool smooth);
 
  private:
   bool Check(bool succeeded);

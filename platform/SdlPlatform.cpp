@@ -40,6 +40,7 @@ int KeyFromSdl(SDL_Keycode code) {
     case SDLK_END: return kKeyEnd;
     case SDLK_F1: return kKeyF1;
     case SDLK_F2: return kKeyF2;
+    case SDLK_F12: return kKeyF12;
     case SDLK_LCTRL:
     case SDLK_RCTRL: return kKeyCtrl;
     case SDLK_LSHIFT:
@@ -99,25 +100,29 @@ SdlPlatform::SdlPlatform(WindowRenderer choice) : rendererChoice_(choice) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!videoReady_) std::fprintf(stderr, "halcyra: no display: %s\n", SDL_GetError());
+  // Without gamepad support the game is played with the mouse and keyboard as before.
+  if (videoReady_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) gamepads_.OpenAttached();
 }
 
 SdlPlatform::~SdlPlatform() {
   // The sound device's thread must stop before SDL goes away.
   audio_.Close();
   CloseWindow();
+  gamepads_.CloseAll();
   if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
   if (videoReady_) SDL_Quit();
 }
 
 bool SdlPlatform::OpenWindow(int clientWidth, int clientHeight) {
   if (!videoReady_) return false;
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                             clientHeight, SDL_WINDOW_SHOWN);
+  if (windowedWidth_ <= 0) windowedWidth_ = clientWidth;
+  if (windowedHeight_ <= 0) windowedHeight_ = clientHeight;
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_,
+                             windowedHeight_,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   renderer_ = CreateWindowRenderer();
   if (renderer_ != nullptr) {
-    // Full screen keeps the 800 x 600 picture in the screen's top-left corner, one to one.
-    SDL_RenderSetLogicalSize(renderer_, clientWidth, clientHeight);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                  SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
     // The frame is final: its alpha bytes must not blend it with what lies behind.
@@ -130,6 +135,69 @@ bool SdlPlatform::OpenWindow(int clientWidth, int clientHeight) {
   }
   clientWidth_ = clientWidth;
   clientHeight_ = clientHeight;
+  SDL_SetWindowMinimumSize(window_, clientWidth / 4, clientHeight / 4);
+  ApplyTextureSmoothing();
+  ApplyViewport();
+  return true;
+}
+
+void SdlPlatform::ApplyViewport() {
+  if (window_ == nullptr || renderer_ == nullptr) return;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight) != 0) return;
+  viewport_ = GameViewport::Fit(windowWidth, windowHeight, drawableWidth, drawableHeight,
+                                clientWidth_, clientHeight_, wholeNumberScaling_);
+  // The renderer scales a viewport given in game pixels, so every drawing in game pixels (the
+  // frame, the accelerated scene, the overlays) lands on the picture between the bars.
+  SDL_RenderSetScale(renderer_, viewport_.Scale(), viewport_.Scale());
+  const SDL_Rect picture{viewport_.OffsetX(), viewport_.OffsetY(), clientWidth_, clientHeight_};
+  SDL_RenderSetViewport(renderer_, &picture);
+}
+
+// Smooth scaling filters the picture; whole numbers keep its pixels sharp.
+void SdlPlatform::ApplyTextureSmoothing() {
+  const SDL_ScaleMode mode = wholeNumberScaling_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, mode);
+  if (accelerated_ != nullptr) accelerated_->SetFrameSmoothing(!wholeNumberScaling_);
+}
+
+void SdlPlatform::SetScaling(bool wholeNumbers) {
+  wholeNumberScaling_ = wholeNumbers;
+  ApplyTextureSmoothing();
+  ApplyViewport();
+}
+
+void SdlPlatform::SetWindowSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  windowedWidth_ = width;
+  windowedHeight_ = height;
+  if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  CentreWindow();
+  ApplyViewport();
+}
+
+bool SdlPlatform::WindowSize(int& width, int& height) const {
+  if (window_ == nullptr) return false;
+  width = windowedWidth_;
+  height = windowedHeight_;
+  return true;
+}
+
+bool SdlPlatform::FollowWindowSize(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
+    return false;
+  }
+  // Full screen takes the screen's size; the window keeps its own for the way back.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+    windowedWidth_ = event.window.data1;
+    windowedHeight_ = event.window.data2;
+  }
+  ApplyViewport();
   return true;
 }
 
@@ -165,19 +233,24 @@ void SdlPlatform::SetFullScreen(bool fullScreen, const DisplayMode* mode) {
   if (window_ == nullptr) return;
   if (!fullScreen) {
     SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     CentreWindow();
+    ApplyViewport();
     return;
   }
-  if (mode != nullptr) {
-    SDL_DisplayMode wanted{};
-    wanted.w = mode->width;
-    wanted.h = mode->height;
-    wanted.refresh_rate = mode->refreshRate;
-    wanted.format = mode->flags;
-    SDL_SetWindowDisplayMode(window_, &wanted);
+  if (mode == nullptr) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    ApplyViewport();
+    return;
   }
+  SDL_DisplayMode wanted{};
+  wanted.w = mode->width;
+  wanted.h = mode->height;
+  wanted.refresh_rate = mode->refreshRate;
+  wanted.format = mode->flags;
+  SDL_SetWindowDisplayMode(window_, &wanted);
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+  ApplyViewport();
 }
 
 void SdlPlatform::BringToFront() {
@@ -215,6 +288,7 @@ std::vector<DisplayMode> SdlPlatform::DisplayModes() const {
 }
 
 void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
+  if (gamepads_.Handle(event, sink, pointerX_, pointerY_)) return;
   switch (event.type) {
     case SDL_QUIT:
       // With the signals handled by the game, only the session's quit arrives here.
@@ -227,6 +301,10 @@ void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: active_ = true; sink.OnActivate(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: active_ = false; sink.OnActivate(false); break;
         case SDL_WINDOWEVENT_EXPOSED: sink.OnPaint(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FollowWindowSize(event);
+          sink.OnPaint();
+          break;
         default: break;
       }
       break;
@@ -242,15 +320,23 @@ void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
     case SDL_RENDER_DEVICE_RESET:
       sink.OnRenderReset();
       break;
-    case SDL_MOUSEMOTION:
-      sink.OnMouseMove(event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      int x = 0;
+      int y = 0;
+      viewport_.ToGame(event.motion.x, event.motion.y, x, y);
+      pointerX_ = x;
+      pointerY_ = y;
+      sink.OnMouseMove(x, y);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       MouseButton button{};
+      int x = 0;
+      int y = 0;
+      viewport_.ToGame(event.button.x, event.button.y, x, y);
       if (ButtonFromSdl(event.button.button, button)) {
-        sink.OnMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
-                           event.button.y);
+        sink.OnMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN, x, y);
       }
       break;
     }
@@ -291,7 +377,10 @@ MessageBoxResult SdlPlatform::ShowMessageBox(const MessageBoxRequest& request) {
 
 ImGuiLayer* SdlPlatform::WindowImGui() {
   if (renderer_ == nullptr) return nullptr;
-  if (imgui_ == nullptr) imgui_ = std::make_unique<ImGuiLayer>(window_, renderer_);
+  if (imgui_ == nullptr) {
+    imgui_ = std::make_unique<ImGuiLayer>(window_, renderer_);
+    imgui_->SetGameViewport(&viewport_);
+  }
   return imgui_->IsUsable() ? imgui_.get() : nullptr;
 }
 
@@ -309,6 +398,7 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) dialog.Cancel();
     } else if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
                event.type == SDL_RENDER_DEVICE_RESET) {
+      FollowWindowSize(event);  // the overlay is drawn over the picture where it lies now
       deferred.push_back(event);
     } else {
       Dispatch(event, dialog);
@@ -474,6 +564,7 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT ||
         event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+      FollowWindowSize(event);  // the overlay is drawn over the picture where it lies now
       deferred.push_back(event);
       const bool closing = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
                                                       event.window.event == SDL_WINDOWEVENT_CLOSE);
@@ -540,6 +631,7 @@ void SdlPlatform::PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer,
       dialog.Cancel();
     } else if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
                event.type == SDL_RENDER_DEVICE_RESET) {
+      FollowWindowSize(event);  // the overlay is drawn over the picture where it lies now
       deferred.push_back(event);
       if (event.type == SDL_WINDOWEVENT) layer.ProcessEvent(event);
     } else {
@@ -595,6 +687,7 @@ AcceleratedRenderer* SdlPlatform::Accelerated() {
       SDL_RenderSetVSync(renderer_, 1);
       accelerated_ =
           std::make_unique<SdlAcceleratedRenderer>(renderer_, clientWidth_, clientHeight_);
+      accelerated_->SetFrameSmoothing(!wholeNumberScaling_);
       accelerated_->SetBeforePresent([this]() {
         acceleratedFrameShown_ = true;
         windowHoldsFrame_ = false;

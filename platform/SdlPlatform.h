@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/GameViewport.h"
+#include "platform/GamepadInput.h"
 #include "platform/ImGuiDialog.h"
 #include "platform/ImGuiLayer.h"
 #include "platform/ImGuiPopupMenu.h"
@@ -42,6 +44,9 @@ class SdlPlatform : public Platform {
   bool OpenWindow(int clientWidth, int clientHeight) override;
   void SetCaption(std::string_view shiftJisCaption) override;
   void SetFullScreen(bool fullScreen, const DisplayMode* mode) override;
+  void SetScaling(bool wholeNumbers) override;
+  void SetWindowSize(int width, int height) override;
+  bool WindowSize(int& width, int& height) const override;
   bool IsActive() const override { return active_; }
   void BringToFront() override;
   void CloseWindow() override;
@@ -82,6 +87,12 @@ class SdlPlatform : public Platform {
   // than a frame's own composition. Null when none can be made.
   SDL_Renderer* CreateWindowRenderer();
   void CentreWindow();
+  // Fits the game picture into the window's drawable area as it is now (GameViewport) and
+  // gives the renderer the matching scale and viewport.
+  void ApplyViewport();
+  void ApplyTextureSmoothing();
+  // Follows a change of the window's size; true when the event was one.
+  bool FollowWindowSize(const SDL_Event& event);
   void ClearTexture(int height);
   void RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred);
   // Draws the open popup menu or dialog into the frame about to be presented.
@@ -117,6 +128,13 @@ class SdlPlatform : public Platform {
   bool windowHoldsFrame_ = false;  // the last present showed the streaming texture alone
   int clientWidth_ = 0;
   int clientHeight_ = 0;
+  int windowedWidth_ = 0;   // the window's size when not full screen, window units; 0: the
+  int windowedHeight_ = 0;  // game's size
+  bool wholeNumberScaling_ = false;
+  GameViewport viewport_;
+  int pointerX_ = 0;  // the pointer's last game pixel, where the gamepad's right button acts
+  int pointerY_ = 0;
+  GamepadInput gamepads_;
   bool videoReady_ = false;
   bool active_ = true;
   bool quitRequested_ = false;

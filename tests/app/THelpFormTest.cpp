@@ -20,7 +20,7 @@ TEST(THelpFormTest, TheHelpPageNamesEveryKeyTheGameAnswersTo) {
   const std::string help = ShiftJisToUtf8(text.text);
   for (const char* key : {"[Ctrl]", "[Enter]", "[スペース]", "[Esc]", "[Page Up]", "[Page Down]",
                           "[Home]", "[End]", "[F1]", "[F2]", "[Shift]＋[F1]", "[Shift]＋[F2]",
-                          "[Shift]＋[↓]", "[Shift]＋[↑]", "[↑] [↓] [←] [→]", "[Alt]＋[Enter]"}) {
+                          "[Shift]＋[↓]", "[Shift]＋[↑]", "[↑] [↓] [←] [→]", "[Alt]＋[Enter]", "[F12]", "[ゲームパッド]"}) {
     EXPECT_NE(help.find(key), std::string::npos) << key;
   }
   // The page cannot be edited, and "閉じる" closes it.

@@ -255,8 +255,10 @@ TEST_F(MainFormTest, AnInactiveWindowRunsNothingUnlessSetToKeepRunning) {
   }
 }
 
+// With the mode switch chosen, full screen switches the display to the chosen rate's mode.
 TEST_F(MainFormTest, FullScreenUsesTheChosenRateAndGivesWayWhileInactive) {
-  game_.Write("halcyra.ini", "[Display]\r\nWindow=0\r\nRefresh=75\r\n");
+  game_.Write("halcyra.ini",
+              "[Display]\r\nWindow=0\r\nRefresh=75\r\n[Screen]\r\nModeSwitch=1\r\n");
   auto platform = std::make_unique<HeadlessPlatform>(options_);
   std::string error;
   ASSERT_TRUE(platform->LoadInputScript("4 deactivate\n", error));
@@ -272,6 +274,35 @@ TEST_F(MainFormTest, FullScreenUsesTheChosenRateAndGivesWayWhileInactive) {
   form.OnActivate(true);
   EXPECT_TRUE(platform->IsFullScreen());
   EXPECT_TRUE(form.FullScreenItemChecked());  // activation does not touch the menu ticks
+}
+
+// The gamepad's shoulders switch auto and skip mode, each ending the other.
+TEST_F(MainFormTest, ShoulderButtonsSwitchAutoAndSkipMode) {
+  HeadlessPlatform platform(options_);
+  TMainForm form(platform, FormOptions());
+  ASSERT_TRUE(platform.OpenWindow(800, 600));
+  form.StartUp();
+  const Engine& engine = form.GetEngine();
+  form.OnPlayModeToggle(false);
+  EXPECT_TRUE(engine.autoMode);
+  form.OnPlayModeToggle(true);
+  EXPECT_TRUE(engine.skipMode);
+  EXPECT_FALSE(engine.autoMode);
+  form.OnPlayModeToggle(true);
+  EXPECT_FALSE(engine.skipMode);
+}
+
+// By default full screen keeps the desktop's own mode: no mode is asked for.
+TEST_F(MainFormTest, FullScreenByDefaultKeepsTheDesktopMode) {
+  game_.Write("halcyra.ini", "[Display]\r\nWindow=0\r\nRefresh=75\r\n");
+  HeadlessPlatform platform(options_);
+  TMainForm form(platform, FormOptions());
+  ASSERT_TRUE(platform.OpenWindow(800, 600));
+  form.StartUp();
+  EXPECT_TRUE(platform.IsFullScreen());
+  EXPECT_EQ(platform.FullScreenMode().width, 0);
+  EXPECT_EQ(platform.FullScreenMode().refreshRate, 0);
+  EXPECT_TRUE(form.FullScreenItemChecked());
 }
 
 TEST_F(MainFormTest, FullScreenModesAreThe800x600ModesAtTheDesktopDepth) {

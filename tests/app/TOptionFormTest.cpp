@@ -21,10 +21,12 @@ class FakeHost : public OptionFormHost {
   bool IsWindowMode() const override { return windowMode; }
   void ApplyDisplayMode(bool windowed) override { appliedDisplay.push_back(windowed); }
   void ApplyCursor() override { ++cursorApplied; }
+  void ApplyScreenScaling() override { ++scalingApplied; }
 
   bool windowMode = true;
   std::vector<bool> appliedDisplay;
   int cursorApplied = 0;
+  int scalingApplied = 0;
 };
 
 class TOptionFormTest : public testing::ScriptFixture {
@@ -109,6 +111,8 @@ TEST_F(TOptionFormTest, EachPageWritesBackItsSettingsOnOk) {
       {"TsEtc", "RgTimeTop", 3, "Display", "TimeTop", 3},
       {"TsSystem", "RgMovie", 0, "Movie", "Play", 0},
       {"TsSystem", "CbRefresh", 1, "Display", "Refresh", 75},
+      {"TsSystem", "RgScaling", 1, "Screen", "Scaling", 1},
+      {"TsSystem", "CbModeSwitch", 1, "Screen", "ModeSwitch", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -238,6 +242,7 @@ TEST_F(TOptionFormTest, OkWritesTheSettingsFileAndAppliesTheCursor) {
   ASSERT_TRUE(dialog_.SetText("EdMouse", "arrow.cur"));
   ASSERT_TRUE(dialog_.Press(TOptionForm::kOk));
   EXPECT_EQ(host_.cursorApplied, 1);
+  EXPECT_EQ(host_.scalingApplied, 1);
   EXPECT_EQ(Written("Mouse", "Type"), 1);
   EXPECT_EQ(Written("Display", "Window"), 0);
   EXPECT_EQ(engine_.settings.cursorFile, "arrow.cur");

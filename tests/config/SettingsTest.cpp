@@ -175,6 +175,9 @@ TEST_F(SettingsTest, ClampsOutOfRangeValues) {
       {"Mouse", "Type", 2, 1, [](const Settings& s) { return s.mouse.type; }},
       {"CharaVolume", "5", 256, 255, [](const Settings& s) { return s.charaVolume[5]; }},
       {"Novel", "NovelSpd", 17, 16, [](const Settings& s) { return s.novel.novelSpd; }},
+      {"Screen", "Scaling", 2, 1, [](const Settings& s) { return s.screen.scaling; }},
+      {"Screen", "Width", 0, 150, [](const Settings& s) { return s.screen.width; }},
+      {"Screen", "Height", 99999, 16384, [](const Settings& s) { return s.screen.height; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + std::to_string(c.stored));
@@ -293,6 +296,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryWrittenSetting) {
   saved.movie = {0};
   saved.system = {true};
   saved.mouse = {1, "\x95\x5C.cur"};
+  saved.screen = {1, true, 1280, 960};
   saved.charaVoice[0] = false;
   saved.charaVolume[5] = 17;
   saved.novel = {0, 16, false, false, true};

@@ -173,9 +173,15 @@ std::optional<Screenshot> RealGame::Shot() const {
   return DecodeXwd(folder_.Read("shot.xwd"));
 }
 
-bool RealGame::Click(int x, int y) const {
+bool RealGame::Click(int x, int y, int button) const {
   return display_.Run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
-                      std::to_string(y) + " click 1");
+                      std::to_string(y) + " click " + std::to_string(button));
+}
+
+bool RealGame::Resize(int width, int height) const {
+  // Moved to the screen's corner, so that screenshots see all of it.
+  return display_.Run("xdotool windowsize " + window_ + " " + std::to_string(width) + " " +
+                      std::to_string(height) + " windowmove " + window_ + " 0 0");
 }
 
 bool RealGame::PressKey(const std::string& key) const { return PressKeyIn(window_, key); }

@@ -48,7 +48,11 @@ class RealGame {
   std::vector<std::string> OtherWindows() const;
   // A screenshot of the window; nothing when none could be taken.
   std::optional<Screenshot> Shot() const;
-  bool Click(int x, int y) const;
+  // button: X's numbering (1 left, 2 middle, 3 right).
+  bool Click(int x, int y, int button = 1) const;
+  // Resizes the window as a window manager would for the player dragging its edge, and moves it
+  // to the screen's top-left corner.
+  bool Resize(int width, int height) const;
   // Puts the pointer over the window, so that its keyboard input goes there, and types the key
   // (an X key name: Return, Escape, Right, Tab).
   bool PressKey(const std::string& key) const;

@@ -49,12 +49,12 @@ int WaitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-VirtualDisplay::VirtualDisplay(const TempFolder& folder)
+VirtualDisplay::VirtualDisplay(const TempFolder& folder, const std::string& screen)
     : folder_(folder), stopFile_(folder.File("stop")) {
   const std::string script = "echo \"DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY\" >'" +
                              folder.File("display.txt") + "'; while [ ! -e '" + stopFile_ +
                              "' ]; do sleep 0.1; done";
-  pid_ = StartProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script}, {});
+  pid_ = StartProgram({"xvfb-run", "-a", "-s", "-screen 0 " + screen, "sh", "-c", script}, {});
   PollUntil([&] {
     std::istringstream words(folder_.Exists("display.txt") ? folder_.Read("display.txt") : "");
     words >> display_ >> authority_;

@@ -47,7 +47,8 @@ bool PollUntil(Ready ready) {
 // Clients need both its display name and the authority file xvfb-run made for it.
 class VirtualDisplay {
  public:
-  explicit VirtualDisplay(const TempFolder& folder);
+  // screen: Xvfb's "WIDTHxHEIGHTxDEPTH".
+  explicit VirtualDisplay(const TempFolder& folder, const std::string& screen = "1024x768x24");
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;

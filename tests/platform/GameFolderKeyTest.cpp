@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
 namespace {
+
+using testing::EnvironmentOverride;
 
 TEST(GameFolderKeyTest, WritesTheFolderWithItsSeparatorWhereTheUpdaterReadsIt) {
   testing::TempFolder config;
@@ -62,26 +65,6 @@ TEST(GameFolderKeyTest, MissingPlacesAndUnwritableValuesFindNothing) {
   EXPECT_FALSE(GameFolderKey(config.Path().string()).Write("/g/\nDir=/evil/"));
   EXPECT_FALSE(config.Exists("quillforge/halcyra.ini"));
 }
-
-// Restores an environment variable when the test ends.
-class EnvironmentOverride {
- public:
-  EnvironmentOverride(const char* name, const char* value) : name_(name) {
-    if (const char* previous = getenv(name)) previous_ = previous;
-    had_ = getenv(name) != nullptr;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvironmentOverride() {
-    if (had_) setenv(name_, previous_.c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string previous_;
-  bool had_ = false;
-};
 
 // The XDG rule: only an absolute XDG_CONFIG_HOME counts; else ~/.config.
 TEST(GameFolderKeyTest, TheConfigurationFolderFollowsTheXdgRule) {

@@ -105,6 +105,7 @@ class RecordingHost final : public PlayerScreenHost {
  public:
   bool AskComment(std::string&) override { return true; }
   void CloseProgram() override {}
+  void ShowReplayExit(bool) override {}
   void AskReturnToTitle() override {
     if (onTitle) onTitle();
   }

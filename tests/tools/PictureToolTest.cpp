@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
@@ -21,14 +22,21 @@ using testing::TempFolder;
 
 std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The RGBA bytes of a small PNG as halcyra-tool writes it: one stored deflate block after the
-// two-byte zlib header, each row a filter byte and the pixels.
-std::string PngRows(const std::string& png) {
-  const std::size_t idat = png.find("IDAT");
-  if (idat == std::string::npos) return {};
-  const std::size_t length =
-      static_cast<unsigned char>(png[idat + 7]) | static_cast<unsigned char>(png[idat + 8]) << 8;
-  return png.substr(idat + 4 + 2 + 5, length);
+// The rows of a PNG halcyra-tool wrote, decoded: each row a 0 byte and the pixels' red, green,
+// blue and alpha bytes; empty when the file cannot be read.
+std::string PngRows(const std::string& path) {
+  PngImage image;
+  std::string error;
+  if (!ReadPngFile(path, image, error)) return {};
+  std::string rows;
+  for (int y = 0; y < image.height; ++y) {
+    rows.push_back(0);
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t pixel = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+      for (int shift : {16, 8, 0, 24}) rows.push_back(static_cast<char>(pixel >> shift));
+    }
+  }
+  return rows;
 }
 
 // A 3 x 2 document with transparency: layer 1 covers (1..2, 1) with red 7 8, green 9 10,
@@ -67,7 +75,7 @@ TEST(PictureToolTest, WritesTheDecodedPixelsOfALooseBitmap) {
       << folder.Read("stderr.txt");
   EXPECT_EQ(folder.Read("stdout.txt"), "2x1 frames=1\n");
   const std::string expected = {0, 3, 2, 1, '\xff', 6, 5, 4, '\xff'};
-  EXPECT_EQ(PngRows(folder.Read("o.png")), expected);
+  EXPECT_EQ(PngRows(folder.File("o.png")), expected);
 }
 
 TEST(PictureToolTest, FindsArchivedLayersAndKeepsTheirAlpha) {
@@ -83,7 +91,7 @@ TEST(PictureToolTest, FindsArchivedLayersAndKeepsTheirAlpha) {
   EXPECT_EQ(folder.Read("stdout.txt"), "3x2 frames=2\n");
   const std::string expected = {0, 0, 0, 0, 0, 0, 0, 0,  0,      0, 0,  0,  0,  //
                                 0, 0, 0, 0, 0, 7, 9, 11, '\xc8', 8, 10, 12, 100};
-  EXPECT_EQ(PngRows(folder.Read("layer.png")), expected);
+  EXPECT_EQ(PngRows(folder.File("layer.png")), expected);
 }
 
 TEST(PictureToolTest, InfoOnlyAndFailures) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/PngFile.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
@@ -43,8 +44,12 @@ TEST_F(RunToolTest, PlaysTheGameAndSavesAScreenshot) {
   EXPECT_EQ(png.substr(12, 4), "IHDR");
   EXPECT_EQ(BigEndian(png, 16), 800u);
   EXPECT_EQ(BigEndian(png, 20), 600u);
-  // The stored image data holds 600 rows of a filter byte and 800 RGBA pixels, in blocks.
-  EXPECT_GT(png.size(), 600u * (800u * 4u + 1u));
+  // Compressed: the demo-less black screen is far smaller than its 1.4 MB of pixels.
+  EXPECT_LT(png.size(), 20000u);
+  PngImage image;
+  std::string error;
+  ASSERT_TRUE(ReadPngFile(folder_.File("shot.png"), image, error)) << error;
+  EXPECT_EQ(image.pixels[0], 0xFF000000u);
   EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12));
 }
 

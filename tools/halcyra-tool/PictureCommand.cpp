@@ -11,10 +11,10 @@
 #include "graphics/ErrorReporter.h"
 #include "graphics/GraphicsContext.h"
 #include "platform/FileSystem.h"
+#include "platform/PngFile.h"
 #include "platform/ShiftJis.h"
 #include "resource/CArcFile.h"
 #include "tools/halcyra-tool/Arguments.h"
-#include "tools/halcyra-tool/PngWriter.h"
 
 namespace halcyra {
 namespace {
@@ -117,9 +117,10 @@ int RunPictureCommand(int argc, char** argv) {
   if (options.frame >= picture.GetFrameCount()) {
     return Fail("the picture has no frame " + std::to_string(options.frame));
   }
-  if (!WritePng(options.out, picture.GetBits(options.frame), picture.GetWidth(),
-                picture.GetHeight(), false)) {
-    return Fail("cannot write " + options.out);
+  std::string error;
+  if (!WritePngFile(options.out, picture.GetBits(options.frame), picture.GetWidth(),
+                    picture.GetHeight(), picture.GetWidth(), false, error)) {
+    return Fail("cannot write " + options.out + ": " + error);
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "media/WaveWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/PngFile.h"
 #include "platform/ShiftJis.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
@@ -17,7 +18,6 @@
 #include "script/GameState.h"
 #include "tools/halcyra-tool/Arguments.h"
 #include "tools/halcyra-tool/Commands.h"
-#include "tools/halcyra-tool/PngWriter.h"
 
 namespace halcyra {
 namespace {
@@ -175,8 +175,11 @@ int RunRunCommand(int argc, char** argv) {
                      running->GetEngine().display->UseDirect3D() == options.accelerated;
     }
     const auto shot = options.screenshots.find(frame);
-    if (shot != options.screenshots.end() && !WritePng(shot->second, pixels, width, height, true)) {
-      std::fprintf(stderr, "halcyra-tool run: cannot write %s\n", shot->second.c_str());
+    std::string pngError;
+    if (shot != options.screenshots.end() &&
+        !WritePngFile(shot->second, pixels, width, height, width, true, pngError)) {
+      std::fprintf(stderr, "halcyra-tool run: cannot write %s: %s\n", shot->second.c_str(),
+                   pngError.c_str());
       filesWritten = false;
     }
     const auto dump = options.spriteDumps.find(frame);

@@ -1,0 +1,42 @@
+// A short line of text shown over the game picture for a moment (the screen shot's "saved"),
+// drawn into the finished frame so that it shows in the window and in headless frames alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halcyra {
+
+class FontRasterizer;
+
+class ScreenNotice {
+ public:
+  static constexpr std::uint32_t kShowMilliseconds = 2000;
+  static constexpr int kFontHeight = 16;
+
+  // Lays out text (Shift-JIS) with the face named faceName into the notice's picture, shown
+  // from now until kShowMilliseconds later. A face or character that cannot be drawn leaves a
+  // gap; false when no font could be opened (then nothing shows).
+  bool Show(FontRasterizer& fonts, const std::string& faceName, std::string_view text,
+            std::uint32_t now);
+  bool Visible(std::uint32_t now) const;
+  // Blends the notice into the frame's top-left corner (0xAARRGGBB, pitch in pixels) while it is
+  // visible; the frame keeps its size.
+  void DrawOver(std::uint32_t* frame, int width, int height, int pitch, std::uint32_t now) const;
+
+ private:
+  void Render(FontRasterizer& fonts, int font, std::string_view text);
+
+  // The notice's picture premultiplied: per pixel the colour added and the 0..256 share of the
+  // frame kept, so that drawing is one multiply-add per channel.
+  std::vector<std::uint32_t> colour_;
+  std::vector<std::uint16_t> keep_;
+  int width_ = 0;
+  int height_ = 0;
+  std::uint32_t shownAt_ = 0;
+  bool shown_ = false;
+};
+
+}  // namespace halcyra

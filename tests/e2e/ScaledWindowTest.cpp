@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/RealGame.h"
+#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/TempFolder.h"
+
+namespace halcyra {
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
+
+// The popup menu's top-left corner goes where the right button was let go, in game pixels.
+constexpr int kMenuX = 300;
+constexpr int kMenuY = 200;
+
+// The share of the game picture's pixels that the doubled picture shows unchanged (sampled in
+// its top half, away from the blinking icons and the typing text).
+double DoubledShare(const testing::Screenshot& small, const testing::Screenshot& large,
+                    int offsetX, int offsetY) {
+  int same = 0;
+  int total = 0;
+  for (int y = 0; y < 300; y += 3) {
+    for (int x = 0; x < 800; x += 3) {
+      ++total;
+      if (small.At(x, y) == large.At(offsetX + 2 * x + 1, offsetY + 2 * y + 1)) ++same;
+    }
+  }
+  return static_cast<double>(same) / total;
+}
+
+// How many pixels of a box differ between two shots.
+int ChangedIn(const testing::Screenshot& before, const testing::Screenshot& after, int left,
+              int top, int size) {
+  int changed = 0;
+  for (int y = top; y < top + size; ++y) {
+    for (int x = left; x < left + size; ++x) changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
+  }
+  return changed;
+}
+
+bool Sized(const std::optional<testing::Screenshot>& shot, int width, int height) {
+  return shot && shot->width == width && shot->height == height;
+}
+
+// A window resized to 1600 x 1200 shows the 800 x 600 picture doubled (whole-number scaling,
+// pixel for pixel); a right click at twice a game position opens the menu at that game
+// position, drawn over the doubled picture. (Full screen needs a window manager, which the
+// virtual display has not; GameViewportTest covers its layout.)
+TEST(ScaledWindowTest, ScalesThePictureAndMapsThePointerBack) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  }
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  std::filesystem::remove(folder.Path() / "game" / "opening.mpg");
+  folder.Write("game/halcyra-gdi.ini", "[Screen]\r\nScaling=1\r\n");
+  const testing::VirtualDisplay display(folder, "1600x1200x24");
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra-gdi").string());
+  ASSERT_TRUE(game.FindWindow());
+
+  // The scene at one to one, once its top half stands still.
+  std::optional<testing::Screenshot> small;
+  std::optional<testing::Screenshot> previous;
+  ASSERT_TRUE(testing::PollUntil([&] {
+    previous = small;
+    small = game.Shot();
+    return Sized(small, 800, 600) && Sized(previous, 800, 600) &&
+           std::equal(small->pixels.begin(), small->pixels.begin() + 800 * 300,
+                      previous->pixels.begin());
+  })) << "the scene never stood still";
+
+  ASSERT_TRUE(game.Resize(1600, 1200));
+  std::optional<testing::Screenshot> large;
+  EXPECT_TRUE(testing::PollUntil([&] {
+    large = game.Shot();
+    return Sized(large, 1600, 1200) && DoubledShare(*small, *large, 0, 0) > 0.95;
+  })) << "the resized window does not show the picture doubled";
+
+  ASSERT_TRUE(Sized(large, 1600, 1200));
+  ASSERT_TRUE(game.Click(2 * kMenuX, 2 * kMenuY, 3));
+  std::optional<testing::Screenshot> menu;
+  EXPECT_TRUE(testing::PollUntil([&] {
+    menu = game.Shot();
+    return Sized(menu, 1600, 1200) &&
+           ChangedIn(*large, *menu, 2 * kMenuX + 8, 2 * kMenuY + 8, 40) > 800;
+  })) << "no menu opened at the scaled position";
+  if (Sized(menu, 1600, 1200)) {
+    // Nothing of the menu above and left of its corner.
+    EXPECT_EQ(ChangedIn(*large, *menu, 2 * kMenuX - 50, 2 * kMenuY - 50, 40), 0);
+  }
+  ASSERT_TRUE(game.PressKey("Escape"));
+
+  EXPECT_EQ(game.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace halcyra

@@ -59,6 +59,7 @@ class SdlPlatform : public Platform {
   // a quit request or the window's close button cancels it (the quit request is kept).
   std::string RunDialog(Dialog& dialog, PlatformEvents& sink) override;
   bool SetCursorFile(const std::string& hostPath, std::string& error) override;
+  bool SetClipboardText(std::string_view shiftJisText) override;
   void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) override;
   // Made on first request from the window's renderer when that renderer qualifies
   // (SdlAcceleratedRenderer::IsUsable); released when the window closes.

@@ -330,6 +330,7 @@ bool WaitForKey(CScript& script, bool skippable, bool page) {
   if (state.flags[GameState::kRetWaitsOffFlag] == 0) return true;
   engine.readList.IsRead(script.ScriptPath(), state.messageNumber, true);
   if (!skippable) {
+    engine.jumpTargetLine = 0;
     StopFastForward(script);
     script.SetAutoMode(false);
     script.SetSkipMode(false);

@@ -166,6 +166,8 @@ GameState& CScript::State() { return *engine_.state; }
 bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   // A line's claimed start is a position in the script being left.
   engine_.logResumePoint = 0;
+  // A pending debug skip stops at the first message of the script being loaded.
+  if (engine_.jumpTargetLine != 0) engine_.jumpTargetLine = 1;
   reader_.Clear();
   scriptPath_.clear();
   scenarioMode_ = scenarioMode;
@@ -203,6 +205,39 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   scriptPath_ = pathText;
   if (State().flags[GameState::kNoSaveFlag] == 0) RegisterVoiceStatements();
   return true;
+}
+
+bool CScript::ReloadScript() {
+  const std::string path = scriptPath_;
+  const std::string_view oldText = reader_.Text();
+  std::vector<char> kept(oldText.begin(), oldText.end());
+  const int position = reader_.Position();
+  const int line = reader_.LineNumber();
+  const int jumpTarget = engine_.jumpTargetLine;
+  const bool loaded = !path.empty() && LoadScript(path, scenarioMode_);
+  engine_.jumpTargetLine = jumpTarget;
+  if (!loaded) {
+    reader_.SetText(std::move(kept));
+    scriptPath_ = path;
+    SetReadPosition(position);
+    return false;
+  }
+  SetReadPosition(StartOfLine(line));
+  return true;
+}
+
+int CScript::StartOfLine(int line) const {
+  const std::string_view text = reader_.Text();
+  int start = 1;
+  int lastFilled = 1;
+  int number = 1;
+  for (std::size_t p = 1; p < text.size() && number < line; ++p) {
+    if (text[p] != '\n') continue;
+    ++number;
+    start = static_cast<int>(p) + 1;
+    if (text.find_first_not_of(" \t\r\n", p) != std::string_view::npos) lastFilled = start;
+  }
+  return start < static_cast<int>(text.size()) && number == line ? start : lastFilled;
 }
 
 // Numbers every voice statement of the script in text order and records where it stands, so

@@ -58,7 +58,8 @@ std::string TFlagForm::SystemGrid(const GameState& state) {
   std::string letters;
   std::string values;
   for (int index = 0; index < GameState::kVariableCount; ++index) {
-    letters += Formatted("   %c", 'A' + index);
+    // Padded to the width of a value, so that each letter stands over its value.
+    letters += "    " + Formatted("   %c", 'A' + index);
     values += index == 'F' - 'A' ? std::string(" XXXXXXX")
                                  : " " + Formatted("%7d", state.variables[index]);
   }

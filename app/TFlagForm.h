@@ -3,8 +3,8 @@
 // look-up that shows a `define` name's definition and, for a flag, that flag's value.
 //
 // The grids are drawn as text: SgFlag's header row "  +0".."  +9" and rows of "%4d" row bases
-// and "%4d" values; SgSystem's row of "   A".."   Z" over a row of "%7d" values, where F shows
-// "XXXXXXX" because the letter F names the flag array, not a variable.
+// and "%4d" values; SgSystem's row of the letters A..Z over a row of "%7d" values (eight
+// characters a column), where F shows "XXXXXXX" because the letter F names the flag array.
 #pragma once
 
 #include <string>

@@ -96,8 +96,9 @@ TEST_F(FlagFormTest, PagingMovesByAHundredWithinTheBounds) {
 TEST_F(FlagFormTest, TheVariablesShowEveryLetterButFAsValues) {
   const std::vector<std::string> rows = Lines(dialog_.Find(TFlagForm::kSystemGrid)->caption);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].substr(0, 16), "   A   B   C   D");
-  EXPECT_EQ(rows[0].size(), 26u * 4);
+  EXPECT_EQ(rows[0].substr(0, 16), "       A       B");
+  EXPECT_EQ(rows[0].size(), 26u * 8);
+  EXPECT_EQ(rows[1].size(), 26u * 8);
   EXPECT_EQ(rows[1].substr(0, 16), "     993    1993");
   EXPECT_EQ(rows[1].substr(5 * 8, 8), " XXXXXXX");
   EXPECT_EQ(rows[1].substr(25 * 8, 8), "   25993");

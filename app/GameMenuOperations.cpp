@@ -75,12 +75,13 @@ void GameMenuOperations::RunDebugCommand(MenuCommand command) {
     case MenuCommand::kNowLine:
       return TDebugForm::Run(platform_, form_, CurrentPosition(), *engine_.state);
     case MenuCommand::kDebugCopy:
-      if (engine_.debugMode) platform_.SetClipboardText(TDebugForm::ClipboardText(CurrentPosition()));
+      if (engine_.debugMode) CopyLine();
       return;
     case MenuCommand::kEditor:
       if (engine_.debugMode) OpenInEditor();
       return;
-    case MenuCommand::kFlag: return TFlagForm::Run(platform_, form_, *engine_.state, engine_.defines);
+    case MenuCommand::kFlag:
+      return TFlagForm::Run(platform_, form_, *engine_.state, engine_.defines);
     case MenuCommand::kJump:
       if (engine_.debugMode) SkipTo(TJumpForm::Run(platform_, form_));
       return;
@@ -110,15 +111,19 @@ ScriptPosition GameMenuOperations::CurrentPosition() const {
   return position;
 }
 
+void GameMenuOperations::CopyLine() {
+  platform_.SetClipboardText(TDebugForm::ClipboardText(CurrentPosition()));
+}
+
 // The editor is started directly with the script source's path and the line in the parameters
 // its jump option asks for.
 void GameMenuOperations::OpenInEditor() {
   const Settings::Editor& editor = engine_.settings.editor;
   const ScriptPosition position = CurrentPosition();
   const std::string file = editor.scrPath + position.scriptName + ".scr";
-  if (StartProgram(editor.path, TDebugForm::EditorParameters(editor.jumpOption, file, position.line))) {
-    return;
-  }
+  const std::string parameters =
+      TDebugForm::EditorParameters(editor.jumpOption, file, position.line);
+  if (StartProgram(editor.path, parameters)) return;
   MessageBoxRequest box;
   box.caption = dialog_texts::kVersionCaption;
   box.text = menu_texts::kLaunchError;

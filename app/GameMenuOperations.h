@@ -1,7 +1,8 @@
 // The menu operations of the running game: the scenario's own (ScenarioMenuOperations) and the
 // dialogs drawn in the game window: the settings (TOptionForm), the keyboard help (THelpForm),
 // the font chooser (FontChooserForm),
-// the debug forms (TFlagForm, TJumpForm), the about box, and the manual and the maker's home page opened in the desktop's browser.
+// the debug forms (TDebugForm, TFlagForm, TJumpForm), the about box, and the manual and the
+// maker's home page opened in the desktop's browser.
 #pragma once
 
 #include <memory>
@@ -28,8 +29,8 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   bool OpenHomePage(std::string_view address) override;
   void ShowAbout() override;
   void OpenManual() override;
-  // The current-line viewer and the flag viewer, and in debug mode line copy, the editor, the jump to a line, the skip to the next script and the
-  // debug switches.
+  // The current-line viewer and the flag viewer; in debug mode also line copy, the editor, the
+  // jump to a line, the skip to the next script and the debug switches.
   void RunDebugCommand(MenuCommand command) override;
 
   // OptionFormHost
@@ -44,6 +45,7 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   void SkipTo(int line);
   void ToggleInDebugMode(bool& debugSwitch);
   ScriptPosition CurrentPosition() const;
+  void CopyLine();
   void OpenInEditor();
 
   Platform& platform_;

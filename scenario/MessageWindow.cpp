@@ -66,7 +66,8 @@ std::uint32_t MessageColour(CScript& script) {
   }
   if (settings.skip.unread) script.SetAutoMode(false);
   if (settings.skip2.unread) script.SetSkipMode(false);
-  if (settings.skipSelect.unread) StopFastForward(script);
+  // A debug skip to a line goes on through unread text: the writer named where it stops.
+  if (settings.skipSelect.unread && engine.jumpTargetLine == 0) StopFastForward(script);
   return kWhite;
 }
 

@@ -237,7 +237,9 @@ int CScript::StartOfLine(int line) const {
     start = static_cast<int>(p) + 1;
     if (text.find_first_not_of(" \t\r\n", p) != std::string_view::npos) lastFilled = start;
   }
-  return start < static_cast<int>(text.size()) && number == line ? start : lastFilled;
+  const bool filled = text.find_first_not_of(" \t\r\n", static_cast<std::size_t>(start)) !=
+                      std::string_view::npos;
+  return number == line && filled ? start : lastFilled;
 }
 
 // Numbers every voice statement of the script in text order and records where it stands, so

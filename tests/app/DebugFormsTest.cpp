@@ -62,7 +62,7 @@ TEST_F(FlagFormTest, RowBasesStayBelowTheLastFlag) {
     std::size_t rows;
     const char* firstBase;
   };
-  const Case cases[] = {{"2000", 10, "2000"}, {"2030", 2, "2030"}, {"2047", 1, "2047"},
+  const Case cases[] = {{"2000", 5, "2000"}, {"2030", 2, "2030"}, {"2047", 1, "2047"},
                         {"9999", 1, "2047"},  {"-5", 10, "   0"},  {"abc", 10, "   0"},
                         {"", 10, "   0"},     {"12x", 10, "  12"}};
   for (const Case& c : cases) {

@@ -43,7 +43,7 @@ class JumpToLineTest : public DebugJumpTest, public ::testing::WithParamInterfac
 
 // Line 1 defines the window; lines 2, 4 and 5 are messages, line 3 a variable assignment.
 TEST_P(JumpToLineTest, FastForwardStopsAtTheFirstMessageOnOrAfterTheTarget) {
-  ASSERT_TRUE(Load(kWindow0 + kA + " \r\nA = 1\r\n" + kI + " \r\n" + kU + " \r\n"));
+  ASSERT_TRUE(Load(kWindow0 + kA + " \r\nA=1\r\n" + kI + " \r\n" + kU + " \r\n"));
   ASSERT_TRUE(script_.Tick());
   engine_.jumpTargetLine = GetParam().target;
   NextChoice(script_);
@@ -66,7 +66,7 @@ TEST_F(DebugJumpTest, ATargetBeyondTheScriptLeavesFastForwardRunningToTheEnd) {
 }
 
 TEST_F(DebugJumpTest, TheNextScriptSkipStopsAtTheFirstMessageOfTheScriptLoadedNext) {
-  WriteScript("next", "A = 5\r\n" + kWindow0 + kU + " \r\n" + kI + " \r\n");
+  WriteScript("next", "A=5\r\n" + kWindow0 + kU + " \r\n" + kI + " \r\n");
   ASSERT_TRUE(Load(kWindow0 + kA + " \r\n" + kI + " \r\nchange next\r\n"));
   ASSERT_TRUE(script_.Tick());
   engine_.jumpTargetLine = Engine::kJumpToNextScript;

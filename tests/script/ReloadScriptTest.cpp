@@ -16,7 +16,7 @@ class ReloadScriptTest : public testing::ScriptFixture {
  protected:
   // Runs the first two assignments: the run stands on line 2.
   void RunTwoLines() {
-    ASSERT_TRUE(Load("A = 1\r\nB = 2\r\nC = 3\r\n"));
+    ASSERT_TRUE(Load("A=1\r\nB=2\r\nC=3\r\n"));
     ASSERT_TRUE(script_.Tick());
     ASSERT_TRUE(script_.Tick());
     ASSERT_EQ(script_.Reader().LineNumber(), 2);
@@ -29,11 +29,11 @@ TEST_F(ReloadScriptTest, TheRunGoesOnAtTheSameLineOfTheEditedText) {
     char variable;  // the one the next statement sets
     int value;
   };
-  const Case cases[] = {{"A = 10\r\nB = 20\r\nC = 30\r\n", 'B', 20},
-                        {"; a new comment\r\nB = 21\r\nC = 31\r\n", 'B', 21},
-                        {"A = 12\r\n", 'A', 12},            // shorter: its last line
-                        {"A = 13\r\n\r\n\r\n", 'A', 13},    // blank lines do not count
-                        {"A = 14\r\nD = 44", 'D', 44}};     // no line end at the end
+  const Case cases[] = {{"A=10\r\nB=20\r\nC=30\r\n", 'B', 20},
+                        {"; a new comment\r\nB=21\r\nC=31\r\n", 'B', 21},
+                        {"A=12\r\n", 'A', 12},  // shorter: its last line
+                        {"A=13\r\n\r\n\r\n", 'A', 13},  // blank lines do not count
+                        {"A=14\r\nD=44", 'D', 44}};  // no line end at the end
   for (const Case& c : cases) {
     RunTwoLines();
     WriteScript("test", c.edited);

@@ -12,6 +12,16 @@ DialogControl MakeControl(DialogControlKind kind, std::string_view name, std::st
   return control;
 }
 
+DialogControl MakeTextEdit(std::string_view name, std::string_view text, int maxBytes,
+                           float width) {
+  DialogControl edit = MakeControl(DialogControlKind::kEdit, name);
+  edit.maxBytes = maxBytes;
+  edit.text = text;
+  edit.caret = static_cast<int>(edit.text.size());
+  edit.width = width;
+  return edit;
+}
+
 void SetOkCancelButtons(Dialog& dialog) {
   dialog.buttons = {MakeControl(DialogControlKind::kButton, "BtOk", dialog_texts::kOk),
                     MakeControl(DialogControlKind::kButton, "BtCancel", dialog_texts::kCancel)};

@@ -11,6 +11,10 @@ namespace halcyra {
 DialogControl MakeControl(DialogControlKind kind, std::string_view name,
                           std::string_view caption = {});
 
+// An edit of the given width holding text, cut at maxBytes, with the caret after the text.
+DialogControl MakeTextEdit(std::string_view name, std::string_view text, int maxBytes,
+                           float width);
+
 // The row most forms close with: "OK" (BtOk, pressed by Enter) and "キャンセル" (BtCancel, taken by
 // Escape and by closing the window).
 void SetOkCancelButtons(Dialog& dialog);

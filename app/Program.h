@@ -7,10 +7,9 @@
 #include <string>
 
 #include "app/TMainForm.h"
+#include "resource/CMutex.h"
 
 namespace halcyra {
-
-inline constexpr char kInstanceLockName[] = "XXX_MUTEX_OBJECT";
 
 enum ExitCode : int {
   kExitNormal = 0,

@@ -4,6 +4,7 @@
 #include "scenario/KeyWait.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "system/SaveLoadScreen.h"
 
 namespace halcyra {
 namespace {
@@ -14,6 +15,8 @@ constexpr int kStandardPlace = -10000;  // MoveWindow: back to x 0 and y 423
 
 bool ScenarioMenuOperations::BacklogOpen() const { return engine_.backlogOpen; }
 
+bool ScenarioMenuOperations::SaveLoadOpen() const { return SaveLoadScreenOpen(); }
+
 bool ScenarioMenuOperations::MessageWindowShown() const { return engine_.message.windowShown; }
 
 void ScenarioMenuOperations::NextChoice() {
@@ -21,6 +24,8 @@ void ScenarioMenuOperations::NextChoice() {
 }
 
 void ScenarioMenuOperations::CloseBacklog() { engine_.logCloseRequest = true; }
+
+void ScenarioMenuOperations::CloseSaveLoad() { RequestSaveLoadClose(); }
 
 void ScenarioMenuOperations::MoveWindowToStandardPlace() {
   if (engine_.sprites != nullptr) MoveWindow(engine_, kStandardPlace, kStandardPlace);

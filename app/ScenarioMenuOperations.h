@@ -1,6 +1,7 @@
 // The menu operations the scenario carries out itself: the screen states the context menu is
 // prepared from, the move to the next choice, closing the backlog and putting the message
-// window back in its place. The screens that do not exist yet keep the defaults.
+// window back in its place, closing the save/load screen. The screens that do not exist yet keep
+// the defaults.
 #pragma once
 
 #include <memory>
@@ -19,9 +20,11 @@ class ScenarioMenuOperations : public MenuOperations {
       : engine_(engine), script_(script) {}
 
   bool BacklogOpen() const override;
+  bool SaveLoadOpen() const override;
   bool MessageWindowShown() const override;
   void NextChoice() override;
   void CloseBacklog() override;
+  void CloseSaveLoad() override;
   void MoveWindowToStandardPlace() override;
 
  private:

@@ -50,6 +50,18 @@ void ShiftHorizontally(const std::uint32_t* backBuffer, int h, std::uint32_t* wi
   }
 }
 
+// The source pixel under the centre of each of count window pixels over a source span of
+// length pixels from origin, in 16.16 fixed point as the accelerated renderer samples a
+// stretched texture, so that both renderers zoom pixel for pixel alike.
+void CentreSamples(int origin, int length, int count, int* samples) {
+  const std::uint32_t step =
+      (static_cast<std::uint32_t>(length) << 16) / static_cast<std::uint32_t>(count);
+  std::uint32_t position = step / 2;
+  for (int i = 0; i < count; ++i, position += step) {
+    samples[i] = origin + static_cast<int>(position >> 16);
+  }
+}
+
 // Nearest-pixel stretch of the centred cut-out; the source column of every window column is
 // worked out once per copy, so the pixel loop is a plain gather.
 void StretchZoomed(const std::uint32_t* backBuffer, int zoom, std::uint32_t* window) {
@@ -60,11 +72,12 @@ void StretchZoomed(const std::uint32_t* backBuffer, int zoom, std::uint32_t* win
   const int originX = kScreenWidth / 2 - sourceWidth / 2;
   const int originY = kScreenHeight / 2 - sourceHeight / 2;
   int sourceColumn[kScreenWidth];
-  for (int x = 0; x < kScreenWidth; ++x) sourceColumn[x] = originX + x * sourceWidth / kScreenWidth;
+  int sourceRow[kScreenHeight];
+  CentreSamples(originX, sourceWidth, kScreenWidth, sourceColumn);
+  CentreSamples(originY, sourceHeight, kScreenHeight, sourceRow);
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::uint32_t* source =
-        backBuffer + static_cast<std::ptrdiff_t>(originY + y * sourceHeight / kScreenHeight) *
-                         kScreenWidth;
+        backBuffer + static_cast<std::ptrdiff_t>(sourceRow[y]) * kScreenWidth;
     std::uint32_t* target = window + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
     for (int x = 0; x < kScreenWidth; ++x) target[x] = source[sourceColumn[x]];
   }

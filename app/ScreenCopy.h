@@ -11,7 +11,8 @@ inline constexpr int kScreenHeight = 600;
 
 // Copies an 800 x 600 back buffer into an 800 x 600 window image. A vertical shake (shakeY)
 // wins over a horizontal one; with neither, a zoom above 16 (of 0..255) cuts zoom/256 of each
-// dimension away around the centre and stretches the rest over the window.
+// dimension away around the centre and stretches the rest over the window, each window pixel
+// taking the source pixel under its centre.
 void CopyBackBufferToWindow(const std::uint32_t* backBuffer, int shakeX, int shakeY, int zoom,
                             std::uint32_t* window);
 

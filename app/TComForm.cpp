@@ -29,19 +29,11 @@ void TComForm::Build(Dialog& dialog) {
   dialog.caption = t::kCommentCaption;
   DialogPage page;
   page.name = "TsComment";
-  DialogControl prompt;
-  prompt.name = "LbPrompt";
-  prompt.caption = t::kCommentPrompt;
-  DialogControl edit;
-  edit.kind = DialogControlKind::kEdit;
-  edit.name = kEdit;
-  edit.maxBytes = kMaxBytes;
-  edit.text = comment_;
-  edit.caret = static_cast<int>(comment_.size());
-  edit.width = 480.0f;
-  DialogControl note = prompt;
-  note.name = "LbCancelNote";
-  note.caption = t::kCommentCancelNote;
+  const DialogControl prompt =
+      MakeControl(DialogControlKind::kLabel, "LbPrompt", t::kCommentPrompt);
+  const DialogControl edit = MakeTextEdit(kEdit, comment_, kMaxBytes, 480.0f);
+  const DialogControl note =
+      MakeControl(DialogControlKind::kLabel, "LbCancelNote", t::kCommentCancelNote);
   page.controls = {prompt, edit, note};
   dialog.pages = {page};
   SetOkCancelButtons(dialog);

@@ -18,6 +18,7 @@
 #include "script/CScript.h"
 #include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
+#include "system/PlayerScreenHost.h"
 
 namespace halcyra {
 namespace {
@@ -208,6 +209,7 @@ void TMainForm::StartUp() {
   script_ = std::make_unique<CScript>(platform_, *this, engine_);
   RegisterScenarioStatements(*script_);
   RegisterGameSystem(*script_);
+  AttachPlayerScreenHost(&screenDialogs_);
   if (!script_->LoadScript(kTitleScript, true) && !engine_.debugMode) {
     return Stop(texts::kCannotStartScenario);
   }
@@ -223,7 +225,9 @@ void TMainForm::StartUp() {
   fontStyle_ = settings.font.style;
   CreateGameFonts(0);
   if (settings.mouse.type == 1) scenarioOperations_.ApplyCursor();
-  PaintScreen();
+  // Through the display, so that this first frame counts in its pacing in both renderers and
+  // the frames after it fall at the same times.
+  display.RepaintWindow();
 }
 
 bool TMainForm::CreateDisplay() {
@@ -384,11 +388,12 @@ void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
 
 void TMainForm::PaintScreen() {
   CDIB* display = engine_.display.get();
+  if (noPaint_) return;
   if (display != nullptr && display->UseDirect3D()) {
     display->DrawFrame(false, true, false);
     return;
   }
-  if (display == nullptr || !display->IsReady() || noPaint_ || windowImage_.empty()) return;
+  if (display == nullptr || !display->IsReady() || windowImage_.empty()) return;
   CopyBackBufferToWindow(display->BackBuffer(), display->GetShakeX(), display->GetShakeY(),
                          display->GetZoom(), windowImage_.data());
   platform_.PresentFrame(windowImage_.data(), kClientWidth, kClientHeight, kClientWidth);
@@ -726,6 +731,7 @@ void TMainForm::OnRenderReset() {
 
 void TMainForm::Destroy() {
   if (windowOpen_) platform_.SetFullScreen(false, nullptr);
+  AttachPlayerScreenHost(nullptr);
   script_.reset();
   engine_.upkeep.reset();
   engine_.channels.reset();

@@ -14,6 +14,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuOperations.h"
 #include "app/PlatformErrorReporter.h"
+#include "app/PlayerScreenDialogs.h"
 #include "graphics/CDIB.h"
 #include "platform/Platform.h"
 #include "script/Engine.h"
@@ -83,6 +84,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   bool TitleRequested() const override { return titleRequested_; }
   bool IsCtrlDown() const override { return ctrlDown_; }
   void SetTextSize(int code) override { CreateGameFonts(code); }
+  void SetNoPaint(bool on) override { noPaint_ = on; }
 
   // PlatformEvents
   void OnKey(int key, bool down, bool shift, bool alt) override;
@@ -188,6 +190,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   MainMenu menu_;
   GameMenuOperations scenarioOperations_{platform_, *this, engine_, script_};
   MenuOperations* operations_ = &scenarioOperations_;
+  PlayerScreenDialogs screenDialogs_{platform_, *this};
   DisplayMode desktopMode_{};
   std::vector<DisplayMode> fullScreenModes_;
   std::vector<std::uint32_t> windowImage_;

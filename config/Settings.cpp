@@ -43,7 +43,7 @@ constexpr Range kEffectSpeed{-11, 0, EffectSpeedFromStored};
 
 // Which keys a pass over the file covers beside those that are always read and written.
 struct KeyScope {
-  bool readOnlyKeys = false;  // Koukando/Alpha, Niji/Rain1, Niji/Rain2
+  bool readOnlyKeys = false;  // Koukando/Alpha, Niji/Rain1, Niji/Rain2, Midi/SoundFont
   bool editorKeys = false;    // the three Editor keys
 };
 
@@ -139,6 +139,7 @@ void VisitKeys(S& s, KeyScope scope, Flag flag, Number number, Text text) {
   flag("System", "NoActive", s.system.noActive);
 
   if (scope.readOnlyKeys) number("Koukando", "Alpha", s.koukando.alpha, kByte);
+  if (scope.readOnlyKeys) text("Midi", "SoundFont", s.midi.soundFont);
 
   number("Mouse", "Type", s.mouse.type, Choices(2));
   text("Mouse", "Name", s.mouse.name);

@@ -132,6 +132,11 @@ struct Settings {
     int play = 1;  // movie playback 0..2 [none, video player, media control]
     bool operator==(const Movie&) const = default;
   };
+  // Not in the settings dialog: a game maker may name a larger General MIDI soundfont.
+  struct Midi {
+    std::string soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";  // timgm6mb-soundfont
+    bool operator==(const Midi&) const = default;
+  };
   struct System {
     bool noActive = false;  // keep running while the window is inactive
     bool operator==(const System&) const = default;
@@ -181,6 +186,7 @@ struct Settings {
   Effect effect;
   Log log;
   Movie movie;
+  Midi midi;
   System system;
   Koukando koukando;
   Mouse mouse;

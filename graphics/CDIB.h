@@ -2,6 +2,14 @@
 // table, with the camera pan, the screen shake, the letterbox bars, the screen darkening and the
 // screen zoom.
 //
+// Both drawing modes show the same frame for the same state. The scene slots 0..28 are drawn
+// moved by the pan and the shake, then the letterbox and the darkenings are laid over them, then
+// slots 29..299 are drawn. The finished frame reaches the window by one law (the window copy):
+// with a vertical shake it moves by it, else with a horizontal shake by that (so the scene
+// layers move twice the shake, the rest once); with neither, a zoom above 16 (of 0..255) cuts
+// zoom/256 of each dimension away around the centre and stretches the rest over the window.
+// Uncovered window pixels are black.
+//
 // `UseDirect3D` here means "the accelerated SDL renderer draws the frames" (the platform's
 // AcceleratedRenderer); without it frames are composed by the software compositor into a back
 // buffer in plain memory that the main window copies to the screen. `HasMmx` (SSE2 SIMD
@@ -14,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "graphics/CDIBitmap.h"
 #include "graphics/GraphicsContext.h"
@@ -48,9 +57,9 @@ class CDIB {
   CDIB& operator=(const CDIB&) = delete;
 
   // Chooses the drawing mode for the window: the platform's accelerated renderer unless
-  // forceSoftware is set or the platform has none, else the software compositor. The software
-  // back buffer (800 x 600, all 0) is made in both modes, so the window can always copy it.
-  // False, reported, when it cannot be made.
+  // forceSoftware is set, the platform has none or the renderer cannot make the frame's own
+  // textures, else the software compositor. The software back buffer (800 x 600, all 0) is made
+  // in both modes, so the window can always copy it. False, reported, when it cannot be made.
   bool Init(Platform& platform, ScreenPainter& painter, bool forceSoftware);
   // Clears the mode, the zoom and the suspension and frees the back buffer. Sprites holding
   // textures must be released first.
@@ -81,8 +90,8 @@ class CDIB {
   int GetShakeX() const { return shakeX_; }
   void SetShakeY(int pixels) { shakeY_ = pixels; }
   int GetShakeY() const { return shakeY_; }
-  // Clamps to 0..255 and stores it; accelerated, also scales sprites 0 to 29 by
-  // 1 + level / 16. False when the device is not ready.
+  // Clamps to 0..255 and stores it; the window copy applies it (see the top of this header).
+  // False when the device is not ready.
   bool SetZoom(int level);
   int GetZoom() const { return zoom_; }
 
@@ -97,9 +106,13 @@ class CDIB {
   bool DrawFrame(bool advance, bool wait, bool noPresent);
   // Shows the back buffer as it stands, without composing (the screen zoom and the rule
   // transition change only what the window copies), paced like DrawFrame with wait. In
-  // accelerated mode, where the window shows the renderer's frame, it draws one frame instead.
-  // False when not ready.
+  // accelerated mode the back buffer is uploaded to a texture of its own and shown through the
+  // window copy. False when not ready.
   bool RepaintWindow();
+  // Makes the back buffer hold the last composed frame (before the window copy), so that an
+  // effect can work on it and show it with RepaintWindow. The software compositor keeps it there
+  // anyway; accelerated, the renderer's frame is read back. False when it cannot be read.
+  bool HoldFrameInBackBuffer();
 
   // The software back buffer: kWidth x kHeight pixels 0xAARRGGBB, pitch kWidth (black in
   // accelerated mode); null before Init.
@@ -113,13 +126,26 @@ class CDIB {
   void ComposeSoftware();
   void DrawLetterbox();
   void DarkenScreen();
+  bool MakeAcceleratedTextures();
   bool ComposeAccelerated(bool advance, bool noPresent);
+  void DrawLetterboxAccelerated();
+  void DarkenAccelerated();
+  // The black cover over the whole screen at the opacity of a darkening by amount (0: none).
+  void DrawDarkCover(int amount);
+  // Draws frame onto the renderer's screen by the window copy and presents it unless noPresent.
+  bool ShowAccelerated(AcceleratedTexture& frame, bool noPresent);
+  QuadPlacement WindowCopyPlacement() const;
 
   GraphicsContext context_;
   Platform* platform_ = nullptr;
   ScreenPainter* painter_ = nullptr;
   GraphicsContext softwareContext_;  // the back buffer's: never accelerated
   CDIBitmap backBuffer_{softwareContext_};
+  // Accelerated mode, made at Init: the composed scene, the back buffer's picture for
+  // RepaintWindow, and one black pixel for the bars and darkenings.
+  std::unique_ptr<AcceleratedTexture> sceneTexture_;
+  std::unique_ptr<AcceleratedTexture> backTexture_;
+  std::unique_ptr<AcceleratedTexture> blackTexture_;
   SpriteTable* sprites_ = nullptr;
   SceneTone tone_;
   bool windowed_ = true;

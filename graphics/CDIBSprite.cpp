@@ -126,6 +126,7 @@ void CDIBSprite::ResetDefaults() {
 
 void CDIBSprite::Release() {
   picture_.reset();
+  effect_.reset();
   text_.reset();
   particles_.Release();
   ResetDefaults();
@@ -608,13 +609,31 @@ bool CDIBSprite::DrawSoftware(int offsetX, int offsetY, CDIBitmap& target) {
     return true;
   }
   if (picture_ == nullptr) return false;
-  Advance(true, false);
+  Advance(true, wrap_);
+  if (wrap_) WrapPosition();
   const int left = offsetX + (x_ >> 16);
   const int top = offsetY + (y_ >> 16);
-  Clip clip;
-  if (!ClipRectangle(left, top, width_, height_, target.GetWidth(), target.GetHeight(), clip)) {
+  if (wrap_) {
+    // A wrapping picture is drawn again one picture further along each moving axis, so that it
+    // covers the screen while it scrolls.
+    const int stepX = velocityX_ != 0 ? width_ : 0;
+    const int stepY = velocityY_ != 0 ? height_ : 0;
+    if (stepX != 0) DrawPictureAt(left + stepX, top, target);
+    if (stepY != 0) DrawPictureAt(left, top + stepY, target);
+    if (stepX != 0 && stepY != 0) DrawPictureAt(left + stepX, top + stepY, target);
+  }
+  if (!DrawPictureAt(left, top, target)) {
     if (freeOffScreen_ && top + height_ > 0) Release();
     return true;
+  }
+  AnimateFrames();
+  return true;
+}
+
+bool CDIBSprite::DrawPictureAt(int left, int top, CDIBitmap& target) {
+  Clip clip;
+  if (!ClipRectangle(left, top, width_, height_, target.GetWidth(), target.GetHeight(), clip)) {
+    return false;
   }
   int targetPitch = 0;
   std::uint32_t* targetPixels = nullptr;
@@ -631,12 +650,50 @@ bool CDIBSprite::DrawSoftware(int offsetX, int offsetY, CDIBitmap& target) {
     AnchoredPosition(left, top, x, y);
     ScaledBlend(targetPixels, targetPitch, target.GetWidth(), target.GetHeight(), frame,
                 static_cast<int>(x), static_cast<int>(y), scaleX_, scaleY_, width_, height_);
+  } else if (mono_ && picture_->HasAlpha()) {
+    // A loaded picture carries the alpha flag: its grey copy goes through the alpha blends.
+    CDIBitmap* grey = EffectCopy(false);
+    if (grey != nullptr) {
+      const std::uint32_t* greySource = grey->GetBits(0) +
+                                        static_cast<std::ptrdiff_t>(clip.sourceY) * width_ +
+                                        clip.sourceX;
+      BlendOnto(targetPixels, targetPitch, clip, greySource, width_, true);
+    }
   } else {
     BlendOnto(targetPixels, targetPitch, clip, source, width_, picture_->HasAlpha());
   }
   target.Unlock(0);
-  AnimateFrames();
   return true;
+}
+
+CDIBitmap* CDIBSprite::EffectCopy(bool withMosaic) {
+  const int mosaicBlock =
+      withMosaic && mosaic_ >= kMosaicThreshold ? mosaic_ / kMosaicThreshold + 1 : 0;
+  if (effect_ == nullptr || effect_->GetWidth() != width_ || effect_->GetHeight() != height_) {
+    effect_ = std::make_unique<CDIBitmap>(*context_);
+    if (!effect_->Create(width_, height_, 1, false, false)) {
+      effect_.reset();
+      return nullptr;
+    }
+    effectKey_ = EffectKey{};
+  }
+  int pitch = 0;
+  std::uint32_t* frame = nullptr;
+  if (!picture_->Lock(currentFrame_, pitch, frame)) return nullptr;
+  const EffectKey key{picture_->Revision(), currentFrame_, mosaicBlock, mono_};
+  if (key == effectKey_) return effect_.get();
+  const int count = width_ * height_;
+  std::uint32_t* copy = effect_->GetBits(0);
+  if (mosaicBlock != 0) {
+    std::fill_n(copy, count, 0u);
+    MosaicCopy(copy, width_, frame, width_, height_, pitch, mosaicBlock);
+    if (mono_) GreyPixels(copy, copy, count);
+  } else {
+    GreyPixels(copy, frame, count);
+  }
+  effect_->Unlock(0);
+  effectKey_ = key;
+  return effect_.get();
 }
 
 void CDIBSprite::DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& target) {
@@ -675,7 +732,11 @@ bool CDIBSprite::DrawAccelerated(int offsetX, int offsetY, bool advance) {
   if (picture_ == nullptr) return false;
   if (advance) Advance(true, wrap_);
   if (wrap_) WrapPosition();
-  AcceleratedTexture* texture = picture_->GetTexture(currentFrame_);
+  // Grey and mosaic sprites show their effect copy, drawn as the software blends draw them.
+  const bool throughEffect = mono_ || mosaic_ >= kMosaicThreshold;
+  CDIBitmap* shown = throughEffect ? EffectCopy(true) : picture_.get();
+  AcceleratedTexture* texture =
+      shown != nullptr ? shown->GetTexture(throughEffect ? 0 : currentFrame_) : nullptr;
   if (texture == nullptr) return false;
   float x = 0.0f;
   float y = 0.0f;
@@ -774,6 +835,7 @@ bool CDIBSprite::SetParticles(int mode) {
 
 void CDIBSprite::ReleaseDeviceObjects() {
   if (picture_ != nullptr) picture_->ReleaseTextures();
+  effect_.reset();
   particles_.ReleaseTextures();
 }
 

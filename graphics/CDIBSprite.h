@@ -216,11 +216,19 @@ class CDIBSprite {
   void Advance(bool turn, bool keepTargets);
   void AnimateFrames();
   bool DrawSoftware(int offsetX, int offsetY, CDIBitmap& target);
+  // Draws the current frame with its top-left corner at (left, top) of target; false when none
+  // of it lies on the target.
+  bool DrawPictureAt(int left, int top, CDIBitmap& target);
   // Draws the clipped part of a picture whose pixels start at source with the blend that its
   // alpha flag, mono, mosaic, opacity and brightness call for.
   void BlendOnto(std::uint32_t* targetPixels, int targetPitch, const Clip& clip,
                  const std::uint32_t* source, int sourcePitch, bool hasAlpha);
   bool DrawAccelerated(int offsetX, int offsetY, bool advance);
+  // The current frame greyed (with mono) and, with mosaic, in mosaic blocks that leave the
+  // columns and rows short of a whole block transparent: what the sprite shows of its picture
+  // under those effects. Made again only when the frame, the effects or the picture's pixels
+  // changed; null when it cannot be made.
+  CDIBitmap* EffectCopy(bool withMosaic);
   void WrapPosition();
   void AnchoredPosition(int left, int top, float& x, float& y) const;
   void DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& target);
@@ -266,6 +274,14 @@ class CDIBSprite {
   std::uint32_t loadTime_ = 0;
   std::string fileName_;
   bool mono_ = false;
+  std::unique_ptr<CDIBitmap> effect_;  // EffectCopy's picture, kept for the picture's size
+  struct EffectKey {
+    std::uint64_t revision = 0;
+    int frame = -1;
+    int mosaicBlock = 0;
+    bool mono = false;
+    bool operator==(const EffectKey&) const = default;
+  } effectKey_;
   bool textFlag_ = false;
   int placedX_ = 0;
   int placedY_ = 0;

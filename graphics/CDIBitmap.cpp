@@ -1,6 +1,7 @@
 #include "graphics/CDIBitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "graphics/BmpReader.h"
@@ -11,6 +12,13 @@
 
 namespace halcyra {
 namespace {
+
+// Revisions are numbered across all surfaces, so that a number never names two pictures.
+std::uint64_t NextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 
 namespace texts = graphics_texts;
 
@@ -56,6 +64,7 @@ bool CDIBitmap::Create(int width, int height, int frames, bool opaque, bool rend
   frameCount_ = frames;
   alpha_ = opaque;
   renderTarget_ = renderTarget;
+  revision_ = NextRevision();
   CreateTextures();
   return true;
 }
@@ -195,6 +204,7 @@ bool CDIBitmap::Unlock(int frame) {
   if (!HasFrame(frame)) return false;
   const auto index = static_cast<std::size_t>(frame);
   if (index < sync_.size()) sync_[index] = FrameSync::kPixelsNewer;
+  revision_ = NextRevision();
   return true;
 }
 
@@ -215,6 +225,7 @@ AcceleratedTexture* CDIBitmap::GetTargetSurface(int frame) {
 void CDIBitmap::MarkDrawnByRenderer(int frame) {
   if (HasFrame(frame) && static_cast<std::size_t>(frame) < sync_.size()) {
     sync_[static_cast<std::size_t>(frame)] = FrameSync::kTextureNewer;
+    revision_ = NextRevision();
   }
 }
 

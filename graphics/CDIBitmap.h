@@ -92,6 +92,9 @@ class CDIBitmap {
   AcceleratedTexture* GetTargetSurface(int frame);
   // Notes that the renderer drew into the frame's render target (its pixels are now stale).
   void MarkDrawnByRenderer(int frame);
+  // A number that changes with every Create (and load), Unlock and MarkDrawnByRenderer, never the
+  // same for two surfaces: a copy made from the pixels knows when to make itself again.
+  std::uint64_t Revision() const { return revision_; }
 
   // Device loss: drops the textures; RestoreTextures makes them again from the pixels.
   void ReleaseTextures();
@@ -115,6 +118,7 @@ class CDIBitmap {
   bool renderTarget_ = false;
   std::vector<std::unique_ptr<AcceleratedTexture>> textures_;
   std::vector<FrameSync> sync_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace halcyra

@@ -10,9 +10,11 @@
 namespace halcyra {
 namespace {
 
-// (64 + trunc(64 * percent / 100)) taken modulo 256, as an 8-bit register would hold it.
+// 64 + trunc(64 * percent / 100), held to 0..255: a tint below -100% turns a channel black and
+// one above 298% multiplies it by about 4, instead of wrapping round to the other end.
 std::uint32_t MultiplyFactor(int percent) {
-  return static_cast<std::uint8_t>(64 + 64 * percent / 100);
+  const std::int64_t factor = 64 + 64 * std::int64_t{percent} / 100;
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(factor, 0, 255));
 }
 
 std::uint32_t MultiplyChannel(std::uint32_t pixel, int shift, std::uint32_t factor) {
@@ -27,6 +29,12 @@ double Ratio(double numerator, double denominator) {
 std::uint32_t ToChannel(double value) { return static_cast<std::uint32_t>(value * 255.0); }
 
 }  // namespace
+
+void GreyPixels(std::uint32_t* dst, const std::uint32_t* src, int count) {
+  for (int i = 0; i < count; ++i) {
+    dst[i] = pixel::SimdGreyPixel(src[i]) | (src[i] & pixel::kAlphaMask);
+  }
+}
 
 void MultiplyColour(std::uint32_t* row, int redPercent, int greenPercent, int bluePercent,
                     int width) {

@@ -330,14 +330,18 @@ bool GlyphTextRenderer::TypeName(Typing& t) {
   } else {
     return false;
   }
-  const int characters = static_cast<int>(name->size() / 2);
-  for (int j = 0; j < characters; ++j) {
-    Put(t, t.font, t.originX + t.x + j * t.e, t.originY + t.y,
-        TwoByteCode(*name, static_cast<std::size_t>(j) * 2));
+  // The name is typed character by character as text is: a full-width character takes a
+  // column, a half-width one (a name typed in ASCII) half of one.
+  for (std::size_t j = 0; j < name->size();) {
+    const bool full = IsLeadByte(static_cast<unsigned char>((*name)[j])) && j + 1 < name->size();
+    const std::uint16_t code =
+        full ? TwoByteCode(*name, j) : static_cast<unsigned char>((*name)[j]);
+    Put(t, t.font, t.originX + t.x, t.originY + t.y, code);
     t.count += 1;
+    t.x += full ? t.e : t.e / 2;
+    j += full ? 2 : 1;
   }
   t.i += placeholder;
-  t.x += characters * t.e;
   return true;
 }
 

@@ -121,9 +121,13 @@ void RuleWipe(int threshold, const std::uint32_t* mask, const std::uint32_t* src
               std::uint32_t* dst, int count);
 
 // Over width pixels of one row: each colour channel c becomes min(255, (c * f) >> 6) with
-// f = (64 + trunc(64 * percent / 100)) modulo 256 for its channel's percentage; alpha kept.
+// f = 64 + trunc(64 * percent / 100), held to 0..255, for its channel's percentage; alpha kept.
 void MultiplyColour(std::uint32_t* row, int redPercent, int greenPercent, int bluePercent,
                     int width);
+
+// Over count packed pixels: blue, green and red become the grey
+// (29 * blue + 150 * green + 76 * red) >> 8 (the SIMD GreyCopy's); alpha kept. dst may be src.
+void GreyPixels(std::uint32_t* dst, const std::uint32_t* src, int count);
 
 // Colour space conversions on reals. RgbToHsv: h in degrees 0..360, s and v in the scale of the
 // inputs' (s relative). HsvToRgb: an h outside 0..360 leaves the outputs unchanged.

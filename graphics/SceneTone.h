@@ -1,5 +1,5 @@
-// What the software frame lays over the composed scene, as the caller gives it for each frame:
-// the letterbox bars and the two darkenings. All 0 lays nothing.
+// What both renderers lay over the composed scene, as the caller gives it for each frame: the
+// letterbox bars and the two darkenings. All 0 lays nothing.
 #pragma once
 
 namespace halcyra {

@@ -42,10 +42,17 @@ bool CACM::GetPcmFormat(WaveFormat& target) {
   WaveFormat format;
   if (!wave_->ReadFormat(format)) return false;
   const std::uint32_t sampleCount = wave_->GetSampleCount();
-  const std::uint64_t total = std::uint64_t{format.channels} * sampleCount * 2;
-  if (total > kMaxPcmBytes) return Fail(140, kMmioOutOfMemory);
+  if (std::uint64_t{format.channels} * sampleCount * 2 > kMaxPcmBytes) {
+    return Fail(140, kMmioOutOfMemory);
+  }
   if (!LoadSourceData(132)) return false;
-  if (!ClassifySource(format, sampleCount)) return false;
+  std::uint64_t audioFrames = 0;
+  if (!ClassifySource(format, audioFrames)) return false;
+  // "fact" sets the length (audio beyond it is cut, audio short of it ends in silence); without
+  // one the audio's own length counts, so such a sound streams too.
+  const std::uint64_t frames = sampleCount > 0 ? sampleCount : audioFrames;
+  const std::uint64_t total = frames * format.channels * 2;
+  if (total > kMaxPcmBytes) return Fail(140, kMmioOutOfMemory);
   sourceFormat_ = format;
   targetFormat_ = WaveFormat::Pcm16(format.channels, format.samplesPerSec);
   totalLength_ = static_cast<std::uint32_t>(total);
@@ -64,31 +71,32 @@ bool CACM::LoadSourceData(int memoryStep) {
   return true;
 }
 
-bool CACM::ClassifySource(const WaveFormat& format, std::uint32_t sampleCount) {
+bool CACM::ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (format.channels < 1 || format.channels > 2 || format.samplesPerSec < 1 ||
       format.samplesPerSec > WaveFormat::kMaxSampleRate) {
     return Fail(140, kAcmNotPossible);
   }
-  if (StartsWithOggPage(sourceData_)) return CheckVorbisSource(format, sampleCount);
+  if (StartsWithOggPage(sourceData_)) return CheckVorbisSource(format, audioFrames);
   if (format.formatTag != WaveFormat::kPcmTag ||
       (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
     return Fail(140, kAcmNotPossible);
   }
   const std::uint64_t frameBytes = std::uint64_t{format.channels} * format.bitsPerSample / 8;
-  if (sampleCount * frameBytes > sourceData_.size()) return Fail(140, kAcmNotPossible);
+  audioFrames = sourceData_.size() / frameBytes;
   source_ = format.bitsPerSample == 8 ? Source::kPcm8 : Source::kPcm16;
   return true;
 }
 
-bool CACM::CheckVorbisSource(const WaveFormat& format, std::uint32_t sampleCount) {
+bool CACM::CheckVorbisSource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (!vorbis_.IsLoaded() || !decoder_.Open(sourceData_.data(), sourceData_.size())) {
     return Fail(140, kAcmNotPossible);
   }
   const bool agrees = decoder_.Channels() == format.channels &&
                       static_cast<std::uint32_t>(decoder_.SampleRate()) == format.samplesPerSec;
-  const bool longEnough = decoder_.TotalFrames() >= static_cast<std::int64_t>(sampleCount);
+  const std::int64_t frames = decoder_.TotalFrames();
   decoder_.Close();
-  if (!agrees || !longEnough) return Fail(140, kAcmNotPossible);
+  if (!agrees || frames < 0) return Fail(140, kAcmNotPossible);
+  audioFrames = static_cast<std::uint64_t>(frames);
   source_ = Source::kVorbis;
   return true;
 }
@@ -109,11 +117,13 @@ bool CACM::ConvertAll(std::uint32_t& length) {
     return Fail(191, kMmioOutOfMemory);
   }
   if (source_ == Source::kVorbis) {
-    if (!DecodeWhole(length)) return false;
+    if (!DecodeWhole()) return false;
   } else {
     sourcePosition_ = 0;
-    length = CopySourcePcm(converted_.data(), static_cast<std::uint32_t>(bytes));
+    CopySourcePcm(converted_.data(), static_cast<std::uint32_t>(bytes));
   }
+  // Audio that ends before the whole length leaves the rest of the zeroed result as silence.
+  length = static_cast<std::uint32_t>(bytes);
   convertedLength_ = length;
   sourceData_.clear();
   sourceData_.shrink_to_fit();
@@ -121,37 +131,20 @@ bool CACM::ConvertAll(std::uint32_t& length) {
   return true;
 }
 
-// Bytes of the whole decoded sound: the PCM data widened to 16 bits, or for Vorbis the total
-// length, else (no "fact") the stream's own length.
+// Bytes of the whole decoded sound: the total length GetPcmFormat set ("fact", else the audio's
+// own length).
 bool CACM::WholeLength(std::uint64_t& bytes) {
-  const std::uint64_t channels = sourceFormat_.channels;
-  switch (source_) {
-    case Source::kPcm16: bytes = sourceData_.size() / (channels * 2) * channels * 2; break;
-    case Source::kPcm8: bytes = sourceData_.size() / channels * channels * 2; break;
-    case Source::kVorbis: {
-      if (totalLength_ > 0) {
-        bytes = totalLength_;
-        break;
-      }
-      const std::int64_t frames = decoder_.TotalFrames();
-      if (frames < 0) return Fail(184, kAcmNotPossible);
-      bytes = static_cast<std::uint64_t>(frames) * channels * 2;
-      break;
-    }
-    case Source::kNone: return Fail(184, kAcmNotPossible);
-  }
-  if (bytes > kMaxPcmBytes) return Fail(191, kMmioOutOfMemory);
+  if (source_ == Source::kNone) return Fail(184, kAcmNotPossible);
+  bytes = totalLength_;
   return true;
 }
 
-bool CACM::DecodeWhole(std::uint32_t& length) {
+bool CACM::DecodeWhole() {
   std::size_t frames = 0;
   const bool decoded = decoder_.Decode(reinterpret_cast<std::int16_t*>(converted_.data()),
                                        converted_.size() / FrameBytes(), frames);
   decoder_.Close();
-  if (!decoded) return Fail(206, kAcmNotPossible);
-  length = static_cast<std::uint32_t>(frames * FrameBytes());
-  return true;
+  return decoded || Fail(206, kAcmNotPossible);
 }
 
 // Copies (8-bit: widens) PCM from the source position into destination, at most room bytes of

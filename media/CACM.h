@@ -6,12 +6,12 @@
 // Sources taken: a data chunk starting with "OggS" is an Ogg Vorbis stream whatever the format
 // tag says (Vorbis-in-WAVE uses tags 0x674F..0x6751 and 0x676F..0x6771); otherwise format tag 1
 // with 8 or 16 bits. Mono or stereo, 1 to 384000 frames per second. The PCM target keeps the
-// source's channels and rate. A Vorbis stream must agree with its "fmt " on channels and rate and
-// hold at least the frames its "fact" states (a stream cut short is refused up front); PCM must
-// hold the frames its "fact" states.
+// source's channels and rate. A Vorbis stream must agree with its "fmt " on channels and rate.
 //
-// Lengths in bytes of 16-bit PCM. The total length is channels x "fact" x 2, 0 without "fact":
-// such a sound loads whole but cannot be streamed. No decoded sound may exceed kMaxPcmBytes.
+// Lengths in bytes of 16-bit PCM. The total length is channels x "fact" x 2; without "fact" it is
+// the audio's own length (the data chunk's whole frames, or the Vorbis stream's frames). Audio
+// longer than "fact" is cut there; audio shorter than it plays and the rest is silence. No decoded
+// sound may exceed kMaxPcmBytes.
 //
 // Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the step's number and
 // the operation returns false; the file's own faults carry CWave's numbers.
@@ -70,11 +70,11 @@ class CACM {
   // format (tag 1, 16 bits, the source's channels and rate, no extra bytes). Sets the total
   // length. The file itself is no longer needed afterwards and is freed.
   bool GetPcmFormat(WaveFormat& target);
-  // Total length in bytes of the decoded sound from "fact"; 0 without it. Set by GetPcmFormat.
+  // Total length in bytes of the decoded sound (see above). Set by GetPcmFormat.
   std::uint32_t GetTotalLength() const { return totalLength_; }
 
-  // Decodes the whole sound; length is the number of PCM bytes it gave. Without "fact" a Vorbis
-  // sound is as long as its stream; with it, never longer than the total length.
+  // Decodes the whole sound; length is the total length, with silence after audio that ended
+  // early.
   bool ConvertAll(std::uint32_t& length);
 
   // Copies the converted PCM into destination (borrowed, length bytes) in a rate mode, then
@@ -107,10 +107,10 @@ class CACM {
   enum class Source { kNone, kPcm8, kPcm16, kVorbis };
 
   bool LoadSourceData(int memoryStep);
-  bool ClassifySource(const WaveFormat& format, std::uint32_t sampleCount);
-  bool CheckVorbisSource(const WaveFormat& format, std::uint32_t sampleCount);
+  bool ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames);
+  bool CheckVorbisSource(const WaveFormat& format, std::uint64_t& audioFrames);
   bool WholeLength(std::uint64_t& bytes);
-  bool DecodeWhole(std::uint32_t& length);
+  bool DecodeWhole();
   std::uint32_t CopySourcePcm(std::uint8_t* destination, std::uint32_t room);
   void CopyStart(std::uint8_t* destination, std::uint32_t length) const;
   void CopyEveryOtherFrame(std::uint8_t* destination, std::uint32_t length) const;

@@ -1,5 +1,6 @@
 #include "media/CDS.h"
 
+#include "media/MidiPlayer.h"
 #include "media/SoundErrorBox.h"
 
 namespace halcyra {
@@ -12,6 +13,16 @@ constexpr int kMaxOutputRate = 192000;
 
 CDS::CDS(AudioDevice& device, SoundErrorReporter& reporter)
     : device_(device), reporter_(reporter) {}
+
+CDS::~CDS() {
+  ReleaseDevice();
+  midi_.reset();
+}
+
+MidiPlayer& CDS::Midi() {
+  if (midi_ == nullptr) midi_ = std::make_unique<MidiPlayer>(device_, mixer_);
+  return *midi_;
+}
 
 bool CDS::OpenDevice(int channels, int sampleRate, int bits) {
   ReleaseDevice();

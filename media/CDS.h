@@ -25,6 +25,8 @@
 
 namespace halcyra {
 
+class MidiPlayer;
+
 class CDS {
  public:
   // Direct Sound が使用できません (sound cannot be used), shown by start-up when OpenDevice
@@ -36,7 +38,7 @@ class CDS {
   static constexpr int kBits = 16;
 
   CDS(AudioDevice& device, SoundErrorReporter& reporter);
-  ~CDS() { ReleaseDevice(); }
+  ~CDS();
   CDS(const CDS&) = delete;
   CDS& operator=(const CDS&) = delete;
 
@@ -55,11 +57,18 @@ class CDS {
   void ShowError(int step, std::uint32_t code);
 
   SoundErrorReporter& Reporter() { return reporter_; }
+  // For the other sources of the mix (MIDI, a movie's sound): the output whose lock guards the
+  // mixer, and the mixer.
+  AudioDevice& Output() { return device_; }
+  SoundMixer& Mixer() { return mixer_; }
+  // The MIDI player on this mixer, made on first use; it lives as long as this object.
+  MidiPlayer& Midi();
 
  private:
   AudioDevice& device_;
   SoundErrorReporter& reporter_;
   SoundMixer mixer_;
+  std::unique_ptr<MidiPlayer> midi_;  // after the mixer: it leaves the mix before the mixer goes
 };
 
 }  // namespace halcyra

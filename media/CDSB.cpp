@@ -135,9 +135,11 @@ void CDSB::FinishStream() {
   decoder_.reset();
 }
 
+// The fade starts where the channel is heard now, never above: music lowered under a voice
+// fades on down from there instead of first jumping back up to its setting.
 void CDSB::StartFade(int level, int step) {
   if (buffer_ == nullptr) return;
-  fadeLevel_ = std::clamp(level, 0, kMaxVolume);
+  fadeLevel_ = std::min(std::clamp(level, 0, kMaxVolume), PlayedLevel());
   fadeStep_ = step;
   name_.clear();
 }
@@ -181,6 +183,12 @@ bool CDSB::SetPan(int pan) {
   if (buffer_ == nullptr) return false;
   buffer_->SetPan(PanToHundredths(pan));
   return true;
+}
+
+int CDSB::PlayedLevel() const {
+  const int attenuation = buffer_->GetVolume();
+  if (attenuation <= SoundBuffer::kSilence) return 0;
+  return (attenuation + kVolumeOffset) / kScaleStep;
 }
 
 bool CDSB::IsPlaying() const { return buffer_ != nullptr && buffer_->IsPlaying(); }

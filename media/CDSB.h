@@ -53,7 +53,7 @@ class CDSB {
   // all and the result is true: a playing sound goes on.
   bool LoadSound(std::string_view path, int rateMode);
   // Prepares a streamed sound: a zeroed buffer of its whole length with its first second decoded.
-  // Needs the file's "fact" (step 484 without it). With Bgm/AllBgm on it loads whole instead.
+  // A sound of no length cannot stream (step 484). With Bgm/AllBgm on it loads whole instead.
   // The same name changes nothing, as for LoadSound.
   bool OpenStream(std::string_view path);
 
@@ -61,7 +61,8 @@ class CDSB {
   // emptying the channel at 0; then, when streaming is true and the stream is not complete, the
   // next second is decoded. False when decoding failed (the channel is then empty).
   bool Update(bool streaming);
-  // Starts a fade at level (0..255) changing by step per Update; forgets the name, so the same
+  // Starts a fade at level (0..255), or at the level the channel plays now when that is lower
+  // (music lowered under a voice), changing by step per Update; forgets the name, so the same
   // sound loads afresh. Nothing happens on an empty channel.
   void StartFade(int level, int step);
   // Non-zero while a fade is set.
@@ -101,6 +102,8 @@ class CDSB {
  private:
   bool IsUsable() const { return device_.IsReady(); }
   bool IsSameName(std::string_view path) const;
+  // The volume (0..255) the buffer's attenuation stands for.
+  int PlayedLevel() const;
   void KeepName(std::string_view path);
   bool CreateBuffer(const WaveFormat& format, std::uint32_t bytes, int failStep);
   bool DecodeNextChunk();

@@ -1,6 +1,8 @@
 // One channel's sound buffer on our mixer: a sound's whole 16-bit PCM in its own format (mono or
 // stereo, any rate), with its play position, looping, volume and pan. The mixer reads it on the
-// audio thread and converts its rate to the device's by linear interpolation.
+// audio thread; a sound at another rate than the device's goes through a band-limited
+// RateConverter, whose filter runs a few milliseconds behind the play position (a one-shot sound
+// plays its filter's tail before it stops).
 //
 // Volume and pan are in hundredths of a decibel, as the channels compute them:
 //   volume 0 = full, down to kSilence (and below) = nothing at all;
@@ -22,14 +24,16 @@
 #include <memory>
 #include <vector>
 
+#include "media/MixSource.h"
 #include "media/WaveFormat.h"
 #include "platform/AudioDevice.h"
+#include "platform/RateConverter.h"
 
 namespace halcyra {
 
 class SoundMixer;
 
-class SoundBuffer {
+class SoundBuffer : public MixSource {
  public:
   static constexpr std::uint32_t kMaxBytes = 0x0FFFFFFF;
   static constexpr int kSilence = -10000;
@@ -42,7 +46,7 @@ class SoundBuffer {
   static std::unique_ptr<SoundBuffer> Create(AudioDevice& device, SoundMixer& mixer,
                                              const WaveFormat& format, std::uint32_t bytes,
                                              std::uint32_t& errorCode);
-  ~SoundBuffer();
+  ~SoundBuffer() override;
   SoundBuffer(const SoundBuffer&) = delete;
   SoundBuffer& operator=(const SoundBuffer&) = delete;
 
@@ -60,7 +64,8 @@ class SoundBuffer {
   // A one-shot sound that reaches its end stops and rewinds to 0 by itself.
   bool IsPlaying() const;
   // Play position in bytes (whole frames). SetCurrentPosition rounds down to a frame and is
-  // false, changing nothing, for an offset at or past the end.
+  // false, changing nothing, for an offset at or past the end. A converted sound's position is
+  // the input its converter has taken.
   bool SetCurrentPosition(std::uint32_t bytes);
   std::uint32_t GetCurrentPosition() const;
 
@@ -71,12 +76,20 @@ class SoundBuffer {
 
   // Audio thread, device lock held: adds frames of this sound, at outputRate, to accumulator
   // (interleaved stereo, 2 * frames values) scaled by the gains, and moves the position on.
-  void MixInto(std::int32_t* accumulator, std::size_t frames, std::uint32_t outputRate);
+  void MixInto(std::int32_t* accumulator, std::size_t frames, std::uint32_t outputRate) override;
 
  private:
   SoundBuffer(AudioDevice& device, SoundMixer& mixer, const WaveFormat& format);
-  template <int Channels, bool Resample>
-  void MixFrames(std::int32_t* accumulator, std::size_t frames, std::uint64_t step);
+  template <int Channels>
+  void MixFrames(std::int32_t* accumulator, std::size_t frames);
+  template <int Channels>
+  void MixConverted(std::int32_t* accumulator, std::size_t frames);
+  bool ConvertSome(std::int16_t* output, std::size_t room, std::size_t& made);
+  template <int Channels>
+  void AddScaled(std::int32_t* accumulator, const std::int16_t* samples, std::size_t frames) const;
+  bool NeedsConverter() const { return format_.samplesPerSec != outputRate_; }
+  std::unique_ptr<RateConverter> NewConverter() const;
+  void RenewConverterIfStale();
   void UpdateGains();
 
   AudioDevice& device_;
@@ -86,10 +99,14 @@ class SoundBuffer {
   std::uint32_t bytes_ = 0;
   std::uint32_t frameCount_ = 0;
   std::atomic<std::uint32_t> playableFrames_{0};
+  std::uint32_t outputRate_ = 0;
+  std::unique_ptr<RateConverter> converter_;  // only for a rate other than the device's
+  std::vector<std::int16_t> convertedBlock_;  // one mixer block of converted frames
   // Guarded by the device lock:
   bool playing_ = false;
   bool looping_ = false;
-  std::uint64_t position_ = 0;  // frames, 32.32 fixed point
+  std::uint32_t position_ = 0;     // frames
+  bool converterStale_ = false;    // the converter holds another stretch's history
   int volume_ = 0;
   int pan_ = 0;
   std::int32_t gainLeft_ = kUnityGain;

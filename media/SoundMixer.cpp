@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-#include "media/SoundBuffer.h"
+#include "media/MixSource.h"
 
 namespace halcyra {
 
-bool SoundMixer::Attach(SoundBuffer* buffer) {
-  for (SoundBuffer*& slot : buffers_) {
+bool SoundMixer::Attach(MixSource* source) {
+  for (MixSource*& slot : sources_) {
     if (slot == nullptr) {
-      slot = buffer;
+      slot = source;
       return true;
     }
   }
   return false;
 }
 
-void SoundMixer::Detach(SoundBuffer* buffer) {
-  for (SoundBuffer*& slot : buffers_) {
-    if (slot == buffer) slot = nullptr;
+void SoundMixer::Detach(MixSource* source) {
+  for (MixSource*& slot : sources_) {
+    if (slot == source) slot = nullptr;
   }
 }
 
@@ -26,8 +26,8 @@ void SoundMixer::Fill(std::int16_t* frames, std::size_t frameCount) {
   while (frameCount > 0) {
     const std::size_t block = std::min(frameCount, kBlockFrames);
     std::fill_n(accumulator_.begin(), block * 2, 0);
-    for (SoundBuffer* buffer : buffers_) {
-      if (buffer != nullptr) buffer->MixInto(accumulator_.data(), block, outputRate_);
+    for (MixSource* source : sources_) {
+      if (source != nullptr) source->MixInto(accumulator_.data(), block, outputRate_);
     }
     for (std::size_t i = 0; i < block * 2; ++i) {
       frames[i] = static_cast<std::int16_t>(std::clamp(accumulator_[i], -32768, 32767));

@@ -27,10 +27,12 @@ class AcceleratedTexture {
   virtual bool Upload(const std::uint32_t* pixels, int pitch) = 0;
 };
 
-// Where and how one texture is drawn: the whole texture stretched to width x height pixels with
-// its top-left corner at (x, y), turned clockwise by angle degrees about the point (centreX,
-// centreY) measured from that corner, its colour channels multiplied by brightness / 255 and its
-// alpha by opacity / 255.
+// Where and how one texture is drawn: the texture (or, with a source width above 0, the source
+// rectangle of it) stretched to width x height pixels with its top-left corner at (x, y), turned
+// clockwise by angle degrees about the point (centreX, centreY) measured from that corner, its
+// colour channels multiplied by brightness / 255 and its alpha by opacity / 255. Scaled quads
+// sample the nearest pixel. opaque: the texture's pixels replace what lies under them, alpha
+// ignored (a finished frame shown whole).
 struct QuadPlacement {
   float x = 0.0f;
   float y = 0.0f;
@@ -41,6 +43,11 @@ struct QuadPlacement {
   float centreY = 0.0f;
   std::uint8_t brightness = 255;
   std::uint8_t opacity = 255;
+  int sourceX = 0;
+  int sourceY = 0;
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  bool opaque = false;
 };
 
 class AcceleratedRenderer {
@@ -59,17 +66,18 @@ class AcceleratedRenderer {
   virtual const std::string& LastError() const = 0;
 
   // Starts drawing into target (a render-target texture of this renderer) or, when target is
-  // null, into the screen, and clears it to clearColour. Scenes do not nest.
+  // null, into the screen's frame, and clears it to clearColour. Scenes do not nest.
   virtual bool BeginScene(AcceleratedTexture* target, std::uint32_t clearColour) = 0;
   virtual bool DrawQuad(AcceleratedTexture& texture, const QuadPlacement& placement) = 0;
   // Ends the scene; drawing goes to the screen again.
   virtual bool EndScene() = 0;
-  // Shows the screen's finished scene in the window.
+  // Shows the screen's finished frame in the window; the frame is kept until the next scene
+  // drawn into the screen.
   virtual bool Present() = 0;
 
   // Copies the pixels of source (a render-target texture) or, when source is null, of the
-  // screen's last finished scene into pixels (the source's size, pitch in pixels). For a window
-  // the screen can be read only between EndScene and Present. False when the driver refuses.
+  // screen's last finished frame into pixels (the source's size, pitch in pixels). False when the
+  // driver refuses.
   virtual bool ReadPixels(AcceleratedTexture* source, std::uint32_t* pixels, int pitch) = 0;
 };
 

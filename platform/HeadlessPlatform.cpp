@@ -9,6 +9,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ImGuiDialog.h"
+#include "platform/SdlAcceleratedRenderer.h"
 #include "platform/ShiftJis.h"
 #include "platform/SoftwareImGuiCanvas.h"
 #include "platform/SoftwareMessageBox.h"
@@ -618,6 +619,22 @@ void HeadlessPlatform::PresentFrame(const std::uint32_t* pixels, int width, int 
   boxShown_ = false;
   ++presentedFrames_;
   if (frameObserver_) frameObserver_(presentedFrames_, lastFrame_.data(), width, height);
+}
+
+AcceleratedRenderer* HeadlessPlatform::Accelerated() {
+  if (!options_.accelerated || !windowOpen_) return nullptr;
+  if (accelerated_ != nullptr) return accelerated_.get();
+  const int width = lastFrameWidth_;
+  const int height = lastFrameHeight_;
+  accelerated_ = SdlAcceleratedRenderer::CreateOffscreen(width, height);
+  if (accelerated_ == nullptr) return nullptr;
+  acceleratedFrame_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  accelerated_->SetBeforePresent([this, width, height]() {
+    if (accelerated_->ReadPixels(nullptr, acceleratedFrame_.data(), width)) {
+      PresentFrame(acceleratedFrame_.data(), width, height, width);
+    }
+  });
+  return accelerated_.get();
 }
 
 }  // namespace halcyra

@@ -32,6 +32,9 @@ struct HeadlessOptions {
   std::uint32_t timeLimit = 0;
   // The run also ends as soon as this says so (for example: the script reached its end).
   std::function<bool()> endWhen;
+  // Offers the accelerated renderer, drawn by SDL's software renderer off screen; its presented
+  // frames are captured like software ones.
+  bool accelerated = false;
 };
 
 // One message box the engine showed, with the answer it got.
@@ -60,6 +63,7 @@ struct DialogRecord {
   int frame = 0;       // frames presented before it appeared
 };
 
+class SdlAcceleratedRenderer;
 class SoftwareMessageBox;
 class SoftwareImGuiCanvas;
 class ImGuiDialog;
@@ -164,6 +168,9 @@ class HeadlessPlatform : public Platform {
   // There is no desktop: the text is kept for tests (ClipboardText).
   bool SetClipboardText(std::string_view shiftJisText) override;
   const std::string& ClipboardText() const { return clipboard_; }
+  // With HeadlessOptions::accelerated, once the window is open: the off-screen renderer (made on
+  // the first call, kept for the platform's life); otherwise null.
+  AcceleratedRenderer* Accelerated() override;
 
  private:
   class DialogInput;
@@ -239,6 +246,8 @@ class HeadlessPlatform : public Platform {
   // While an event is delivered: the answer for the popup menu it opens.
   std::optional<std::string> menuAnswer_;
   FrameObserver frameObserver_;
+  std::unique_ptr<SdlAcceleratedRenderer> accelerated_;
+  std::vector<std::uint32_t> acceleratedFrame_;  // the renderer's frame read back for capture
   std::vector<std::uint32_t> lastFrame_;
   int lastFrameWidth_ = 0;
   int lastFrameHeight_ = 0;

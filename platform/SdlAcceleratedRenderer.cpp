@@ -46,9 +46,17 @@ bool TakesArgb8888(const SDL_RendererInfo& info) {
 
 SdlAcceleratedRenderer::SdlAcceleratedRenderer(SDL_Renderer* renderer, int screenWidth,
                                                int screenHeight)
-    : renderer_(renderer), screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+    : renderer_(renderer), screenWidth_(screenWidth), screenHeight_(screenHeight) {
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                             screenWidth, screenHeight);
+  if (frame_ == nullptr) return;
+  // The frame replaces the window's picture pixel for pixel.
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+}
 
 SdlAcceleratedRenderer::~SdlAcceleratedRenderer() {
+  if (frame_ != nullptr) SDL_DestroyTexture(frame_);
   if (ownedSurface_ == nullptr) return;
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(ownedSurface_);
@@ -96,7 +104,8 @@ std::unique_ptr<AcceleratedTexture> SdlAcceleratedRenderer::CreateTexture(int wi
 }
 
 bool SdlAcceleratedRenderer::BeginScene(AcceleratedTexture* target, std::uint32_t clearColour) {
-  if (!Check(SDL_SetRenderTarget(renderer_, HandleOf(target)) == 0)) return false;
+  SDL_Texture* handle = target == nullptr ? ScreenTarget() : HandleOf(target);
+  if (!Check(SDL_SetRenderTarget(renderer_, handle) == 0)) return false;
   SDL_SetRenderDrawColor(renderer_, static_cast<std::uint8_t>(clearColour >> 16),
                          static_cast<std::uint8_t>(clearColour >> 8),
                          static_cast<std::uint8_t>(clearColour),
@@ -108,9 +117,16 @@ bool SdlAcceleratedRenderer::DrawQuad(AcceleratedTexture& texture, const QuadPla
   SDL_Texture* handle = HandleOf(&texture);
   SDL_SetTextureColorMod(handle, placement.brightness, placement.brightness, placement.brightness);
   SDL_SetTextureAlphaMod(handle, placement.opacity);
+  SDL_SetTextureBlendMode(handle, placement.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect source{placement.sourceX, placement.sourceY, placement.sourceWidth,
+                        placement.sourceHeight};
+  const SDL_Rect* cut = placement.sourceWidth > 0 ? &source : nullptr;
   const SDL_FRect destination{placement.x, placement.y, placement.width, placement.height};
+  if (placement.angle == 0.0) {
+    return Check(SDL_RenderCopyF(renderer_, handle, cut, &destination) == 0);
+  }
   const SDL_FPoint centre{placement.centreX, placement.centreY};
-  return Check(SDL_RenderCopyExF(renderer_, handle, nullptr, &destination, placement.angle, &centre,
+  return Check(SDL_RenderCopyExF(renderer_, handle, cut, &destination, placement.angle, &centre,
                                  SDL_FLIP_NONE) == 0);
 }
 
@@ -118,21 +134,30 @@ bool SdlAcceleratedRenderer::EndScene() {
   return Check(SDL_SetRenderTarget(renderer_, nullptr) == 0);
 }
 
+bool SdlAcceleratedRenderer::CopyFrameToScreen() {
+  if (frame_ == nullptr) return true;  // the scenes were drawn straight into the window
+  if (!Check(SDL_SetRenderTarget(renderer_, nullptr) == 0)) return false;
+  return Check(SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0);
+}
+
 bool SdlAcceleratedRenderer::Present() {
+  const bool copied = CopyFrameToScreen();
   if (beforePresent_) beforePresent_();
   SDL_RenderPresent(renderer_);
-  return true;
+  return copied;
 }
 
 bool SdlAcceleratedRenderer::ReadPixels(AcceleratedTexture* source, std::uint32_t* pixels,
                                         int pitch) {
-  if (source != nullptr && !Check(SDL_SetRenderTarget(renderer_, HandleOf(source)) == 0)) {
-    return false;
-  }
+  // A read in the middle of a scene (a picture's render target read back while the frame is
+  // drawn) leaves the scene's target in place.
+  SDL_Texture* drawing = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* handle = source == nullptr ? ScreenTarget() : HandleOf(source);
+  if (!Check(SDL_SetRenderTarget(renderer_, handle) == 0)) return false;
   const bool read =
       Check(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels,
                                  pitch * static_cast<int>(sizeof(std::uint32_t))) == 0);
-  if (source != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, drawing);
   return read;
 }
 

@@ -1,6 +1,8 @@
 // The accelerated drawing device on SDL_Renderer: one SDL texture per picture frame, colour and
 // alpha modulation for brightness and opacity, SDL_RenderCopyExF for scale and rotation, target
-// textures for scene captures.
+// textures for scene captures. The screen's scenes are drawn into a window-sized frame texture
+// that Present copies to the window, so the last frame stays readable and can be shown again
+// under a message box.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace halcyra {
 
@@ -44,16 +47,24 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   bool Present() override;
   bool ReadPixels(AcceleratedTexture* source, std::uint32_t* pixels, int pitch) override;
 
-  // Runs just before every Present shows the screen (the window draws its popup menus there).
+  // Runs just before every Present shows the screen, after the frame was copied to it (the
+  // window draws its popup menus there; the headless platform captures the frame).
   void SetBeforePresent(std::function<void()> step) { beforePresent_ = std::move(step); }
+  // Copies the last finished frame to the window's drawing surface, for a window that draws
+  // something of its own over the game (a message box). False when the driver refuses.
+  bool CopyFrameToScreen();
 
  private:
   bool Check(bool succeeded);
+  // Where scenes for the screen go: the frame texture, or the window itself when the driver
+  // could not make one.
+  SDL_Texture* ScreenTarget() const { return frame_; }
 
   SDL_Renderer* renderer_;
   int screenWidth_;
   int screenHeight_;
   SDL_Surface* ownedSurface_ = nullptr;  // offscreen renderers own their surface and renderer
+  SDL_Texture* frame_ = nullptr;         // the screen's frame, screenWidth_ x screenHeight_
   std::string lastError_;
   std::function<void()> beforePresent_;
 };

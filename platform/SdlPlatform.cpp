@@ -278,7 +278,7 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
   if (TerminationRequested()) dialog.Cancel();
 }
 
-// The last frame shown stays under the box: it is the streaming texture's picture.
+// The last frame shown stays under the box.
 bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
   ImGuiLayer* layer = WindowImGui();
   if (layer == nullptr) return false;
@@ -289,8 +289,7 @@ bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
     PumpBoxEvents(dialog, deferred, false);
     if (dialog.Answer()) break;
     box.BuildFrame(dialog, clientWidth_, clientHeight_);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    DrawLastFrame();
     box.Draw();
     SDL_RenderPresent(renderer_);
     SDL_Delay(kModalFrame);
@@ -372,6 +371,7 @@ bool SdlPlatform::SetCursorFile(const std::string& hostPath, std::string& error)
 void SdlPlatform::PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) {
   if (texture_ == nullptr || width != clientWidth_ || height != clientHeight_) return;
   SDL_UpdateTexture(texture_, nullptr, pixels, pitch * static_cast<int>(sizeof(std::uint32_t)));
+  acceleratedFrameShown_ = false;
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   DrawOverlays();
@@ -415,12 +415,22 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
   sink.OnPaint();
   if (!popupMenuDrawn_) {
     // Nothing was painted (no game screen yet): the menu goes over the last frame shown.
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    DrawLastFrame();
     DrawOverlays();
     SDL_RenderPresent(renderer_);
   }
   SDL_Delay(kModalFrame);
+}
+
+// The window's last picture again: the accelerated renderer's frame when it presented last,
+// else the software frame's streaming texture.
+void SdlPlatform::DrawLastFrame() {
+  SDL_RenderClear(renderer_);
+  if (acceleratedFrameShown_ && accelerated_ != nullptr) {
+    accelerated_->CopyFrameToScreen();
+  } else {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
 }
 
 void SdlPlatform::DrawOverlays() {
@@ -485,8 +495,7 @@ std::string SdlPlatform::RunDialog(Dialog& dialog, PlatformEvents& sink) {
     sink.OnPaint();
     if (!dialogDrawn_) {
       // Nothing was painted (no game screen yet): the dialog goes over the last frame shown.
-      SDL_RenderClear(renderer_);
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      DrawLastFrame();
       DrawOverlays();
       SDL_RenderPresent(renderer_);
     }
@@ -505,7 +514,10 @@ AcceleratedRenderer* SdlPlatform::Accelerated() {
     if (SdlAcceleratedRenderer::IsUsable(renderer_)) {
       accelerated_ =
           std::make_unique<SdlAcceleratedRenderer>(renderer_, clientWidth_, clientHeight_);
-      accelerated_->SetBeforePresent([this]() { DrawOverlays(); });
+      accelerated_->SetBeforePresent([this]() {
+        acceleratedFrameShown_ = true;
+        DrawOverlays();
+      });
     }
   }
   return accelerated_.get();

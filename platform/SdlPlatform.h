@@ -73,6 +73,7 @@ class SdlPlatform : public Platform {
   // Draws the open popup menu or dialog into the frame about to be presented.
   void DrawOverlays();
   void PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer, std::vector<SDL_Event>& deferred);
+  void DrawLastFrame();
   // The window's ImGui, made on first use; null when it cannot draw.
   ImGuiLayer* WindowImGui();
   // Run a box until it is answered; false when it could not be drawn.
@@ -92,6 +93,7 @@ class SdlPlatform : public Platform {
   bool dialogDrawn_ = false;           // the dialog's frame reached the window
   SDL_Cursor* cursor_ = nullptr;       // the cursor made from a file, while it is shown
   bool acceleratedChecked_ = false;
+  bool acceleratedFrameShown_ = false;  // the accelerated renderer presented the last frame
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   bool videoReady_ = false;

@@ -8,6 +8,9 @@
 
 namespace halcyra {
 
+// The lock a running game holds, which the updater also takes to tell whether the game runs.
+inline constexpr char kInstanceLockName[] = "XXX_MUTEX_OBJECT";
+
 class CMutex {
  public:
   // Takes the lock called name (any text; it names a lock file in the runtime folder), dropping

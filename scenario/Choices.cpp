@@ -14,6 +14,7 @@
 #include "script/CScript.h"
 #include "script/ChoiceRegistry.h"
 #include "script/Engine.h"
+#include "script/Expression.h"
 #include "script/GameSystem.h"
 #include "script/ScriptReader.h"
 #include "script/ScriptTexts.h"
@@ -89,9 +90,12 @@ bool DefineQuestionName(CScript& script) {
   return true;
 }
 
-// The window number of the choice statements must be 1; another is named and taken as 1.
+// The window number of the choice statements is an expression that must come to 1 ("1",
+// "2-1", a variable holding 1); another is named and taken as 1.
 void CheckChoiceWindow(CScript& script, const char* number) {
-  if (std::strcmp(number, "1") != 0) script.ScriptError(script_texts::kUnsupportedWindow, number);
+  if (Evaluate(number, *script.GetEngine().state, script) != 1) {
+    script.ScriptError(script_texts::kUnsupportedWindow, number);
+  }
 }
 
 bool DefineChoiceWindow(CScript& script) {
@@ -236,8 +240,12 @@ enum class ChoiceEnd { kChosen, kRestarted, kStopAtOnce, kLeave };
 ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
   Engine& engine = script.GetEngine();
   const int count = engine.choices.registered;
-  int lastX = script.MouseX();
-  int lastY = script.MouseY();
+  // The pointer is asked where it rests when the choices appear and whenever they show again
+  // after the window was hidden; after that only its moves change the choice under it, so the
+  // keys can move away from a resting pointer.
+  bool pointerAsked = false;
+  int lastX = 0;
+  int lastY = 0;
   for (;;) {
     if (script.WaitStep(false, true)) return ChoiceEnd::kStopAtOnce;
     if (engine.requests.leaveReplay) {
@@ -248,14 +256,17 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
       hovered = 0;
       return ChoiceEnd::kChosen;
     }
-    if (script.MouseX() != lastX || script.MouseY() != lastY) {
+    if (!pointerAsked || script.MouseX() != lastX || script.MouseY() != lastY) {
+      pointerAsked = true;
       lastX = script.MouseX();
       lastY = script.MouseY();
       hovered = ChoiceUnderPointer(script);
     }
     hovered = MoveByKeys(engine.input, hovered, count);
-    if (!engine.message.windowShown) {
+    // Only a window the player hid holds the choices back; one the script switched off does not.
+    if (!engine.message.windowShown && engine.state->flags[GameState::kWindowOffFlag] == 0) {
       hovered = -1;
+      pointerAsked = false;
     } else {
       ShowHighlight(engine, hovered);
       if (engine.input.IsLatched(kInputAdvance) && hovered >= 0 && hovered < count) {

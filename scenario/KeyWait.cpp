@@ -65,6 +65,10 @@ Action IconAction(int icon) {
   }
 }
 
+bool IsSwitchedOff(const Engine& engine) {
+  return engine.state->flags[GameState::kWindowOffFlag] != 0;
+}
+
 bool InPageMode(const Engine& engine) {
   return engine.state->flags[GameState::kPageModeFlag] != 0;
 }
@@ -99,6 +103,16 @@ int HandleHiddenWindow(CScript& script) {
   engine.requests.hideWindow = false;
   HideOverlays(engine, false);
   return kWaitScreen;
+}
+
+// The script switched the window off (`window_off`): nothing is there to bring back, so a
+// click advances at once; the cancel input has nothing to hide.
+int HandleSwitchedOffWindow(Engine& engine) {
+  InputState& input = engine.input;
+  const bool advance = input.IsLatched(kInputAdvance | kInputWheelDown);
+  if (advance || input.IsLatched(kInputCancel)) input.ClearInput(0, true);
+  engine.requests.hideWindow = false;
+  return advance ? kWaitAdvance : kWaitNothing;
 }
 
 // The left button held on the window drags it; released within a few pixels of where it went
@@ -186,14 +200,17 @@ int HideWindow(CScript& script) {
   return kWaitScreen;
 }
 
-// The save, load and option screens are not part of this program yet: asking for them only
-// consumes the input and the wait goes on.
+// The option screen is not part of this program yet: asking for it only consumes the input and
+// the wait goes on.
 int RunAction(CScript& script, Action action, int hoverResult) {
   Engine& engine = script.GetEngine();
   switch (action) {
     case Action::kBacklog: return script.System().OpenBacklog(script) ? kWaitRestarted : kWaitScreen;
     case Action::kLoadScreen:
-    case Action::kSaveScreen:
+    case Action::kSaveScreen: {
+      const bool loadMode = action == Action::kLoadScreen;
+      return script.System().OpenSaveLoadScreen(script, loadMode) ? kWaitLoaded : kWaitScreen;
+    }
     case Action::kOption: return kWaitScreen;
     case Action::kSkip:
       script.SetSkipMode(true);
@@ -339,7 +356,8 @@ bool WaitForKey(CScript& script, bool skippable, bool page) {
   int result = kWaitNothing;
   if (!script.IsFastForward()) {
     if (script.IsScenarioMode()) script.System().UpdateMenuState(script, true);
-    SetupIconBar(script);
+    // The icon bar belongs to the window: a window the script switched off shows none.
+    if (!IsSwitchedOff(engine)) SetupIconBar(script);
     ShowKeyWaitIcon(script, page);
     const WaitEnd end = RunWaitLoop(script, skippable, page, result);
     // The flag would otherwise leave the right button opening the menu after a wait that a
@@ -357,7 +375,10 @@ bool WaitForKey(CScript& script, bool skippable, bool page) {
 int HandleWaitInput(CScript& script, bool inChoice) {
   Engine& engine = script.GetEngine();
   MessagePage& page = engine.message;
-  if (!page.windowShown) return HandleHiddenWindow(script);
+  if (!page.windowShown) {
+    if (IsSwitchedOff(engine)) return HandleSwitchedOffWindow(engine);
+    return HandleHiddenWindow(script);
+  }
   SpriteTable& sprites = *engine.sprites;
   if (inChoice) sprites.At(slots::kIconBase + kIconNextChoice).Show(false);
   const int hovered = HoverIcons(script);
@@ -401,7 +422,6 @@ void MoveWindow(Engine& engine, int dx, int dy) {
     if (sprite.GetSurface() != nullptr) sprite.SetPosition(sprite.GetX() + dx, sprite.GetY() + dy);
   };
   for (int slot = slots::kFirstWindowSlot; slot <= slots::kKeyWaitIcon; ++slot) move(slot);
-  move(slots::kKeyWaitIcon);
   for (WindowDefinition* window : {&state.messageWindow, &state.normalWindow}) {
     window->values[0] = BoundedLayoutValue(std::int64_t{window->Value(0)} + dx);
     window->values[1] = BoundedLayoutValue(std::int64_t{window->Value(1)} + dy);

@@ -262,6 +262,11 @@ bool SpriteSet(CScript& script, int count, std::string_view kind) {
     }
     return ChangeSprites(script, changes);
   }
+  // The set replaces every standing sprite, as fast-forward records it and the cross change
+  // does: a standing slot this set does not use is emptied.
+  for (int slot : kStandingSlots) {
+    if (usedChange(slot) == nullptr) ShowPicture(script, slot, "", kFadeSet, 0, 0, 0, 0, false);
+  }
   std::array<int, 3> slots{kNoSlot, kNoSlot, kNoSlot};
   for (std::size_t i = 0; i < shown.size(); ++i) {
     ShowPicture(script, shown[i].slot, shown[i].name, kFadeSet, shown[i].x, 0, 0, 0, false);
@@ -414,8 +419,8 @@ bool RebuildLayers(CScript& script) {
     CDIBSprite& sprite = sprites.At(slot);
     sprite.SetBrightness(state.layerBrightness[record]);
     sprite.SetOpacity(state.layerOpacity[record]);
-    sprite.SetWrap(state.layerWrap[record] != 0);
-    sprite.SetVelocity(state.layerVelocityX[record], state.layerVelocityY[record]);
+    StartScrolling(sprite, state.layerVelocityX[record], state.layerVelocityY[record],
+                   state.layerWrap[record] != 0);
   }
   return complete;
 }

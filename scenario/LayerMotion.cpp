@@ -95,9 +95,7 @@ bool ScrollingPicture(CScript& script) {
   if (!ShowPicture(script, slot, name, kFadeSet, kScrollX, 0, velocityX, velocityY, wrap)) {
     return false;
   }
-  CDIBSprite& sprite = script.GetEngine().sprites->At(slot);
-  sprite.SetVelocity(velocityX, velocityY);
-  sprite.SetWrap(wrap);
+  StartScrolling(script.GetEngine().sprites->At(slot), velocityX, velocityY, wrap);
   return true;
 }
 
@@ -353,6 +351,25 @@ const Registration kMotionStatements[] = {
 };
 
 }  // namespace
+
+namespace {
+
+// The farthest target in the direction of a velocity; a coordinate that does not move keeps
+// its place.
+std::int16_t FarTarget(std::int32_t velocity, int place) {
+  if (velocity > 0) return INT16_MAX;
+  if (velocity < 0) return INT16_MIN;
+  return static_cast<std::int16_t>(std::clamp(place, INT16_MIN + 0, INT16_MAX + 0));
+}
+
+}  // namespace
+
+void StartScrolling(CDIBSprite& sprite, std::int32_t velocityX, std::int32_t velocityY,
+                    bool wrap) {
+  sprite.SetWrap(wrap);
+  sprite.SetVelocity(velocityX, velocityY);
+  sprite.SetTarget(FarTarget(velocityX, sprite.GetX()), FarTarget(velocityY, sprite.GetY()));
+}
 
 void RegisterLayerMotionStatements(CScript& script) {
   for (const Registration& entry : kMotionStatements) script.SetStatementHandler(entry.word, entry.handler);

@@ -9,9 +9,17 @@
 // for ever.
 #pragma once
 
+#include <cstdint>
+
 namespace halcyra {
 
+class CDIBSprite;
 class CScript;
+
+// Sets a scrolling picture going: velocity (16.16 per frame) and wrap as `spx_` gives them, and
+// targets at the far end of the motion, so that a picture that does not wrap keeps moving until
+// it has left the screen instead of stopping where it was placed.
+void StartScrolling(CDIBSprite& sprite, std::int32_t velocityX, std::int32_t velocityY, bool wrap);
 
 // Attaches the handlers of these statements to the interpreter.
 void RegisterLayerMotionStatements(CScript& script);

@@ -125,12 +125,14 @@ bool RuleEffect(CScript& script, bool readKind) {
   const bool hideWindow = engine.state->flags[GameState::kWindowOffFlag] == 0;
   if (hideWindow) HideWindowSprites(engine, true);
   script.Present();
+  // The sweep starts from the frame just shown; the accelerated renderer hands it back.
+  engine.display->HoldFrameInBackBuffer();
   SpriteTable& sprites = *engine.sprites;
   PrepareBackground(sprites);
   // The screen is dimmed in page mode; the incoming picture is dimmed alike so that the sweep
   // matches it.
   const int dim = engine.state->flags[GameState::kPageDimFlag];
-  if (dim != 0 && HasMmx()) Darken(fitted.data(), kWipeWidth, kWipeHeight, dim);
+  if (dim != 0 && HasMmx()) Darken(fitted.data(), kWipeWidth, kWipeHeight, -dim);
   if (kind != kFadeIn) {
     script.ParamError(kind);
   } else if (!Sweep(script, rule, fitted, step)) {

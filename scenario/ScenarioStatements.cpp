@@ -3,7 +3,9 @@
 #include "scenario/Choices.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerCommands.h"
+#include "scenario/MediaCommands.h"
 #include "scenario/MessageWindow.h"
+#include "scenario/ParticleEffect.h"
 #include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "scenario/VoiceCommands.h"
@@ -17,7 +19,9 @@ void RegisterScenarioStatements(CScript& script) {
   RegisterScreenEffectStatements(script);
   RegisterMessageStatements(script);
   RegisterKeyWaitStatements(script);
+  RegisterParticleStatements(script);
   RegisterChoiceStatements(script);
+  RegisterMediaStatements(script);
 }
 
 }  // namespace halcyra

@@ -48,7 +48,8 @@ bool WaitWhileMoving(CScript& script, const CDIBSprite& sprite, Busy busy) {
 }
 
 // zoom ("ZOOM_OUT" or "ZOOM_IN"): the screen zoom level from 0 up to 255 or from 255 down to 0
-// by the table step. The software window only copies the back buffer anew for each level.
+// by the table step. The scene is composed once; then the window only copies the back buffer
+// anew for each level, in both renderers (the accelerated one hands its frame back first).
 bool ScreenZoom(CScript& script) {
   script.ConsumeToken();
   const std::string word = ReadWord(script);
@@ -56,14 +57,14 @@ bool ScreenZoom(CScript& script) {
   if (!out && word != "ZOOM_IN") return script.ParamError(word);
   if (script.IsFastForward()) return true;
   CDIB& display = *script.GetEngine().display;
-  const bool accelerated = display.UseDirect3D();
   bool first = true;
   for (int level = out ? 0 : 255; out ? level < 255 : level > 0;
        level += out ? TableStep(script) : -TableStep(script)) {
     display.SetZoom(level);
     if (!script.Poll()) return false;
-    if (first || accelerated) {
+    if (first) {
       script.Present();
+      display.HoldFrameInBackBuffer();
     } else {
       display.RepaintWindow();
     }
@@ -71,7 +72,6 @@ bool ScreenZoom(CScript& script) {
     if (script.IsEffectCancelled()) break;
   }
   display.SetZoom(out ? 255 : 0);
-  if (accelerated) return script.Present();
   return display.RepaintWindow();
 }
 

@@ -143,6 +143,7 @@ namespace {
 class NoGameSystem final : public GameSystem {
  public:
   bool OpenBacklog(CScript&) override { return false; }
+  bool OpenSaveLoadScreen(CScript&, bool) override { return false; }
   int ProcessRequests(CScript&) override { return kRequestNone; }
   bool SaveChoice(CScript&) override { return true; }
   bool HasChoiceSave() override { return false; }
@@ -151,6 +152,29 @@ class NoGameSystem final : public GameSystem {
 };
 
 NoGameSystem noGameSystem;  // stateless, so one serves every interpreter
+
+// Ends fast-forward mode through the attached stop, which also rebuilds the scene from the
+// records; an interpreter without one only leaves the mode.
+void EndFastForward(CScript& script, void (*stop)(CScript& script)) {
+  if (stop != nullptr) {
+    stop(script);
+  } else {
+    script.SetFastForward(false);
+  }
+}
+
+// A new script starts with no choice registered and none of the player's requests or wait
+// states of the script before it.
+void ForgetScriptState(Engine& engine) {
+  engine.choices.Clear();
+  engine.choices.texts = {};
+  const bool leaveReplay = engine.requests.leaveReplay;
+  engine.requests = PlayRequests{};
+  engine.requests.leaveReplay = leaveReplay;
+  engine.waitingForInput = false;
+  engine.backlogOpen = false;
+  engine.logCloseRequest = false;
+}
 
 }  // namespace
 
@@ -170,6 +194,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   if (engine_.jumpTargetLine != 0) engine_.jumpTargetLine = 1;
   reader_.Clear();
   scriptPath_.clear();
+  ForgetScriptState(engine_);
   scenarioMode_ = scenarioMode;
   const std::string pathText(path);
   std::vector<char> text;
@@ -203,6 +228,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   }
   reader_.SetText(std::move(text));
   scriptPath_ = pathText;
+  ForgetScriptState(engine_);
   if (State().flags[GameState::kNoSaveFlag] == 0) RegisterVoiceStatements();
   return true;
 }
@@ -249,7 +275,9 @@ bool CScript::RegisterVoiceStatements() {
   readList.ResetScript(scriptPath_);
   const std::string_view text = reader_.Text();
   const std::size_t size = text.size();
+  // Byte 0 is the marker, not text: the first line starts right after it.
   auto blankBefore = [&](std::size_t p) {
+    if (p == 1) return true;
     const char before = text[p - 1];
     return before == ' ' || before == '\t' || before == '\r' || before == '\n';
   };
@@ -930,7 +958,7 @@ bool CScript::Break() {
   ConsumeToken();
   SetAutoMode(false);
   SetSkipMode(false);
-  fastForward_ = false;
+  EndFastForward(*this, fastForwardStop_);
   ScriptError(kStoppedByBreak, "");
   return true;
 }
@@ -1015,11 +1043,7 @@ bool CScript::TimedWait(bool cancellable) {
   ReadParameter(parameter);
   if (fastForward_) {
     if (cancellable) return true;
-    if (fastForwardStop_ != nullptr) {
-      fastForwardStop_(*this);
-    } else {
-      fastForward_ = false;
-    }
+    EndFastForward(*this, fastForwardStop_);
   }
   return WaitTime(parameter, cancellable);
 }

@@ -25,6 +25,10 @@ class GameSystem {
   // nothing is logged or the program ends meanwhile.
   virtual bool OpenBacklog(CScript& script) = 0;
 
+  // Runs the save/load screen until the player leaves it; true only when a slot was loaded, so
+  // that the waiting statement ends and play goes on from the slot.
+  virtual bool OpenSaveLoadScreen(CScript& script, bool loadMode) = 0;
+
   // Carries out one pending save request of the player (quick save, quick load, return to the
   // last choice, or the fast-forward stop) and clears it; a RequestResult.
   virtual int ProcessRequests(CScript& script) = 0;

@@ -21,6 +21,8 @@ class ScriptHost {
   // Makes the game fonts again with the text-size font for a stored text size code (`moji`
   // value minus 1: 1 gives 36 pixels, 3 48, 5 60, 8 72, anything else 24).
   virtual void SetTextSize(int code) = 0;
+  // While on, the window does not paint the game screen: a movie shows in its place.
+  virtual void SetNoPaint(bool /*on*/) {}
 };
 
 }  // namespace halcyra

@@ -10,6 +10,7 @@ namespace halcyra {
 class GameSystemOperations final : public GameSystem {
  public:
   bool OpenBacklog(CScript& script) override;
+  bool OpenSaveLoadScreen(CScript& script, bool loadMode) override;
   int ProcessRequests(CScript& script) override;
   bool SaveChoice(CScript& script) override;
   bool HasChoiceSave() override;
@@ -17,7 +18,8 @@ class GameSystemOperations final : public GameSystem {
   bool SaveOnExit(CScript& script) override;
 };
 
-// Registers the save statements and attaches the game system to the interpreter. Every program
+// Registers the save statements (with `save` and `load`, which open the save/load screen, and
+// the title menu `menu`) and attaches the game system to the interpreter. Every program
 // that plays a game calls it at start-up, after the scenario statements are registered.
 void RegisterGameSystem(CScript& script);
 

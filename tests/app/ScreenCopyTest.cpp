@@ -85,9 +85,11 @@ TEST_F(ScreenCopyTest, ZoomStretchesTheCentredCutOut) {
   EXPECT_EQ(At(1, 1), Marker(200, 150));
   EXPECT_EQ(At(2, 0), Marker(201, 150));
   EXPECT_EQ(At(799, 599), Marker(599, 449));
-  // zoom 17: cut 53 x 39, source 747 x 561 from (27, 20).
+  // zoom 17: cut 53 x 39, source 747 x 561 from (27, 20). Each window pixel takes the source
+  // pixel under its centre: column 1's centre 1.5 lies at 1.5 * 747 / 800 = 1.4 of the source.
   Copy(0, 0, 17);
   EXPECT_EQ(At(0, 0), Marker(27, 20));
+  EXPECT_EQ(At(1, 0), Marker(28, 20));
   EXPECT_EQ(At(799, 599), Marker(27 + 799 * 747 / 800, 20 + 599 * 561 / 600));
 }
 

@@ -52,7 +52,7 @@ bool SameLine(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
 // rest at the window, so the second round stops at its choice.
 TEST(DemoGameTest, PlaysRoundTheStoryWithoutErrorsAndKeepsItsMusicAndWindow) {
   testing::TempFolder folder;
-  for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+  for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
     std::filesystem::create_directories(folder.Path() / "game");
     std::filesystem::copy_file(kGame / file, folder.Path() / "game" / file);
   }
@@ -81,7 +81,7 @@ TEST(DemoGameTest, PlaysRoundTheStoryWithoutErrorsAndKeepsItsMusicAndWindow) {
 // The first page is typed into the window and waits; a click moves on to the next page.
 TEST(DemoGameTest, TypesTheFirstPageAndAClickTurnsIt) {
   testing::TempFolder game;
-  for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+  for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
     std::filesystem::copy_file(kGame / file, game.File(file));
   }
   const std::filesystem::path startFolder = std::filesystem::current_path();
@@ -127,7 +127,7 @@ TEST(DemoGameTest, PlaysThroughTheChoiceInBothPrograms) {
   input += "wait click 400 138\n";
   for (const bool software : {false, true}) {
     testing::TempFolder game;
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
       std::filesystem::copy_file(kGame / file, game.File(file));
     }
     const std::filesystem::path startFolder = std::filesystem::current_path();

@@ -10,12 +10,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
 #include "scenario/Backlog.h"
 #include "system/SaveData.h"
+#include "system/SaveLoadScreen.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,8 +37,9 @@ std::string LiveStateBytes(const GameState& state) {
   return std::string(bytes + 4, sizeof copy - 4);
 }
 
-// The demo's three archives in a folder of their own, played headless by the software program
-// with the given input until frameLimit frames were presented; watch sees every frame.
+// The demo's three archives and its MIDI piece in a folder of their own, played headless by the
+// software program with the given input until frameLimit frames were presented; watch sees every
+// frame.
 struct DemoRun {
   testing::TempFolder game;
   HeadlessOptions options;
@@ -47,9 +50,10 @@ struct DemoRun {
   // The game folder cannot be written during the run (when the file system allows to stop it).
   bool readOnly = false;
   bool readOnlyHeld = false;
+  std::vector<DialogRecord> dialogs;
 
   void Play(const std::string& input, int frameLimit) {
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
       std::filesystem::copy_file(kGame / file, game.File(file));
     }
     std::optional<testing::ReadOnlyFolder> locked;
@@ -77,6 +81,7 @@ struct DemoRun {
     std::filesystem::current_path(startFolder);
     menus = platform.PopupMenus();
     boxes = platform.MessageBoxes();
+    dialogs = platform.Dialogs();
   }
 };
 
@@ -176,7 +181,7 @@ TEST(DemoSaveLoadTest, AReadOnlyGameFolderPlaysSavesAndLoadsThroughThePlayersOwn
     gameFiles.push_back(entry.path().filename().string());
   }
   std::sort(gameFiles.begin(), gameFiles.end());
-  EXPECT_EQ(gameFiles, (std::vector<std::string>{"cg.dat", "scr.dat", "wav.dat"}));
+  EXPECT_EQ(gameFiles, (std::vector<std::string>{"cg.dat", "nocturne.mid", "scr.dat", "wav.dat"}));
 }
 
 // At the fourth line the wheel opens the backlog; one more step of the wheel pages back to the
@@ -197,6 +202,47 @@ TEST(DemoSaveLoadTest, TheWheelOpensTheBacklogAndPlayResumesAtAnEarlierLine) {
   std::int32_t count = 0;
   std::memcpy(&count, resumed.finalState.data() + offsetof(GameState, backlogCount) - 4, sizeof count);
   EXPECT_EQ(count, 2);
+}
+
+// At the second page the Save icon opens the save screen; the player picks slot 3, keeps the
+// proposed comment and leaves. Play goes on a line, then the Load icon's screen loads slot 3
+// from the list: the state is the one saved, and the slot's pictures are the two sizes.
+TEST(DemoSaveLoadTest, TheSaveAndLoadScreensSaveIntoAChosenSlotAndLoadItBack) {
+  DemoRun run;
+  std::string atSave;
+  bool loadScreenSeen = false;
+  run.watch = [&](const Engine& engine) {
+    if (atSave.empty() && run.game.Exists(SlotFileName(3))) atSave = LiveStateBytes(*engine.state);
+    loadScreenSeen = loadScreenSeen || (SaveLoadScreenOpen() && !atSave.empty());
+  };
+  run.Play(Clicks(1, 300) +
+               "wait click 450 445\n"  // the Save icon
+               "wait move 190 273\nwait click 190 273\n"
+               "wait dialog press BtOk\n"
+               "wait key Escape\n"
+               "+30 click 400 500\n"
+               "wait click 402 445\n"  // the Load icon
+               "wait move 190 273\nwait click 190 273\n",
+           3000);
+  EXPECT_TRUE(run.boxes.empty());
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_EQ(run.dialogs[0].answer, "BtOk");
+  ASSERT_FALSE(atSave.empty()) << "slot 3 was not written";
+  EXPECT_TRUE(loadScreenSeen);
+  const std::string file = run.game.Read(SlotFileName(3));
+  ASSERT_EQ(file.size(), sizeof(GameState));
+  const GameState& saved = *reinterpret_cast<const GameState*>(file.data());
+  EXPECT_GT(std::strlen(saved.saveComment), 0u) << "the proposed comment was kept";
+  EXPECT_TRUE(file.compare(4, std::string::npos, atSave) == 0) << "the file differs from the state saved";
+  EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
+  for (const auto& [name, width, height] : {std::tuple("Save003s.bmp", 120, 90), std::tuple("Save003b.bmp", 800, 600)}) {
+    const std::string bmp = run.game.Read(name);
+    ASSERT_GT(bmp.size(), 26u) << name;
+    std::int32_t size[2] = {};
+    std::memcpy(size, bmp.data() + 18, sizeof size);
+    EXPECT_EQ(size[0], width) << name;
+    EXPECT_EQ(size[1], height) << name;
+  }
 }
 
 }  // namespace

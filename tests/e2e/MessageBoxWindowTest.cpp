@@ -88,6 +88,45 @@ TEST(MessageBoxWindowTest, AScriptErrorBoxIsDrawnInTheGameWindowAndAnsweredFromT
   EXPECT_EQ(folder.Read("stderr.txt").find("could not be shown"), std::string::npos);
 }
 
+// The game's own program, drawing with the accelerated renderer where the display offers one,
+// shows a script error's box over the frozen game scene: the meadow stays visible around the
+// box instead of a black screen.
+TEST(MessageBoxWindowTest, ABoxOfTheAcceleratedProgramIsDrawnOverTheGameScene) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  }
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  folder.Write("game/scr/open.scr", "\r\nbg1_ meadow\r\nwait 0.5\r\nnosuchstatement\r\n");
+  const testing::VirtualDisplay display(folder);
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra").string(),
+                         folder.File("stderr.txt"));
+  ASSERT_TRUE(game.FindWindow());
+  ASSERT_TRUE(testing::PollUntil([&] {
+    return folder.Exists("stderr.txt") &&
+           folder.Read("stderr.txt").find(kUndefinedReport) != std::string::npos;
+  }));
+  std::optional<testing::Screenshot> shot;
+  auto sceneAroundABox = [&] {
+    shot = game.Shot();
+    if (!shot) return false;
+    int litMiddle = 0;
+    int litEdges = 0;
+    for (int y = 0; y < shot->height; ++y) {
+      for (int x = 0; x < shot->width; ++x) {
+        const bool nearEdge = x < 40 || y < 40 || x >= shot->width - 40 || y >= shot->height - 40;
+        if (Lit(shot->At(x, y))) ++(nearEdge ? litEdges : litMiddle);
+      }
+    }
+    const int edgePixels = shot->width * shot->height - (shot->width - 80) * (shot->height - 80);
+    return litMiddle >= kLitPixelsOfABox && litEdges > edgePixels / 2;
+  };
+  EXPECT_TRUE(testing::PollUntil(sceneAroundABox)) << "the box is not over the game scene";
+  ASSERT_TRUE(game.PressKey("Return"));
+  EXPECT_EQ(game.Stop(), 0);
+}
+
 // The exit code of a process that showed one box: this plus the answer.
 constexpr int kAnswerExitCode = 10;
 

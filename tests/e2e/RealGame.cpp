@@ -112,14 +112,18 @@ std::optional<Screenshot> DecodeXwd(const std::string& bytes) {
 }
 
 RealGame::RealGame(const VirtualDisplay& display, const TempFolder& folder,
-                   const std::string& program, const std::string& errorFile)
+                   const std::string& program, const std::string& errorFile,
+                   const std::vector<std::string>& extraEnvironment)
     : display_(display), folder_(folder) {
-  // XDG_RUNTIME_DIR of its own keeps the instance lock apart from a game the developer runs.
+  // XDG_RUNTIME_DIR of its own keeps the instance lock apart from a game the developer runs;
+  // XDG_CONFIG_HOME of its own keeps the key file the game writes for the updater in the test.
   // The window system's drivers keep memory the sanitizer build cannot trace back to a
   // library; leaks are checked in the headless tests instead.
   std::vector<std::string> environment = display.Environment();
   environment.insert(environment.end(), {"XDG_RUNTIME_DIR=" + folder.Path().string(),
+                                         "XDG_CONFIG_HOME=" + folder.File("config"),
                                          "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   pid_ = StartProgram({program}, environment, errorFile);
 }
 
@@ -137,16 +141,30 @@ bool RealGame::FindWindow() {
   return !window_.empty();
 }
 
-int RealGame::VisibleWindowCount() const {
+bool RealGame::ListVisibleWindows(std::vector<std::string>& windows) const {
   const std::string found = folder_.File("windows.txt");
-  // xdotool exits with 1 when it finds nothing, which is a count too.
+  // xdotool exits with 1 when it finds nothing, which is a list too.
   display_.Run("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " >'" + found +
                "' 2>/dev/null");
-  if (!folder_.Exists("windows.txt")) return -1;
+  if (!folder_.Exists("windows.txt")) return false;
   std::istringstream lines(folder_.Read("windows.txt"));
-  int count = 0;
-  for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
-  return count;
+  windows.clear();
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) windows.push_back(line);
+  }
+  return true;
+}
+
+int RealGame::VisibleWindowCount() const {
+  std::vector<std::string> windows;
+  return ListVisibleWindows(windows) ? static_cast<int>(windows.size()) : -1;
+}
+
+std::vector<std::string> RealGame::OtherWindows() const {
+  std::vector<std::string> windows;
+  ListVisibleWindows(windows);
+  std::erase(windows, window_);
+  return windows;
 }
 
 std::optional<Screenshot> RealGame::Shot() const {
@@ -160,8 +178,10 @@ bool RealGame::Click(int x, int y) const {
                       std::to_string(y) + " click 1");
 }
 
-bool RealGame::PressKey(const std::string& key) const {
-  return display_.Run("xdotool mousemove --window " + window_ + " 10 10 key " + key);
+bool RealGame::PressKey(const std::string& key) const { return PressKeyIn(window_, key); }
+
+bool RealGame::PressKeyIn(const std::string& window, const std::string& key) const {
+  return display_.Run("xdotool mousemove --window " + window + " 10 10 key " + key);
 }
 
 bool RealGame::AskToClose() const {

@@ -31,9 +31,10 @@ std::optional<Screenshot> DecodeXwd(const std::string& bytes);
 
 class RealGame {
  public:
-  // Starts program on the display; with errorFile named, its standard error goes there.
+  // Starts program on the display; with errorFile named, its standard error goes there; extra
+  // settings ("NAME=VALUE") are added to its environment.
   RealGame(const VirtualDisplay& display, const TempFolder& folder, const std::string& program,
-           const std::string& errorFile = "");
+           const std::string& errorFile = "", const std::vector<std::string>& extraEnvironment = {});
   ~RealGame();
   RealGame(const RealGame&) = delete;
   RealGame& operator=(const RealGame&) = delete;
@@ -42,12 +43,17 @@ class RealGame {
   bool FindWindow();
   // How many windows of the program are shown now; -1 when xdotool cannot tell.
   int VisibleWindowCount() const;
+  // The program's shown windows other than the one FindWindow found: boxes and pickers that
+  // open windows of their own.
+  std::vector<std::string> OtherWindows() const;
   // A screenshot of the window; nothing when none could be taken.
   std::optional<Screenshot> Shot() const;
   bool Click(int x, int y) const;
   // Puts the pointer over the window, so that its keyboard input goes there, and types the key
   // (an X key name: Return, Escape, Right, Tab).
   bool PressKey(const std::string& key) const;
+  // The same in another window of the program (one of OtherWindows).
+  bool PressKeyIn(const std::string& window, const std::string& key) const;
   // Asks the window to close as a window manager does for its title-bar button
   // (WM_DELETE_WINDOW); false when the request could not be sent.
   bool AskToClose() const;
@@ -57,6 +63,9 @@ class RealGame {
   int WaitForEnd();
 
  private:
+  // Lists the program's shown windows; false when xdotool cannot tell.
+  bool ListVisibleWindows(std::vector<std::string>& windows) const;
+
   const VirtualDisplay& display_;
   const TempFolder& folder_;
   pid_t pid_ = -1;

@@ -54,8 +54,9 @@ TEST(SecondCopyTest, GameProgramsExitWithCodeOneWhileAnotherCopyRuns) {
   for (const Launch& launch : kLaunches) {
     if (launch.needsXvfb && !xvfbInstalled) continue;
     for (const char* program : {HALCYRA_GAME_PATH, HALCYRA_GDI_GAME_PATH}) {
-      const std::string command =
-          std::string("cd / && ") + launch.prefix + program + " >/dev/null 2>&1";
+      // The game records its folder at start; the record goes to the test's folder.
+      const std::string command = "cd / && XDG_CONFIG_HOME='" + runtime.File("config") + "' " +
+                                  launch.prefix + program + " >/dev/null 2>&1";
       const int status = std::system(command.c_str());
       ASSERT_TRUE(WIFEXITED(status)) << launch.name << ": " << program;
       EXPECT_EQ(WEXITSTATUS(status), kExitAlreadyRunning) << launch.name << ": " << program;

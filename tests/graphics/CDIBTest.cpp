@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/ScreenCopy.h"
+#include "config/Settings.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "platform/HeadlessPlatform.h"
@@ -78,6 +80,17 @@ class CDIBTest : public ::testing::Test {
     Pixels pixels(800 * 600, 0);
     EXPECT_TRUE(platform_->Renderer()->ReadPixels(nullptr, pixels.data(), 800));
     return pixels;
+  }
+
+  // The picture the window shows: the software back buffer through the window copy, or the
+  // accelerated renderer's frame, which went through the same copy.
+  Pixels WindowFrame() {
+    Pixels frame = Frame();
+    if (display_->UseDirect3D()) return frame;
+    Pixels window(800 * 600, 0);
+    CopyBackBufferToWindow(frame.data(), display_->GetShakeX(), display_->GetShakeY(),
+                           display_->GetZoom(), window.data());
+    return window;
   }
 
   static std::uint32_t At(const Pixels& frame, int x, int y) { return frame[y * 800 + x]; }
@@ -163,7 +176,10 @@ TEST_F(CDIBTest, NegativePanMovesTheFarLayersByAThirdTowardsZero) {
   EXPECT_EQ(At(frame, 69, 1), Argb(255, 4, 5, 6));
 }
 
-TEST_F(CDIBTest, ShakeMovesOnlyTheSceneLayers) {
+// Both renderers shake alike: the scene layers are drawn moved by the shake and the whole frame
+// is then copied to the window moved by it again (the vertical shake winning), so scene layers
+// move twice the shake and the rest once.
+TEST_F(CDIBTest, ShakeMovesTheSceneTwiceAndTheRestOnceInBothRenderers) {
   for (bool accelerated : {false, true}) {
     BlendForm simd(true);
     Start(accelerated);
@@ -171,9 +187,10 @@ TEST_F(CDIBTest, ShakeMovesOnlyTheSceneLayers) {
     Box(30, 200, 100, 1, 1, Argb(255, 7, 7, 7));
     display_->SetShakeX(5);
     display_->SetShakeY(-3);
-    const Pixels frame = Frame();
-    EXPECT_EQ(At(frame, 105, 97) & 0xFFFFFF, 0x090909u) << accelerated;
-    EXPECT_EQ(At(frame, 200, 100) & 0xFFFFFF, 0x070707u) << accelerated;
+    const Pixels frame = WindowFrame();
+    EXPECT_EQ(At(frame, 105, 94) & 0xFFFFFF, 0x090909u) << accelerated;
+    EXPECT_EQ(At(frame, 200, 97) & 0xFFFFFF, 0x070707u) << accelerated;
+    EXPECT_EQ(At(frame, 400, 599) & 0xFFFFFF, 0u) << accelerated;  // uncovered: black
     TearDown();
   }
 }
@@ -216,8 +233,8 @@ TEST_F(CDIBTest, DarkeningNeedsSimdAndSparesTheOverlays) {
   const Case cases[] = {
       // 2 x -50 = -100: f = 155; (40*155) >> 8 = 24, (80*155) >> 8 = 48, (120*155) >> 8 = 72.
       {"brightness", true, 0, -50, Argb(254, 24, 48, 72)},
-      // Darkness 10: f = 255, alpha 0: (c * 255) >> 8.
-      {"darkness", true, 10, 0, Argb(0, 39, 79, 119)},
+      // Darkness 10 darkens: f = 245; (40*245) >> 8 = 38, (80*245) >> 8 = 76, (120*245) >> 8 = 114.
+      {"darkness", true, 10, 0, Argb(254, 38, 76, 114)},
       {"no simd", false, 10, -50, Argb(0, 39, 79, 119)},  // plain blend, no darkening
   };
   for (const Case& c : cases) {
@@ -258,19 +275,128 @@ TEST_F(CDIBTest, SuspendedDeviceNeitherComposesNorPresents) {
   EXPECT_EQ(display_->BackBuffer()[0], 0u);
 }
 
-TEST_F(CDIBTest, ZoomIsClampedAndScalesTheSceneWhenAccelerated) {
-  Start(false);
-  EXPECT_TRUE(display_->SetZoom(300));
-  EXPECT_EQ(display_->GetZoom(), 255);
-  display_->SetZoom(-4);
-  EXPECT_EQ(display_->GetZoom(), 0);
-  TearDown();
-  Start(true);
-  Box(29, 0, 0, 1, 1, 0);
-  Box(30, 0, 0, 1, 1, 0);
-  EXPECT_TRUE(display_->SetZoom(32));
-  EXPECT_EQ(sprites_->At(29).GetScaleX(), 3.0f);
-  EXPECT_EQ(sprites_->At(30).GetScaleX(), 1.0f);
+// Both renderers zoom alike: zoom 128 cuts half of each side away around the centre, so the
+// scene point (300, 300) lands at (2 * (300 - 200), 2 * (300 - 150)) = (200, 300), two pixels
+// wide for each scene pixel; the overlays are zoomed with the rest.
+TEST_F(CDIBTest, ZoomStretchesTheSameCentreInBothRenderers) {
+  for (bool accelerated : {false, true}) {
+    Start(accelerated);
+    EXPECT_TRUE(display_->SetZoom(300));
+    EXPECT_EQ(display_->GetZoom(), 255);
+    display_->SetZoom(-4);
+    EXPECT_EQ(display_->GetZoom(), 0);
+    Box(0, 0, 0, 800, 600, Argb(255, 40, 80, 120));
+    Box(5, 300, 300, 2, 2, Argb(255, 250, 0, 0));
+    Box(40, 350, 200, 2, 2, Argb(255, 0, 250, 0));
+    display_->SetZoom(128);
+    const Pixels frame = WindowFrame();
+    EXPECT_EQ(At(frame, 201, 301) & 0xFFFFFF, 0xFA0000u) << accelerated;
+    EXPECT_EQ(At(frame, 197, 301) & 0xFFFFFF, 0x285078u) << accelerated;
+    EXPECT_EQ(At(frame, 301, 101) & 0xFFFFFF, 0x00FA00u) << accelerated;
+    EXPECT_EQ(sprites_->At(5).GetScaleX(), 1.0f);  // the zoom is the window's, not the sprites'
+    TearDown();
+  }
+}
+
+// With the default page-mode rate the scene behind the text is darkened to about half: the
+// darkness 255 - 128 = 127 turns a grey of 200 into (200 * 128) >> 8 = 100.
+TEST_F(CDIBTest, PageModeDarknessHalvesTheSceneInBothRenderers) {
+  const int darkness = 255 - Settings::Novel{}.novelRate;
+  for (bool accelerated : {false, true}) {
+    BlendForm simd(true);
+    Start(accelerated);
+    Box(0, 0, 0, 800, 600, Argb(255, 200, 200, 200));
+    Box(40, 0, 0, 1, 1, Argb(255, 200, 200, 200));
+    display_->SetSceneTone({.darkness = darkness});
+    const Pixels frame = WindowFrame();
+    EXPECT_NEAR(static_cast<int>(At(frame, 5, 5) & 0xFF), 100, accelerated ? 1 : 0);
+    EXPECT_EQ(At(frame, 0, 0) & 0xFFFFFF, 0xC8C8C8u) << "the overlays stay bright";
+    TearDown();
+  }
+}
+
+// A scene drawn once through each renderer; every pixel must agree within the tolerance.
+class ParityTest : public CDIBTest {
+ public:
+  using Setup = void (*)(ParityTest&);
+  using CDIBTest::display_;
+  using CDIBTest::sprites_;
+
+  Pixels Draw(bool accelerated, Setup setup) {
+    BlendForm simd(true);
+    Start(accelerated);
+    // A background with a pattern in every channel, so that moves and samples show.
+    CDIBSprite& background = Box(0, 0, 0, 800, 600, 0);
+    std::uint32_t* pixels = background.GetSurface()->GetBits(0);
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        pixels[y * 800 + x] = Argb(255, static_cast<std::uint32_t>(x * 255 / 800),
+                                   static_cast<std::uint32_t>(y * 255 / 600),
+                                   static_cast<std::uint32_t>((x / 8 + y / 8) % 2 * 200));
+      }
+    }
+    background.GetSurface()->Unlock(0);
+    setup(*this);
+    Pixels frame = WindowFrame();
+    TearDown();
+    return frame;
+  }
+  // A 64 x 48 picture with the alpha flag, as loaded pictures have, opaque except a clear band.
+  CDIBSprite& Picture(int slot, int x, int y) {
+    CDIBSprite& sprite = Box(slot, x, y, 64, 48, 0);
+    std::uint32_t* pixels = sprite.GetSurface()->GetBits(0);
+    for (int i = 0; i < 64 * 48; ++i) {
+      const auto column = static_cast<std::uint32_t>(i % 64);
+      const std::uint32_t alpha = column >= 56 ? 0 : 255;
+      pixels[i] = Argb(alpha, 255 - 4 * column, 3 * column, static_cast<std::uint32_t>(i / 64 * 5));
+    }
+    sprite.GetSurface()->Unlock(0);
+    return sprite;
+  }
+};
+
+struct ParityCase {
+  const char* what;
+  ParityTest::Setup setup;
+};
+
+const ParityCase kParityCases[] = {
+    {"plain picture", [](ParityTest& t) { t.Picture(12, 100, 100); }},
+    {"grey picture", [](ParityTest& t) { t.Picture(12, 100, 100).SetMono(true); }},
+    {"mosaic picture", [](ParityTest& t) { t.Picture(12, 101, 99).SetMosaic(100); }},
+    {"grey mosaic",
+     [](ParityTest& t) {
+       t.Picture(12, 100, 100).SetMono(true);
+       t.sprites_->At(12).SetMosaic(255);
+     }},
+    {"mosaic background", [](ParityTest& t) { t.sprites_->At(0).SetMosaic(200); }},
+    {"letterbox",
+     [](ParityTest& t) {
+       t.display_->SetSceneTone({.topMaskUnits = 6, .bottomMaskStartUnits = 68});
+     }},
+    {"darkness and brightness",
+     [](ParityTest& t) { t.display_->SetSceneTone({.darkness = 90, .brightness = -40}); }},
+    {"shake", [](ParityTest& t) { t.Picture(40, 300, 300); t.display_->SetShakeY(12); }},
+    {"zoom", [](ParityTest& t) { t.Picture(40, 370, 280); t.display_->SetZoom(90); }},
+};
+
+TEST_F(ParityTest, BothRenderersDrawTheSameFrame) {
+  for (const ParityCase& c : kParityCases) {
+    const Pixels software = Draw(false, c.setup);
+    const Pixels accelerated = Draw(true, c.setup);
+    int differing = 0;
+    for (std::size_t i = 0; i < software.size(); ++i) {
+      for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>(software[i] >> shift & 0xFF);
+        const int b = static_cast<int>(accelerated[i] >> shift & 0xFF);
+        if (std::abs(a - b) > kAcceleratedTolerance) {
+          ++differing;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.what;
+  }
 }
 
 TEST_F(CDIBTest, AcceleratedSpritesMoveOnlyWhenAdvancingExceptTheDebugSlot) {
@@ -287,22 +413,43 @@ TEST_F(CDIBTest, AcceleratedSpritesMoveOnlyWhenAdvancingExceptTheDebugSlot) {
   EXPECT_EQ(sprites_->At(299).GetX(), 2);
 }
 
-TEST_F(CDIBTest, AcceleratedWrapTilesAScrollingPicture) {
-  Start(true);
-  CDIBSprite& strip = Box(0, -100, 0, 100, 1, 0, false);
-  std::uint32_t* pixels = strip.GetSurface()->GetBits(0);
-  for (int x = 0; x < 100; ++x) pixels[x] = Argb(255, 0, 0, static_cast<std::uint32_t>(x));
-  strip.GetSurface()->Unlock(0);
-  strip.SetWrap(true);
-  strip.SetVelocity(-65536, 0);
-  // -100 moves to -101, whose right edge is left of 0: it wraps to -1 and is drawn twice.
-  const Pixels frame = Frame();
-  EXPECT_EQ(strip.GetX(), -1);
-  EXPECT_EQ(At(frame, 0, 0) & 0xFF, 1u);
-  EXPECT_EQ(At(frame, 98, 0) & 0xFF, 99u);
-  EXPECT_EQ(At(frame, 99, 0) & 0xFF, 0u);
-  EXPECT_EQ(At(frame, 198, 0) & 0xFF, 99u);
-  EXPECT_EQ(At(frame, 199, 0), 0xFF000000u);
+TEST_F(CDIBTest, WrapTilesAScrollingPictureInBothRenderers) {
+  for (bool accelerated : {false, true}) {
+    Start(accelerated);
+    CDIBSprite& strip = Box(0, -100, 0, 100, 1, 0, false);
+    std::uint32_t* pixels = strip.GetSurface()->GetBits(0);
+    for (int x = 0; x < 100; ++x) pixels[x] = Argb(255, 0, 0, static_cast<std::uint32_t>(x));
+    strip.GetSurface()->Unlock(0);
+    strip.SetWrap(true);
+    strip.SetVelocity(-65536, 0);
+    // -100 moves to -101, whose right edge is left of 0: it wraps to -1 and is drawn twice.
+    const Pixels frame = Frame();
+    EXPECT_EQ(strip.GetX(), -1) << accelerated;
+    EXPECT_EQ(At(frame, 0, 0) & 0xFF, 1u) << accelerated;
+    EXPECT_EQ(At(frame, 98, 0) & 0xFF, 99u) << accelerated;
+    EXPECT_EQ(At(frame, 99, 0) & 0xFF, 0u) << accelerated;
+    EXPECT_EQ(At(frame, 198, 0) & 0xFF, 99u) << accelerated;
+    EXPECT_EQ(At(frame, 199, 0) & 0xFFFFFF, 0u) << accelerated;
+    TearDown();
+  }
+}
+
+// A moving picture whose target lies far along its way (as a scrolling picture's does) keeps
+// moving in both renderers, wrapping or not.
+TEST_F(CDIBTest, AMovingPictureKeepsMovingInBothRenderers) {
+  for (bool accelerated : {false, true}) {
+    for (bool wrap : {false, true}) {
+      Start(accelerated);
+      CDIBSprite& strip = Box(2, -100, 0, 1000, 10, Argb(255, 9, 9, 9), false);
+      strip.SetWrap(wrap);
+      strip.SetVelocity(3 * 65536 / 2, 0);
+      strip.SetTarget(INT16_MAX, 0);
+      for (int frame = 0; frame < 4; ++frame) Frame();
+      EXPECT_EQ(strip.GetX(), -94) << accelerated << wrap;
+      EXPECT_EQ(strip.GetVelocityX(), 3 * 65536 / 2) << accelerated << wrap;
+      TearDown();
+    }
+  }
 }
 
 TEST_F(CDIBTest, AcceleratedRotationTurnsAboutTheChosenCentre) {

@@ -303,6 +303,14 @@ TEST_F(GlyphTextRendererTest, PlaceholdersBecomeTheHeroNamesWithoutWaits) {
   EXPECT_EQ(waits_.size(), 3u);
 }
 
+// A name typed with half-width letters is typed as text is: half a column each.
+TEST_F(GlyphTextRendererTest, AHalfWidthHeroNameIsTypedCharacterByCharacter) {
+  hero_ = "Ken\x88\xea";  // Ken一
+  Type(std::string(kNameCode) + kA);
+  EXPECT_EQ(Codes(), (std::vector<std::uint16_t>{'K', 'e', 'n', 0x88ea, kCodeA}));
+  EXPECT_EQ(Pens(), (std::vector<Pen>{{0, 0}, {12, 0}, {24, 0}, {36, 0}, {60, 0}}));
+}
+
 TEST_F(GlyphTextRendererTest, APlaceholderCutShortAtTheEndIsTypedAsCharacters) {
   Type(std::string(kNameCode).substr(0, 4));
   EXPECT_EQ(Codes(), (std::vector<std::uint16_t>{0x819c, 0x96bc}));

@@ -245,10 +245,29 @@ TEST(MultiplyColourTest, PercentagesScaleTheChannels) {
   // Red 100% -> factor 128 (doubles, clamps), green -100% -> 0, blue 50% -> 96 (x1.5).
   MultiplyColour(row.data(), 100, -100, 50, 2);
   EXPECT_EQ(row, (Pixels{Argb(0x44, 200, 0, 150), Argb(0x44, 255, 0, 15)}));
-  // 300% -> 64 + 192 = 256, taken modulo 256: 0.
-  Pixels wrapped = {Argb(1, 50, 50, 50)};
-  MultiplyColour(wrapped.data(), 300, 0, 0, 1);
-  EXPECT_EQ(wrapped[0], Argb(1, 0, 50, 50));
+}
+
+// Factors outside a byte are held to it instead of wrapping round: a tint below -100% darkens
+// to black (-110% -> 64 - 70 < 0 -> 0; a wrapped 250 would make the channel fully bright) and
+// 300% -> 256 multiplies by 255 / 64.
+TEST(MultiplyColourTest, FactorsBeyondAByteAreHeldToIt) {
+  struct Case {
+    int percent;
+    std::uint32_t red;
+  };
+  for (const Case& c : {Case{-110, 0}, Case{-1000, 0}, Case{300, 199}, Case{100000, 199}}) {
+    Pixels row = {Argb(1, 50, 50, 50)};
+    MultiplyColour(row.data(), c.percent, 0, 0, 1);
+    EXPECT_EQ(row[0], Argb(1, c.red, 50, 50)) << c.percent;
+  }
+}
+
+TEST(GreyPixelsTest, GreysTheColourAndKeepsTheAlpha) {
+  const Pixels source = {Argb(0x80, 100, 200, 50), Argb(0, 255, 255, 255)};
+  Pixels grey(2);
+  GreyPixels(grey.data(), source.data(), 2);
+  // (29 * 50 + 150 * 200 + 76 * 100) >> 8 = 152; (29 + 150 + 76) * 255 >> 8 = 254.
+  EXPECT_EQ(grey, (Pixels{Argb(0x80, 152, 152, 152), Argb(0, 254, 254, 254)}));
 }
 
 TEST(ColourSpaceTest, ConversionsFollowTheFormulas) {

@@ -101,10 +101,10 @@ TEST_F(CACMTest, TargetFormatAndTotalLengthFollowTheSource) {
   ASSERT_TRUE(Open(PcmWave(1, 22050, 8, std::string(100, '\x80'), 100), format));
   EXPECT_EQ(format, WaveFormat::Pcm16(1, 22050));
   EXPECT_EQ(decoder_.GetTotalLength(), 200u);  // 1 channel x 100 frames x 2 bytes
-  // No "fact": total length 0, so it cannot stream, but it converts whole.
-  ASSERT_TRUE(Open(PcmWave(2, 44100, 16, CountingSamples(40)), format));
+  // No "fact": the data chunk's whole frames are the length (an odd trailing sample is dropped).
+  ASSERT_TRUE(Open(PcmWave(2, 44100, 16, CountingSamples(41)), format));
   EXPECT_EQ(format, WaveFormat::Pcm16(2, 44100));
-  EXPECT_EQ(decoder_.GetTotalLength(), 0u);
+  EXPECT_EQ(decoder_.GetTotalLength(), 80u);
   std::uint32_t length = 0;
   ASSERT_TRUE(decoder_.ConvertAll(length));
   EXPECT_EQ(length, 80u);
@@ -224,6 +224,34 @@ TEST_F(CACMTest, StreamedChunksFillTheSoundAndNeverPassItsEnd) {
   EXPECT_TRUE(reporter_.texts.empty());
 }
 
+// A "fact" that disagrees with the audio sets the length: longer audio is cut, shorter audio ends
+// in silence. Such files were once refused, so their music never played.
+TEST_F(CACMTest, FactThatDisagreesWithTheAudioCutsOrPadsIt) {
+  const std::vector<std::int16_t> tone = Tone(500.0, 8000.0, 3000, 8000, 1);
+  const std::vector<std::uint8_t> stream = EncodeVorbis(tone, 1, 8000);
+  const std::vector<std::int16_t> reference = DecodeVorbis(stream);
+  std::vector<std::int16_t> padded = reference;
+  padded.resize(5000, 0);
+  std::vector<std::int16_t> countingPadded = SamplesOf(CountingSamples(10));
+  countingPadded.resize(16, 0);
+  struct Case {
+    const char* label;
+    std::string file;
+    std::vector<std::int16_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"PCM fact beyond its data", PcmWave(1, 8000, 16, CountingSamples(10), 16), countingPadded},
+      {"PCM fact short of its data", PcmWave(1, 8000, 16, CountingSamples(10), 4),
+       SamplesOf(CountingSamples(4))},
+      {"Vorbis fact beyond the stream", VorbisWave(stream, 1, 8000, 5000), padded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(SamplesOf(DecodeWhole(c.file)), c.expected);
+  }
+  EXPECT_TRUE(reporter_.texts.empty());
+}
+
 TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
   const std::vector<std::uint8_t> stream = EncodeVorbis(Noise(44100, 2, 9000), 2, 44100);
   const std::string ogg(stream.begin(), stream.end());
@@ -234,11 +262,6 @@ TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
     std::string box;
   };
   const std::vector<Case> cases = {
-      {"Vorbis stream cut short of its fact",
-       Riff(fmtVorbis + Chunk("fact", Le32(44100)) + Chunk("data", ogg.substr(0, ogg.size() / 2))),
-       std::string("MMSystem (140)\n") + kNotPossible},
-      {"fact beyond the stream", Riff(fmtVorbis + Chunk("fact", Le32(50000)) + Chunk("data", ogg)),
-       std::string("MMSystem (140)\n") + kNotPossible},
       {"header says mono, stream is stereo",
        Riff(Chunk("fmt ", FormatBody(0x674F, 1, 44100, 16, std::string())) +
             Chunk("fact", Le32(44100)) + Chunk("data", ogg)),
@@ -249,8 +272,6 @@ TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
       {"24-bit PCM", PcmWave(1, 44100, 24, std::string(30, '\0')),
        std::string("MMSystem (140)\n") + kNotPossible},
       {"six channels", PcmWave(6, 44100, 16, std::string(24, '\0')),
-       std::string("MMSystem (140)\n") + kNotPossible},
-      {"PCM fact beyond its data", PcmWave(1, 44100, 16, std::string(20, '\0'), 11),
        std::string("MMSystem (140)\n") + kNotPossible},
       {"fact too long to hold", PcmWave(2, 44100, 16, std::string(8, '\0'), 0x40000000),
        "MMSystem (140)\nMMIOERR_OUTOFMEMORY : 0x00000102"},

@@ -14,6 +14,7 @@
 #include "platform/NullAudioDevice.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToneMeter.h"
 
 namespace halcyra {
 namespace {
@@ -25,7 +26,11 @@ using soundtest::RecordingSoundReporter;
 using soundtest::SampleBytes;
 using soundtest::Tone;
 using soundtest::VorbisWave;
+using testing::Decibels;
+using testing::Rms;
+using testing::SideOf;
 using testing::TempFolder;
+using testing::ToneAmplitude;
 
 // 未定義のエラー
 constexpr char kUndefined[] = "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b";
@@ -127,21 +132,40 @@ TEST_F(CDSBTest, ToneComesOutAtTheChannelsVolumeAndPan) {
   EXPECT_EQ(Side(Pump(100), 0), std::vector<std::int16_t>(Tone(1000.0, 32767.0, 100, 44100, 1)));
 }
 
-TEST_F(CDSBTest, OtherRatesAreConvertedAndOneShotsStopAndRewind) {
-  // One second at 22050 Hz of a constant lasts two device seconds.
-  const std::string path =
-      Write("slow.wav", PcmWave(1, 22050, 16, SampleBytes(std::vector<std::int16_t>(22050, 1000))));
-  CDSB& channel = channels_[SoundChannels::kSystem];
-  ASSERT_TRUE(channel.LoadSound(path, CACM::kRateNormal));
-  ASSERT_TRUE(channel.Play(false));
-  const std::vector<std::int16_t> out = Pump(50000);
-  std::vector<std::int16_t> expected(44100 * 2, 1000);
-  expected.resize(50000 * 2, 0);
-  EXPECT_EQ(out, expected);
-  EXPECT_FALSE(channel.IsPlaying());
-  std::uint32_t position = 1;
-  ASSERT_TRUE(channel.GetPosition(position));
-  EXPECT_EQ(position, 0u);
+// Linear interpolation once left a 22050 Hz sound's images only 5 dB under its tones; the
+// band-limited converter keeps them 60 dB down, at the tone's level, for mono and stereo alike.
+TEST_F(CDSBTest, OtherRatesAreConvertedWithoutImagesAndOneShotsStopAndRewind) {
+  struct Case {
+    int channels;
+    std::uint32_t rate;
+    double tone;
+  };
+  const std::vector<Case> cases = {{1, 22050, 9000.0}, {2, 22050, 3000.0}, {1, 32000, 12000.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tone);
+    const std::vector<std::int16_t> tone = Tone(c.tone, 16000.0, c.rate, c.rate, c.channels);
+    const std::string path = Write("slow.wav", PcmWave(static_cast<std::uint16_t>(c.channels),
+                                                       c.rate, 16, SampleBytes(tone)));
+    CDSB& channel = channels_[SoundChannels::kSystem];
+    channel.Release();
+    ASSERT_TRUE(channel.LoadSound(path, CACM::kRateNormal));
+    ASSERT_TRUE(channel.SetVolume(255, true));
+    ASSERT_TRUE(channel.Play(false));
+    // One second of sound lasts one device second, then a few milliseconds of the filter's tail.
+    const std::vector<std::int16_t> out = Pump(44100 + 2205);
+    const std::vector<double> middle = SideOf(out, 0, 4410, 35280);
+    const double image = static_cast<double>(c.rate) - c.tone;
+    EXPECT_NEAR(ToneAmplitude(middle, 44100.0, c.tone), 16000.0, 200.0);
+    EXPECT_LT(Decibels(ToneAmplitude(middle, 44100.0, image), 16000.0), -60.0);
+    EXPECT_LT(Rms(SideOf(out, 1, 44100 + 1500, 705)), 1.0);
+    EXPECT_FALSE(channel.IsPlaying());
+    std::uint32_t position = 1;
+    ASSERT_TRUE(channel.GetPosition(position));
+    EXPECT_EQ(position, 0u);
+    // Played again, it starts clean and plays the same.
+    ASSERT_TRUE(channel.Play(false));
+    EXPECT_EQ(Pump(44100 + 2205), out);
+  }
 }
 
 TEST_F(CDSBTest, LoopingWrapsToTheStart) {
@@ -231,6 +255,34 @@ TEST_F(CDSBTest, FadeFromOneHundredByTwoLastsFiftyUpkeepsAndFreesTheChannel) {
   EXPECT_TRUE(channel.HasSound());
   EXPECT_FALSE(channel.IsPlaying());
   EXPECT_EQ(channel.GetName(), path);
+}
+
+// A fade-out once began at the volume setting, so music lowered under a voice first jumped back
+// up (7.8 dB at the default lowering); it now goes down from where it is heard.
+TEST_F(CDSBTest, FadeStartsFromTheLevelTheChannelPlaysNow) {
+  const std::string path =
+      Write("m.wav", PcmWave(1, 44100, 16, SampleBytes(Tone(500.0, 8000.0, 4410, 44100, 1))));
+  struct Case {
+    int played;
+    int setting;
+    int start;
+  };
+  const std::vector<Case> cases = {{48, 100, 48}, {200, 100, 100}, {0, 100, 0}, {1, 100, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.played);
+    CDSB& channel = channels_[SoundChannels::kEffect];
+    channel.Release();
+    ASSERT_TRUE(channel.LoadSound(path, CACM::kRateNormal));
+    ASSERT_TRUE(channel.SetVolume(c.played, false));
+    channel.StartFade(c.setting, -2);
+    EXPECT_EQ(channel.GetFadeLevel(), c.start);
+    channel.Update(false);
+    if (c.start == 0) {
+      EXPECT_FALSE(channel.HasSound());
+    } else {
+      EXPECT_EQ(channel.GetAttenuation(), CDSB::VolumeToHundredths(c.start - 2));
+    }
+  }
 }
 
 TEST_F(CDSBTest, MusicAndEffectsGoDownWhileAVoicePlays) {
@@ -327,18 +379,29 @@ TEST_F(CDSBTest, ShortMusicIsWhollyDecodedByOpenStream) {
   EXPECT_TRUE(music.HasSound());
 }
 
-TEST_F(CDSBTest, StreamingNeedsFactUnlessMusicLoadsWhole) {
-  const std::string path = Write("nofact.wav", PcmWave(2, 44100, 16, std::string(400, '\1')));
+// PCM music without "fact" once could not stream at all (step 484); it now streams its data.
+TEST_F(CDSBTest, PcmWithoutFactStreamsItsDataAndOnlyAnEmptySoundCannot) {
+  std::vector<std::int16_t> ramp(2 * 50000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i % 4000);
+  const std::string path = Write("nofact.wav", PcmWave(2, 44100, 16, SampleBytes(ramp)));
   CDSB& music = channels_[SoundChannels::kMusic];
-  EXPECT_FALSE(music.OpenStream(path));
+  ASSERT_TRUE(music.OpenStream(path));
+  ASSERT_TRUE(music.SetVolume(255, true));
+  EXPECT_EQ(music.GetStreamEnd(), 200000u);
+  EXPECT_EQ(music.GetStreamPosition(), 176400u);
+  ASSERT_TRUE(music.Play(false));
+  std::vector<std::int16_t> played = Pump(44100);
+  ASSERT_TRUE(music.Update(true));
+  const std::vector<std::int16_t> rest = Pump(5900);
+  played.insert(played.end(), rest.begin(), rest.end());
+  EXPECT_EQ(played, ramp);
+  EXPECT_TRUE(reporter_.texts.empty());
+
+  const std::string empty = Write("empty.wav", PcmWave(2, 44100, 16, ""));
+  EXPECT_FALSE(music.OpenStream(empty));
   EXPECT_FALSE(music.HasSound());
   EXPECT_EQ(reporter_.texts,
             std::vector<std::string>{"DSOUND (484)\n" + std::string(kUndefined) + " : 0x00000001"});
-  settings_.bgm.allBgm = true;
-  EXPECT_TRUE(music.OpenStream(path));
-  EXPECT_TRUE(music.HasSound());
-  EXPECT_EQ(music.GetStreamEnd(), 0u);
-  EXPECT_EQ(reporter_.texts.size(), 1u);
 }
 
 TEST_F(CDSBTest, WithoutADeviceEveryOperationFailsQuietly) {

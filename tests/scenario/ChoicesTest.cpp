@@ -215,13 +215,38 @@ TEST_F(ChoicesTest, CancelHidesTheWindowAndTheNextClickOnlyShowsIt) {
     PointAt(1, 2);
   });
   AtPoll(5, [this] { Click(); });
+  // Shown again, the choices ask where the pointer rests: the second click takes the choice
+  // under it without a move.
   AtPoll(8, [this] { Click(); });
-  AtPoll(10, [this] { PointAt(0, 2); });
-  AtPoll(11, [this] { Click(); });
   ASSERT_TRUE(script_.Tick());
   EXPECT_TRUE(hiddenAtFour);
-  EXPECT_EQ(polls_, 11);
+  EXPECT_EQ(polls_, 8);
+  EXPECT_EQ(Variable('S'), 2);
+}
+
+// A choice that appears under a pointer that never moves is taken by the first click.
+TEST_F(ChoicesTest, AChoiceUnderARestingPointerIsTakenByAClick) {
+  for (int i : {0, 1}) {
+    Prepare({"A", "B"}, "select2 1");
+    PointAt(i, 2);
+    AtPoll(2, [this] { Click(); });
+    ASSERT_TRUE(script_.Tick());
+    EXPECT_EQ(polls_, 2) << i;
+    EXPECT_EQ(Variable('S'), i + 1);
+  }
+}
+
+// The window number is an expression: "2-1" and a variable holding 1 name window 1.
+TEST_F(ChoicesTest, TheWindowNumberIsEvaluated) {
+  ASSERT_TRUE(Load(kWindow0 + "W=1\r\nwindow_sel 2-1 0 0 0 0 0 0 0 0 0 0 sel 0 0\r\n" +
+                   Definitions({"A", "B"}) + "select W\r\n"));
+  for (int k = 0; k < 5; ++k) ASSERT_TRUE(script_.Tick());
+  ResetPolls();
+  PointAt(0, 2);
+  AtPoll(2, [this] { Click(); });
+  ASSERT_TRUE(script_.Tick());
   EXPECT_EQ(Variable('S'), 1);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 // A text longer than its 511-byte buffer keeps whole characters only.

@@ -341,6 +341,10 @@ class RecordingGameSystem final : public GameSystem {
     calls.push_back("backlog");
     return false;
   }
+  bool OpenSaveLoadScreen(CScript&, bool loadMode) override {
+    calls.push_back(loadMode ? "load screen" : "save screen");
+    return false;
+  }
   int ProcessRequests(CScript&) override {
     calls.push_back("requests");
     return kRequestNone;
@@ -415,16 +419,19 @@ TEST_F(KeyWaitTest, UnreadTextEndsFastForward) {
   EXPECT_EQ(Page().cursorX, kTextX + 3 * 24);  // and the message is typed
 }
 
-// `sleep` cannot be skipped: it ends fast-forward mode, and the page comes back.
-TEST_F(KeyWaitTest, SleepEndsFastForwardAndBringsThePageBack) {
-  engine_.settings.skipSelect.unread = false;
-  ASSERT_TRUE(Load(kWindow0 + kAiu + " \r\nsleep 0\r\n"));
-  ASSERT_TRUE(script_.Tick());
-  script_.SetFastForward(true);
-  ASSERT_TRUE(script_.Tick());
-  ASSERT_TRUE(script_.Tick());
-  EXPECT_FALSE(script_.IsFastForward());
-  EXPECT_EQ(Page().cursorX, kTextX + 3 * 24);
+// `sleep` cannot be skipped and `break` stops the run: both end fast-forward mode through the
+// stop that rebuilds the scene from the records, and the page comes back.
+TEST_F(KeyWaitTest, SleepAndBreakEndFastForwardAndBringThePageBack) {
+  for (const char* statement : {"sleep 0", "break"}) {
+    engine_.settings.skipSelect.unread = false;
+    ASSERT_TRUE(Load(kWindow0 + kAiu + " \r\n" + statement + "\r\n"));
+    ASSERT_TRUE(script_.Tick());
+    script_.SetFastForward(true);
+    ASSERT_TRUE(script_.Tick());
+    ASSERT_TRUE(script_.Tick());
+    EXPECT_FALSE(script_.IsFastForward()) << statement;
+    EXPECT_EQ(Page().cursorX, kTextX + 3 * 24) << statement;
+  }
 }
 
 TEST_F(KeyWaitTest, RetNoSkipEndsFastForwardAndWaits) {
@@ -435,6 +442,34 @@ TEST_F(KeyWaitTest, RetNoSkipEndsFastForwardAndWaits) {
   ASSERT_TRUE(script_.Tick());
   EXPECT_FALSE(script_.IsFastForward());
   EXPECT_EQ(polls_, 4);
+}
+
+// After `window_off` a wait shows no icon bar over the scene, and the first click advances
+// instead of bringing back a window the script switched off.
+TEST_F(KeyWaitTest, AWindowSwitchedOffShowsNoIconBarAndAClickAdvances) {
+  folder_.Write("cg/_iSkip.psd", HalfOpaquePsd(40, 20, 2));
+  ASSERT_TRUE(LoadPage("window_off\r\nret\r\n"));
+  TypePage();
+  ASSERT_TRUE(script_.Tick());
+  bool iconShown = true;
+  AtPoll(1, [&] { iconShown = Sprite(slots::kIconBase + kIconSkip).IsShown(); });
+  AtPoll(2, [this] { Click(); });
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_FALSE(iconShown);
+  EXPECT_EQ(polls_, 2);
+  EXPECT_FALSE(Page().windowShown);
+}
+
+// A drag moves every window sprite once, the key-wait icon among them.
+TEST_F(KeyWaitTest, MoveWindowMovesTheKeyWaitIconOnce) {
+  ASSERT_TRUE(LoadPage("ret\r\n"));
+  TypePage();
+  CDIBSprite& icon = engine_.sprites->At(slots::kKeyWaitIcon);
+  icon.CreateBox(8, 8, 1, true, false);
+  icon.SetPosition(700, 500);
+  MoveWindow(engine_, 10, -20);
+  EXPECT_EQ(icon.GetX(), 710);
+  EXPECT_EQ(icon.GetY(), 480);
 }
 
 TEST_F(KeyWaitTest, MoveWindowGoesBackToTheStandardPlace) {

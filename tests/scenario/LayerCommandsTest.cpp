@@ -264,6 +264,30 @@ TEST_F(LayerCommandsTest, FastForwardKeepsRecordsOnlyAndRebuildShowsTheSameScene
   EXPECT_EQ(engine_.sprites->DumpText(), drawn);
 }
 
+// A standing-sprite set shown at once or set replaces every standing sprite, as fast-forward
+// records it: the scene rebuilt after skipping is the one played.
+TEST_F(LayerCommandsTest, StandingSpriteSetsLeaveTheSameSceneDrawnOrSkipped) {
+  const std::string scenes[] = {"sp3 s1 s2 s3\r\nsp1 s4\r\n", "sp3_ s1 s2 s3\r\nsp2_ s4 s1\r\n",
+                                "sp2 s1 s2\r\nsp1_ s3\r\n"};
+  for (const std::string& scene : scenes) {
+    engine_.sprites->ReleaseAll();
+    for (auto& name : engine_.state->layerPicture) GameState::CopyName(name, "");
+    script_.SetFastForward(false);
+    ASSERT_TRUE(Run("bg1_ b1\r\n" + scene));
+    const std::string drawn = engine_.sprites->DumpText();
+    const auto drawnRecords = std::make_unique<GameState>(*engine_.state);
+
+    engine_.sprites->ReleaseAll();
+    for (auto& name : engine_.state->layerPicture) GameState::CopyName(name, "");
+    script_.SetFastForward(true);
+    ASSERT_TRUE(Run("bg1_ b1\r\n" + scene));
+    ExpectSameNamedRecords(*engine_.state, *drawnRecords);
+    script_.SetFastForward(false);
+    EXPECT_TRUE(RebuildLayers(script_));
+    EXPECT_EQ(engine_.sprites->DumpText(), drawn) << scene;
+  }
+}
+
 TEST_F(LayerCommandsTest, MissingPicturesAreReportedOrReplacedByAPlaceholder) {
   ASSERT_TRUE(Run("sp1_ s1\r\nsp1_ nothing\r\n"));
   EXPECT_TRUE(Reported(kFileMissing));

@@ -131,6 +131,21 @@ TEST_F(LayerMotionTest, ScrollingPicturesRecordTheirVelocityAndBadModesEndTheRun
   EXPECT_TRUE(Reported(kBadParameter));
 }
 
+// A scrolling picture moves by its velocity every frame, wrapping or not; one that does not
+// wrap is not stopped where it was placed.
+TEST_F(LayerMotionTest, ScrollingPicturesMoveEveryFrameInBothModes) {
+  for (const char* mode : {"LOOP", "NOLOOP"}) {
+    ASSERT_TRUE(Run("spx_ full -1 1.5 0 " + std::string(mode) + "\r\n"));
+    const auto positions = PositionsDuring("wait 0.1\r\n", 2);
+    ASSERT_GE(positions.size(), 4u) << mode;
+    // 1.5 pixels a frame from -100: -99 (-98.5), -97, -96 (-95.5), -94, ...
+    EXPECT_EQ(positions[0].first, -99) << mode;
+    EXPECT_EQ(positions[1].first, -97) << mode;
+    EXPECT_EQ(positions[3].first, -94) << mode;
+    EXPECT_EQ(Slot(2).GetVelocityX(), 98304) << mode;
+  }
+}
+
 TEST_F(LayerMotionTest, AnimationLoopHoldsItsIntervalWithinBounds) {
   ASSERT_TRUE(Run("sp 0 s1 FADE_SET\r\nsp_loop 1 500 LOOP\r\nsp_wait 1\r\nsp_loop 1 0 WRONG\r\n"));
   EXPECT_TRUE(Reported(kBadParameter));

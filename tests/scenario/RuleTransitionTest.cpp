@@ -168,5 +168,19 @@ TEST_F(RuleTransitionTest, FastForwardOnlyRecordsTheNewBackground) {
   EXPECT_TRUE(Paints().empty());
 }
 
+// In page mode the scene is dimmed, and the incoming picture is dimmed alike so that the sweep
+// matches it: with the default rate (dim 127) red 90, green 60, blue 30 become
+// (c * 128) >> 8 = 45, 30, 15.
+TEST_F(RuleTransitionTest, ThePageModeDimDarkensTheIncomingPicture) {
+  folder_.Write("cg/flat.bmp", testing::Bmp(800, 600, [](int, int) { return 0u; }));
+  engine_.state->flags[GameState::kPageDimFlag] =
+      static_cast<std::uint8_t>(255 - engine_.settings.novel.novelRate);
+  window_.probe = [this] { return Pixel(400, 300); };
+  ASSERT_TRUE(Run("ef2 flat new\r\n"));
+  const std::vector<std::int64_t> probes = Probes();
+  ASSERT_FALSE(probes.empty());
+  EXPECT_TRUE(std::find(probes.begin(), probes.end(), std::int64_t{0xFE2D1E0F}) != probes.end());
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -215,6 +215,22 @@ TEST_F(ScreenEffectsTest, MonoGreysTheRawSlotItNames) {
   EXPECT_EQ(Pixel(250, 50), colour);
 }
 
+// A loaded picture carries the alpha flag; mono greys it all the same, through the alpha blend
+// (its opaque pixels copied, so the alpha stays).
+TEST_F(ScreenEffectsTest, MonoGreysALoadedPicture) {
+  folder_.Write("cg/warm.bmp", testing::Bmp(100, 100, [](int, int) { return 0xC86432u; }));
+  CDIBSprite& sprite = engine_.sprites->At(10);
+  ASSERT_TRUE(sprite.Load("cg\\warm.bmp"));
+  ASSERT_TRUE(sprite.HasAlpha());
+  sprite.SetPosition(200, 0);
+  ASSERT_TRUE(Run("mono 10 SET\r\n"));
+  script_.Present();
+  EXPECT_EQ(Pixel(250, 50), Argb(255, 123, 123, 123));
+  ASSERT_TRUE(Run("mono 10 RESET\r\n"));
+  script_.Present();
+  EXPECT_EQ(Pixel(250, 50), Argb(255, 200, 100, 50));
+}
+
 TEST_F(ScreenEffectsTest, ScrollMovesTheLayerToItsEdgeFiveRowsAFrame) {
   CDIBSprite& sprite = Paint(0, 800, 1200, kRed, 0, -12);
   window_.probe = [&sprite] { return sprite.GetY(); };

@@ -343,6 +343,37 @@ TEST_F(ScriptTest, VoiceStatementsAreRegisteredInTextOrder) {
   EXPECT_EQ(engine_.readList.GetOffset(path, 5), vox);
 }
 
+// The marker byte is no text: a voice statement on the first line gets its own number, so the
+// message after it is not taken for the next one.
+TEST_F(ScriptTest, AVoiceStatementOnTheFirstLineIsRegistered) {
+  ASSERT_TRUE(Load("vo a1\r\nvo a2\r\n"));
+  const std::string path = ScriptPath("test");
+  EXPECT_EQ(engine_.readList.RegisteredCount(path), 2);
+  EXPECT_EQ(engine_.readList.GetOffset(path, 0), 1);
+  EXPECT_EQ(engine_.readList.GetOffset(path, 1), 8);
+}
+
+// A new script starts with nothing of the old one's choices, requests and wait states.
+TEST_F(ScriptTest, LoadingAScriptForgetsTheChoicesAndRequestsOfTheLastOne) {
+  engine_.choices.texts[0] = "old";
+  engine_.choices.registered = 1;
+  engine_.choices.lines = 1;
+  engine_.requests.quickSave = true;
+  engine_.requests.previousChoice = true;
+  engine_.requests.hideWindow = true;
+  engine_.waitingForInput = true;
+  engine_.backlogOpen = true;
+  ASSERT_TRUE(Load("A=1\r\n"));
+  EXPECT_EQ(engine_.choices.registered, 0);
+  EXPECT_EQ(engine_.choices.lines, 0);
+  EXPECT_EQ(engine_.choices.texts[0], "");
+  EXPECT_FALSE(engine_.requests.quickSave);
+  EXPECT_FALSE(engine_.requests.previousChoice);
+  EXPECT_FALSE(engine_.requests.hideWindow);
+  EXPECT_FALSE(engine_.waitingForInput);
+  EXPECT_FALSE(engine_.backlogOpen);
+}
+
 TEST_F(ScriptTest, NothingIsRegisteredWhileTheNoSaveFlagIsSet) {
   engine_.state->flags[GameState::kNoSaveFlag] = 1;
   ASSERT_TRUE(Load("\r\nvo a\r\nvo b\r\n"));

@@ -103,6 +103,19 @@ TEST_F(RunToolTest, DumpsTheStateTheScriptComputed) {
   EXPECT_NE(folder_.Read("stderr.txt").find("\xe6\x9c\x80\xe5\xbe\x8c"), std::string::npos);  // 最後
 }
 
+// Both drawing paths play the game headless; the run fails when its frames were not drawn by
+// the renderer asked for.
+TEST_F(RunToolTest, PlaysThroughEitherRenderer) {
+  for (const char* renderer : {"software", "accelerated"}) {
+    ASSERT_EQ(RunTool(folder_, {"run", folder_.File("game"), "--frames", "12", "--renderer",
+                                renderer, "--screenshot", "12:" + folder_.File("shot.png")}),
+              0)
+        << renderer << ": " << folder_.Read("stderr.txt");
+    EXPECT_NE(folder_.Read("stdout.txt").find("presented 12 frames"), std::string::npos);
+    EXPECT_TRUE(folder_.Exists("shot.png"));
+  }
+}
+
 TEST_F(RunToolTest, RefusesBadArguments) {
   folder_.Write("bad-input.txt", "7 juggle\n");
   const std::vector<std::vector<std::string>> cases = {
@@ -113,6 +126,7 @@ TEST_F(RunToolTest, RefusesBadArguments) {
       {"run", folder_.File("game"), "--input", folder_.File("bad-input.txt")},
       {"run", folder_.File("game"), "--input", folder_.File("missing.txt")},
       {"run", folder_.File("game"), "--frames", "3", "--screenshot", "9:" + folder_.File("x.png")},
+      {"run", folder_.File("game"), "--renderer", "vulkan"},
   };
   for (const auto& arguments : cases) {
     EXPECT_EQ(RunTool(folder_, arguments), 1) << arguments.back();

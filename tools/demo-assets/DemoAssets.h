@@ -22,5 +22,11 @@ bool MakeEffectPictures(const std::filesystem::path& out);
 bool MakeScenePictures(const std::filesystem::path& out);
 // The message window, name window, icon bar and key-wait pictures (WindowPictures.cpp).
 bool MakeWindowPictures(const std::filesystem::path& out);
+// The opening movie "opening.mpg" and the MIDI piece "nocturne.mid", loose files of the game
+// folder (DemoMedia.cpp).
+bool MakeMedia(const std::filesystem::path& out);
+// The title menu and the save/load screen's backgrounds, frame, page buttons and enlarged view
+// (ScreenPictures.cpp).
+bool MakeScreenPictures(const std::filesystem::path& out);
 
 }  // namespace halcyra::demo

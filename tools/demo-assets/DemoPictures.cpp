@@ -4,7 +4,8 @@
 namespace halcyra::demo {
 
 bool MakePictures(const std::filesystem::path& out) {
-  return MakeWindowPictures(out) && MakeScenePictures(out) && MakeEffectPictures(out);
+  return MakeWindowPictures(out) && MakeScenePictures(out) && MakeEffectPictures(out) &&
+         MakeScreenPictures(out);
 }
 
 }  // namespace halcyra::demo

@@ -1,4 +1,5 @@
-// halcyra-demo-assets SOUNDDIR PICTUREDIR: makes the sounds and pictures of the demo game.
+// halcyra-demo-assets SOUNDDIR PICTUREDIR MEDIADIR: makes the sounds, pictures, movie and MIDI
+// piece of the demo game.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,16 +20,18 @@ bool WriteAsset(const std::filesystem::path& path, const std::vector<std::uint8_
 }  // namespace halcyra::demo
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: halcyra-demo-assets SOUNDDIR PICTUREDIR\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: halcyra-demo-assets SOUNDDIR PICTUREDIR MEDIADIR\n");
     return 1;
   }
   const std::filesystem::path sounds = argv[1];
   const std::filesystem::path pictures = argv[2];
+  const std::filesystem::path media = argv[3];
   std::error_code error;
-  std::filesystem::create_directories(sounds, error);
-  std::filesystem::create_directories(pictures, error);
+  for (const auto& folder : {sounds, pictures, media}) {
+    std::filesystem::create_directories(folder, error);
+  }
   const bool made = halcyra::demo::MakeSounds(sounds) && halcyra::demo::MakeVoices(sounds) &&
-                    halcyra::demo::MakePictures(pictures);
+                    halcyra::demo::MakePictures(pictures) && halcyra::demo::MakeMedia(media);
   return made ? 0 : 1;
 }

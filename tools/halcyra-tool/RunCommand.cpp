@@ -6,9 +6,12 @@
 #include <string>
 
 #include "app/TMainForm.h"
+#include "media/CDS.h"
+#include "media/WaveWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShiftJis.h"
+#include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "script/CScript.h"
 #include "script/GameState.h"
@@ -22,14 +25,19 @@ namespace {
 constexpr char kUsage[] =
     "usage: halcyra-tool run GAMEDIR [--frames N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
     "                        [--dump-sprites FRAME:FILE]... [--dump-state FILE] [--debug]\n"
+    "                        [--record-audio FILE.wav]\n"
+    "                        [--renderer software|accelerated]\n"
     "Plays the game in GAMEDIR without a window on a virtual clock and ends after N presented\n"
     "frames (default 600) or when the script reaches its end. --input feeds scripted input (one\n"
     "event a line, see the README), --screenshot saves the frame presented as number FRAME (1 is\n"
     "the first) as a PNG and may be given more than once, --dump-sprites writes the sprite table at\n"
     "that frame as text (slot, picture, frame, position, brightness, opacity, shown; sprites\n"
     "holding nothing are left out), --dump-state writes the scenario state\n"
-    "at the end exactly as a saved game holds it, --debug starts in debug mode. Message boxes and\n"
-    "script errors go to standard error and are answered with their default button.\n";
+    "at the end exactly as a saved game holds it, --record-audio writes everything the mixer\n"
+    "played during the run as a 16-bit stereo PCM WAVE (44100 Hz), --debug starts in debug\n"
+    "mode. --renderer picks the drawing path: software (the default) or accelerated, drawn by\n"
+    "SDL's software renderer when no graphics card is at hand. Message boxes and script errors go\n"
+    "to standard error and are answered with their default button.\n";
 
 struct RunOptions {
   std::string gameFolder;
@@ -38,7 +46,9 @@ struct RunOptions {
   std::map<int, std::string> screenshots;  // frame number -> absolute PNG path
   std::map<int, std::string> spriteDumps;  // frame number -> absolute text path
   std::string stateDump;                    // absolute path, empty for none
+  std::string audioRecording;               // absolute path, empty for none
   bool debug = false;
+  bool accelerated = false;
 };
 
 int Fail(const std::string& message) {
@@ -76,8 +86,16 @@ int ParseArguments(int argc, char** argv, RunOptions& options) {
       if (!ReadWholeFile(argv[++i], options.inputText)) {
         return Fail(std::string("cannot read the input file ") + argv[i]);
       }
+    } else if (argument == "--renderer" && hasValue) {
+      const std::string renderer = argv[++i];
+      if (renderer != "software" && renderer != "accelerated") {
+        return Fail("--renderer needs software or accelerated");
+      }
+      options.accelerated = renderer == "accelerated";
     } else if (argument == "--dump-state" && hasValue) {
       options.stateDump = std::filesystem::absolute(argv[++i]).string();
+    } else if (argument == "--record-audio" && hasValue) {
+      options.audioRecording = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--screenshot" && hasValue) {
       if (!ParseFrameFile(argv[++i], options.screenshots)) {
         return Fail("--screenshot needs FRAME:FILE.png");
@@ -109,6 +127,16 @@ bool WriteStateDump(const std::string& path, const GameState& state) {
   return WriteFileAtomically(path, bytes);
 }
 
+// What the null audio device captured, as a PCM WAVE at the rate the game opened it with.
+bool WriteAudioRecording(const std::string& path, NullAudioDevice& audio, int sampleRate) {
+  const std::vector<std::int16_t>& frames = audio.Captured();
+  const std::vector<std::uint8_t> wave =
+      WaveWriter::Pcm16(AudioDevice::kChannels, sampleRate,
+                        reinterpret_cast<const std::uint8_t*>(frames.data()),
+                        frames.size() * sizeof(std::int16_t));
+  return WriteFileAtomically(path, std::string(wave.begin(), wave.end()));
+}
+
 const char* ButtonName(MessageBoxResult answer) {
   switch (answer) {
     case MessageBoxResult::kYes: return "Yes";
@@ -127,6 +155,7 @@ int RunRunCommand(int argc, char** argv) {
 
   HeadlessOptions headless;
   headless.frameLimit = options.frames;
+  headless.accelerated = options.accelerated;
   // A game that stops drawing (a failed start, an inactive window) still ends in virtual time.
   headless.timeLimit = static_cast<std::uint32_t>(options.frames) * 100u + 10000u;
   TMainForm* running = nullptr;
@@ -135,10 +164,16 @@ int RunRunCommand(int argc, char** argv) {
            running->Script()->EndOfScriptReported();
   };
   HeadlessPlatform platform(headless);
+  platform.NullAudio().SetCapturing(!options.audioRecording.empty());
   std::string error;
   if (!platform.LoadInputScript(options.inputText, error)) return Fail(error);
   bool filesWritten = true;
+  bool drawnAsAsked = true;
   platform.SetFrameObserver([&](int frame, const std::uint32_t* pixels, int width, int height) {
+    if (running != nullptr && running->GetEngine().display != nullptr) {
+      drawnAsAsked = drawnAsAsked &&
+                     running->GetEngine().display->UseDirect3D() == options.accelerated;
+    }
     const auto shot = options.screenshots.find(frame);
     if (shot != options.screenshots.end() && !WritePng(shot->second, pixels, width, height, true)) {
       std::fprintf(stderr, "halcyra-tool run: cannot write %s\n", shot->second.c_str());
@@ -153,16 +188,19 @@ int RunRunCommand(int argc, char** argv) {
   });
 
   MainFormOptions form;
-  form.forceSoftware = true;
+  form.forceSoftware = !options.accelerated;
   form.executablePath =
       (std::filesystem::absolute(options.gameFolder) / "halcyra").lexically_normal().string();
   if (options.debug) form.arguments.emplace_back("OpenDebugMode");
   bool dumped = true;
+  int sampleRate = CDS::kSampleRate;
   {
     TMainForm mainForm(platform, form);
     running = &mainForm;
     if (!mainForm.Run()) return Fail("the headless window could not be opened");
+
     running = nullptr;
+    if (platform.NullAudio().SampleRate() > 0) sampleRate = platform.NullAudio().SampleRate();
     if (!options.stateDump.empty()) dumped = WriteStateDump(options.stateDump, *mainForm.GetEngine().state);
   }
   // The platform wrote each box's text when the box opened; here only the answers it got.
@@ -175,6 +213,11 @@ int RunRunCommand(int argc, char** argv) {
                  dialog.captionUtf8.c_str(), dialog.answer.c_str());
   }
   if (!dumped) return Fail("cannot write the state dump " + options.stateDump);
+  if (!drawnAsAsked) return Fail("the frames were not drawn by the renderer asked for");
+  if (!options.audioRecording.empty() &&
+      !WriteAudioRecording(options.audioRecording, platform.NullAudio(), sampleRate)) {
+    return Fail("cannot write the audio recording " + options.audioRecording);
+  }
   std::printf("presented %d frames in %u ms of game time\n", platform.PresentedFrames(),
               platform.Ticks());
   for (const auto* files : {&options.screenshots, &options.spriteDumps}) {

@@ -1,0 +1,50 @@
+// Decodes a movie file (any container and codecs the system's FFmpeg reads): its pictures scaled
+// to a fixed size as 32-bit 0xAARRGGBB rows, and its sound as 16-bit stereo at a fixed rate.
+//
+// Pictures and sound are read through two separate readers of the file, so sound can be decoded
+// ahead of the pictures however the file interleaves them.
+//
+// Failure: Open returns null with the library's error text; a decoding fault ends the pictures
+// or the sound (NextPicture false, TakeSound 0 with AtSoundEnd) and LastError holds its text.
+// Threading: one thread at a time; every buffer is made by Open or grows to its working size in
+// the first calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace halcyra {
+
+class MovieDecoder {
+ public:
+  // width, height: the picture size to scale to; sampleRate: the sound's rate in frames per second.
+  static std::unique_ptr<MovieDecoder> Open(const std::string& path, int width, int height,
+                                            int sampleRate, std::string& error);
+  ~MovieDecoder();
+  MovieDecoder(const MovieDecoder&) = delete;
+  MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+  bool HasPictures() const;
+  bool HasSound() const;
+
+  // Decodes the next picture into pixels (width x height, rows top to bottom) and gives its
+  // time from the movie's start in milliseconds. False when the pictures have ended.
+  bool NextPicture(std::uint32_t* pixels, std::int64_t& milliseconds);
+  // Moves up to maxFrames frames of decoded sound (interleaved stereo) into frames, decoding
+  // more as needed; fewer (0 at the end) when the sound has ended.
+  std::size_t TakeSound(std::int16_t* frames, std::size_t maxFrames);
+  bool AtSoundEnd() const;
+
+  // The text of the last decoding fault; empty when there was none.
+  const std::string& LastError() const;
+
+ private:
+  struct Parts;
+  explicit MovieDecoder(std::unique_ptr<Parts> parts);
+
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace halcyra

@@ -1,0 +1,23 @@
+// The script statements `movie` (a movie full-window over the game screen, waited for) and
+// `midi` (a MIDI file that plays on by itself to its end).
+//
+// A movie that cannot be opened or decoded, and a MIDI file that cannot be played, are reported
+// as "ＭＣＩエラー" script errors (script name "MCIError", the step's number, the library's
+// error text) and the script goes on; a missing soundfont is reported once a run and MIDI stays
+// silent.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace halcyra {
+
+class CScript;
+
+// Attaches the handlers of these statements to the interpreter.
+void RegisterMediaStatements(CScript& script);
+
+// The game path of a movie named in a script: the name, with ".mpg" only when it has no dot.
+std::string MoviePath(std::string_view name);
+
+}  // namespace halcyra

@@ -1,0 +1,192 @@
+#include "system/TitleMenu.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "resource/CFile.h"
+#include "scenario/SoundCommands.h"
+#include "script/CScript.h"
+#include "script/Engine.h"
+#include "script/ScriptHost.h"
+#include "system/PlayerScreenHost.h"
+#include "system/SaveData.h"
+#include "system/SaveLoadScreen.h"
+
+namespace halcyra {
+namespace {
+
+constexpr int kBackgroundSlot = 130;
+constexpr int kFirstEntrySlot = 150;
+constexpr int kFirstMenuSlot = 130;
+constexpr int kLastMenuSlot = 169;
+constexpr int kLastClearedSlot = 169;
+constexpr int kEntryX = 512;
+constexpr int kEntryY = 267;
+constexpr int kExtrasFlag = 2000;
+constexpr int kMusicChannel = 0;
+constexpr int kMusicFadeStep = -5;
+constexpr int kStandardTextSize = 0;  // the 24-pixel text
+constexpr std::size_t kKeptStateFrom = 8;  // the format number stays
+constexpr char kTitleMusic[] = "bgm00";
+constexpr char kFirstScript[] = "open";
+constexpr const char* kEntryPictures[kTitleEntries] = {"cg\\_MnStart.psd", "cg\\_MnLoad.psd", "cg\\_MnOmake.psd",
+                                                       "cg\\_MnOption.psd", "cg\\_MnEnd.psd"};
+
+struct Menu {
+  CScript& script;
+  Engine& engine;
+  int hovered = kNoEntry;
+  int mouseX = -1;
+  int mouseY = -1;
+
+  CDIBSprite& Entry(int n) { return engine.sprites->At(kFirstEntrySlot + n); }
+};
+
+void ReleaseSlots(Engine& engine, int first, int last) {
+  for (int slot = first; slot <= last; ++slot) engine.sprites->At(slot).Release();
+}
+
+void DrawMenu(Menu& menu) {
+  Engine& engine = menu.engine;
+  ReleaseSlots(engine, kFirstMenuSlot, kLastMenuSlot);
+  engine.sprites->At(kBackgroundSlot).Load("cg\\_MnBack.bmp");
+  for (int n = 0; n < kTitleEntries; ++n) {
+    if (n == kEntryExtras && !ExtrasEnabled(engine)) continue;
+    CDIBSprite& entry = menu.Entry(n);
+    entry.Load(kEntryPictures[n]);
+    entry.SetPosition(kEntryX, kEntryY);
+    entry.SetAnimating(true);
+    entry.SetFrame(0);
+  }
+  menu.hovered = kNoEntry;
+  menu.mouseX = menu.mouseY = -1;  // the pointer is tested again on the new entries
+}
+
+void Highlight(Menu& menu, int entry) {
+  menu.hovered = entry;
+  for (int n = 0; n < kTitleEntries; ++n) menu.Entry(n).SetFrame(n == entry ? 1 : 0);
+}
+
+void TrackPointer(Menu& menu) {
+  const int x = menu.script.MouseX();
+  const int y = menu.script.MouseY();
+  if (x == menu.mouseX && y == menu.mouseY) return;
+  menu.mouseX = x;
+  menu.mouseY = y;
+  int pointed = kNoEntry;
+  for (int n = 0; n < kTitleEntries; ++n) {
+    if (menu.Entry(n).HitTest(x, y)) pointed = n;
+  }
+  if (pointed != menu.hovered) Highlight(menu, pointed);
+}
+
+// A new game: the state is cleared but for its format number and the global flags and engine
+// bytes, the first script is named and the exit save is dropped.
+void StartNewGame(Menu& menu) {
+  GameState& state = *menu.engine.state;
+  std::uint8_t kept[GameState::kFlagCount - GameState::kFirstGlobalFlag];
+  std::memcpy(kept, state.flags + GameState::kFirstGlobalFlag, sizeof kept);
+  auto* bytes = reinterpret_cast<unsigned char*>(&state);
+  std::memset(bytes + kKeptStateFrom, 0, sizeof state - kKeptStateFrom);
+  std::memcpy(state.flags + GameState::kFirstGlobalFlag, kept, sizeof kept);
+  state.SetScriptName(kFirstScript);
+  menu.script.Host().SetTextSize(kStandardTextSize);
+  CFile::Delete(SlotFileName(kExitSlot));
+}
+
+void StartMusic(CScript& script) {
+  const Engine& engine = script.GetEngine();
+  RestoreSound(script, kMusicChannel, kTitleMusic, engine.settings.volume.bgmOn);
+}
+
+// What a click on the hovered entry did.
+enum class Choice { kStay, kStart, kLoaded };
+
+Choice Choose(Menu& menu) {
+  switch (menu.hovered) {
+    case kEntryStart:
+      StartNewGame(menu);
+      return Choice::kStart;
+    case kEntryLoad:
+      if (SaveLoadScreen(menu.script, true)) return Choice::kLoaded;
+      return Choice::kStay;
+    case kEntryEnd:
+      if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->CloseProgram();
+      return Choice::kStay;
+    case kEntryExtras:
+    case kEntryOptions:
+      // Their screens come later: the menu is drawn again.
+      DrawMenu(menu);
+      return Choice::kStay;
+    default: return Choice::kStay;
+  }
+}
+
+Choice ReadInput(Menu& menu) {
+  InputState& input = menu.engine.input;
+  const bool extras = ExtrasEnabled(menu.engine);
+  if (input.IsLatched(kInputAdvance)) {
+    input.ClearInput(0, true);
+    return Choose(menu);
+  }
+  if (input.IsLatched(kInputUp)) Highlight(menu, PreviousTitleEntry(menu.hovered, extras));
+  if (input.IsLatched(kInputDown)) Highlight(menu, NextTitleEntry(menu.hovered, extras));
+  input.ClearInput(0, true);
+  return Choice::kStay;
+}
+
+void Leave(Menu& menu) {
+  Engine& engine = menu.engine;
+  engine.state->flags[GameState::kBackgroundEffectFlag] = 0;
+  engine.titleMenuActive = false;
+  if (engine.channels != nullptr) {
+    (*engine.channels)[kMusicChannel].StartFade(engine.settings.volume.bgm, kMusicFadeStep);
+  }
+  ReleaseSlots(engine, 0, kLastClearedSlot);
+}
+
+}  // namespace
+
+bool ExtrasEnabled(const Engine& engine) { return engine.state->flags[kExtrasFlag] != 0; }
+
+int PreviousTitleEntry(int entry, bool extrasEnabled) {
+  const int previous = entry <= 0 ? kEntryEnd : entry - 1;
+  return previous == kEntryExtras && !extrasEnabled ? kEntryLoad : previous;
+}
+
+int NextTitleEntry(int entry, bool extrasEnabled) {
+  const int next = entry < 0 || entry >= kEntryEnd ? kEntryStart : entry + 1;
+  return next == kEntryExtras && !extrasEnabled ? kEntryOptions : next;
+}
+
+bool TitleMenu(CScript& script) {
+  Engine& engine = script.GetEngine();
+  if (engine.sprites == nullptr) return true;
+  engine.titleMenuActive = true;
+  ReadSystemData(engine);
+  engine.state->flags[GameState::kBackgroundEffectFlag] = 0;
+  Menu menu{script, engine};
+  DrawMenu(menu);
+  StartMusic(script);
+  Platform& platform = script.GetPlatform();
+  platform.WaitingForInput();
+  Choice choice = Choice::kStay;
+  while (choice == Choice::kStay) {
+    if (!script.Poll()) return false;
+    TrackPointer(menu);
+    script.Present();
+    const bool hadInput = engine.input.Latched() != 0;
+    choice = ReadInput(menu);
+    if (hadInput && choice == Choice::kStay) platform.WaitingForInput();
+  }
+  if (choice == Choice::kLoaded) {
+    ReleaseSlots(engine, kFirstMenuSlot, kLastMenuSlot);
+    engine.titleMenuActive = false;
+    CFile::Delete(SlotFileName(kExitSlot));
+    return true;
+  }
+  Leave(menu);
+  return true;
+}
+
+}  // namespace halcyra

@@ -1,0 +1,124 @@
+// Movies in the whole game, headless: the pictures shown frame by frame on the virtual clock, the
+// same in every run, and a click that ends a movie without also answering the next wait.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/TMainForm.h"
+#include "platform/HeadlessPlatform.h"
+#include "tests/support/MovieFixtures.h"
+#include "tests/support/TempFolder.h"
+
+namespace halcyra {
+namespace {
+
+const std::filesystem::path kGame =
+    std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
+constexpr int kPictureMilliseconds = 40;
+constexpr int kMovieStepMilliseconds = 16;
+
+// The demo's archives with an opening of our own and a 20-picture movie (0.8 s), played by the
+// software program; each presented frame's centre pixel and a hash of the whole frame are kept.
+struct MovieRun {
+  testing::TempFolder game;
+  std::vector<std::uint32_t> centres;
+  std::vector<std::size_t> hashes;
+  std::int32_t variableA = 0;
+
+  MovieRun() {
+    for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
+      std::filesystem::copy_file(kGame / file, game.File(file));
+    }
+    EXPECT_TRUE(testing::WriteTestMovie(game.File("test.mpg"), 20, 700.0));
+  }
+
+  void Play(const std::string& script, const std::string& input, int frames) {
+    game.Write("scr/open.scr", script);
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    HeadlessOptions options;
+    options.frameLimit = frames;
+    // A finished script presents nothing more; the run then ends in virtual time.
+    options.timeLimit = 20000;
+    HeadlessPlatform platform(options);
+    std::string error;
+    ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
+    MainFormOptions form;
+    form.forceSoftware = true;
+    form.executablePath = game.File("halcyra-gdi");
+    {
+      TMainForm mainForm(platform, form);
+      platform.SetFrameObserver([&](int, const std::uint32_t* pixels, int width, int height) {
+        centres.push_back(pixels[static_cast<std::size_t>(height / 2) * width + width / 2]);
+        hashes.push_back(std::hash<std::string_view>()(std::string_view(
+            reinterpret_cast<const char*>(pixels), sizeof(std::uint32_t) * width * height)));
+      });
+      EXPECT_TRUE(mainForm.Run());
+      variableA = mainForm.GetEngine().state->variables[0];
+    }
+    std::filesystem::current_path(startFolder);
+    for (const MessageBoxRecord& box : platform.MessageBoxes()) {
+      EXPECT_EQ(box.request.caption.find("MCIError"), std::string::npos) << box.request.text;
+    }
+  }
+
+  // The first frame that shows the movie's first picture; -1 when none does.
+  int FirstMovieFrame() const {
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+      if (testing::MoviePictureIndex(centres[i]) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  }
+};
+
+// Each step of the movie shows the picture due at its time on the virtual clock: step m, 16 ms
+// after the one before, shows picture m x 16 / 40, over the whole window. A second run presents
+// exactly the same frames.
+TEST(MovieTest, FramesShowThePictureDueAtTheirVirtualTimeAndRepeatExactly) {
+  MovieRun first;
+  first.Play("N\r\nmovie test\r\nA=1\r\nwait 0.2\r\n", "", 200);
+  const int start = first.FirstMovieFrame();
+  ASSERT_GE(start, 0);
+  const int steps = 20 * kPictureMilliseconds / kMovieStepMilliseconds;
+  ASSERT_LT(start + steps, static_cast<int>(first.centres.size()));
+  for (int step = 0; step < steps; ++step) {
+    EXPECT_EQ(testing::MoviePictureIndex(first.centres[start + step]),
+              step * kMovieStepMilliseconds / kPictureMilliseconds)
+        << "step " << step;
+  }
+  EXPECT_EQ(first.variableA, 1);  // the script went on after the movie's end
+  MovieRun second;
+  second.Play("N\r\nmovie test\r\nA=1\r\nwait 0.2\r\n", "", 200);
+  EXPECT_EQ(second.hashes, first.hashes);
+}
+
+// A click during the movie ends it at once; the key wait after it still waits for its own click.
+TEST(MovieTest, AClickEndsTheMovieWithoutAnsweringTheNextWait) {
+  MovieRun run;
+  const std::string script =
+      "N\r\n"
+      "window 0 0 400 800 200 64 72 28 4 _Window 20 8\r\n"
+      "auto_ret_off\r\n"
+      "movie test\r\n"
+      "A=1\r\n"
+      "\x82\xa0\x82\xa2\x82\xa4\r\n"
+      "key\r\n"
+      "A=2\r\n";
+  run.Play(script, "12 click 400 300\n", 150);
+  const int start = run.FirstMovieFrame();
+  ASSERT_GE(start, 0);
+  ASSERT_LT(start, 12);
+  // The movie's last shown frame is the click's; later frames show the game again.
+  int lastMovieFrame = start;
+  for (int i = start; i < static_cast<int>(run.centres.size()); ++i) {
+    if (testing::MoviePictureIndex(run.centres[i]) >= 0) lastMovieFrame = i;
+  }
+  EXPECT_LE(lastMovieFrame, 13);
+  EXPECT_EQ(run.variableA, 1);
+}
+
+}  // namespace
+}  // namespace halcyra

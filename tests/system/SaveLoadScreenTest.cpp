@@ -1,0 +1,289 @@
+#include "system/SaveLoadScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "system/GameSystemOperations.h"
+#include "system/PlayerScreenHost.h"
+#include "system/SaveData.h"
+#include "system/SaveRecordFile.h"
+#include "system/SaveTexts.h"
+#include "system/SaveThumbnails.h"
+#include "tests/graphics/GraphicsFixtures.h"
+#include "tests/system/ScreenPictures.h"
+#include "tests/support/ScriptFixture.h"
+
+namespace halcyra {
+namespace {
+
+using testing::BlackBmp;
+using testing::ButtonPsd;
+
+// A host that notes the proposed comments and answers as told.
+class RecordingPrompt final : public PlayerScreenHost {
+ public:
+  void CloseProgram() override { ++closes; }
+  bool AskComment(std::string& comment) override {
+    proposed.push_back(comment);
+    if (answer) comment = *answer;
+    return answer.has_value();
+  }
+  std::vector<std::string> proposed;
+  std::optional<std::string> answer = std::string("memo");
+  int closes = 0;
+};
+
+// Page button p (0..5) is opaque in columns 40p..40p+30 of a picture placed at (433, 18).
+constexpr int kPageButtonLeft = 433;
+int PageButtonX(int page) { return kPageButtonLeft + page * 40 + 10; }
+
+// Places to point at on the screen: the date line and the thumbnail place of a position.
+struct Point {
+  int x;
+  int y;
+};
+constexpr Point DateLine(int position) {
+  return {(position < 5 ? 180 : 559) + 10, 73 + (position % 5) * 95 + 10};
+}
+constexpr Point ThumbnailPlace(int position) {
+  return {(position < 5 ? 180 : 559) - 143 + 10, 73 + (position % 5) * 95 - 8 + 10};
+}
+
+class SaveLoadScreenTest : public testing::ScriptFixture {
+ protected:
+  SaveLoadScreenTest() {
+    engine_.display->SetErrorReporter(&reports_);
+    OpenScene();
+    OpenText();
+    RegisterGameSystem(script_);
+    AttachPlayerScreenHost(&prompt_);
+    for (const char* mode : {"Save", "Load"}) {
+      const std::string prefix = std::string("cg/_ML") + mode;
+      folder_.Write(prefix + "Back.bmp", BlackBmp(800, 600));
+      folder_.Write(prefix + "Sel.psd", ButtonPsd(240, 40, 1, 0, 240));
+      folder_.Write(prefix + "BigExist.psd", ButtonPsd(20, 20, 2, 0, 20));
+      for (int p = 0; p < 6; ++p) {
+        folder_.Write(prefix + "P" + std::to_string(p + 1) + ".psd", ButtonPsd(240, 30, 3, p * 40, p * 40 + 30));
+      }
+    }
+    folder_.Write("cg/_MLMsg.psd", ButtonPsd(400, 60, 1, 0, 0));
+    folder_.Write("cg/_iSave.psd", ButtonPsd(60, 40, 2, 0, 60));
+    folder_.Write("cg/_iLoad.psd", ButtonPsd(60, 40, 2, 0, 60));
+    folder_.Write("cg/_MLCancel.psd", ButtonPsd(60, 40, 2, 0, 60));  // at (201, 451)
+    EXPECT_TRUE(Load("ret\r\n"));
+    host_.onPoll = [this] { NextStep(); };
+    SetCurrentScreenPage(0);
+  }
+  ~SaveLoadScreenTest() override { AttachPlayerScreenHost(nullptr); }
+
+  // One step a poll, in order; once they are used up the screen is cancelled.
+  void NextStep() {
+    if (step_ < steps_.size()) {
+      steps_[step_++]();
+    } else {
+      engine_.input.SetInput(kInputCancel, true);
+    }
+  }
+  std::function<void()> ClickAt(Point point) {
+    return [this, point] {
+      host_.mouseX = point.x;
+      host_.mouseY = point.y;
+      engine_.input.SetInput(kInputAdvance, true);
+    };
+  }
+  std::function<void()> Latch(std::uint32_t bit) {
+    return [this, bit] { engine_.input.SetInput(bit, true); };
+  }
+  bool Run(bool loadMode, std::vector<std::function<void()>> steps) {
+    steps_ = std::move(steps);
+    step_ = 0;
+    return SaveLoadScreen(script_, loadMode);
+  }
+  // Writes the slot from the live state as a save would, with the comment.
+  void WriteSlot(int slot, const char* comment) {
+    std::memset(engine_.state->saveComment, 0, sizeof engine_.state->saveComment);
+    std::strcpy(engine_.state->saveComment, comment);
+    ASSERT_TRUE(SaveSlot(script_, slot));
+  }
+  std::string SavedComment(int slot) {
+    GameState record;
+    if (ReadRecordFile(SlotFileName(slot), record) != RecordCheck::kGood) return "<unreadable>";
+    return record.saveComment;
+  }
+
+  testing::RecordingReporter reports_;
+  RecordingPrompt prompt_;
+  std::vector<std::function<void()>> steps_;
+  std::size_t step_ = 0;
+};
+
+TEST(SaveLoadScreenRules, PagesWrapBothWays) {
+  EXPECT_EQ(NextScreenPage(5), 0);
+  EXPECT_EQ(NextScreenPage(2), 3);
+  EXPECT_EQ(PreviousScreenPage(0), 5);
+  EXPECT_EQ(PreviousScreenPage(3), 2);
+}
+
+TEST(SaveLoadScreenRules, ArrowKeysStayOnTheDateLines) {
+  const struct {
+    int from;
+    int step;
+    int to;
+  } cases[] = {{7, 5, 9}, {3, -5, 0}, {2, 5, 7}, {9, 1, 9}, {0, -1, 0}, {-1, 1, 0}, {-1, 5, 4}, {25, -1, 9}};
+  for (const auto& c : cases) EXPECT_EQ(MoveSelection(c.from, c.step), c.to) << c.from << " " << c.step;
+}
+
+TEST_F(SaveLoadScreenTest, TheProposedCommentKeepsOnlyDoubleByteCharactersUpTo56Bytes) {
+  using testing::Sjis;
+  EXPECT_EQ(ProposedComment(Sjis("ＡＢ"), Sjis("こんにちは\\n、abc\r\n世界\\w10"), engine_),
+            Sjis("ＡＢこんにちは、世界"));
+  std::string longPage;
+  for (int i = 0; i < 40; ++i) longPage += Sjis("あa");
+  const std::string comment = ProposedComment("", longPage, engine_);
+  EXPECT_EQ(comment.size(), 56u);
+  EXPECT_EQ(comment, [&] {
+    std::string expected;
+    for (int i = 0; i < 28; ++i) expected += Sjis("あ");
+    return expected;
+  }());
+}
+
+TEST_F(SaveLoadScreenTest, WheelAndPageKeysWrapAroundTheSixPages) {
+  SetCurrentScreenPage(5);
+  int buttonCell = -1;
+  EXPECT_FALSE(Run(true, {Latch(kInputWheelUp), [&] { buttonCell = engine_.sprites->At(281).GetFrame(); }}));
+  EXPECT_EQ(CurrentScreenPage(), 0);
+  EXPECT_EQ(buttonCell, 2);  // page 1's button shows the current page
+  EXPECT_FALSE(Run(true, {Latch(kInputWheelDown)}));
+  EXPECT_EQ(CurrentScreenPage(), 5);
+  // A click on page 3's button.
+  EXPECT_FALSE(Run(true, {ClickAt({PageButtonX(2), 25})}));
+  EXPECT_EQ(CurrentScreenPage(), 2);
+}
+
+TEST_F(SaveLoadScreenTest, AClickOnAnEmptySlotsThumbnailPlaceSavesWithoutTheEnlargedView) {
+  bool viewShown = false;
+  EXPECT_FALSE(Run(false, {ClickAt(ThumbnailPlace(2)),
+                           [&] { viewShown = engine_.sprites->At(295).GetSurface() != nullptr; }}));
+  EXPECT_EQ(SavedComment(3), "memo");
+  EXPECT_EQ(prompt_.proposed.size(), 1u);
+  EXPECT_FALSE(viewShown);
+  EXPECT_TRUE(platform_.MessageBoxes().empty());
+  // The thumbnails are the 120 x 90 and 800 x 600 pictures of the screen at the opening.
+  auto size = [&](const char* name) {
+    const std::string bmp = folder_.Read(name);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::memcpy(&width, bmp.data() + 18, 4);
+    std::memcpy(&height, bmp.data() + 22, 4);
+    return std::make_pair(width, height);
+  };
+  EXPECT_EQ(size("Save003s.bmp"), std::make_pair(120, 90));
+  EXPECT_EQ(size("Save003b.bmp"), std::make_pair(800, 600));
+}
+
+TEST_F(SaveLoadScreenTest, OverwritingAsksOnlyWithTheCheckOn) {
+  const struct {
+    bool check;
+    std::optional<MessageBoxResult> answer;
+    const char* comment;
+  } cases[] = {{true, MessageBoxResult::kNo, "old"},
+               {true, MessageBoxResult::kYes, "memo"},
+               {false, std::nullopt, "memo"}};
+  for (const auto& c : cases) {
+    WriteSlot(3, "old");
+    engine_.settings.save.overWriteCheck = c.check;
+    const std::size_t boxesBefore = platform_.MessageBoxes().size();
+    if (c.answer) platform_.QueueMessageBoxAnswer(*c.answer);
+    EXPECT_FALSE(Run(false, {ClickAt(DateLine(2))}));
+    EXPECT_EQ(SavedComment(3), c.comment) << c.check;
+    EXPECT_EQ(platform_.MessageBoxes().size() - boxesBefore, c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(platform_.MessageBoxes().back().request.caption, "ver 3.03");
+      EXPECT_EQ(platform_.MessageBoxes().back().request.buttons, MessageBoxButtons::kYesNo);
+    }
+  }
+}
+
+TEST_F(SaveLoadScreenTest, CancellingTheCommentSavesNothing) {
+  prompt_.answer.reset();
+  EXPECT_FALSE(Run(false, {ClickAt(DateLine(0))}));
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("Save001.dat")));
+}
+
+TEST_F(SaveLoadScreenTest, TheEnlargedViewConfirmsOnAnyClickButCancel) {
+  WriteSlot(1, "one");
+  const std::vector<std::uint32_t> blank(800 * 600, 0);
+  ASSERT_TRUE(WriteThumbnails(engine_, 1, blank.data()));
+  const struct {
+    std::function<void()> input;
+    bool confirmed;
+  } cases[] = {{ClickAt({700, 100}), true},
+               {ClickAt({210, 460}), false},  // the cancel button
+               {Latch(kInputCancel), false}};
+  for (const auto& c : cases) {
+    steps_ = {c.input};
+    step_ = 0;
+    EXPECT_EQ(BigView(script_, true, 1), c.confirmed);
+    EXPECT_EQ(engine_.sprites->At(295).GetSurface(), nullptr);
+  }
+  EXPECT_FALSE(BigView(script_, true, 2));  // no big picture
+}
+
+TEST_F(SaveLoadScreenTest, ALoadFromTheListResumesTheSlotAndAFailedOneKeepsTheScreenOpen) {
+  engine_.state->variables[0] = 5;
+  WriteSlot(4, "four");
+  WriteSlot(5, "five");
+  engine_.state->variables[0] = 9;
+
+  // The slot file goes away while the list shows it.
+  bool stillOpen = false;
+  EXPECT_FALSE(Run(true, {[&] { std::filesystem::remove(folder_.File("Save005.dat")); },
+                          ClickAt(DateLine(4)), [&] { stillOpen = SaveLoadScreenOpen(); }}));
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(reports_.reports.size(), 1u);
+  EXPECT_EQ(reports_.reports[0].message, save_texts::kNoSaveData);
+  EXPECT_EQ(Variable('A'), 9);
+
+  EXPECT_TRUE(Run(true, {ClickAt(DateLine(3))}));
+  EXPECT_EQ(Variable('A'), 5);
+  EXPECT_FALSE(SaveLoadScreenOpen());
+  // A click on an empty slot loads nothing.
+  EXPECT_FALSE(Run(true, {ClickAt(DateLine(8))}));
+}
+
+TEST_F(SaveLoadScreenTest, KeysMoveTheSelectionAndThePopupsRequestCloses) {
+  int frameX = -1;
+  int frameY = -1;
+  bool open = false;
+  EXPECT_FALSE(Run(true, {Latch(kInputDown), Latch(kInputRight),
+                          [&] {
+                            frameX = engine_.sprites->At(231).GetX();
+                            frameY = engine_.sprites->At(231).GetY();
+                            open = SaveLoadScreenOpen();
+                            RequestSaveLoadClose();
+                          },
+                          [&] { frameX = -2; }}));
+  EXPECT_EQ(std::make_pair(frameX, frameY), std::make_pair(559 - 23, 73 - 10));  // position 5
+  EXPECT_TRUE(open);
+  EXPECT_FALSE(SaveLoadScreenOpen());
+}
+
+TEST_F(SaveLoadScreenTest, LeavingShowsTheSceneAgain) {
+  CDIBSprite& scene = engine_.sprites->At(10);
+  ASSERT_TRUE(scene.CreateBox(10, 10, 1, true, false));
+  bool hidden = false;
+  EXPECT_FALSE(Run(true, {[&] { hidden = !scene.IsShown(); }}));
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(scene.IsShown());
+  EXPECT_EQ(engine_.sprites->At(230).GetSurface(), nullptr);
+}
+
+}  // namespace
+}  // namespace halcyra

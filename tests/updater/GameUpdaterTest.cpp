@@ -1,0 +1,221 @@
+#include "updater/GameUpdater.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ShiftJis.h"
+#include "tests/updater/UpdaterTestSupport.h"
+#include "updater/HostUpdateFiles.h"
+#include "updater/UpdaterTexts.h"
+
+namespace halcyra::updater {
+namespace {
+
+using testing::Bytes;
+using testing::Fault;
+using testing::FaultyFiles;
+using testing::InstallGame;
+using testing::RecordingReporter;
+
+constexpr char kOldProgram[] = "old program";
+constexpr char kNewProgram[] = "new program, one byte longer or shorter than nothing";
+
+class GameUpdaterTest : public ::testing::Test {
+ protected:
+  UpdateOutcome Update(UpdateFiles& files, const std::string& folder) {
+    GameUpdater updater(files, reporter_, program_, lockName_.c_str());
+    return updater.UpdateGame(folder);
+  }
+  UpdateOutcome Update(const std::string& folder) { return Update(files_, folder); }
+  std::string Game() const { return folder_.File("game") + "/"; }
+  std::string Read(const std::string& name) const { return folder_.Read("game/" + name); }
+  bool Exists(const std::string& name) const { return folder_.Exists("game/" + name); }
+
+  halcyra::testing::TempFolder folder_;
+  HostUpdateFiles files_;
+  RecordingReporter reporter_;
+  std::vector<std::uint8_t> program_ = Bytes(kNewProgram);
+  std::string lockName_ = testing::TestLockName();
+};
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// 27 December 2007, 03:03:00 in the local time zone.
+std::time_t ProgramTime() {
+  std::tm local{};
+  local.tm_year = 2007 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 27;
+  local.tm_hour = 3;
+  local.tm_min = 3;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+TEST_F(GameUpdaterTest, InstallsTheProgramKeepsTheOldOneAndSaysItIsCopying) {
+  InstallGame(folder_, "game", kOldProgram);
+  EXPECT_EQ(Update(Game()), UpdateOutcome::kUpdated);
+  EXPECT_EQ(Read("halcyra"), kNewProgram);
+  EXPECT_EQ(Read("halcyra.old"), kOldProgram);
+  EXPECT_EQ(reporter_.progress, std::vector<std::string>{texts::kCopying});
+  EXPECT_TRUE(reporter_.errors.empty());
+  EXPECT_TRUE(reporter_.questions.empty());
+}
+
+TEST_F(GameUpdaterTest, StampsAccessAndWriteTimesWithTheReleaseTime) {
+  InstallGame(folder_, "game", kOldProgram);
+  ASSERT_EQ(Update(Game()), UpdateOutcome::kUpdated);
+  const struct stat info = StatOf(Game() + "halcyra");
+  EXPECT_EQ(info.st_mtime, ProgramTime());
+  EXPECT_EQ(info.st_atime, ProgramTime());
+}
+
+// The new program runs exactly as the old one did, whatever its permission bits.
+TEST_F(GameUpdaterTest, TheNewProgramKeepsTheOldOnesPermissions) {
+  for (const unsigned permissions : {0755u, 0750u, 0700u}) {
+    halcyra::testing::TempFolder folder;
+    InstallGame(folder, "game", kOldProgram, permissions);
+    GameUpdater updater(files_, reporter_, program_, lockName_.c_str());
+    ASSERT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kUpdated);
+    EXPECT_EQ(StatOf(folder.File("game/halcyra")).st_mode & 07777, permissions);
+  }
+}
+
+TEST_F(GameUpdaterTest, ASecondUpdateKeepsTheProgramItReplacedAsTheBackup) {
+  InstallGame(folder_, "game", kOldProgram);
+  ASSERT_EQ(Update(Game()), UpdateOutcome::kUpdated);
+  const std::string first = kNewProgram;
+  program_ = Bytes("the second release");
+  ASSERT_EQ(Update(Game()), UpdateOutcome::kUpdated);
+  EXPECT_EQ(Read("halcyra"), "the second release");
+  EXPECT_EQ(Read("halcyra.old"), first);
+}
+
+TEST_F(GameUpdaterTest, AFolderWithoutTheTrailingSeparatorGetsOne) {
+  InstallGame(folder_, "game", kOldProgram);
+  EXPECT_EQ(Update(folder_.File("game")), UpdateOutcome::kUpdated);
+  EXPECT_EQ(Read("halcyra"), kNewProgram);
+  EXPECT_FALSE(folder_.Exists("gamehalcyra"));
+}
+
+// Any of the three files missing means the game is not installed there: nothing is touched.
+TEST_F(GameUpdaterTest, RefusesAFolderWithoutEveryFileOfAnInstalledGame) {
+  for (const char* missing : {"cg.dat", "scr.dat", "halcyra"}) {
+    halcyra::testing::TempFolder folder;
+    InstallGame(folder, "game", kOldProgram);
+    std::filesystem::remove(folder.Path() / "game" / missing);
+    RecordingReporter reporter;
+    GameUpdater updater(files_, reporter, program_, lockName_.c_str());
+    EXPECT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kFailed) << missing;
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{texts::kNotInstalled}) << missing;
+    EXPECT_FALSE(folder.Exists("game/halcyra.old")) << missing;
+    if (folder.Exists("game/halcyra")) {
+      EXPECT_EQ(folder.Read("game/halcyra"), kOldProgram) << missing;
+    }
+  }
+}
+
+TEST_F(GameUpdaterTest, RefusesToInstallAnEmptyProgram) {
+  InstallGame(folder_, "game", kOldProgram);
+  program_.clear();
+  EXPECT_EQ(Update(Game()), UpdateOutcome::kFailed);
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kEmptyProgram});
+  EXPECT_EQ(Read("halcyra"), kOldProgram);
+}
+
+// While another process holds the game's lock the update asks; cancel gives up with the
+// folder untouched.
+TEST_F(GameUpdaterTest, WhileTheGameRunsCancelGivesUpWithoutTouchingTheFolder) {
+  InstallGame(folder_, "game", kOldProgram);
+  testing::LockHolder game(lockName_);
+  ASSERT_TRUE(game.Holds());
+  EXPECT_EQ(Update(Game()), UpdateOutcome::kCancelled);
+  EXPECT_EQ(reporter_.questions, std::vector<std::string>{texts::kGameRunning});
+  EXPECT_EQ(Read("halcyra"), kOldProgram);
+  EXPECT_FALSE(Exists("halcyra.old"));
+}
+
+// Retry asks again while the game still runs, and goes on once it has ended.
+TEST_F(GameUpdaterTest, RetryGoesOnOnceTheGameHasEnded) {
+  InstallGame(folder_, "game", kOldProgram);
+  testing::LockHolder game(lockName_);
+  ASSERT_TRUE(game.Holds());
+  reporter_.retryAnswers = {true, true};
+  reporter_.onQuestion = [&] {
+    if (reporter_.questions.size() == 2) game.Release();
+  };
+  EXPECT_EQ(Update(Game()), UpdateOutcome::kUpdated);
+  EXPECT_EQ(reporter_.questions.size(), 2u);
+  EXPECT_EQ(Read("halcyra"), kNewProgram);
+}
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+  const char* message;
+  bool withPath;  // the program's path follows the message
+};
+
+const FaultCase kFaultCases[] = {
+    {"cannot create", Fault::kCannotCreate, texts::kCannotCreate, false},
+    {"short write", Fault::kShortWrite, texts::kShortWrite, false},
+    {"lost on close", Fault::kCloseFails, texts::kShortWrite, false},
+    {"cannot reopen", Fault::kCannotReopen, texts::kCannotReadBack, true},
+    {"wrong size", Fault::kWrongSize, texts::kSizeDiffers, true},
+    {"changed byte", Fault::kChangedByte, texts::kContentsDiffer, true},
+};
+
+// Each fault is reported once with its own message, and the installed program is put back so
+// that the game still starts.
+TEST_F(GameUpdaterTest, EachWriteOrReadBackFaultIsReportedAndTheOldProgramPutBack) {
+  for (const FaultCase& test : kFaultCases) {
+    halcyra::testing::TempFolder folder;
+    InstallGame(folder, "game", kOldProgram);
+    FaultyFiles files(test.fault);
+    RecordingReporter reporter;
+    GameUpdater updater(files, reporter, program_, lockName_.c_str());
+    EXPECT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kFailed) << test.name;
+    const std::string expected =
+        std::string(test.message) + (test.withPath ? Utf8ToShiftJis(folder.File("game/halcyra")) : "");
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{expected}) << test.name;
+    EXPECT_EQ(folder.Read("game/halcyra"), kOldProgram) << test.name;
+    EXPECT_EQ(StatOf(folder.File("game/halcyra")).st_mode & 07777, 0755u) << test.name;
+  }
+}
+
+// Without a backup, creating the new program would empty the only copy of the old one.
+TEST_F(GameUpdaterTest, WhenTheOldProgramCannotBeSetAsideNothingIsWritten) {
+  InstallGame(folder_, "game", kOldProgram);
+  FaultyFiles files(Fault::kCannotRename);
+  EXPECT_EQ(Update(files, Game()), UpdateOutcome::kFailed);
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kCannotCreate});
+  EXPECT_EQ(Read("halcyra"), kOldProgram);
+}
+
+// The file times are a nicety: failing to set them is reported and the update goes on.
+TEST_F(GameUpdaterTest, FailingToSetTheTimesIsReportedAndTheUpdateGoesOn) {
+  InstallGame(folder_, "game", kOldProgram);
+  FaultyFiles files(Fault::kCannotSetTimes);
+  EXPECT_EQ(Update(files, Game()), UpdateOutcome::kUpdated);
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kCannotSetTime});
+  EXPECT_EQ(Read("halcyra"), kNewProgram);
+}
+
+TEST(FolderWithSeparatorTest, AddsASeparatorOnlyWhereOneIsMissing) {
+  EXPECT_EQ(FolderWithSeparator("/games/md"), "/games/md/");
+  EXPECT_EQ(FolderWithSeparator("/games/md/"), "/games/md/");
+  EXPECT_EQ(FolderWithSeparator("/"), "/");
+  EXPECT_EQ(FolderWithSeparator(""), "");
+}
+
+}  // namespace
+}  // namespace halcyra::updater

@@ -1,0 +1,124 @@
+#include "tests/updater/UpdaterTestSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "resource/CMutex.h"
+
+namespace halcyra::updater::testing {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void InstallGame(const halcyra::testing::TempFolder& folder, const std::string& relative,
+                 const std::string& program, unsigned permissions) {
+  folder.Write(relative + "/halcyra", program);
+  folder.Write(relative + "/scr.dat", "scripts");
+  folder.Write(relative + "/cg.dat", "pictures");
+  std::filesystem::permissions(folder.Path() / relative / "halcyra",
+                               static_cast<std::filesystem::perms>(permissions));
+}
+
+bool RecordingReporter::AskRetry(std::string_view question) {
+  questions.emplace_back(question);
+  if (onQuestion) onQuestion();
+  if (retryAnswers.empty()) return false;
+  const bool retry = retryAnswers.front();
+  retryAnswers.pop_front();
+  return retry;
+}
+
+namespace {
+
+class FaultyWritableFile : public WritableFile {
+ public:
+  FaultyWritableFile(std::unique_ptr<WritableFile> file, Fault fault)
+      : file_(std::move(file)), fault_(fault) {}
+  std::size_t Write(const void* buffer, std::size_t count) override {
+    return file_->Write(buffer, fault_ == Fault::kShortWrite ? count - 1 : count);
+  }
+  bool SetTimes(const LocalTime& time) override {
+    return fault_ != Fault::kCannotSetTimes && file_->SetTimes(time);
+  }
+  bool SetPermissions(unsigned permissions) override { return file_->SetPermissions(permissions); }
+  bool Close() override { return file_->Close() && fault_ != Fault::kCloseFails; }
+
+ private:
+  std::unique_ptr<WritableFile> file_;
+  Fault fault_;
+};
+
+class FaultyReadableFile : public ReadableFile {
+ public:
+  FaultyReadableFile(std::unique_ptr<ReadableFile> file, Fault fault)
+      : file_(std::move(file)), fault_(fault) {}
+  bool Size(std::uint64_t& size) override {
+    if (!file_->Size(size)) return false;
+    if (fault_ == Fault::kWrongSize) ++size;
+    return true;
+  }
+  std::size_t Read(void* buffer, std::size_t count) override {
+    const std::size_t read = file_->Read(buffer, count);
+    if (fault_ == Fault::kChangedByte && read > 0) static_cast<std::uint8_t*>(buffer)[read - 1] ^= 0x01;
+    return read;
+  }
+
+ private:
+  std::unique_ptr<ReadableFile> file_;
+  Fault fault_;
+};
+
+}  // namespace
+
+bool FaultyFiles::Rename(const std::string& from, const std::string& to) {
+  return fault_ != Fault::kCannotRename && HostUpdateFiles::Rename(from, to);
+}
+
+std::unique_ptr<WritableFile> FaultyFiles::Create(const std::string& path) {
+  if (fault_ == Fault::kCannotCreate) return nullptr;
+  std::unique_ptr<WritableFile> file = HostUpdateFiles::Create(path);
+  if (file == nullptr) return nullptr;
+  return std::make_unique<FaultyWritableFile>(std::move(file), fault_);
+}
+
+std::unique_ptr<ReadableFile> FaultyFiles::OpenForReading(const std::string& path) {
+  if (fault_ == Fault::kCannotReopen) return nullptr;
+  std::unique_ptr<ReadableFile> file = HostUpdateFiles::OpenForReading(path);
+  if (file == nullptr) return nullptr;
+  return std::make_unique<FaultyReadableFile>(std::move(file), fault_);
+}
+
+// The child takes the lock, says so through a pipe and sleeps until it is ended; it leaves
+// with _exit, so nothing of the test runs twice.
+LockHolder::LockHolder(const std::string& name) {
+  int channel[2];
+  if (pipe(channel) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(channel[0]);
+    CMutex lock;
+    const char held = lock.Create(name) ? 1 : 0;
+    if (write(channel[1], &held, 1) != 1 || held == 0) _exit(1);
+    for (;;) pause();
+  }
+  close(channel[1]);
+  char held = 0;
+  holds_ = pid_ > 0 && read(channel[0], &held, 1) == 1 && held == 1;
+  close(channel[0]);
+}
+
+void LockHolder::Release() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  holds_ = false;
+}
+
+std::string TestLockName() { return "updater-test-" + std::to_string(getpid()); }
+
+}  // namespace halcyra::updater::testing

@@ -1,0 +1,46 @@
+// The file operations an update goes through, so that a test can put faults between the update
+// and the disk (a short write, a changed byte on the way back). Paths are host paths.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace halcyra::updater {
+
+// A file being written; see HostFile for the meaning of each operation.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
+  virtual bool SetTimes(const LocalTime& time) = 0;
+  virtual bool SetPermissions(unsigned permissions) = 0;
+  // False when what was written may not have reached the disk.
+  virtual bool Close() = 0;
+};
+
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  virtual bool Size(std::uint64_t& size) = 0;
+  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+};
+
+class UpdateFiles {
+ public:
+  virtual ~UpdateFiles() = default;
+  // True when the file exists and can be opened for reading.
+  virtual bool CanRead(const std::string& path) = 0;
+  virtual bool PermissionsOf(const std::string& path, unsigned& permissions) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  // Renames from to to, replacing a file called to.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Null when the file cannot be created (or emptied) for writing, or opened for reading.
+  virtual std::unique_ptr<WritableFile> Create(const std::string& path) = 0;
+  virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+};
+
+}  // namespace halcyra::updater

@@ -471,6 +471,11 @@ void StopFastForward(CScript& script) {
   ReapplyParticles(engine);
 }
 
+void StopFastForwardAtUnread(CScript& script) {
+  const Engine& engine = script.GetEngine();
+  if (engine.settings.skipSelect.unread && engine.jumpTargetLine == 0) StopFastForward(script);
+}
+
 void ReapplyParticles(Engine& engine) {
   if (engine.sprites == nullptr) return;
   for (const int flag : {GameState::kParticleFlagA, GameState::kParticleFlagB}) {

@@ -66,8 +66,7 @@ std::uint32_t MessageColour(CScript& script) {
   }
   if (settings.skip.unread) script.SetAutoMode(false);
   if (settings.skip2.unread) script.SetSkipMode(false);
-  // A debug skip to a line goes on through unread text: the writer named where it stops.
-  if (settings.skipSelect.unread && engine.jumpTargetLine == 0) StopFastForward(script);
+  StopFastForwardAtUnread(script);
   return kWhite;
 }
 

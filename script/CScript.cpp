@@ -27,6 +27,9 @@ using namespace script_texts;
 
 constexpr std::uint32_t kRateWindow = 1000;    // ms over which the frame rate is measured
 constexpr std::uint32_t kIdleSleep = 100;      // ms slept per pass while inactive or at the end
+// Fast-forward mode draws nothing itself; one frame after this many statements keeps the window
+// answering (and the frame clock of a headless run going) during a long skip.
+constexpr int kFastForwardStatementsPerFrame = 500;
 constexpr char kTitleScriptPath[] = "scr\\open.scr";
 constexpr std::uint32_t kFrameRateColour = 0xFFFFFF;  // white: drawn in the unread style
 constexpr int kFrameRateCharacterWidth = 24;
@@ -65,6 +68,14 @@ bool ContainsAssignment(const char* token) {
 }
 
 std::string_view WithoutFolder(std::string_view path) { return CArcFile::MemberName(path); }
+
+// A loose script as a writer finds it in the game folder: "scr/open.scr". Only the separator
+// before the file name is turned, so that a Shift-JIS second byte 0x5C stays as it is.
+std::string LooseFileLabel(std::string_view path) {
+  const std::string_view file = WithoutFolder(path);
+  if (file.size() == path.size()) return std::string(file);
+  return std::string(path.substr(0, path.size() - file.size() - 1)) + "/" + std::string(file);
+}
 
 bool Compare(std::int32_t left, char comparison, std::int32_t right) {
   switch (comparison) {
@@ -194,6 +205,8 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   if (engine_.jumpTargetLine != 0) engine_.jumpTargetLine = 1;
   reader_.Clear();
   scriptPath_.clear();
+  sourceFile_.clear();
+  std::string sourceFile;
   ForgetScriptState(engine_);
   scenarioMode_ = scenarioMode;
   const std::string pathText(path);
@@ -203,10 +216,12 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   CFile file;
   try {
     if (file.Open(path, FileAccess::kRead)) {
+      sourceFile = LooseFileLabel(path);
       size = file.GetSize();
       text.resize(size);
       read = file.Read(text.data(), text.size());
     } else if (engine_.scripts.Find(path)) {
+      sourceFile = WithoutFolder(path);
       size = engine_.scripts.GetSize();
       text.resize(size);
       read = engine_.scripts.Read(text.data(), text.size());
@@ -228,6 +243,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   }
   reader_.SetText(std::move(text));
   scriptPath_ = pathText;
+  sourceFile_ = std::move(sourceFile);
   ForgetScriptState(engine_);
   if (State().flags[GameState::kNoSaveFlag] == 0) RegisterVoiceStatements();
   return true;
@@ -235,6 +251,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
 
 bool CScript::ReloadScript() {
   const std::string path = scriptPath_;
+  const std::string source = sourceFile_;
   const std::string_view oldText = reader_.Text();
   std::vector<char> kept(oldText.begin(), oldText.end());
   const int position = reader_.Position();
@@ -245,6 +262,7 @@ bool CScript::ReloadScript() {
   if (!loaded) {
     reader_.SetText(std::move(kept));
     scriptPath_ = path;
+    sourceFile_ = source;
     SetReadPosition(position);
     return false;
   }
@@ -341,8 +359,10 @@ void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
   platform_.ShowMessageBox(box);
 }
 
+// The caption names the file the statement came from, so that a writer finds the line.
 void CScript::ScriptError(std::string_view message, std::string_view detail) {
-  ScriptErrorAt(message, detail, State().ScriptName(), reader_.LineNumber(), reader_.LineText());
+  const std::string_view name = sourceFile_.empty() ? State().ScriptName() : sourceFile_;
+  ScriptErrorAt(message, detail, name, reader_.LineNumber(), reader_.LineText());
 }
 
 bool CScript::ParamError(std::string_view detail) {
@@ -376,6 +396,7 @@ std::int32_t CScript::EvaluateParameter() {
 }
 
 bool CScript::Tick() {
+  if (ShowFastForwardFrame()) return true;
   reader_.ReadToken(token_, kTokenCapacity);
   reader_.ReadLineText();
   if (engine_.debugMode) {
@@ -384,6 +405,20 @@ bool CScript::Tick() {
   }
   if (token_[0] == '\0') return EndOfText();
   return Dispatch();
+}
+
+// A skip that runs through many statements (a jump to a far line, choices picked automatically
+// in a looping scenario) presents a frame now and then as the waits do; true when that frame's
+// wait step returned to the title or the window is closing, so the statement waits for the
+// next tick.
+bool CScript::ShowFastForwardFrame() {
+  if (!fastForward_) {
+    statementsSinceFrame_ = 0;
+    return false;
+  }
+  if (++statementsSinceFrame_ < kFastForwardStatementsPerFrame) return false;
+  statementsSinceFrame_ = 0;
+  return WaitStep(true, true);
 }
 
 bool CScript::Dispatch() {
@@ -453,10 +488,11 @@ bool CScript::Undefined() {
   return true;
 }
 
+// A walk through every script that finds no script after the current one has ended as a
+// script without a walk ends: reported once, then idling, so that the end is never a busy loop.
 bool CScript::EndOfText() {
-  if (endReportOn_ && engine_.ignoreBranches) {
-    if (WalkToNextScript()) return true;
-  } else if (endReportOn_) {
+  if (endReportOn_ && engine_.ignoreBranches && WalkToNextScript()) return true;
+  if (endReportOn_) {
     ScriptError(kRanToTheEnd, "");
     endReportOn_ = false;
   } else {

@@ -186,6 +186,7 @@ class CScript : public ScriptErrorSink {
   bool AssignVariable(std::string_view left, std::string_view op, std::int32_t value);
   std::string ExpandAssignmentNames(std::string_view token) const;
   std::uint32_t WaitMilliseconds(const char* parameter);
+  bool ShowFastForwardFrame();
 
   Platform& platform_;
   ScriptHost& host_;
@@ -198,10 +199,13 @@ class CScript : public ScriptErrorSink {
   void (*fastForwardStop_)(CScript& script) = nullptr;
   GameSystem* gameSystem_;
   std::string scriptPath_;
+  // The file the script was read from: the loose file's game path or the archive member's name.
+  std::string sourceFile_;
   bool scenarioMode_ = true;
   bool redrawRequest_ = false;
   bool fastForward_ = false;
   bool endReportOn_ = true;
+  int statementsSinceFrame_ = 0;  // statements fast-forward mode ran since its last frame
   int mouseX_ = -1;
   int mouseY_ = -1;
   std::uint32_t frameCounter_ = 0;

@@ -87,6 +87,35 @@ TEST_F(DebugJumpTest, LoadingAScriptTurnsOnlyAPendingTargetIntoItsFirstLine) {
   EXPECT_EQ(engine_.jumpTargetLine, 1);
 }
 
+struct LongSkipCase {
+  int assignments;  // statements between the first message and the target's
+  int frames;       // frames the skip presents on its way
+};
+
+class LongSkipTest : public DebugJumpTest, public ::testing::WithParamInterface<LongSkipCase> {};
+
+// A skip draws nothing itself but shows a frame every 500 statements, so that the window keeps
+// answering and a headless run's frame clock goes on; each frame polls the window once.
+TEST_P(LongSkipTest, FastForwardShowsAFrameEveryFiveHundredStatements) {
+  std::string body = kWindow0 + kA + " \r\n";
+  for (int i = 0; i < GetParam().assignments; ++i) body += "A=1\r\n";
+  ASSERT_TRUE(Load(body + kI + " \r\n"));
+  ASSERT_TRUE(script_.Tick());
+  engine_.jumpTargetLine = GetParam().assignments + 3;
+  NextChoice(script_);
+  int polls = 0;
+  host_.onPoll = [&polls] { ++polls; };
+  int ticks = 0;
+  while (script_.IsFastForward() && ticks < 5000 && script_.Tick()) ++ticks;
+  EXPECT_FALSE(script_.IsFastForward());
+  EXPECT_EQ(ticks, GetParam().assignments + 2);  // the first message, the assignments, the target
+  EXPECT_EQ(polls, GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongSkipTest,
+                         ::testing::Values(LongSkipCase{10, 0}, LongSkipCase{497, 0},
+                                           LongSkipCase{498, 1}, LongSkipCase{1200, 2}));
+
 // A wait that cannot be skipped ends fast-forward mode and gives up the target with it.
 TEST_F(DebugJumpTest, AnUnskippableWaitClearsTheTarget) {
   ASSERT_TRUE(Load(kWindow0 + "auto_ret_off\r\n" + kA + " \r\nret_noskip\r\n" + kI + " \r\n"));

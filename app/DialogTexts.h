@@ -13,6 +13,8 @@ inline constexpr char kClose[] = "\x95\xc2\x82\xb6\x82\xe9";  // 閉じる
 inline constexpr char kFlagCaption[] = "\x83\x74\x83\x89\x83\x4f";  // フラグ
 inline constexpr char kJumpCaption[] = "\x83\x58\x83\x4c\x83\x62\x83\x76\x90\xe6";  // スキップ先
 
+inline constexpr char kUnreadSearch[] =
+    "\x96\xa2\x93\xc7\x88\xca\x92\x75\x8a\x6d\x94\x46";  // 未読位置確認
 inline constexpr char kDebugCaption[] = "\x83\x66\x83\x6f\x83\x62\x83\x4f";  // デバッグ
 
 // The hero-name dialog.

@@ -7,6 +7,7 @@
 #include "app/TDebugForm.h"
 #include "app/TFlagForm.h"
 #include "app/TJumpForm.h"
+#include "app/UnreadSearch.h"
 #include "app/THelpForm.h"
 #include "app/TMainForm.h"
 #include "platform/DesktopOpen.h"
@@ -73,7 +74,7 @@ void GameMenuOperations::ApplyCursor() {
 void GameMenuOperations::RunDebugCommand(MenuCommand command) {
   switch (command) {
     case MenuCommand::kNowLine:
-      return TDebugForm::Run(platform_, form_, CurrentPosition(), *engine_.state);
+      return ShowCurrentLine();
     case MenuCommand::kDebugCopy:
       if (engine_.debugMode) CopyLine();
       return;
@@ -109,6 +110,17 @@ ScriptPosition GameMenuOperations::CurrentPosition() const {
     position.statement = script->Reader().LineText();
   }
   return position;
+}
+
+// The unread search is a debug tool: outside debug mode the form shows no button for it.
+void GameMenuOperations::ShowCurrentLine() {
+  TDebugForm::UnreadSearchRun search;
+  if (engine_.debugMode) {
+    search = [this] {
+      return UnreadSearch::Report(UnreadSearch::GameScripts(engine_.scripts), engine_.readList);
+    };
+  }
+  TDebugForm::Run(platform_, form_, CurrentPosition(), *engine_.state, search);
 }
 
 void GameMenuOperations::CopyLine() {

@@ -45,6 +45,7 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   void SkipTo(int line);
   void ToggleInDebugMode(bool& debugSwitch);
   ScriptPosition CurrentPosition() const;
+  void ShowCurrentLine();
   void CopyLine();
   void OpenInEditor();
 

@@ -16,6 +16,26 @@ DialogControl NameField(std::string_view name, std::string_view caption, std::st
   return field;
 }
 
+// BtUnread runs the search and keeps the form open.
+class UnreadButton : public DialogHandler {
+ public:
+  explicit UnreadButton(const TDebugForm::UnreadSearchRun& search) : search_(search) {}
+  bool OnButton(Dialog& dialog, const std::string& button) override {
+    if (button != TDebugForm::kUnread) return true;
+    TDebugForm::ShowUnread(dialog, search_());
+    return false;
+  }
+
+ private:
+  const TDebugForm::UnreadSearchRun& search_;
+};
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += text.empty() ? line : "\n" + line;
+  return text;
+}
+
 }  // namespace
 
 std::string TDebugForm::LineCaption(const ScriptPosition& position) {
@@ -56,15 +76,12 @@ std::string TDebugForm::EditorParameters(std::string_view jumpOption, std::strin
   return parameters;
 }
 
-void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const GameState& state) {
+void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const GameState& state,
+                       bool withUnreadSearch) {
   dialog.caption = dialog_texts::kDebugCaption;
-  DialogControl memo = NameField(kMemo, "", "");
-  for (const std::string& line : StatementLines(position.statement)) {
-    memo.text += memo.text.empty() ? line : "\n" + line;
-  }
-  memo.maxBytes = static_cast<int>(memo.text.size()) + 1;
+  DialogControl memo = NameField(kMemo, "", JoinedLines(StatementLines(position.statement)));
   memo.multiLine = true;
-  memo.rows = 4;
+  memo.rows = 5;  // the unread search's report
   memo.width = 560.0f;
   DialogPage page;
   page.name = "TsDebug";
@@ -80,14 +97,27 @@ void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const Gam
   page.controls.push_back(NameField("EdVo", "VO", FieldText(state.pendingVoice)));
   dialog.pages = {page};
   dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, dialog_texts::kClose)};
+  if (withUnreadSearch) {
+    dialog.buttons.insert(dialog.buttons.begin(),
+                          MakeControl(DialogControlKind::kButton, kUnread, dialog_texts::kUnreadSearch));
+  }
   dialog.defaultButton = kClose;
   dialog.cancelButton = kClose;
 }
 
+void TDebugForm::ShowUnread(Dialog& dialog, const std::vector<std::string>& lines) {
+  DialogControl& memo = *dialog.Find(kMemo);
+  memo.text = JoinedLines(lines);
+  memo.maxBytes = static_cast<int>(memo.text.size()) + 1;
+  memo.caret = 0;
+}
+
 void TDebugForm::Run(Platform& platform, PlatformEvents& sink, const ScriptPosition& position,
-                     const GameState& state) {
+                     const GameState& state, const UnreadSearchRun& searchUnread) {
   Dialog dialog;
-  Build(dialog, position, state);
+  Build(dialog, position, state, static_cast<bool>(searchUnread));
+  UnreadButton handler(searchUnread);
+  dialog.SetHandler(&handler);
   platform.RunDialog(dialog, sink);
 }
 

@@ -1,11 +1,13 @@
 // The debug current-line viewer "デバッグ": the running script and line (EdLine), the statement
 // being run (Memo, one line of the script a row), and the names the scenario shows and plays now:
 // the background (EdBg), the four standing sprites (EdSp0..EdSp3), the music (EdBgm), the first
-// effect sound (EdSe) and the voice about to play (EdVo). Every field is read-only.
+// effect sound (EdSe) and the voice about to play (EdVo). Every field is read-only. In debug mode
+// BtUnread fills the memo with the first unread position of the scenario.
 //
 // The same caption and statement text are what line copy puts on the clipboard.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +31,17 @@ class TDebugForm {
   static constexpr char kMemo[] = "Memo";
   static constexpr char kClose[] = "BtClose";
 
-  static void Build(Dialog& dialog, const ScriptPosition& position, const GameState& state);
+  static constexpr char kUnread[] = "BtUnread";
+
+  // The memo's lines after BtUnread; an empty search leaves the button out (outside debug mode).
+  using UnreadSearchRun = std::function<std::vector<std::string>()>;
+
+  static void Build(Dialog& dialog, const ScriptPosition& position, const GameState& state,
+                    bool withUnreadSearch);
   static void Run(Platform& platform, PlatformEvents& sink, const ScriptPosition& position,
-                  const GameState& state);
+                  const GameState& state, const UnreadSearchRun& searchUnread);
+  // Shows the search's lines in the memo.
+  static void ShowUnread(Dialog& dialog, const std::vector<std::string>& lines);
 
   // "name (line)".
   static std::string LineCaption(const ScriptPosition& position);

@@ -19,6 +19,7 @@
 #include "script/GameSystem.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTexts.h"
+#include "script/VoiceNumbers.h"
 
 namespace halcyra {
 namespace {
@@ -33,7 +34,6 @@ constexpr int kFastForwardStatementsPerFrame = 500;
 constexpr char kTitleScriptPath[] = "scr\\open.scr";
 constexpr std::uint32_t kFrameRateColour = 0xFFFFFF;  // white: drawn in the unread style
 constexpr int kFrameRateCharacterWidth = 24;
-constexpr int kMaxMessageNumbers = 4096;
 
 // Fixed numbers the loader's reports carry, so that a report names its cause.
 constexpr int kCannotOpenNumber = 489;
@@ -291,42 +291,10 @@ int CScript::StartOfLine(int line) const {
 bool CScript::RegisterVoiceStatements() {
   CReadList& readList = engine_.readList;
   readList.ResetScript(scriptPath_);
-  const std::string_view text = reader_.Text();
-  const std::size_t size = text.size();
-  // Byte 0 is the marker, not text: the first line starts right after it.
-  auto blankBefore = [&](std::size_t p) {
-    if (p == 1) return true;
-    const char before = text[p - 1];
-    return before == ' ' || before == '\t' || before == '\r' || before == '\n';
-  };
-  auto startsWith = [&](std::size_t p, std::string_view word) {
-    return text.compare(p, word.size(), word) == 0;
-  };
-  int number = 0;
-  std::size_t p = 1;
-  while (p < size) {
-    const char c = text[p];
-    if (IsLead(c)) {
-      p += 2;
-    } else if (c == ';') {
-      while (p < size && text[p] != '\n') ++p;
-    } else if (startsWith(p, "vo_sel ")) {
-      readList.Register(scriptPath_, number++, static_cast<int>(p));
-      p += 7;
-      const std::int32_t choices = LeadingNumber(text.substr(p));
-      for (std::int32_t k = 0; k < choices && number < kMaxMessageNumbers; ++k) {
-        readList.Register(scriptPath_, number++, static_cast<int>(p));
-      }
-      p += 1;
-    } else if ((startsWith(p, "vo ") || startsWith(p, "vo\t") || startsWith(p, "vox ") ||
-                startsWith(p, "vox\t")) &&
-               blankBefore(p)) {
-      readList.Register(scriptPath_, number++, static_cast<int>(p));
-      p += 3;
-    } else {
-      p += 1;
-    }
-  }
+  ForEachVoiceNumber(reader_.Text(), [&](int number, int position) {
+    readList.Register(scriptPath_, number, position);
+    return true;
+  });
   return true;
 }
 

@@ -192,7 +192,7 @@ TEST(DebugFormTest, TheFieldsShowTheLineTheStatementAndTheSceneNames) {
   GameState::CopyName(state.effectSound[0].name, "wave");
   GameState::CopyName(state.pendingVoice, "mir0001");
   Dialog dialog;
-  TDebugForm::Build(dialog, {"layers", 7, "msg2 A\r\nB"}, state);
+  TDebugForm::Build(dialog, {"layers", 7, "msg2 A\r\nB"}, state, false);
   struct Field {
     const char* name;
     const char* text;

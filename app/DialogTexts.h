@@ -9,6 +9,14 @@ inline constexpr char kOk[] = "OK";  // OK
 inline constexpr char kCancel[] = "\x83L\x83\x83\x83\x93\x83Z\x83\x8b";  // キャンセル
 inline constexpr char kClose[] = "\x95\xc2\x82\xb6\x82\xe9";  // 閉じる
 
+// The debug forms.
+inline constexpr char kFlagCaption[] = "\x83\x74\x83\x89\x83\x4f";  // フラグ
+inline constexpr char kJumpCaption[] = "\x83\x58\x83\x4c\x83\x62\x83\x76\x90\xe6";  // スキップ先
+
+inline constexpr char kUnreadSearch[] =
+    "\x96\xa2\x93\xc7\x88\xca\x92\x75\x8a\x6d\x94\x46";  // 未読位置確認
+inline constexpr char kDebugCaption[] = "\x83\x66\x83\x6f\x83\x62\x83\x4f";  // デバッグ
+
 // The hero-name dialog.
 inline constexpr char kNameCaption[] = "\x96\xbc\x91O\x82\xcc\x95\xcf\x8dX";  // 名前の変更
 inline constexpr char kNameDefault[] = "\x83""f\x83t\x83H\x83\x8b\x83g";  // デフォルト

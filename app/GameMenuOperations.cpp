@@ -4,10 +4,16 @@
 #include "app/FontChooserForm.h"
 #include "app/MenuTexts.h"
 #include "app/StartUpTexts.h"
+#include "app/TDebugForm.h"
+#include "app/TFlagForm.h"
+#include "app/TJumpForm.h"
+#include "app/UnreadSearch.h"
 #include "app/THelpForm.h"
 #include "app/TMainForm.h"
 #include "platform/DesktopOpen.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramLaunch.h"
+#include "script/CScript.h"
 
 namespace halcyra {
 namespace {
@@ -67,6 +73,85 @@ void GameMenuOperations::ApplyCursor() {
   box.text = std::string(dialog_texts::kCursorUnreadable) + "\n" + mouse.name + "\n" + error;
   box.icon = MessageBoxIcon::kWarning;
   platform_.ShowMessageBox(box);
+}
+
+void GameMenuOperations::RunDebugCommand(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::kNowLine:
+      return ShowCurrentLine();
+    case MenuCommand::kDebugCopy:
+      if (engine_.debugMode) CopyLine();
+      return;
+    case MenuCommand::kEditor:
+      if (engine_.debugMode) OpenInEditor();
+      return;
+    case MenuCommand::kFlag:
+      return TFlagForm::Run(platform_, form_, *engine_.state, engine_.defines);
+    case MenuCommand::kJump:
+      if (engine_.debugMode) SkipTo(TJumpForm::Run(platform_, form_));
+      return;
+    case MenuCommand::kNextScript:
+      if (engine_.debugMode) SkipTo(Engine::kJumpToNextScript);
+      return;
+    case MenuCommand::kOmake: return ToggleInDebugMode(engine_.allExtras);
+    case MenuCommand::kMakeCg: return ToggleInDebugMode(engine_.makePlaceholders);
+    case MenuCommand::kDebugRoot: return ToggleInDebugMode(engine_.ignoreBranches);
+    case MenuCommand::kDebugSelect: return ToggleInDebugMode(engine_.chooseAutomatically);
+    default: return;
+  }
+}
+
+// The switches' items are hidden outside debug mode; a click that still arrives changes nothing.
+void GameMenuOperations::ToggleInDebugMode(bool& debugSwitch) {
+  if (engine_.debugMode) debugSwitch = !debugSwitch;
+}
+
+ScriptPosition GameMenuOperations::CurrentPosition() const {
+  ScriptPosition position;
+  position.scriptName = engine_.state->ScriptName();
+  if (const CScript* script = form_.Script(); script != nullptr) {
+    position.line = script->Reader().LineNumber();
+    position.statement = script->Reader().LineText();
+  }
+  return position;
+}
+
+// The unread search is a debug tool: outside debug mode the form shows no button for it.
+void GameMenuOperations::ShowCurrentLine() {
+  TDebugForm::UnreadSearchRun search;
+  if (engine_.debugMode) {
+    search = [this] {
+      return UnreadSearch::Report(UnreadSearch::GameScripts(engine_.scripts), engine_.readList);
+    };
+  }
+  TDebugForm::Run(platform_, form_, CurrentPosition(), *engine_.state, search);
+}
+
+void GameMenuOperations::CopyLine() {
+  platform_.SetClipboardText(TDebugForm::ClipboardText(CurrentPosition()));
+}
+
+// The editor is started directly with the script source's path and the line in the parameters
+// its jump option asks for.
+void GameMenuOperations::OpenInEditor() {
+  const Settings::Editor& editor = engine_.settings.editor;
+  const ScriptPosition position = CurrentPosition();
+  const std::string file = editor.scrPath + position.scriptName + ".scr";
+  const std::string parameters =
+      TDebugForm::EditorParameters(editor.jumpOption, file, position.line);
+  if (StartProgram(editor.path, parameters)) return;
+  MessageBoxRequest box;
+  box.caption = dialog_texts::kVersionCaption;
+  box.text = menu_texts::kLaunchError;
+  box.icon = MessageBoxIcon::kError;
+  platform_.ShowMessageBox(box);
+}
+
+// A line of 0 (a cancelled or empty jump) changes nothing.
+void GameMenuOperations::SkipTo(int line) {
+  if (line <= 0) return;
+  engine_.jumpTargetLine = line;
+  NextChoice();
 }
 
 bool GameMenuOperations::IsWindowMode() const {

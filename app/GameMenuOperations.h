@@ -1,13 +1,15 @@
 // The menu operations of the running game: the scenario's own (ScenarioMenuOperations) and the
 // dialogs drawn in the game window: the settings (TOptionForm), the keyboard help (THelpForm),
 // the font chooser (FontChooserForm),
-// the about box, and the manual and the maker's home page opened in the desktop's browser.
+// the debug forms (TDebugForm, TFlagForm, TJumpForm), the about box, and the manual and the
+// maker's home page opened in the desktop's browser.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
 #include "app/ScenarioMenuOperations.h"
+#include "app/TDebugForm.h"
 #include "app/TOptionForm.h"
 #include "platform/Platform.h"
 
@@ -27,6 +29,9 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   bool OpenHomePage(std::string_view address) override;
   void ShowAbout() override;
   void OpenManual() override;
+  // The current-line viewer and the flag viewer; in debug mode also line copy, the editor, the
+  // jump to a line, the skip to the next script and the debug switches.
+  void RunDebugCommand(MenuCommand command) override;
 
   // OptionFormHost
   bool IsWindowMode() const override;
@@ -36,6 +41,15 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   void ApplyScreenScaling() override;
 
  private:
+  // Fast-forward until the first message at or after line (Engine::kJumpToNextScript: the first
+  // of the next script).
+  void SkipTo(int line);
+  void ToggleInDebugMode(bool& debugSwitch);
+  ScriptPosition CurrentPosition() const;
+  void ShowCurrentLine();
+  void CopyLine();
+  void OpenInEditor();
+
   Platform& platform_;
   TMainForm& form_;
   Engine& engine_;

@@ -131,6 +131,18 @@ void MainMenu::FollowPlayModes(bool autoMode, bool skipMode) {
   Item(Id::kMnSkip2).caption = skipMode ? menu_texts::kSkipModeOn : menu_texts::kSkipMode;
 }
 
+void MainMenu::FollowDebugSwitches(const DebugSwitches& switches) {
+  for (MenuItem& item : items_) {
+    switch (item.command) {
+      case Command::kOmake: item.checked = switches.allExtras; break;
+      case Command::kMakeCg: item.checked = switches.makePlaceholders; break;
+      case Command::kDebugRoot: item.checked = switches.ignoreBranches; break;
+      case Command::kDebugSelect: item.checked = switches.chooseAutomatically; break;
+      default: break;
+    }
+  }
+}
+
 void MainMenu::FollowSaveMenu(const SaveMenuItems& saveMenu) {
   const struct {
     Id id;

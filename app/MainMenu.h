@@ -63,6 +63,14 @@ struct MenuItem {
   std::optional<MenuItemId> parent;  // the submenu that holds it
 };
 
+// The debug switches the debug items tick.
+struct DebugSwitches {
+  bool allExtras = false;
+  bool makePlaceholders = false;
+  bool ignoreBranches = false;
+  bool chooseAutomatically = false;
+};
+
 // What the context menu is prepared from when it opens.
 struct PopupMenuState {
   bool debugMode = false;
@@ -90,6 +98,8 @@ class MainMenu {
   void FollowPlayModes(bool autoMode, bool skipMode);
   // The save items of both menus take the enabled flags and dated captions the save code keeps.
   void FollowSaveMenu(const SaveMenuItems& saveMenu);
+  // Every item of a debug switch (in both menus) is ticked while its switch is on.
+  void FollowDebugSwitches(const DebugSwitches& switches);
   // Ticks the window item in window mode and the full-screen item in full screen.
   void CheckDisplayMode(bool windowed);
   // `PopupMenu1Popup`: shows the debug items only in debug mode and the items that fit the

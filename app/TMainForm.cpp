@@ -348,6 +348,7 @@ void TMainForm::ReturnToTitle() {
   script_->SetAutoMode(false);
   script_->SetSkipMode(false);
   script_->SetFastForward(false);
+  engine_.chooseAutomatically = false;
   std::fill(std::begin(state.flags), std::end(state.flags), std::uint8_t{0});
   for (char* name : state.layerPicture) name[0] = '\0';
   script_->LoadScript(kTitleScript, true);
@@ -491,13 +492,18 @@ void TMainForm::LatchKey(int key, bool shift) {
 }
 
 // Debug mode's letter keys stand in for the detached debug menu: the debug tools' commands, and
-// T for the title question. True when the key was one of them.
-bool TMainForm::RunDebugKey(int key) {
+// T for the title question; Shift+R asks the running wait to read the script again. True when
+// the key was one of them.
+bool TMainForm::RunDebugKey(int key, bool shift) {
   static constexpr std::pair<char, MenuCommand> kLetters[] = {
       {'C', MenuCommand::kDebugCopy}, {'D', MenuCommand::kNowLine}, {'E', MenuCommand::kEditor},
       {'F', MenuCommand::kFlag},      {'J', MenuCommand::kJump},    {'N', MenuCommand::kNextScript}};
   if (key == kKeyA + ('T' - 'A')) {
     MnTitleClick();
+    return true;
+  }
+  if (shift && key == kKeyA + ('R' - 'A')) {
+    engine_.requests.reloadScript = true;
     return true;
   }
   for (const auto& [letter, command] : kLetters) {
@@ -534,7 +540,7 @@ void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
   if (!down) return engine_.input.ClearInput(HeldBitOfKey(key), false);
   if (alt && key == kKeyEnter) return ToggleDisplayMode();
   if (key == kKeyF12) return TakeScreenshot();
-  if (engine_.debugMode && RunDebugKey(key)) return;
+  if (engine_.debugMode && RunDebugKey(key, shift)) return;
   LatchKey(key, shift);
 }
 
@@ -548,6 +554,7 @@ bool TMainForm::ContextMenuMayOpen() const {
 
 void TMainForm::FormContextPopup(int x, int y) {
   menu_.FollowSaveMenu(engine_.saveMenu);
+  FollowDebugSwitches();
   menu_.PopupMenu1Popup({engine_.debugMode, operations_->BacklogOpen(),
                          operations_->SaveLoadOpen(), operations_->MessageWindowShown(),
                          engine_.settings.window.drag});
@@ -594,7 +601,13 @@ const MainMenu& TMainForm::Menu() {
   menu_.FollowPlayModes(engine_.autoMode, engine_.skipMode);
   menu_.FollowSaveMenu(engine_.saveMenu);
   menu_.Item(MenuItemId::kMnTitle).enabled = !engine_.titleMenuActive;
+  FollowDebugSwitches();
   return menu_;
+}
+
+void TMainForm::FollowDebugSwitches() {
+  menu_.FollowDebugSwitches({engine_.allExtras, engine_.makePlaceholders, engine_.ignoreBranches,
+                             engine_.chooseAutomatically});
 }
 
 void TMainForm::SetMenuOperations(MenuOperations* operations) {

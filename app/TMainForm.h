@@ -141,12 +141,13 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void TakeScreenshot();
   void ApplyScreenSettings();
   void LatchKey(int key, bool shift);
-  bool RunDebugKey(int key);
+  bool RunDebugKey(int key, bool shift);
   static std::uint32_t HeldBitOfKey(int key);
   // A Yes/No question captioned "確認" with No as the default; true for Yes.
   bool AskYesNo(const char* text);
   bool ContextMenuMayOpen() const;
   void FormContextPopup(int x, int y);
+  void FollowDebugSwitches();
   int TextSize() const;
   void ApplyGameFont(const std::string& name, int style);
 

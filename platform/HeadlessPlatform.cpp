@@ -428,6 +428,11 @@ std::string HeadlessPlatform::RunDialog(Dialog& dialog, PlatformEvents&) {
   return *dialog.Answer();
 }
 
+bool HeadlessPlatform::SetClipboardText(std::string_view shiftJisText) {
+  clipboard_ = shiftJisText;
+  return true;
+}
+
 bool HeadlessPlatform::SetCursorFile(const std::string& hostPath, std::string& error) {
   customCursor_ = false;
   if (hostPath.empty()) return true;

@@ -165,6 +165,9 @@ class HeadlessPlatform : public Platform {
   // The cursor made from a file, or null while the standard cursor shows.
   const CursorImage* Cursor() const { return customCursor_ ? &cursor_ : nullptr; }
   void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) override;
+  // There is no desktop: the text is kept for tests (ClipboardText).
+  bool SetClipboardText(std::string_view shiftJisText) override;
+  const std::string& ClipboardText() const { return clipboard_; }
   // With HeadlessOptions::accelerated, once the window is open: the off-screen renderer (made on
   // the first call, kept for the platform's life); otherwise null.
   AcceleratedRenderer* Accelerated() override;
@@ -235,6 +238,7 @@ class HeadlessPlatform : public Platform {
   bool boxShown_ = false;  // the last frame holds a box drawn over frameUnderBox_
   std::vector<PopupMenuRecord> popupMenus_;
   std::vector<DialogRecord> dialogs_;
+  std::string clipboard_;
   Dialog* openDialog_ = nullptr;  // the dialog scripted events work, while one runs
   std::unique_ptr<SoftwareImGuiCanvas> dialogCanvas_;  // made for the first dialog
   CursorImage cursor_;

@@ -168,6 +168,9 @@ class Platform {
   // cannot be read leaves the standard cursor and returns false with the reason in error.
   virtual bool SetCursorFile(const std::string& hostPath, std::string& error) = 0;
 
+  // Puts text (Shift-JIS) on the desktop's clipboard as plain text; false when it could not.
+  virtual bool SetClipboardText(std::string_view shiftJisText) = 0;
+
   // Shows one finished 32-bit frame (0xAARRGGBB, rows top to bottom) in the window's client area.
   // pitch is in pixels. The pixels are copied before the call returns.
   virtual void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) = 0;

@@ -471,6 +471,11 @@ bool SdlPlatform::RunBoxInWindow(MessageBoxDialog& dialog, SDL_Window* window,
   }
 }
 
+bool SdlPlatform::SetClipboardText(std::string_view shiftJisText) {
+  if (!videoReady_) return false;
+  return SDL_SetClipboardText(ShiftJisToUtf8(shiftJisText).c_str()) == 0;
+}
+
 bool SdlPlatform::SetCursorFile(const std::string& hostPath, std::string& error) {
   if (!videoReady_) return hostPath.empty();
   SDL_Cursor* made = nullptr;

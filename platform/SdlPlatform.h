@@ -69,6 +69,7 @@ class SdlPlatform : public Platform {
   // a quit request or the window's close button cancels it (the quit request is kept).
   std::string RunDialog(Dialog& dialog, PlatformEvents& sink) override;
   bool SetCursorFile(const std::string& hostPath, std::string& error) override;
+  bool SetClipboardText(std::string_view shiftJisText) override;
   void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) override;
   // Uploads only the changed rectangles; with none the window is left as it is.
   void PresentFrameArea(const std::uint32_t* pixels, int width, int height, int pitch,

@@ -252,6 +252,10 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
       engine.requests.leaveReplay = false;
       return ChoiceEnd::kLeave;
     }
+    if (engine.chooseAutomatically) {
+      hovered = 0;
+      return ChoiceEnd::kChosen;
+    }
     if (!pointerAsked || script.MouseX() != lastX || script.MouseY() != lastY) {
       pointerAsked = true;
       lastX = script.MouseX();
@@ -309,7 +313,7 @@ bool Select(CScript& script, bool swap) {
   char number[CScript::kParameterCapacity];
   script.ReadParameter(number);
   Engine& engine = script.GetEngine();
-  StopFastForward(script);
+  if (!engine.chooseAutomatically) StopFastForward(script);
   engine.sprites->At(kIndicatorSlot).Release();
   CheckChoiceWindow(script, number);
   if (swap && !engine.debugMode && engine.choices.registered > 1) SwapRandomPair(engine);

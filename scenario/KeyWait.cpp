@@ -347,6 +347,7 @@ bool WaitForKey(CScript& script, bool skippable, bool page) {
   if (state.flags[GameState::kRetWaitsOffFlag] == 0) return true;
   engine.readList.IsRead(script.ScriptPath(), state.messageNumber, true);
   if (!skippable) {
+    engine.jumpTargetLine = 0;
     StopFastForward(script);
     script.SetAutoMode(false);
     script.SetSkipMode(false);
@@ -469,6 +470,11 @@ void StopFastForward(CScript& script) {
   FadePageDim(script, false);
   if (engine.message.hasPageBuffer) RedrawPage(script);
   ReapplyParticles(engine);
+}
+
+void StopFastForwardAtUnread(CScript& script) {
+  const Engine& engine = script.GetEngine();
+  if (engine.settings.skipSelect.unread && engine.jumpTargetLine == 0) StopFastForward(script);
 }
 
 void ReapplyParticles(Engine& engine) {

@@ -37,6 +37,9 @@ void ShowKeyWaitIcon(CScript& script, bool page);
 void PlaceKeyWaitIcon(Engine& engine);
 // Ends fast-forward mode and brings back what it did not draw; nothing outside it.
 void StopFastForward(CScript& script);
+// Unread text ends fast-forward mode when SkipSelect/Unread says so, except a debug skip to a
+// line or to the next script, whose stop the writer named.
+void StopFastForwardAtUnread(CScript& script);
 // Puts the two particle settings of `set_effect` kept in the state back on their layers.
 void ReapplyParticles(Engine& engine);
 

@@ -66,10 +66,17 @@ std::uint32_t MessageColour(CScript& script) {
   }
   if (settings.skip.unread) script.SetAutoMode(false);
   if (settings.skip2.unread) script.SetSkipMode(false);
-  if (settings.skipSelect.unread) StopFastForward(script);
+  StopFastForwardAtUnread(script);
   return kWhite;
 }
 
+// A debug skip to a line ends at the first message on or after that line.
+void StopAtJumpTarget(CScript& script) {
+  Engine& engine = script.GetEngine();
+  if (engine.jumpTargetLine == 0 || script.Reader().LineNumber() < engine.jumpTargetLine) return;
+  engine.jumpTargetLine = 0;
+  StopFastForward(script);
+}
 
 void PlaceWindowPicture(CDIBSprite& sprite, const WindowLayout& layout, int opacity) {
   sprite.SetPosition(layout.x + layout.frameX, layout.y + layout.frameY);
@@ -281,6 +288,7 @@ bool ShowMessage(CScript& script) {
     return false;
   }
   const std::uint32_t colour = MessageColour(script);
+  StopAtJumpTarget(script);
   const std::string message = ReadMessageText(script);
   const std::size_t kept = page.pageStartPending ? 0 : page.pageText.size();
   if (kept + message.size() >= MessagePage::kPageCapacity) {

@@ -46,7 +46,7 @@ void StopAtUnread(CScript& script, int number) {
   const Settings& settings = engine.settings;
   if (settings.skip.unread) script.SetAutoMode(false);
   if (settings.skip2.unread) script.SetSkipMode(false);
-  if (settings.skipSelect.unread) StopFastForward(script);
+  StopFastForwardAtUnread(script);
 }
 
 bool VoiceLine(CScript& script) {

@@ -19,6 +19,7 @@
 #include "script/GameSystem.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTexts.h"
+#include "script/VoiceNumbers.h"
 
 namespace halcyra {
 namespace {
@@ -27,10 +28,12 @@ using namespace script_texts;
 
 constexpr std::uint32_t kRateWindow = 1000;    // ms over which the frame rate is measured
 constexpr std::uint32_t kIdleSleep = 100;      // ms slept per pass while inactive or at the end
+// Fast-forward mode draws nothing itself; one frame after this many statements keeps the window
+// answering (and the frame clock of a headless run going) during a long skip.
+constexpr int kFastForwardStatementsPerFrame = 500;
 constexpr char kTitleScriptPath[] = "scr\\open.scr";
 constexpr std::uint32_t kFrameRateColour = 0xFFFFFF;  // white: drawn in the unread style
 constexpr int kFrameRateCharacterWidth = 24;
-constexpr int kMaxMessageNumbers = 4096;
 
 // Fixed numbers the loader's reports carry, so that a report names its cause.
 constexpr int kCannotOpenNumber = 489;
@@ -65,6 +68,14 @@ bool ContainsAssignment(const char* token) {
 }
 
 std::string_view WithoutFolder(std::string_view path) { return CArcFile::MemberName(path); }
+
+// A loose script as a writer finds it in the game folder: "scr/open.scr". Only the separator
+// before the file name is turned, so that a Shift-JIS second byte 0x5C stays as it is.
+std::string LooseFileLabel(std::string_view path) {
+  const std::string_view file = WithoutFolder(path);
+  if (file.size() == path.size()) return std::string(file);
+  return std::string(path.substr(0, path.size() - file.size() - 1)) + "/" + std::string(file);
+}
 
 bool Compare(std::int32_t left, char comparison, std::int32_t right) {
   switch (comparison) {
@@ -192,8 +203,12 @@ GameState& CScript::State() { return *engine_.state; }
 bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   // A line's claimed start is a position in the script being left.
   engine_.logResumePoint = 0;
+  // A pending debug skip stops at the first message of the script being loaded.
+  if (engine_.jumpTargetLine != 0) engine_.jumpTargetLine = 1;
   reader_.Clear();
   scriptPath_.clear();
+  sourceFile_.clear();
+  std::string sourceFile;
   ForgetScriptState(engine_);
   scenarioMode_ = scenarioMode;
   const std::string pathText(path);
@@ -203,10 +218,12 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   CFile file;
   try {
     if (file.Open(path, FileAccess::kRead)) {
+      sourceFile = LooseFileLabel(path);
       size = file.GetSize();
       text.resize(size);
       read = file.Read(text.data(), text.size());
     } else if (engine_.scripts.Find(path)) {
+      sourceFile = WithoutFolder(path);
       size = engine_.scripts.GetSize();
       text.resize(size);
       read = engine_.scripts.Read(text.data(), text.size());
@@ -228,9 +245,47 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   }
   reader_.SetText(std::move(text));
   scriptPath_ = pathText;
+  sourceFile_ = std::move(sourceFile);
   ForgetScriptState(engine_);
   if (State().flags[GameState::kNoSaveFlag] == 0) RegisterVoiceStatements();
   return true;
+}
+
+bool CScript::ReloadScript() {
+  const std::string path = scriptPath_;
+  const std::string source = sourceFile_;
+  const std::string_view oldText = reader_.Text();
+  std::vector<char> kept(oldText.begin(), oldText.end());
+  const int position = reader_.Position();
+  const int line = reader_.LineNumber();
+  const int jumpTarget = engine_.jumpTargetLine;
+  const bool loaded = !path.empty() && LoadScript(path, scenarioMode_);
+  engine_.jumpTargetLine = jumpTarget;
+  if (!loaded) {
+    reader_.SetText(std::move(kept));
+    scriptPath_ = path;
+    sourceFile_ = source;
+    SetReadPosition(position);
+    return false;
+  }
+  SetReadPosition(StartOfLine(line));
+  return true;
+}
+
+int CScript::StartOfLine(int line) const {
+  const std::string_view text = reader_.Text();
+  int start = 1;
+  int lastFilled = 1;
+  int number = 1;
+  for (std::size_t p = 1; p < text.size() && number < line; ++p) {
+    if (text[p] != '\n') continue;
+    ++number;
+    start = static_cast<int>(p) + 1;
+    if (text.find_first_not_of(" \t\r\n", p) != std::string_view::npos) lastFilled = start;
+  }
+  const bool filled = text.find_first_not_of(" \t\r\n", static_cast<std::size_t>(start)) !=
+                      std::string_view::npos;
+  return number == line && filled ? start : lastFilled;
 }
 
 // Numbers every voice statement of the script in text order and records where it stands, so
@@ -238,42 +293,10 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
 bool CScript::RegisterVoiceStatements() {
   CReadList& readList = engine_.readList;
   readList.ResetScript(scriptPath_);
-  const std::string_view text = reader_.Text();
-  const std::size_t size = text.size();
-  // Byte 0 is the marker, not text: the first line starts right after it.
-  auto blankBefore = [&](std::size_t p) {
-    if (p == 1) return true;
-    const char before = text[p - 1];
-    return before == ' ' || before == '\t' || before == '\r' || before == '\n';
-  };
-  auto startsWith = [&](std::size_t p, std::string_view word) {
-    return text.compare(p, word.size(), word) == 0;
-  };
-  int number = 0;
-  std::size_t p = 1;
-  while (p < size) {
-    const char c = text[p];
-    if (IsLead(c)) {
-      p += 2;
-    } else if (c == ';') {
-      while (p < size && text[p] != '\n') ++p;
-    } else if (startsWith(p, "vo_sel ")) {
-      readList.Register(scriptPath_, number++, static_cast<int>(p));
-      p += 7;
-      const std::int32_t choices = LeadingNumber(text.substr(p));
-      for (std::int32_t k = 0; k < choices && number < kMaxMessageNumbers; ++k) {
-        readList.Register(scriptPath_, number++, static_cast<int>(p));
-      }
-      p += 1;
-    } else if ((startsWith(p, "vo ") || startsWith(p, "vo\t") || startsWith(p, "vox ") ||
-                startsWith(p, "vox\t")) &&
-               blankBefore(p)) {
-      readList.Register(scriptPath_, number++, static_cast<int>(p));
-      p += 3;
-    } else {
-      p += 1;
-    }
-  }
+  ForEachVoiceNumber(reader_.Text(), [&](int number, int position) {
+    readList.Register(scriptPath_, number, position);
+    return true;
+  });
   return true;
 }
 
@@ -306,8 +329,10 @@ void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
   platform_.ShowMessageBox(box);
 }
 
+// The caption names the file the statement came from, so that a writer finds the line.
 void CScript::ScriptError(std::string_view message, std::string_view detail) {
-  ScriptErrorAt(message, detail, State().ScriptName(), reader_.LineNumber(), reader_.LineText());
+  const std::string_view name = sourceFile_.empty() ? State().ScriptName() : sourceFile_;
+  ScriptErrorAt(message, detail, name, reader_.LineNumber(), reader_.LineText());
 }
 
 bool CScript::ParamError(std::string_view detail) {
@@ -341,6 +366,7 @@ std::int32_t CScript::EvaluateParameter() {
 }
 
 bool CScript::Tick() {
+  if (ShowFastForwardFrame()) return true;
   reader_.ReadToken(token_, kTokenCapacity);
   reader_.ReadLineText();
   if (engine_.debugMode) {
@@ -349,6 +375,20 @@ bool CScript::Tick() {
   }
   if (token_[0] == '\0') return EndOfText();
   return Dispatch();
+}
+
+// A skip that runs through many statements (a jump to a far line, choices picked automatically
+// in a looping scenario) presents a frame now and then as the waits do; true when that frame's
+// wait step returned to the title or the window is closing, so the statement waits for the
+// next tick.
+bool CScript::ShowFastForwardFrame() {
+  if (!fastForward_) {
+    statementsSinceFrame_ = 0;
+    return false;
+  }
+  if (++statementsSinceFrame_ < kFastForwardStatementsPerFrame) return false;
+  statementsSinceFrame_ = 0;
+  return WaitStep(true, true);
 }
 
 bool CScript::Dispatch() {
@@ -418,10 +458,11 @@ bool CScript::Undefined() {
   return true;
 }
 
+// A walk through every script that finds no script after the current one has ended as a
+// script without a walk ends: reported once, then idling, so that the end is never a busy loop.
 bool CScript::EndOfText() {
-  if (endReportOn_ && engine_.ignoreBranches) {
-    if (WalkToNextScript()) return true;
-  } else if (endReportOn_) {
+  if (endReportOn_ && engine_.ignoreBranches && WalkToNextScript()) return true;
+  if (endReportOn_) {
     ScriptError(kRanToTheEnd, "");
     endReportOn_ = false;
   } else {

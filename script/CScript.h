@@ -36,6 +36,12 @@ class CScript : public ScriptErrorSink {
   // unless the no-save flag is set.
   bool LoadScript(std::string_view path, bool scenarioMode);
 
+  // Debug: reads the current script again from its file or archive and goes on from the start
+  // of the line the run is on, or of the last line when the script has become shorter. A script
+  // that cannot be read is reported and the run goes on in the text it had. A pending debug
+  // skip keeps its target.
+  bool ReloadScript();
+
   // Attaches the handler of a statement word whose owner arrives outside the interpreter; false
   // when the word is not a statement word or the interpreter handles it itself.
   bool SetStatementHandler(std::string_view word, StatementHandler handler);
@@ -139,6 +145,9 @@ class CScript : public ScriptErrorSink {
   void ReleaseKeyWaitIcon();
   void GiveTextSpritesFonts();
   bool RegisterVoiceStatements();
+  // The read position of the start of line (1 is the first), or of the last line holding
+  // anything when the text has fewer lines.
+  int StartOfLine(int line) const;
   GameState& State();
 
   // Statements of the language itself.
@@ -177,6 +186,7 @@ class CScript : public ScriptErrorSink {
   bool AssignVariable(std::string_view left, std::string_view op, std::int32_t value);
   std::string ExpandAssignmentNames(std::string_view token) const;
   std::uint32_t WaitMilliseconds(const char* parameter);
+  bool ShowFastForwardFrame();
 
   Platform& platform_;
   ScriptHost& host_;
@@ -189,10 +199,13 @@ class CScript : public ScriptErrorSink {
   void (*fastForwardStop_)(CScript& script) = nullptr;
   GameSystem* gameSystem_;
   std::string scriptPath_;
+  // The file the script was read from: the loose file's game path or the archive member's name.
+  std::string sourceFile_;
   bool scenarioMode_ = true;
   bool redrawRequest_ = false;
   bool fastForward_ = false;
   bool endReportOn_ = true;
+  int statementsSinceFrame_ = 0;  // statements fast-forward mode ran since its last frame
   int mouseX_ = -1;
   int mouseY_ = -1;
   std::uint32_t frameCounter_ = 0;

@@ -39,6 +39,7 @@ struct PlayRequests {
   bool quickLoad = false;
   bool quickSave = false;
   bool leaveReplay = false;     // the exit icon: leave a recollection replay for its menu
+  bool reloadScript = false;    // debug: read the script again and go on at the current line
 };
 
 struct Engine {
@@ -103,6 +104,15 @@ struct Engine {
   // Debug switch: a missing picture is shown as a grey placeholder with its name instead of
   // being reported.
   bool makePlaceholders = false;
+  // Debug switch: every extras entry counts as unlocked.
+  bool allExtras = false;
+  // Debug switch: every choice takes its first item without the player, and reaching one does
+  // not end fast-forward mode; a return to the title clears it.
+  bool chooseAutomatically = false;
+  // Debug: the line at which fast-forward mode stops at the next message (0: none); the next-script
+  // skip sets kJumpToNextScript, which loading another script turns into 1.
+  static constexpr int kJumpToNextScript = 32000;
+  int jumpTargetLine = 0;
 };
 
 }  // namespace halcyra

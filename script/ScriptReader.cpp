@@ -16,15 +16,18 @@ constexpr char kLineTooLong[] =  // １行が１０２４文字を超えてい�
 
 void ScriptReader::SetText(std::vector<char> text) {
   size_ = static_cast<int>(text.size());
-  if (size_ > 0 && text[0] == 'X') {
-    Scramble(reinterpret_cast<std::uint8_t*>(text.data()) + 1, text.size() - 1, 0);
-    text[0] = 'N';
-  }
+  Unscramble(text);
   text_ = std::move(text);
   position_ = 1;
   lineNumber_ = 1;
   lineLength_ = 0;
   lineText_[0] = '\0';
+}
+
+void ScriptReader::Unscramble(std::vector<char>& text) {
+  if (text.empty() || text[0] != 'X') return;
+  Scramble(reinterpret_cast<std::uint8_t*>(text.data()) + 1, text.size() - 1, 0);
+  text[0] = 'N';
 }
 
 void ScriptReader::Clear() {

@@ -35,6 +35,8 @@ class ScriptReader {
   // unscrambled with the engine key and the marker becomes "N". Reading restarts at offset 1,
   // line 1.
   void SetText(std::vector<char> text);
+  // The plain form of a script file's bytes: a scrambled body unscrambled, its marker "N".
+  static void Unscramble(std::vector<char>& text);
   // Forgets the text: reads as an empty text.
   void Clear();
 

@@ -25,10 +25,7 @@ constexpr const char* kTabPictures[kTabs] = {"cg\\_Om_Cg.psd", "cg\\_Om_Ks.psd",
 
 }  // namespace
 
-bool ExtrasAllOn(const Engine&) {
-  // The debug tools' "おまけＡＬＬオン" switch is read here once the engine carries it.
-  return false;
-}
+bool ExtrasAllOn(const Engine& engine) { return engine.allExtras; }
 
 int CompletionPercent(int unlocked, int total) { return total <= 0 ? 0 : unlocked * 100 / total; }
 

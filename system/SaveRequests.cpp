@@ -85,6 +85,10 @@ int ProcessRequests(CScript& script) {
     requests.quickLoad = false;
     return QuickLoad(script);
   }
+  if (requests.reloadScript) {
+    requests.reloadScript = false;
+    if (script.ReloadScript()) return kRequestPositionChanged;
+  }
   if (requests.quickSave) {
     requests.quickSave = false;
     if (!SavingRefused(engine)) QuickSave(script);

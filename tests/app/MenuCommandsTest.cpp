@@ -8,6 +8,7 @@
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShiftJis.h"
+#include "script/CScript.h"
 #include "script/InputState.h"
 #include "tests/support/TempFolder.h"
 
@@ -512,6 +513,57 @@ TEST_F(MenuCommandsTest, DebugLettersRunTheDebugCommands) {
     EXPECT_EQ(BoxTexts(), debug ? std::vector<std::string>{"タイトル画面に戻りますか？"}
                                 : std::vector<std::string>{});
     EXPECT_EQ(form->GetEngine().input.Latched(), 0u);
+  }
+}
+
+// The debug switches, run by the game's own operations: in debug mode an item switches its field
+// and both menus tick it; in normal mode nothing changes. A return to the title ends automatic
+// choosing.
+TEST_F(MenuCommandsTest, DebugSwitchItemsToggleTheirSwitchesOnlyInDebugMode) {
+  using Id = MenuItemId;
+  struct Case {
+    Id item;
+    Id twin;
+    bool Engine::*field;
+  };
+  const Case cases[] = {{Id::kCmOmake, Id::kMnOmake, &Engine::allExtras},
+                        {Id::kMnMakeCg, Id::kMnMakeCg, &Engine::makePlaceholders},
+                        {Id::kCmDebugRoot, Id::kMnDebugRoot, &Engine::ignoreBranches},
+                        {Id::kMnDebugSelect, Id::kCmDebugSelect, &Engine::chooseAutomatically}};
+  for (const bool debug : {false, true}) {
+    auto form = StartForm(debug);
+    form->SetMenuOperations(nullptr);
+    for (const Case& c : cases) {
+      form->ExecuteMenuItem(c.item);
+      EXPECT_EQ(form->GetEngine().*c.field, debug) << static_cast<int>(c.item);
+      EXPECT_EQ(form->Menu().Item(c.twin).checked, debug) << static_cast<int>(c.item);
+      EXPECT_EQ(form->Menu().Item(c.item).checked, debug) << static_cast<int>(c.item);
+    }
+    form->ExecuteMenuItem(Id::kCmDebugSelect);
+    EXPECT_FALSE(form->GetEngine().chooseAutomatically);
+    form->ExecuteMenuItem(Id::kCmDebugSelect);
+    form->ReturnToTitle();
+    EXPECT_FALSE(form->GetEngine().chooseAutomatically);
+    EXPECT_FALSE(form->Menu().Item(Id::kCmDebugSelect).checked);
+    EXPECT_EQ(form->GetEngine().ignoreBranches, debug);  // the other switches stay
+  }
+}
+
+// Line copy, the jump and the next-script skip are debug mode's only: from their (hidden) items in
+// normal mode they copy nothing, open no dialog and start no skip.
+TEST_F(MenuCommandsTest, CopyJumpAndNextScriptWorkOnlyInDebugMode) {
+  for (const bool debug : {false, true}) {
+    platform_ = std::make_unique<HeadlessPlatform>(options_);
+    auto form = StartForm(debug);
+    form->SetMenuOperations(nullptr);
+    form->ExecuteMenuItem(MenuItemId::kCmDebugCopy);
+    EXPECT_EQ(platform_->ClipboardText().rfind("open (", 0) == 0, debug) << debug;
+    form->ExecuteMenuItem(MenuItemId::kCmJump);  // no input answers it: cancelled
+    EXPECT_EQ(platform_->Dialogs().size(), debug ? 1u : 0u);
+    EXPECT_EQ(form->GetEngine().jumpTargetLine, 0);
+    form->ExecuteMenuItem(MenuItemId::kCmNextScr);
+    EXPECT_EQ(form->GetEngine().jumpTargetLine, debug ? Engine::kJumpToNextScript : 0);
+    EXPECT_EQ(form->Script()->IsFastForward(), debug);
   }
 }
 

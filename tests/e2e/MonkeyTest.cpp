@@ -20,6 +20,8 @@ const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).par
 // A normal test run stays short; the sanitizer build asks for a long one through the variable.
 constexpr int kDefaultEvents = 4000;
 constexpr std::uint32_t kDefaultSeed = 20261211;
+// The end report of a script that ran to its end, as the headless run writes it.
+constexpr char kRanToTheEnd[] = "最後まで実行しました";
 // Past the last event the game runs on a little to show what the input left behind.
 constexpr int kFramesAfterLastEvent = 60;
 
@@ -163,8 +165,12 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   const int status = std::system(command.c_str());
 
   const std::string errors = folder.Read("stderr.txt");
-  // The game played on to the frame limit, so every event reached it.
+  // The game played on to the frame limit, so every event reached it; or, in a debug run whose
+  // input switched on ignoring branches, the walk through every script reached the end of the
+  // last one, where a headless run stops at the end report.
   const std::string output = folder.Read("stdout.txt");
+  const bool walkEnded = GetParam().extraArguments == std::vector<std::string>{"--debug"} &&
+                         errors.find(kRanToTheEnd) != std::string::npos;
   int presented = 0;
   const bool counted = std::sscanf(output.c_str(), "presented %d frames", &presented) == 1;
   const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -172,7 +178,7 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
       std::filesystem::temp_directory_path() /
       ("halcyra-monkey-" + std::string(GetParam().name) + "-" + std::to_string(seed) + "-" +
        std::to_string(eventCount) + ".txt");
-  if (!exitedCleanly || presented < frames) {
+  if (!exitedCleanly || (presented < frames && !walkEnded)) {
     std::filesystem::copy_file(folder.File("input.txt"), kept,
                                std::filesystem::copy_options::overwrite_existing);
   }
@@ -182,7 +188,9 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
   EXPECT_TRUE(counted) << output;
-  EXPECT_GE(presented, frames) << output << "input kept as " << kept << "\n" << errors;
+  if (!walkEnded) {
+    EXPECT_GE(presented, frames) << output << "input kept as " << kept << "\n" << errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayAndDebugMode, MonkeyTest,

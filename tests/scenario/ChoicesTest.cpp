@@ -145,6 +145,27 @@ TEST_F(ChoicesTest, OnlySelectSwapsARandomPairAndNeverInDebugMode) {
   }
 }
 
+// The debug switch picks the first choice at the first frame, without any input, and keeps
+// fast-forward mode running past it; without the switch the choice ends fast-forward and waits.
+TEST_F(ChoicesTest, TheAutoChooseSwitchPicksTheFirstChoiceWithoutThePlayer) {
+  engine_.debugMode = true;
+  engine_.chooseAutomatically = true;
+  Prepare({"NULL", "A", "B"}, "select2 1");
+  script_.SetFastForward(true);
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(Variable('S'), 2);
+  EXPECT_EQ(polls_, 1);
+  EXPECT_TRUE(script_.IsFastForward());
+  engine_.chooseAutomatically = false;
+  Prepare({"A", "B"}, "select2 1");
+  script_.SetFastForward(true);
+  ClickChoiceAt(5, 1, 2);
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(polls_, 5);
+  EXPECT_EQ(Variable('S'), 2);
+  EXPECT_FALSE(script_.IsFastForward());
+}
+
 // Up with nothing selected selects the last choice, Down the first; both wrap.
 TEST_F(ChoicesTest, KeysMoveTheSelectionAndWrap) {
   struct Case {

@@ -136,6 +136,27 @@ TEST_F(ScriptTest, TheDebugWalkStepsOverArchiveMembersThatAreNotScripts) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A script error's caption names the file its line came from: the loose file by its path in the
+// game folder, an archive member by its name.
+TEST_F(ScriptTest, TheErrorCaptionNamesTheFileAndTheLine) {
+  folder_.Write("pack/packed.scr", "NA=1\r\nA=2\r\nnonsense\r\n");
+  ASSERT_EQ(testing::RunTool(folder_, {"arc", "pack", folder_.File("scr.dat"), folder_.File("pack")}), 0)
+      << folder_.Read("stderr.txt");
+  ASSERT_TRUE(engine_.scripts.Open("scr.dat", false, false));
+  const struct {
+    const char* name;
+    bool loose;
+    const char* caption;
+  } cases[] = {{"loose", true, "scr/loose.scr (2)"}, {"packed", false, "packed.scr (3)"}};
+  for (const auto& c : cases) {
+    if (c.loose) WriteScript(c.name, "A=1\r\nnonsense\r\n");
+    ASSERT_TRUE(script_.LoadScript(ScriptPath(c.name), true)) << c.name;
+    EXPECT_TRUE(RunToEnd()) << c.name;
+    ASSERT_FALSE(platform_.MessageBoxes().empty()) << c.name;
+    EXPECT_EQ(platform_.MessageBoxes().back().request.caption, c.caption);
+  }
+}
+
 TEST_F(ScriptTest, GotoFindsLabelsAnywhere) {
   ASSERT_TRUE(Load("A=1\r\ngoto later\r\nA=2\r\nB=1 @later C=1\r\n[D=0]{\r\nD=1\r\ngoto back\r\n}\r\n"
                    "E=1\r\n@back E+=10\r\n"));
@@ -187,7 +208,12 @@ TEST_F(ScriptTest, UnknownWordsAreReportedOneTokenAtATime) {
   EXPECT_NE(boxes[2].find(" 2"), std::string::npos);
 }
 
-TEST_F(ScriptTest, TheEndIsReportedOnceThenTheEngineIdles) {
+// Without and with the debug walk through every script: with no script after this one (the
+// archive holds none) the walk has ended too, and the engine idles instead of spinning.
+class ScriptEndTest : public ScriptTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScriptEndTest, TheEndIsReportedOnceThenTheEngineIdles) {
+  engine_.ignoreBranches = GetParam();
   ASSERT_TRUE(Load("A=1\r\n"));
   EXPECT_TRUE(RunToEnd());
   EXPECT_TRUE(script_.Tick());
@@ -199,6 +225,8 @@ TEST_F(ScriptTest, TheEndIsReportedOnceThenTheEngineIdles) {
   EXPECT_EQ(platform_.Ticks() - before, 300u);
   EXPECT_EQ(Boxes().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndWalking, ScriptEndTest, ::testing::Bool());
 
 TEST_F(ScriptTest, DefineTableHoldsAThousandNames) {
   std::string script = "define " + kDefineName + " F1\r\ndefine " + kDefineName + " F2\r\n";

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/TDebugForm.h"
+#include "app/TFlagForm.h"
+#include "app/TJumpForm.h"
+#include "platform/HeadlessPlatform.h"
+#include "script/GameState.h"
+#include "tests/support/IgnoredEvents.h"
+
+namespace halcyra {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+class FlagFormTest : public ::testing::Test {
+ protected:
+  FlagFormTest() {
+    state_.Clear();
+    for (int flag = 0; flag < GameState::kFlagCount; ++flag) {
+      state_.flags[flag] = static_cast<std::uint8_t>(flag % 251);
+    }
+    for (int index = 0; index < GameState::kVariableCount; ++index) {
+      state_.variables[index] = (index + 1) * 1000 - 7;
+    }
+    form_.Build(dialog_);
+  }
+
+  std::vector<std::string> Grid() const {
+    return Lines(dialog_.Find(TFlagForm::kFlagGrid)->caption);
+  }
+  const std::string& Start() const { return dialog_.Find(TFlagForm::kStart)->text; }
+
+  GameState state_;
+  CList defines_;
+  TFlagForm form_{state_, defines_};
+  Dialog dialog_;
+};
+
+TEST_F(FlagFormTest, TheGridShowsTenRowsOfTenFlagsFromTheStart) {
+  const std::vector<std::string> grid = Grid();
+  ASSERT_EQ(grid.size(), 11u);
+  EXPECT_EQ(grid[0], "      +0  +1  +2  +3  +4  +5  +6  +7  +8  +9");
+  EXPECT_EQ(grid[1], "   0   0   1   2   3   4   5   6   7   8   9");
+  ASSERT_TRUE(dialog_.SetText(TFlagForm::kStart, "250"));
+  EXPECT_EQ(Grid()[1], " 250 250   0   1   2   3   4   5   6   7   8");
+  EXPECT_EQ(Grid()[10], " 340  89  90  91  92  93  94  95  96  97  98");
+}
+
+// Rows stop below the last flag; the start stays within the flags whatever is typed.
+TEST_F(FlagFormTest, RowBasesStayBelowTheLastFlag) {
+  struct Case {
+    const char* start;
+    std::size_t rows;
+    const char* firstBase;
+  };
+  const Case cases[] = {{"2000", 5, "2000"}, {"2030", 2, "2030"}, {"2047", 1, "2047"},
+                        {"9999", 1, "2047"},  {"-5", 10, "   0"},  {"abc", 10, "   0"},
+                        {"", 10, "   0"},     {"12x", 10, "  12"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dialog_.SetText(TFlagForm::kStart, c.start));
+    const std::vector<std::string> grid = Grid();
+    ASSERT_EQ(grid.size(), c.rows + 1) << c.start;
+    EXPECT_EQ(grid[1].substr(0, 4), c.firstBase) << c.start;
+  }
+  ASSERT_TRUE(dialog_.SetText(TFlagForm::kStart, "2040"));
+  EXPECT_EQ(Grid().back(), "2040  32  33  34  35  36  37  38  39");  // 2040..2047 only
+}
+
+TEST_F(FlagFormTest, PagingMovesByAHundredWithinTheBounds) {
+  struct Case {
+    const char* start;
+    const char* button;
+    const char* after;
+  };
+  const Case cases[] = {{"0", TFlagForm::kNext, "100"},     {"1950", TFlagForm::kNext, "2000"},
+                        {"2000", TFlagForm::kNext, "2000"}, {"150", TFlagForm::kPrev, "50"},
+                        {"50", TFlagForm::kPrev, "0"},      {"2047", TFlagForm::kNext, "2000"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dialog_.SetText(TFlagForm::kStart, c.start));
+    ASSERT_TRUE(dialog_.Press(c.button));
+    EXPECT_EQ(Start(), c.after) << c.start << " " << c.button;
+    EXPECT_EQ(Grid()[1].substr(0, 4), std::string(4 - std::string(c.after).size(), ' ') + c.after);
+  }
+  EXPECT_FALSE(dialog_.Answer().has_value());
+}
+
+TEST_F(FlagFormTest, TheVariablesShowEveryLetterButFAsValues) {
+  const std::vector<std::string> rows = Lines(dialog_.Find(TFlagForm::kSystemGrid)->caption);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, 16), "       A       B");
+  EXPECT_EQ(rows[0].size(), 26u * 8);
+  EXPECT_EQ(rows[1].size(), 26u * 8);
+  EXPECT_EQ(rows[1].substr(0, 16), "     993    1993");
+  EXPECT_EQ(rows[1].substr(5 * 8, 8), " XXXXXXX");
+  EXPECT_EQ(rows[1].substr(25 * 8, 8), "   25993");
+}
+
+TEST_F(FlagFormTest, AMacroShowsItsDefinitionAndTheValueOfTheFlagItNames) {
+  ASSERT_TRUE(defines_.Add("met", "F300"));
+  ASSERT_TRUE(defines_.Add("far", "F5000"));
+  ASSERT_TRUE(defines_.Add("speed", "12"));
+  struct Case {
+    const char* name;
+    const char* definition;
+    const char* value;
+  };
+  const Case cases[] = {{"met", "F300", "49"}, {"far", "F5000", ""}, {"speed", "12", ""},
+                        {"none", "", ""},      {"", "", ""}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dialog_.SetText(TFlagForm::kMacro, c.name));
+    EXPECT_EQ(dialog_.Find(TFlagForm::kDefine)->text, c.definition) << c.name;
+    EXPECT_EQ(dialog_.Find(TFlagForm::kValue)->text, c.value) << c.name;
+  }
+}
+
+TEST(JumpFormTest, OnlyALineNumberAboveZeroIsATarget) {
+  struct Case {
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {{"12", 12},  {"1", 1},     {"0", 0},     {"", 0},         {"abc", 0},
+                        {"12a", 0},  {"-3", 0},    {" 5", 0},    {"31999", 31999}, {"32000", 0},
+                        {"99999999999", 0}};
+  for (const Case& c : cases) EXPECT_EQ(TJumpForm::LineOf(c.text), c.line) << c.text;
+}
+
+// The dialog answered from input lines: the field's line on OK, nothing on Cancel.
+TEST(JumpFormTest, RunGivesTheLineOnOkAndNothingOnCancel) {
+  struct Case {
+    const char* input;
+    int line;
+  };
+  const Case cases[] = {{"wait dialog set EdJump 42\n+0 dialog press BtOk\n", 42},
+                        {"wait dialog set EdJump 42\n+0 dialog press BtCancel\n", 0},
+                        {"wait dialog set EdJump x\n+0 dialog press BtOk\n", 0}};
+  for (const Case& c : cases) {
+    HeadlessPlatform platform;
+    std::string error;
+    ASSERT_TRUE(platform.LoadInputScript(c.input, error)) << error;
+    testing::IgnoredEvents events;
+    EXPECT_EQ(TJumpForm::Run(platform, events), c.line) << c.input;
+  }
+}
+
+TEST(DebugFormTest, TheLineCaptionAndTheStatementGoToTheClipboardWithCrLfEnds) {
+  struct Case {
+    const char* statement;
+    const char* clipboard;
+  };
+  const Case cases[] = {{"bg1 meadow", "open (12)\r\nbg1 meadow\r\n"},
+                        {"msg2 A\nB\r\nC", "open (12)\r\nmsg2 A\r\nB\r\nC\r\n"},
+                        {"", "open (12)\r\n"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TDebugForm::ClipboardText({"open", 12, c.statement}), c.clipboard) << c.statement;
+  }
+}
+
+// "%s" takes the file, "%" and any other character the line; everything else is copied.
+TEST(DebugFormTest, TheJumpOptionTemplateGivesTheEditorsParameters) {
+  struct Case {
+    const char* jumpOption;
+    const char* parameters;
+  };
+  const Case cases[] = {{"", "/src/scr/open.scr"},
+                        {"%s", "/src/scr/open.scr"},
+                        {"-n%d %s", "-n12 /src/scr/open.scr"},
+                        {"+%l \"%s\"", "+12 \"/src/scr/open.scr\""},
+                        {"%s:%%", "/src/scr/open.scr:12"},
+                        {"--line %x --file=%s %", "--line 12 --file=/src/scr/open.scr %"},
+                        {"plain", "plain"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TDebugForm::EditorParameters(c.jumpOption, "/src/scr/open.scr", 12), c.parameters)
+        << c.jumpOption;
+  }
+}
+
+TEST(DebugFormTest, TheFieldsShowTheLineTheStatementAndTheSceneNames) {
+  GameState state;
+  state.Clear();
+  GameState::CopyName(state.layerPicture[0], "meadow");
+  GameState::CopyName(state.layerPicture[2], "mira_a");
+  GameState::CopyName(state.music, "theme");
+  GameState::CopyName(state.effectSound[0].name, "wave");
+  GameState::CopyName(state.pendingVoice, "mir0001");
+  Dialog dialog;
+  TDebugForm::Build(dialog, {"layers", 7, "msg2 A\r\nB"}, state, false);
+  struct Field {
+    const char* name;
+    const char* text;
+  };
+  const Field fields[] = {{"EdLine", "layers (7)"}, {"Memo", "msg2 A\nB"}, {"EdBg", "meadow"},
+                          {"EdSp0", ""},            {"EdSp1", "mira_a"},    {"EdBgm", "theme"},
+                          {"EdSe", "wave"},         {"EdVo", "mir0001"}};
+  for (const Field& field : fields) {
+    const DialogControl* control = dialog.Find(field.name);
+    ASSERT_NE(control, nullptr) << field.name;
+    EXPECT_EQ(control->text, field.text) << field.name;
+    EXPECT_TRUE(control->readOnly) << field.name;
+  }
+}
+
+}  // namespace
+}  // namespace halcyra

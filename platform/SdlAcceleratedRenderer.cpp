@@ -148,6 +148,7 @@ bool SdlAcceleratedRenderer::CopyFrameToScreen() {
 }
 
 bool SdlAcceleratedRenderer::Present() {
+  presentNext_ = false;
   const bool copied = CopyFrameToScreen();
   if (beforePresent_) beforePresent_();
   SDL_RenderPresent(renderer_);
@@ -155,7 +156,7 @@ bool SdlAcceleratedRenderer::Present() {
 }
 
 bool SdlAcceleratedRenderer::PresentUnchanged() {
-  return presentsUnchangedFrames_ ? Present() : true;
+  return presentsUnchangedFrames_ || presentNext_ ? Present() : true;
 }
 
 bool SdlAcceleratedRenderer::ReadPixels(AcceleratedTexture* source, std::uint32_t* pixels,

@@ -48,6 +48,9 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   // A window's renderer leaves the window alone; an offscreen one presents the frame again, so
   // that whoever records its frames sees every frame.
   bool PresentUnchanged() override;
+  // Something was drawn over the window's frame (a box, a menu): the next frame is presented
+  // even when it changed nothing, to take it away.
+  void PresentNextFrame() { presentNext_ = true; }
   bool ReadPixels(AcceleratedTexture* source, std::uint32_t* pixels, int pitch) override;
 
   // Runs just before every Present shows the screen, after the frame was copied to it (the
@@ -74,6 +77,7 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   std::string lastError_;
   std::function<void()> beforePresent_;
   bool presentsUnchangedFrames_ = false;
+  bool presentNext_ = false;
 };
 
 }  // namespace halcyra

@@ -421,7 +421,7 @@ bool SdlPlatform::RunBoxOverGame(MessageBoxDialog& dialog) {
     box.BuildFrame(dialog, clientWidth_, clientHeight_);
     DrawLastFrame();
     box.Draw();
-    windowHoldsFrame_ = false;
+    FrameCoveredInWindow();
     SDL_RenderPresent(renderer_);
     SDL_Delay(kModalFrame);
   }
@@ -510,7 +510,10 @@ void SdlPlatform::PresentFrameArea(const std::uint32_t* pixels, int width, int h
   if (texture_ == nullptr || width != clientWidth_ || height != clientHeight_) return;
   // The window still shows the accelerated renderer's last frame: it needs the whole picture.
   if (acceleratedFrameShown_) return PresentFrame(pixels, width, height, pitch);
-  if (changed.empty()) return;
+  if (changed.empty()) {
+    if (!windowHoldsFrame_) ShowSoftwareFrame();
+    return;
+  }
   const int pitchBytes = pitch * static_cast<int>(sizeof(std::uint32_t));
   for (const ScreenRect& rect : changed) {
     const SDL_Rect area{rect.left, rect.top, rect.width, rect.height};
@@ -537,6 +540,11 @@ bool SdlPlatform::RedrawsInPlace() const {
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
   return (info.flags & SDL_RENDERER_SOFTWARE) != 0 && width == clientWidth_ &&
          height == clientHeight_;
+}
+
+void SdlPlatform::FrameCoveredInWindow() {
+  windowHoldsFrame_ = false;
+  if (accelerated_ != nullptr) accelerated_->PresentNextFrame();
 }
 
 void SdlPlatform::ShowSoftwareFrame() {
@@ -607,7 +615,7 @@ void SdlPlatform::DrawLastFrame() {
 // A menu or dialog drawn over the frame stays in the window until the whole frame is shown again.
 void SdlPlatform::DrawOverlays() {
   const bool menuOpen = popupMenu_ != nullptr && popupMenu_->IsOpen();
-  if (openDialog_ != nullptr || menuOpen) windowHoldsFrame_ = false;
+  if (openDialog_ != nullptr || menuOpen) FrameCoveredInWindow();
   if (openDialog_ != nullptr) {
     openDialog_->Draw();
     dialogDrawn_ = true;

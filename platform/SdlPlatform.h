@@ -105,6 +105,9 @@ class SdlPlatform : public Platform {
   // The window shows the streaming texture as it stood before the last upload, and the changed
   // rectangles can be drawn into it where they are.
   bool RedrawsInPlace() const;
+  // A box, menu or dialog was drawn over the frame in the window: the next frame is shown whole,
+  // even one that changed nothing.
+  void FrameCoveredInWindow();
   // The window's ImGui, made on first use; null when it cannot draw.
   ImGuiLayer* WindowImGui();
   // Run a box until it is answered; false when it could not be drawn.

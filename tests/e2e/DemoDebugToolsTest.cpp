@@ -9,6 +9,7 @@
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -52,7 +53,8 @@ TEST(DemoDebugToolsTest, NSkipsToTheNextScriptWhereTheFlagViewerOpensFromTheMenu
   options.frameLimit = 900;
   HeadlessPlatform platform(options);
   std::string error;
-  ASSERT_TRUE(platform.LoadInputScript("wait key N\n"
+  ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
+                                       "wait key N\n"
                                        "wait rclick 400 300\n"
                                        "wait menu CmFlag\n"
                                        "wait dialog set EdStart 1900\n"

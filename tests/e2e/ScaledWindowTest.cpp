@@ -8,6 +8,7 @@
 
 #include "tests/e2e/RealGame.h"
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -49,9 +50,10 @@ bool Sized(const std::optional<testing::Screenshot>& shot, int width, int height
 }
 
 // A window resized to 1600 x 1200 shows the 800 x 600 picture doubled (whole-number scaling,
-// pixel for pixel); a right click at twice a game position opens the menu at that game
-// position, drawn over the doubled picture. (Full screen needs a window manager, which the
-// virtual display has not; GameViewportTest covers its layout.)
+// pixel for pixel); a click at twice the title's start entry starts the story, and a right click
+// at twice a game position opens the menu at that game position, drawn over the doubled
+// picture. (Full screen needs a window manager, which the virtual display has not;
+// GameViewportTest covers its layout.)
 TEST(ScaledWindowTest, ScalesThePictureAndMapsThePointerBack) {
   if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
     GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
@@ -84,16 +86,30 @@ TEST(ScaledWindowTest, ScalesThePictureAndMapsThePointerBack) {
   })) << "the resized window does not show the picture doubled";
 
   ASSERT_TRUE(Sized(large, 1600, 1200));
+  // The title's start entry clicked at twice its game position starts the story.
+  ASSERT_TRUE(game.Click(2 * testing::kDemoStartX, 2 * testing::kDemoStartY));
+  std::optional<testing::Screenshot> story;
+  previous.reset();
+  EXPECT_TRUE(testing::PollUntil([&] {
+    previous = story;
+    story = game.Shot();
+    return Sized(story, 1600, 1200) && Sized(previous, 1600, 1200) &&
+           DoubledShare(*small, *story, 0, 0) < 0.5 &&
+           std::equal(story->pixels.begin(), story->pixels.begin() + 1600 * 600,
+                      previous->pixels.begin());
+  })) << "the click at the scaled start entry did not start the story";
+
+  ASSERT_TRUE(Sized(story, 1600, 1200));
   ASSERT_TRUE(game.Click(2 * kMenuX, 2 * kMenuY, 3));
   std::optional<testing::Screenshot> menu;
   EXPECT_TRUE(testing::PollUntil([&] {
     menu = game.Shot();
     return Sized(menu, 1600, 1200) &&
-           ChangedIn(*large, *menu, 2 * kMenuX + 8, 2 * kMenuY + 8, 40) > 800;
+           ChangedIn(*story, *menu, 2 * kMenuX + 8, 2 * kMenuY + 8, 40) > 800;
   })) << "no menu opened at the scaled position";
   if (Sized(menu, 1600, 1200)) {
     // Nothing of the menu above and left of its corner.
-    EXPECT_EQ(ChangedIn(*large, *menu, 2 * kMenuX - 50, 2 * kMenuY - 50, 40), 0);
+    EXPECT_EQ(ChangedIn(*story, *menu, 2 * kMenuX - 50, 2 * kMenuY - 50, 40), 0);
   }
   ASSERT_TRUE(game.PressKey("Escape"));
 

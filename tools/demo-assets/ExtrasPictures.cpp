@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FreeTypeFontRasterizer.h"
-#include "script/ScriptReader.h"
 #include "system/SaveThumbnails.h"
 #include "tools/demo-assets/DemoAssets.h"
+#include "tools/demo-assets/Lettering.h"
 #include "tools/demo-assets/PsdWriter.h"
 
 namespace halcyra::demo {
@@ -62,13 +61,6 @@ constexpr char kMusicTitle[] = "\x83\x7e\x83\x85\x81\x5b\x83\x57\x83\x62\x83\x4e
 constexpr char kVoiceTitle[] =  // ボイスコレクション
     "\x83\x7b\x83\x43\x83\x58\x83\x52\x83\x8c\x83\x4e\x83\x56\x83\x87\x83\x93";
 
-struct Rect {
-  int left;
-  int top;
-  int width;
-  int height;
-};
-
 void Paint(Cell& cell, const Rect& r, std::uint32_t colour) {
   for (int y = std::max(r.top, 0); y < std::min(r.top + r.height, cell.height); ++y) {
     std::uint32_t* row = &cell.At(0, y);
@@ -81,63 +73,6 @@ void Face(Cell& cell, const Rect& r, std::uint32_t fill) {
   Paint(cell, r, kPale);
   Paint(cell, {r.left + 2, r.top + 2, r.width - 4, r.height - 4}, fill);
 }
-
-// Letters Shift-JIS text into cells with a Japanese face of the system; without one the cells
-// stay unlettered.
-class Lettering {
- public:
-  explicit Lettering(int height) : font_(rasterizer_.OpenFont({"", height, true, false})) {}
-
-  // Draws text centred in r.
-  void Centred(Cell& cell, std::string_view text, const Rect& r, std::uint32_t colour) {
-    const int ascent = rasterizer_.Ascent(font_);
-    int x = r.left + (r.width - Width(text)) / 2;
-    const int baseline = r.top + (r.height + ascent) / 2 - 2;
-    ForEachGlyph(text, [&](const GlyphBitmap& glyph) {
-      Blend(cell, glyph, x + glyph.originX, baseline - glyph.originY, colour);
-      x += glyph.advance;
-    });
-  }
-
- private:
-  int Width(std::string_view text) {
-    int width = 0;
-    ForEachGlyph(text, [&](const GlyphBitmap& glyph) { width += glyph.advance; });
-    return width;
-  }
-
-  template <typename Use>
-  void ForEachGlyph(std::string_view text, const Use& use) {
-    GlyphBitmap glyph;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]));
-      if (ScriptReader::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-        code = static_cast<std::uint16_t>(code << 8 | static_cast<unsigned char>(text[++i]));
-      }
-      if (rasterizer_.RenderGlyph(font_, code, glyph)) use(glyph);
-    }
-  }
-
-  // Coverage c (0..64) mixes colour into each pixel by c / 64, alpha included.
-  static void Blend(Cell& cell, const GlyphBitmap& glyph, int left, int top, std::uint32_t colour) {
-    for (int y = std::max(0, -top); y < glyph.height && top + y < cell.height; ++y) {
-      for (int x = std::max(0, -left); x < glyph.width && left + x < cell.width; ++x) {
-        const std::uint32_t c = glyph.levels[static_cast<std::size_t>(y * glyph.pitch + x)];
-        std::uint32_t& pixel = cell.At(left + x, top + y);
-        std::uint32_t mixed = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const std::uint32_t d = (pixel >> shift) & 0xFF;
-          const std::uint32_t s = (colour >> shift) & 0xFF;
-          mixed |= ((d * (64 - c) + s * c) / 64) << shift;
-        }
-        pixel = mixed;
-      }
-    }
-  }
-
-  FreeTypeFontRasterizer rasterizer_;
-  int font_;
-};
 
 std::vector<std::uint8_t> Bitmap(Cell& cell) {
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);

@@ -6,13 +6,18 @@
 // enlarged view's board and cancel button. And the option screen, drawn for the built-in layout:
 // three backgrounds with the slider tracks and name bands, the page buttons (normal /
 // highlighted / current page), OK, the check marks (off / on), the knobs and the buttons.
+// Entries, buttons and the option screen's controls are named in Japanese.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ShiftJis.h"
 #include "system/OptionLayout.h"
 #include "system/SaveThumbnails.h"
 #include "tools/demo-assets/DemoAssets.h"
+#include "tools/demo-assets/Lettering.h"
 #include "tools/demo-assets/PsdWriter.h"
 
 namespace halcyra::demo {
@@ -32,6 +37,39 @@ constexpr int kPageHeight = 28;
 constexpr int kPositionX[] = {180, 559};
 constexpr int kFirstY = 73;
 constexpr int kPitchY = 95;
+
+// The faces the screens are lettered in.
+struct Letters {
+  Lettering small{14};
+  Lettering normal{16};
+  Lettering large{20};
+  Lettering heading{30};
+};
+
+std::string Sjis(std::string_view utf8) { return Utf8ToShiftJis(utf8); }
+
+// What each option control is called beside it (check marks, right of them; sliders, above them).
+const std::map<std::string_view, std::string_view>& OptionLabels() {
+  static const std::map<std::string_view, std::string_view> labels = {
+      {"1.window", "ウィンドウ"},
+      {"1.fullscreen", "フルスクリーン"},
+      {"1.noactive", "選ばれていないときも動かす"},
+      {"1.readed", "既読文字の明るさを変える"},
+      {"1.skipunread", "未読でスキップを止める"},
+      {"1.selectunread", "未読で選択肢への移動を止める"},
+      {"1.speed", "文字の速さ"},
+      {"1.alpha", "ウィンドウの不透明度"},
+      {"1.readedlumi", "既読文字の明るさ"},
+      {"1.readedlumi2", "既読文字の縁の明るさ"},
+      {"1.autowait", "自動再生の待ち時間"},
+      {"1.skipwait", "スキップ中の待ち時間"},
+      {"2.bgmon", "音楽"},
+      {"2.seon", "効果音"},
+      {"2.voiceon", "音声"},
+      {"2.sexon", "HSE"},
+  };
+  return labels;
+}
 
 void FillRect(Cell& cell, int left, int top, int width, int height, std::uint32_t colour) {
   for (int y = top; y < top + height && y < cell.height; ++y) {
@@ -57,7 +95,7 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int y, int height) {
 }
 
 // The background as a 24-bit bitmap: a gradient with the ten slot places and the comment line.
-std::vector<std::uint8_t> Background(bool loadMode) {
+std::vector<std::uint8_t> Background(bool loadMode, Letters& letters) {
   Cell cell(kCaptureWidth, kCaptureHeight);
   for (int y = 0; y < kCaptureHeight; ++y) {
     const std::uint32_t colour = Blend(loadMode ? kLoadTop : kSaveTop, kBottom, y, kCaptureHeight);
@@ -73,6 +111,7 @@ std::vector<std::uint8_t> Background(bool loadMode) {
     }
   }
   Outline(cell, 50, 548, 620, 44, kGold);
+  letters.heading.FromLeft(cell, Sjis(loadMode ? "ロード" : "セーブ"), {40, 12, 300, 44}, kPaleGold);
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
@@ -84,15 +123,16 @@ Cell Frame(int width, int height, std::uint32_t colour) {
   return cell;
 }
 
-// Page button p: cell 0 normal, 1 highlighted, 2 the current page; p + 1 bars mark its number.
-std::vector<Cell> PageButton(int page) {
+// Page button p: cell 0 normal, 1 highlighted, 2 the current page, numbered from 1.
+std::vector<Cell> PageButton(int page, Letters& letters) {
   std::vector<Cell> cells;
   for (const std::uint32_t fill : {kSlate, kGold, kPaleGold}) {
     Cell cell(kPages * kPagePitch, kPageHeight);
     const int left = page * kPagePitch;
     FillRect(cell, left, 0, kPageWidth, kPageHeight, fill);
     Outline(cell, left, 0, kPageWidth, kPageHeight, kPaleGold);
-    for (int bar = 0; bar <= page; ++bar) FillRect(cell, left + 8 + bar * 6, 8, 3, 12, kBottom);
+    letters.normal.Centred(cell, std::to_string(page + 1), {left, 0, kPageWidth, kPageHeight},
+                           fill == kSlate ? kPaleGold : kBottom);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -109,48 +149,92 @@ std::vector<Cell> Button(int width, int height, std::uint32_t mark) {
   return cells;
 }
 
-// The enlarged view's cancel button: a strip placed over the board at (201, 451) with its
-// button right of the confirm button.
-std::vector<Cell> CancelButton() {
+// A button named label (Shift-JIS): cell 0 normal, 1 highlighted.
+std::vector<Cell> NamedButton(int width, int height, std::string_view label, Lettering& lettering) {
   std::vector<Cell> cells;
   for (const std::uint32_t fill : {kSlate, kGold}) {
-    Cell cell(400, 60);
-    FillRect(cell, 250, 6, 80, 30, fill);
-    Outline(cell, 250, 6, 80, 30, kPaleGold);
+    Cell cell(width, height, fill);
+    Outline(cell, 0, 0, width, height, kPaleGold);
+    lettering.Centred(cell, label, {0, 0, width, height}, fill == kSlate ? kPaleGold : kBottom);
     cells.push_back(std::move(cell));
   }
   return cells;
 }
 
-// The title's entry n: a bar 240 x 40 at row 50n of a 240 x 250 strip, with n + 1 marks.
-std::vector<Cell> TitleEntry(int entry) {
+// The enlarged view's cancel button: a strip placed over the board at (201, 451) with its
+// button right of the confirm button.
+std::vector<Cell> CancelButton(Letters& letters) {
+  std::vector<Cell> cells;
+  for (const std::uint32_t fill : {kSlate, kGold}) {
+    Cell cell(400, 60);
+    FillRect(cell, 250, 6, 80, 30, fill);
+    Outline(cell, 250, 6, 80, 30, kPaleGold);
+    letters.normal.Centred(cell, Sjis("やめる"), {250, 6, 80, 30}, fill == kSlate ? kPaleGold : kBottom);
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+// The title's entry n: a bar 240 x 40 at row 50n of a 240 x 250 strip, with its name.
+std::vector<Cell> TitleEntry(int entry, Letters& letters) {
+  const char* const names[] = {"はじめから", "つづきから", "おまけ", "設定", "終了"};
   std::vector<Cell> cells;
   for (const std::uint32_t fill : {kSlate, kGold}) {
     Cell cell(240, 250);
     const int top = entry * 50;
     FillRect(cell, 0, top, 240, 40, fill);
     Outline(cell, 0, top, 240, 40, kPaleGold);
-    for (int mark = 0; mark <= entry; ++mark) FillRect(cell, 16 + mark * 10, top + 14, 5, 12, kPaleGold);
+    letters.large.Centred(cell, Sjis(names[entry]), {0, top, 240, 40}, fill == kSlate ? kPaleGold : kBottom);
     cells.push_back(std::move(cell));
   }
   return cells;
 }
 
-std::vector<std::uint8_t> TitleBackground() {
+std::vector<std::uint8_t> TitleBackground(Letters& letters) {
   Cell cell(kCaptureWidth, kCaptureHeight);
   for (int y = 0; y < kCaptureHeight; ++y) {
     const std::uint32_t colour = Blend(0xFF4A78B0, 0xFF1C2A18, y, kCaptureHeight);
     for (int x = 0; x < kCaptureWidth; ++x) cell.At(x, y) = colour;
   }
   Outline(cell, 60, 80, 360, 120, kGold);
-  FillRect(cell, 80, 130, 320, 8, kPaleGold);
+  letters.heading.Centred(cell, "Merrowdale", {60, 90, 360, 60}, kPaleGold);
+  FillRect(cell, 100, 150, 280, 2, kGold);
+  letters.normal.Centred(cell, Sjis("港町の物語　Halcyra デモ"), {60, 156, 360, 32}, kPaleGold);
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The names beside a page's check marks and above its sliders, the guide voices' numbers and
+// the character page's column heads.
+void LabelOptionControls(Cell& cell, int page, const OptionLayout& layout, Letters& letters) {
+  for (const OptionControl& control : layout.Controls()) {
+    if (control.page != page) continue;
+    const OptionRect& r = control.rect;
+    const auto label = OptionLabels().find(control.name);
+    if (label != OptionLabels().end()) {
+      if (control.kind == OptionControlKind::kSlider) {
+        letters.small.FromLeft(cell, Sjis(label->second), {r.x, r.y - 17, r.width, 16}, kPaleGold);
+      } else {
+        letters.normal.FromLeft(cell, Sjis(label->second), {r.x + r.width + 8, r.y, 300, r.height}, kPaleGold);
+      }
+    }
+    if (control.name.rfind("2.guide", 0) == 0) {
+      const std::string number = control.name == "2.guideoff" ? Sjis("なし") : control.name.substr(7);
+      letters.small.Centred(cell, number, {r.x - 8, r.y + r.height + 2, r.width + 16, 16}, kPaleGold);
+    }
+  }
+  if (page == 2) letters.normal.FromLeft(cell, Sjis("ガイド音声"), {60, 312, 200, 24}, kPaleGold);
+  if (page == 3) {
+    letters.small.FromLeft(cell, Sjis("キャラクター"), {60, 58, 160, 18}, kPaleGold);
+    letters.small.FromLeft(cell, Sjis("音声"), {236, 58, 40, 18}, kPaleGold);
+    letters.small.FromLeft(cell, Sjis("音量"), {290, 58, 100, 18}, kPaleGold);
+    letters.small.FromLeft(cell, Sjis("試聴"), {540, 58, 80, 18}, kPaleGold);
+  }
+}
+
 // An option page's background: its slider tracks, the bands behind the names and a frame
 // around each check mark's place.
-std::vector<std::uint8_t> OptionBackground(int page) {
+std::vector<std::uint8_t> OptionBackground(int page, Letters& letters) {
   Cell cell(kCaptureWidth, kCaptureHeight);
   for (int y = 0; y < kCaptureHeight; ++y) {
     const std::uint32_t colour = Blend(0xFF20384A, kBottom, y, kCaptureHeight);
@@ -167,18 +251,23 @@ std::vector<std::uint8_t> OptionBackground(int page) {
       case OptionControlKind::kButton: break;
     }
   }
-  if (page == 1) FillRect(cell, 210, 76, 300, 36, kSlate);  // behind the hero's name
+  LabelOptionControls(cell, page, layout, letters);
+  if (page == 1) {
+    FillRect(cell, 210, 76, 300, 36, kSlate);  // behind the hero's name
+    letters.normal.FromLeft(cell, Sjis("主人公の名前"), {60, 76, 140, 36}, kPaleGold);
+  }
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-// An option page button: cell 0 normal, 1 highlighted, 2 the current page; page bars.
-std::vector<Cell> OptionPageButton(int page) {
+// An option page button: cell 0 normal, 1 highlighted, 2 the current page; the page's name.
+std::vector<Cell> OptionPageButton(int page, Letters& letters) {
+  const char* const names[] = {"画面・文字", "サウンド", "キャラクター"};
   std::vector<Cell> cells;
   for (const std::uint32_t fill : {kSlate, kGold, kPaleGold}) {
     Cell cell(140, 36, fill);
     Outline(cell, 0, 0, 140, 36, kPaleGold);
-    for (int bar = 0; bar < page; ++bar) FillRect(cell, 56 + bar * 10, 10, 5, 16, kBottom);
+    letters.normal.Centred(cell, Sjis(names[page - 1]), {0, 0, 140, 36}, fill == kSlate ? kPaleGold : kBottom);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -210,46 +299,47 @@ bool MakeScreenPictures(const std::filesystem::path& out) {
     std::vector<Cell> cells;
   };
   std::vector<Picture> pictures;
+  Letters letters;
   for (const char* mode : {"Load", "Save"}) {
     const std::string prefix = std::string("_ML") + mode;
     pictures.push_back({prefix + "Sel.psd", {Frame(238, 44, kPaleGold)}});
     pictures.push_back({prefix + "BigExist.psd", Button(24, 16, kPaleGold)});
     for (int page = 0; page < kPages; ++page) {
-      pictures.push_back({prefix + "P" + std::to_string(page + 1) + ".psd", PageButton(page)});
+      pictures.push_back({prefix + "P" + std::to_string(page + 1) + ".psd", PageButton(page, letters)});
     }
   }
-  pictures.push_back({"_MLClose.psd", Button(80, 40, kBottom)});
+  pictures.push_back({"_MLClose.psd", NamedButton(80, 40, Sjis("閉じる"), letters.normal)});
   const char* const entryNames[] = {"_MnStart", "_MnLoad", "_MnOmake", "_MnOption", "_MnEnd"};
   for (int entry = 0; entry < 5; ++entry) {
-    pictures.push_back({std::string(entryNames[entry]) + ".psd", TitleEntry(entry)});
+    pictures.push_back({std::string(entryNames[entry]) + ".psd", TitleEntry(entry, letters)});
   }
   pictures.push_back({"_MLMsg.psd", {Frame(400, 60, kGold)}});
-  pictures.push_back({"_MLCancel.psd", CancelButton()});
+  pictures.push_back({"_MLCancel.psd", CancelButton(letters)});
   for (int page = 1; page <= OptionLayout::kPages; ++page) {
-    pictures.push_back({"_Op_Page" + std::to_string(page) + ".psd", OptionPageButton(page)});
+    pictures.push_back({"_Op_Page" + std::to_string(page) + ".psd", OptionPageButton(page, letters)});
   }
-  pictures.push_back({"_Op_Ok.psd", Button(120, 40, kBottom)});
+  pictures.push_back({"_Op_Ok.psd", NamedButton(120, 40, Sjis("ＯＫ"), letters.large)});
   pictures.push_back({"_Op_Check.psd", CheckMark(24, kGold)});
   pictures.push_back({"_Op2Check.psd", CheckMark(24, 0xFF68B8D8)});
   pictures.push_back({"_Op_Slide.psd", {Knob(10, 24)}});
   pictures.push_back({"_Op3Slide.psd", {Knob(10, 20)}});
-  const std::uint32_t page1Marks[] = {kPaleGold, 0xFF68B8D8, 0xFFD86868, kBottom};
   const char* const page1Buttons[] = {"_Op1Font", "_Op1Title", "_Op1End", "_Op1Name"};
+  const char* const page1Names[] = {"フォント", "タイトルへ", "ゲーム終了", "名前を変える"};
   for (int i = 0; i < 4; ++i) {
-    pictures.push_back({std::string(page1Buttons[i]) + ".psd", Button(120, 36, page1Marks[i])});
+    pictures.push_back({std::string(page1Buttons[i]) + ".psd", NamedButton(120, 36, Sjis(page1Names[i]), letters.normal)});
   }
-  pictures.push_back({"_Op3Smp1.psd", Button(36, 20, kPaleGold)});
-  pictures.push_back({"_Op3Smp2.psd", Button(36, 20, 0xFF68B8D8)});
+  pictures.push_back({"_Op3Smp1.psd", NamedButton(36, 20, Sjis("１"), letters.small)});
+  pictures.push_back({"_Op3Smp2.psd", NamedButton(36, 20, Sjis("２"), letters.small)});
   for (const Picture& picture : pictures) {
     if (!WriteAsset(out / picture.name, EncodePsd(picture.cells))) return false;
   }
   for (int page = 1; page <= OptionLayout::kPages; ++page) {
     const std::string name = "_Op" + std::to_string(page) + "Back.bmp";
-    if (!WriteAsset(out / name, OptionBackground(page))) return false;
+    if (!WriteAsset(out / name, OptionBackground(page, letters))) return false;
   }
-  return WriteAsset(out / "_MnBack.bmp", TitleBackground()) &&
-         WriteAsset(out / "_MLLoadBack.bmp", Background(true)) &&
-         WriteAsset(out / "_MLSaveBack.bmp", Background(false));
+  return WriteAsset(out / "_MnBack.bmp", TitleBackground(letters)) &&
+         WriteAsset(out / "_MLLoadBack.bmp", Background(true, letters)) &&
+         WriteAsset(out / "_MLSaveBack.bmp", Background(false, letters));
 }
 
 }  // namespace halcyra::demo

@@ -22,6 +22,7 @@ readonly PACKAGES=(
   libpng-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libvorbis-dev libimgui-dev
   libsoxr-dev libfluidsynth-dev timgm6mb-soundfont
+  libspeechd-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick

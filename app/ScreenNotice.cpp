@@ -79,6 +79,13 @@ bool ScreenNotice::Visible(std::uint32_t now) const {
   return shown_ && now - shownAt_ < kShowMilliseconds;
 }
 
+bool ScreenNotice::ChangesFrame(std::uint32_t now) {
+  const bool visible = Visible(now);
+  const bool changes = visible || wasVisible_;
+  wasVisible_ = visible;
+  return changes;
+}
+
 void ScreenNotice::DrawOver(std::uint32_t* frame, int width, int height, int pitch,
                             std::uint32_t now) const {
   if (!Visible(now)) return;

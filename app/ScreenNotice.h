@@ -22,6 +22,9 @@ class ScreenNotice {
   bool Show(FontRasterizer& fonts, const std::string& faceName, std::string_view text,
             std::uint32_t now);
   bool Visible(std::uint32_t now) const;
+  // True while visible and for the first frame after, which must be drawn whole to put back
+  // what the notice covered; call once a frame.
+  bool ChangesFrame(std::uint32_t now);
   // Blends the notice into the frame's top-left corner (0xAARRGGBB, pitch in pixels) while it is
   // visible; the frame keeps its size.
   void DrawOver(std::uint32_t* frame, int width, int height, int pitch, std::uint32_t now) const;
@@ -37,6 +40,7 @@ class ScreenNotice {
   int height_ = 0;
   std::uint32_t shownAt_ = 0;
   bool shown_ = false;
+  bool wasVisible_ = false;  // at the last ChangesFrame
 };
 
 }  // namespace halcyra

@@ -64,10 +64,7 @@ void ScreenshotKey::DrawNotice(Platform& platform, std::uint32_t* frame, int wid
 }
 
 bool ScreenshotKey::NoticeChangesFrame(Platform& platform) {
-  const bool visible = notice_.Visible(platform.Ticks());
-  const bool changes = visible || noticeWasShown_;
-  noticeWasShown_ = visible;
-  return changes;
+  return notice_.ChangesFrame(platform.Ticks());
 }
 
 }  // namespace halcyra

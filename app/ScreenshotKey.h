@@ -34,7 +34,6 @@ class ScreenshotKey {
 
   std::vector<std::uint32_t> readBack_;  // the accelerated frame, sized at the first shot
   ScreenNotice notice_;
-  bool noticeWasShown_ = false;
 };
 
 }  // namespace halcyra

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FreeTypeFontRasterizer.h"
 #include "platform/PlayerFiles.h"
+#include "platform/SelfVoicing.h"
 #include "platform/TerminationSignals.h"
 #include "resource/CFile.h"
 #include "scenario/MessageWindow.h"
@@ -217,6 +218,7 @@ void TMainForm::StartUp() {
   Settings& settings = engine_.settings;
   const bool windowed = load_settings(settingsPath_, settings);
   ApplyScreenSettings();
+  platform_.Speech().SetEnabled(settings.speech.selfVoicing);
   if (!DesktopIsUsable()) {
     ShowStartUpError(DesktopMessage());
     return Close();
@@ -404,10 +406,15 @@ void TMainForm::PaintScreen() {
   const std::uint32_t* backBuffer = std::as_const(*display).BackBuffer();
   DirtyRegion area = display->UnshownArea();
   if (screenshotKey_.NoticeChangesFrame(platform_)) area.MarkWhole();
+  if (selfVoicingKey_.NoticeChangesFrame(platform_, engine_.fontRasterizer.get(),
+                                         engine_.settings.font.name)) {
+    area.MarkWhole();
+  }
   if (area.IsWhole()) {
     CopyBackBufferToWindow(backBuffer, display->GetShakeX(), display->GetShakeY(),
                            display->GetZoom(), windowImage_.data());
     screenshotKey_.DrawNotice(platform_, windowImage_.data(), kClientWidth, kClientHeight);
+    selfVoicingKey_.DrawNotice(platform_, windowImage_.data(), kClientWidth, kClientHeight);
   } else {
     CopyBackBufferAreas(backBuffer, area.Rects(), windowImage_.data());
   }
@@ -452,6 +459,14 @@ void TMainForm::TakeScreenshot() {
       engine_.display->UseDirect3D() ? platform_.Accelerated() : nullptr;
   screenshotKey_.Take(platform_, accelerated, windowImage_, kClientWidth, kClientHeight,
                       *engine_.fontRasterizer);
+  PaintScreen();
+}
+
+// V: reading aloud on or off.
+void TMainForm::ToggleSelfVoicing() {
+  if (engine_.fontRasterizer == nullptr) return;
+  selfVoicingKey_.Toggle(platform_, engine_.settings, *engine_.fontRasterizer,
+                         engine_.settings.font.name);
   PaintScreen();
 }
 
@@ -540,6 +555,7 @@ void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
   if (!down) return engine_.input.ClearInput(HeldBitOfKey(key), false);
   if (alt && key == kKeyEnter) return ToggleDisplayMode();
   if (key == kKeyF12) return TakeScreenshot();
+  if (key == kKeySelfVoicing) return ToggleSelfVoicing();
   if (engine_.debugMode && RunDebugKey(key, shift)) return;
   LatchKey(key, shift);
 }

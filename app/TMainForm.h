@@ -16,6 +16,7 @@
 #include "app/PlatformErrorReporter.h"
 #include "app/PlayerScreenDialogs.h"
 #include "app/ScreenshotKey.h"
+#include "app/SelfVoicingKey.h"
 #include "graphics/CDIB.h"
 #include "platform/Platform.h"
 #include "script/Engine.h"
@@ -139,6 +140,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void WaitForCloseAfterStop();
   void ToggleDisplayMode();
   void TakeScreenshot();
+  void ToggleSelfVoicing();
   void ApplyScreenSettings();
   void LatchKey(int key, bool shift);
   bool RunDebugKey(int key, bool shift);
@@ -201,6 +203,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   std::vector<DisplayMode> fullScreenModes_;
   std::vector<std::uint32_t> windowImage_;
   ScreenshotKey screenshotKey_;
+  SelfVoicingKey selfVoicingKey_;
 
   std::unique_ptr<CScript> script_;
 };

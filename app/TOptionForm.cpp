@@ -9,6 +9,8 @@
 #include "app/FormParts.h"
 #include "app/TNameForm.h"
 #include "config/CharacterTable.h"
+#include "platform/Platform.h"
+#include "platform/SelfVoicing.h"
 #include "platform/ShiftJis.h"
 #include "media/SoundChannels.h"
 #include "scenario/GuideVoices.h"
@@ -160,7 +162,7 @@ std::vector<DialogPage> Pages() {
             Radio("RgDrawWait", t::kDrawWait, {t::kFps15, t::kFps30, t::kFps60, t::kFpsFree}, 4),
             Radio("RgMovie", t::kMovie, {t::kMovieNone, t::kMovie1, t::kMovie2}, 3),
             Radio("RgScaling", t::kScaling, {t::kScalingSmooth, t::kScalingWhole}, 2),
-            Check("CbModeSwitch", t::kModeSwitch)}),
+            Check("CbModeSwitch", t::kModeSwitch), Check("CbSelfVoicing", t::kSelfVoicing)}),
   };
 }
 
@@ -246,6 +248,7 @@ const std::vector<TOptionForm::Binding>& TOptionForm::Bindings() {
       {"RgMovie", nullptr, HALCYRA_NUMBER(movie.play)},
       {"RgScaling", nullptr, HALCYRA_NUMBER(screen.scaling)},
       {"CbModeSwitch", HALCYRA_FLAG(screen.modeSwitch)},
+      {"CbSelfVoicing", HALCYRA_FLAG(speech.selfVoicing)},
   };
   return bindings;
 }
@@ -463,6 +466,7 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
     CopyBack(dialog);
     host_.ApplyCursor();
     host_.ApplyScreenScaling();
+    platform_.Speech().SetEnabled(settings.speech.selfVoicing);
     save_settings(files_.settingsPath, settings, host_.IsWindowMode(), engine_.debugMode);
     return true;
   }

@@ -151,6 +151,8 @@ void VisitKeys(S& s, KeyScope scope, Flag flag, Number number, Text text) {
   number("Screen", "Width", s.screen.width, kWindowSide);
   number("Screen", "Height", s.screen.height, kWindowSide);
 
+  flag("Speech", "SelfVoicing", s.speech.selfVoicing);
+
   const int characters = CharacterTable::IniCount();
   for (int i = 0; i < characters; ++i) flag("CharaVoice", std::to_string(i), s.charaVoice[i]);
   for (int i = 0; i < characters; ++i)

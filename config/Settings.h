@@ -167,6 +167,11 @@ struct Settings {
     int height = 600;
     bool operator==(const Screen&) const = default;
   };
+  // Reading the game's text aloud (self-voicing); the V key switches it too.
+  struct Speech {
+    bool selfVoicing = false;  // speak messages, highlighted choices and menu items, boxes
+    bool operator==(const Speech&) const = default;
+  };
   struct Niji {
     bool rain1 = true;   // rain effect; read, never written
     bool rain2 = false;  // rain emphasised; read, never written
@@ -200,6 +205,7 @@ struct Settings {
   Koukando koukando;
   Mouse mouse;
   Screen screen;
+  Speech speech;
   // Per character of CharacterTable, by table position, starting at the table's values; only
   // the first CharacterTable::IniCount() entries are read and written.
   std::array<bool, CharacterTable::kMaxIniCharacters> charaVoice = DefaultCharaVoice();

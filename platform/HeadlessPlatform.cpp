@@ -9,6 +9,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ImGuiDialog.h"
+#include "platform/ImGuiPopupMenu.h"
 #include "platform/SdlAcceleratedRenderer.h"
 #include "platform/ShiftJis.h"
 #include "platform/SoftwareImGuiCanvas.h"
@@ -408,6 +409,7 @@ std::string HeadlessPlatform::RunDialog(Dialog& dialog, PlatformEvents&) {
   Dialog* outer = openDialog_;
   openDialog_ = &dialog;
   const int frame = presentedFrames_;
+  speech_.SayShiftJis(dialog.caption);
   DialogInput input(*this, dialog, painter.get(), under);
   WaitingForInput();
   input.Show();
@@ -534,6 +536,7 @@ void HeadlessPlatform::Sleep(std::uint32_t milliseconds) {
 MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);
   MessageBoxDialog dialog(request);
+  speech_.SayMessageBox(dialog);
   MessageBoxResult answer = MessageBoxDialog::DefaultAnswer(request);
   // A box opening right after another one stands over the game's frame, as in the window.
   if (!boxShown_) frameUnderBox_ = lastFrame_;
@@ -599,6 +602,7 @@ std::optional<int> HeadlessPlatform::ShowPopupMenu(const PopupMenuModel& menu, i
   menuAnswer_.reset();  // one answer, for the first menu the event opens
   if (const PopupMenuItem* item = FindChoosableItem(menu.items, record.answer)) {
     record.chosen = item->id;
+    speech_.SayUtf8(ImGuiPopupMenu::CaptionOf(*item));  // highlighted on the way to taking it
   }
   popupMenus_.push_back(record);
   return record.chosen;

@@ -18,6 +18,8 @@
 #include "platform/MessageBoxDialog.h"
 #include "platform/NullAudioDevice.h"
 #include "platform/Platform.h"
+#include "platform/SelfVoicing.h"
+#include "platform/SpeechRecorder.h"
 
 namespace halcyra {
 
@@ -156,6 +158,9 @@ class HeadlessPlatform : public Platform {
   std::uint32_t Ticks() const override { return now_; }
   void Sleep(std::uint32_t milliseconds) override;
   AudioDevice& Audio() override { return audio_; }
+  SelfVoicing& Speech() override { return speech_; }
+  // What self-voicing spoke, in order; also makes the speech service appear missing.
+  SpeechRecorder& SpeechLog() { return speechRecorder_; }
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
   std::optional<int> ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
                                    PlatformEvents& sink) override;
@@ -223,6 +228,8 @@ class HeadlessPlatform : public Platform {
 
   HeadlessOptions options_;
   NullAudioDevice audio_;
+  SpeechRecorder speechRecorder_;
+  SelfVoicing speech_{speechRecorder_};
   std::deque<ScriptedEvent> timedEvents_;
   std::deque<ScriptedEvent> waitEvents_;
   std::deque<ScriptedEvent> readyEvents_;

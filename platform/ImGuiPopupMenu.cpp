@@ -22,8 +22,12 @@ std::string WithoutAccessMarks(const std::string& caption) {
 
 }  // namespace
 
+std::string ImGuiPopupMenu::CaptionOf(const PopupMenuItem& item) {
+  return WithoutAccessMarks(ShiftJisToUtf8(item.caption));
+}
+
 std::string ImGuiPopupMenu::LabelOf(const PopupMenuItem& item) {
-  return WithoutAccessMarks(ShiftJisToUtf8(item.caption)) + "##" + item.name;
+  return CaptionOf(item) + "##" + item.name;
 }
 
 std::vector<ImGuiPopupMenu::Entry> ImGuiPopupMenu::EntriesOf(
@@ -31,7 +35,8 @@ std::vector<ImGuiPopupMenu::Entry> ImGuiPopupMenu::EntriesOf(
   std::vector<Entry> entries;
   for (const PopupMenuItem& item : items) {
     if (!item.visible) continue;
-    entries.push_back({item.id, LabelOf(item), item.enabled, item.checked, EntriesOf(item.children)});
+    entries.push_back({item.id, LabelOf(item), CaptionOf(item), item.enabled, item.checked,
+                       EntriesOf(item.children)});
   }
   return entries;
 }
@@ -49,6 +54,8 @@ void ImGuiPopupMenu::Open(const PopupMenuModel& menu, int x, int y) {
   x_ = static_cast<float>(x);
   y_ = static_cast<float>(y);
   chosen_.reset();
+  highlighted_ = nullptr;
+  spokenHighlight_ = nullptr;
   open_ = true;
   justOpened_ = true;
   frameBuilt_ = false;
@@ -65,18 +72,36 @@ void ImGuiPopupMenu::ProcessEvent(const SDL_Event& event) {
 void ImGuiPopupMenu::DrawEntries(const std::vector<Entry>& entries) {
   for (const Entry& entry : entries) {
     if (entry.children.empty()) {
-      if (ImGui::MenuItem(entry.label.c_str(), nullptr, entry.checked, entry.enabled)) {
+      const bool clicked = ImGui::MenuItem(entry.label.c_str(), nullptr, entry.checked, entry.enabled);
+      NoteHighlight(entry);
+      if (clicked) {
         chosen_ = entry.id;
         open_ = false;
       }
-    } else if (ImGui::BeginMenu(entry.label.c_str(), entry.enabled)) {
-      DrawEntries(entry.children);
-      ImGui::EndMenu();
+    } else {
+      const bool submenuOpen = ImGui::BeginMenu(entry.label.c_str(), entry.enabled);
+      NoteHighlight(entry);
+      if (submenuOpen) {
+        DrawEntries(entry.children);
+        ImGui::EndMenu();
+      }
     }
   }
 }
 
+// ImGui counts the item the keys moved to as hovered too.
+void ImGuiPopupMenu::NoteHighlight(const Entry& entry) {
+  if (ImGui::IsItemHovered()) highlighted_ = &entry;
+}
+
+std::string_view ImGuiPopupMenu::TakeNewHighlight() {
+  if (highlighted_ == spokenHighlight_) return {};
+  spokenHighlight_ = highlighted_;
+  return highlighted_ != nullptr ? std::string_view(highlighted_->caption) : std::string_view();
+}
+
 void ImGuiPopupMenu::BuildFrame() {
+  highlighted_ = nullptr;
   layer_.BeginFrame();
   if (justOpened_) {
     ImGui::OpenPopup(kPopupName);

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ImGuiLayer.h"
@@ -33,12 +34,18 @@ class ImGuiPopupMenu {
   void Dismiss() { open_ = false; }
   bool IsOpen() const { return open_; }
   const std::optional<int>& Chosen() const { return chosen_; }
+  // The caption of the item under the pointer or keys when that changed since the last call
+  // (for self-voicing), else empty.
+  std::string_view TakeNewHighlight();
+  // An item's caption in UTF-8 as drawn, without access-key marks.
+  static std::string CaptionOf(const PopupMenuItem& item);
 
  private:
   // An item as drawn: its caption in UTF-8 without access-key marks, made unique for ImGui.
   struct Entry {
     int id = 0;
     std::string label;
+    std::string caption;
     bool enabled = true;
     bool checked = false;
     std::vector<Entry> children;
@@ -46,6 +53,7 @@ class ImGuiPopupMenu {
   static std::vector<Entry> EntriesOf(const std::vector<PopupMenuItem>& items);
   static std::string LabelOf(const PopupMenuItem& item);
   void DrawEntries(const std::vector<Entry>& entries);
+  void NoteHighlight(const Entry& entry);
 
   ImGuiLayer& layer_;
   std::vector<Entry> entries_;
@@ -55,6 +63,8 @@ class ImGuiPopupMenu {
   bool justOpened_ = false;
   bool frameBuilt_ = false;
   std::optional<int> chosen_;
+  const Entry* highlighted_ = nullptr;      // in the frame built last
+  const Entry* spokenHighlight_ = nullptr;  // as TakeNewHighlight last told it
 };
 
 }  // namespace halcyra

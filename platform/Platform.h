@@ -24,6 +24,8 @@ class AcceleratedRenderer;
 
 class Dialog;
 
+class SelfVoicing;
+
 // Key codes follow the classic virtual-key numbering so that key handlers read naturally.
 enum Key : int {
   kKeyNone = 0,
@@ -44,6 +46,7 @@ enum Key : int {
   kKeyDown = 0x28,
   kKeyA = 0x41,  // letters A..Z are 0x41..0x5A
   kKeyZ = 0x5A,
+  kKeySelfVoicing = 0x56,  // V: reading aloud on or off
   kKeyF1 = 0x70,
   kKeyF2 = 0x71,
   kKeyF12 = 0x7B,
@@ -141,6 +144,10 @@ class Platform {
 
   // The sound output of this platform; owned by the platform, opened by the sound device.
   virtual AudioDevice& Audio() = 0;
+
+  // Reading the game's text aloud (platform/SelfVoicing.h), off until the engine turns it on;
+  // the platform's own boxes, menus and dialogs speak through it too.
+  virtual SelfVoicing& Speech() = 0;
 
   // Shows a modal box over the game screen, writes its text to standard error and returns the
   // button pressed. The game stands still meanwhile. A box that cannot be shown says so on

@@ -364,6 +364,7 @@ void SdlPlatform::Sleep(std::uint32_t milliseconds) { SDL_Delay(milliseconds); }
 MessageBoxResult SdlPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);
   MessageBoxDialog dialog(request);
+  speech_.SayMessageBox(dialog);
   const bool shown = renderer_ != nullptr ? RunBoxOverGame(dialog) : RunBoxInOwnWindow(dialog);
   if (!shown || !dialog.Answer()) {
     // Nobody could be asked: the terminal says which answer the game goes on with.
@@ -590,6 +591,7 @@ void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>
   if (!popupMenu_->IsOpen()) return;
   popupMenu_->BuildFrame();
   if (!popupMenu_->IsOpen()) return;
+  speech_.SayUtf8(popupMenu_->TakeNewHighlight());
   popupMenuDrawn_ = false;
   sink.OnPaint();
   if (!popupMenuDrawn_) {
@@ -661,6 +663,7 @@ std::string SdlPlatform::RunDialog(Dialog& dialog, PlatformEvents& sink) {
     dialog.Cancel();
     return *dialog.Answer();
   }
+  speech_.SayShiftJis(dialog.caption);
   ImGuiDialog painter(*layer);
   ImGuiDialog* outer = openDialog_;  // a dialog opened from another one stands over it
   std::vector<SDL_Event> deferred;

@@ -17,6 +17,8 @@
 #include "platform/Platform.h"
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlAcceleratedRenderer.h"
+#include "platform/SelfVoicing.h"
+#include "platform/SpeechDispatcherOutput.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -58,6 +60,7 @@ class SdlPlatform : public Platform {
   std::uint32_t Ticks() const override;
   void Sleep(std::uint32_t milliseconds) override;
   AudioDevice& Audio() override { return audio_; }
+  SelfVoicing& Speech() override { return speech_; }
   // Runs the box's own frames over the last frame shown until the player answers; a quit
   // request answers it as Escape does and is kept.
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
@@ -143,6 +146,8 @@ class SdlPlatform : public Platform {
   bool active_ = true;
   bool quitRequested_ = false;
   SdlAudioDevice audio_;
+  SpeechDispatcherOutput speechOutput_;
+  SelfVoicing speech_{speechOutput_};
 };
 
 }  // namespace halcyra

@@ -10,6 +10,7 @@
 #include "scenario/Backlog.h"
 #include "scenario/IconBar.h"
 #include "scenario/KeyWait.h"
+#include "scenario/MessageSpeech.h"
 #include "scenario/MessageWindow.h"
 #include "script/CScript.h"
 #include "script/ChoiceRegistry.h"
@@ -185,6 +186,7 @@ void ShowQuestion(CScript& script) {
   MessagePage& page = engine.message;
   if (page.hasPageBuffer) page.pageText = CutText(registry.question, MessagePage::kPageCapacity - 1);
   if (page.speakerName) *page.speakerName = registry.questionName;
+  SpeakMessage(script, registry.question);
 }
 
 // A random pair of choices trades places, so that the order alone does not give the answer
@@ -246,6 +248,7 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
   bool pointerAsked = false;
   int lastX = 0;
   int lastY = 0;
+  int spokenChoice = -1;
   for (;;) {
     if (script.WaitStep(false, true)) return ChoiceEnd::kStopAtOnce;
     if (engine.requests.leaveReplay) {
@@ -269,6 +272,7 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
       pointerAsked = false;
     } else {
       ShowHighlight(engine, hovered);
+      spokenChoice = SpeakChoice(script, hovered, spokenChoice);
       if (engine.input.IsLatched(kInputAdvance) && hovered >= 0 && hovered < count) {
         engine.input.ClearInput(0, true);
         return ChoiceEnd::kChosen;

@@ -8,6 +8,7 @@
 #include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerTransitions.h"
+#include "scenario/MessageSpeech.h"
 #include "scenario/PageMode.h"
 #include "scenario/VoiceCommands.h"
 #include "script/CScript.h"
@@ -306,6 +307,7 @@ bool ShowMessage(CScript& script) {
     if (!fastForward) PlayVoice(script, false, false, "");
   }
   if (fastForward) return true;
+  SpeakMessage(script, shown);
   ShowNameWindow(script, colour);
   TypeMessage(script, shown, colour);
   return true;

@@ -7,6 +7,7 @@
 #include "config/CharacterTable.h"
 #include "config/IniFile.h"
 #include "media/SoundChannels.h"
+#include "platform/SelfVoicing.h"
 #include "platform/ShiftJis.h"
 #include "script/MessagePage.h"
 #include "tests/media/SoundTestSupport.h"
@@ -113,6 +114,7 @@ TEST_F(TOptionFormTest, EachPageWritesBackItsSettingsOnOk) {
       {"TsSystem", "CbRefresh", 1, "Display", "Refresh", 75},
       {"TsSystem", "RgScaling", 1, "Screen", "Scaling", 1},
       {"TsSystem", "CbModeSwitch", 1, "Screen", "ModeSwitch", 1},
+      {"TsSystem", "CbSelfVoicing", 1, "Speech", "SelfVoicing", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -129,6 +131,23 @@ TEST_F(TOptionFormTest, EachPageWritesBackItsSettingsOnOk) {
     EXPECT_EQ(Written(c.section, c.key), c.written);
     dialog_.Close("");
   }
+}
+
+// The check box takes effect at OK, not before; Cancel leaves reading aloud as it was.
+TEST_F(TOptionFormTest, TheSelfVoicingCheckBoxTurnsReadingAloudOnAtOk) {
+  for (const char* button : {TOptionForm::kCancel, TOptionForm::kOk}) {
+    SCOPED_TRACE(button);
+    Dialog fresh;
+    dialog_.pages.swap(fresh.pages);
+    dialog_.buttons.clear();
+    Open();
+    Set("TsSystem", "CbSelfVoicing", 1);
+    EXPECT_FALSE(platform_.Speech().Enabled());
+    ASSERT_TRUE(dialog_.Press(button));
+    dialog_.Close("");
+  }
+  EXPECT_TRUE(platform_.Speech().Enabled());
+  EXPECT_TRUE(engine_.settings.speech.selfVoicing);
 }
 
 TEST_F(TOptionFormTest, TheVolumeGroupIsDisabledOnTheTitleMenu) {

@@ -297,6 +297,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryWrittenSetting) {
   saved.system = {true};
   saved.mouse = {1, "\x95\x5C.cur"};
   saved.screen = {1, true, 1280, 960};
+  saved.speech = {true};
   saved.charaVoice[0] = false;
   saved.charaVolume[5] = 17;
   saved.novel = {0, 16, false, false, true};

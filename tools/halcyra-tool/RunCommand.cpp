@@ -25,7 +25,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: halcyra-tool run GAMEDIR [--frames N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
     "                        [--dump-sprites FRAME:FILE]... [--dump-state FILE] [--debug]\n"
-    "                        [--record-audio FILE.wav]\n"
+    "                        [--record-audio FILE.wav] [--speech-log FILE]\n"
     "                        [--renderer software|accelerated]\n"
     "Plays the game in GAMEDIR without a window on a virtual clock and ends after N presented\n"
     "frames (default 600) or when the script reaches its end. --input feeds scripted input (one\n"
@@ -34,7 +34,8 @@ constexpr char kUsage[] =
     "that frame as text (slot, picture, frame, position, brightness, opacity, shown; sprites\n"
     "holding nothing are left out), --dump-state writes the scenario state\n"
     "at the end exactly as a saved game holds it, --record-audio writes everything the mixer\n"
-    "played during the run as a 16-bit stereo PCM WAVE (44100 Hz), --debug starts in debug\n"
+    "played during the run as a 16-bit stereo PCM WAVE (44100 Hz), --speech-log writes what\n"
+    "self-voicing spoke (V turns it on), one text a line in UTF-8, --debug starts in debug\n"
     "mode. --renderer picks the drawing path: software (the default) or accelerated, drawn by\n"
     "SDL's software renderer when no graphics card is at hand. Message boxes and script errors go\n"
     "to standard error and are answered with their default button.\n";
@@ -47,6 +48,7 @@ struct RunOptions {
   std::map<int, std::string> spriteDumps;  // frame number -> absolute text path
   std::string stateDump;                    // absolute path, empty for none
   std::string audioRecording;               // absolute path, empty for none
+  std::string speechLog;                    // absolute path, empty for none
   bool debug = false;
   bool accelerated = false;
 };
@@ -96,6 +98,8 @@ int ParseArguments(int argc, char** argv, RunOptions& options) {
       options.stateDump = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--record-audio" && hasValue) {
       options.audioRecording = std::filesystem::absolute(argv[++i]).string();
+    } else if (argument == "--speech-log" && hasValue) {
+      options.speechLog = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--screenshot" && hasValue) {
       if (!ParseFrameFile(argv[++i], options.screenshots)) {
         return Fail("--screenshot needs FRAME:FILE.png");
@@ -220,6 +224,10 @@ int RunRunCommand(int argc, char** argv) {
   if (!options.audioRecording.empty() &&
       !WriteAudioRecording(options.audioRecording, platform.NullAudio(), sampleRate)) {
     return Fail("cannot write the audio recording " + options.audioRecording);
+  }
+  if (!options.speechLog.empty() &&
+      !WriteFileAtomically(options.speechLog, platform.SpeechLog().Log())) {
+    return Fail("cannot write the speech log " + options.speechLog);
   }
   std::printf("presented %d frames in %u ms of game time\n", platform.PresentedFrames(),
               platform.Ticks());

@@ -104,6 +104,17 @@ TEST(SelfVoicingTest, OffByDefaultNothingIsSpoken) {
   EXPECT_EQ(run.boxes, 1u);  // the same run as above, box and all
 }
 
+// The context menu's item is spoken as the player takes it, the settings dialog by its caption
+// as it opens.
+TEST(SelfVoicingTest, SpeaksTheMenuItemTakenAndTheDialogThatOpens) {
+  const std::string input = std::string(testing::kPassDemoTitle) +
+                            "wait rclick 400 300\nwait menu CmOption\n"
+                            "wait dialog press BtCancel\n";
+  const VoicedRun run = PlayDemo(input, "[Speech]\r\nSelfVoicing=1\r\n", 200);
+  EXPECT_EQ(Texts(run.spoken),
+            (std::vector<std::string>{kFirstMessage, "オプション(O)...", "設定"}));
+}
+
 // V at the first wait turns it on (the second message is spoken), V at the second turns it off
 // (the third is not); both notices are spoken.
 TEST(SelfVoicingTest, TheVKeyTurnsItOnAndOff) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace halcyra {
 namespace {
 
 constexpr char kClientName[] = "halcyra";
+// What the library runs to start the service (Debian's speech-dispatcher package).
+constexpr char kServiceProgram[] = "/usr/bin/speech-dispatcher";
 
 bool OffersLanguage(SPDConnection* connection, std::string_view language) {
   SPDVoice** voices = spd_list_synthesis_voices(connection);
@@ -35,32 +38,23 @@ class SpeechDispatcherOutput::Connection {
 
   // False with the reason in error when the service cannot be reached.
   bool Open(const std::string& socketPath, std::string& error) {
-    char* failure = nullptr;
-    if (socketPath.empty()) {
-      SPDConnectionAddress* address = spd_get_default_address(&failure);
-      if (address != nullptr) {
-        connection_ = spd_open2(kClientName, "main", nullptr, SPD_MODE_SINGLE, address, 1, &failure);
-        SPDConnectionAddress__free(address);
-      }
-    } else {
+    if (!socketPath.empty()) {
       std::string path = socketPath;
       SPDConnectionAddress address{};
       address.method = SPD_METHOD_UNIX_SOCKET;
       address.unix_socket_name = path.data();
-      connection_ = spd_open2(kClientName, "main", nullptr, SPD_MODE_SINGLE, &address, 0, &failure);
+      return Connect(&address, false, error);
     }
-    if (connection_ == nullptr) {
-      error = failure != nullptr ? failure : "no connection";
-      std::free(failure);
-      return false;
-    }
+    char* failure = nullptr;
+    SPDConnectionAddress* address = spd_get_default_address(&failure);
+    if (address == nullptr) return Failed(failure, error);
     std::free(failure);
-    japanese_ = OffersLanguage(connection_, "ja");
-    char* own = spd_get_language(connection_);
-    if (own != nullptr) ownLanguage_ = own;
-    std::free(own);
-    if (!japanese_) std::fputs("halcyra: speech: the synthesizer offers no Japanese voice\n", stderr);
-    return true;
+    // The service is started only where it is installed: its absence is the common case, and
+    // the library's attempt to run a missing program loses its error text.
+    const bool connected = Connect(address, false, error) ||
+                           (std::filesystem::exists(kServiceProgram) && Connect(address, true, error));
+    SPDConnectionAddress__free(address);
+    return connected;
   }
 
   // Japanese only where the synthesizer has it; otherwise the service's own language. False
@@ -77,6 +71,30 @@ class SpeechDispatcherOutput::Connection {
   void Stop() { spd_cancel(connection_); }
 
  private:
+  bool Connect(const SPDConnectionAddress* address, bool autospawn, std::string& error) {
+    char* failure = nullptr;
+    connection_ = spd_open2(kClientName, "main", nullptr, SPD_MODE_SINGLE, address,
+                            autospawn ? 1 : 0, &failure);
+    if (connection_ == nullptr) return Failed(failure, error);
+    std::free(failure);
+    LearnVoices();
+    return true;
+  }
+
+  static bool Failed(char* failure, std::string& error) {
+    error = failure != nullptr ? failure : "no connection";
+    std::free(failure);
+    return false;
+  }
+
+  void LearnVoices() {
+    japanese_ = OffersLanguage(connection_, "ja");
+    char* own = spd_get_language(connection_);
+    if (own != nullptr) ownLanguage_ = own;
+    std::free(own);
+    if (!japanese_) std::fputs("halcyra: speech: the synthesizer offers no Japanese voice\n", stderr);
+  }
+
   SPDConnection* connection_ = nullptr;
   bool japanese_ = false;
   std::string ownLanguage_;

@@ -3,6 +3,7 @@
 // V key; skipping; a missing speech service.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,18 @@ std::string ToTheChoiceThenQuitQuestion() {
   return input + "wait move 400 138\n+2 close\n+0 box No\n";
 }
 
+// The notice's box at the top-left corner: dark, with white glyphs. The demo's story draws no
+// pure white there.
+int WhitePixelsInNotice(const std::uint32_t* frame) {
+  int count = 0;
+  for (int y = 8; y < 36; ++y) {
+    for (int x = 8; x < 200; ++x) {
+      if ((frame[y * 800 + x] & 0xFFFFFFu) == 0xFFFFFFu) ++count;
+    }
+  }
+  return count;
+}
+
 struct VoicedRun {
   std::vector<SpokenText> spoken;
   int stops = 0;
@@ -38,6 +51,7 @@ struct VoicedRun {
   std::string pageUtf8;             // the message window's page at the end
   int frames = 0;
   std::size_t boxes = 0;
+  int noticeFrames = 0;  // story frames that show a notice
 };
 
 // Plays the demo in the software program with the settings file holding ini.
@@ -55,10 +69,13 @@ VoicedRun PlayDemo(const std::string& input, const std::string& ini, int frameLi
   platform.SpeechLog().SetAvailable(!serviceMissing);
   std::string error;
   EXPECT_TRUE(platform.LoadInputScript(input, error)) << error;
+  VoicedRun run;
+  platform.SetFrameObserver([&run](int number, const std::uint32_t* pixels, int, int) {
+    if (number > testing::kDemoStoryFrame && WhitePixelsInNotice(pixels) > 50) ++run.noticeFrames;
+  });
   MainFormOptions form;
   form.forceSoftware = true;
   form.executablePath = game.File("halcyra-gdi");
-  VoicedRun run;
   {
     TMainForm mainForm(platform, form);
     EXPECT_TRUE(mainForm.Run());
@@ -101,6 +118,7 @@ TEST(SelfVoicingTest, OffByDefaultNothingIsSpoken) {
   const VoicedRun run = PlayDemo(ToTheChoiceThenQuitQuestion(), "", 1500);
   EXPECT_TRUE(run.spoken.empty()) << ::testing::PrintToString(Texts(run.spoken));
   EXPECT_FALSE(run.selfVoicingSetting);
+  EXPECT_EQ(run.noticeFrames, 0);
   EXPECT_EQ(run.boxes, 1u);  // the same run as above, box and all
 }
 
@@ -126,6 +144,7 @@ TEST(SelfVoicingTest, TheVKeyTurnsItOnAndOff) {
   EXPECT_EQ(Texts(run.spoken),
             (std::vector<std::string>{"読み上げ オン", kSecondMessage, "読み上げ オフ"}));
   EXPECT_FALSE(run.selfVoicingSetting);
+  EXPECT_GT(run.noticeFrames, 0);
   EXPECT_GE(run.stops, 1);  // turning off cut off what was being spoken
   EXPECT_NE(run.pageUtf8.find("見下ろす港"), std::string::npos);  // the fourth message shows
 }
@@ -150,6 +169,7 @@ TEST(SelfVoicingTest, AMissingSpeechServiceLeavesTheGameRunning) {
   const VoicedRun run = PlayDemo(input, "", 400, true);
   EXPECT_TRUE(run.spoken.empty());
   EXPECT_TRUE(run.selfVoicingSetting);
+  EXPECT_GT(run.noticeFrames, 0);  // it says reading aloud cannot be used
   EXPECT_GE(run.frames, 400);
   EXPECT_NE(run.pageUtf8.find("見下ろす港"), std::string::npos);
 }

@@ -72,7 +72,8 @@ void ImGuiPopupMenu::ProcessEvent(const SDL_Event& event) {
 void ImGuiPopupMenu::DrawEntries(const std::vector<Entry>& entries) {
   for (const Entry& entry : entries) {
     if (entry.children.empty()) {
-      const bool clicked = ImGui::MenuItem(entry.label.c_str(), nullptr, entry.checked, entry.enabled);
+      const bool clicked =
+          ImGui::MenuItem(entry.label.c_str(), nullptr, entry.checked, entry.enabled);
       NoteHighlight(entry);
       if (clicked) {
         chosen_ = entry.id;

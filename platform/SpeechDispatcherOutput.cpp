@@ -21,7 +21,8 @@ bool OffersLanguage(SPDConnection* connection, std::string_view language) {
   if (voices == nullptr) return false;
   bool found = false;
   for (SPDVoice** voice = voices; *voice != nullptr && !found; ++voice) {
-    found = (*voice)->language != nullptr && std::string_view((*voice)->language).starts_with(language);
+    const char* offered = (*voice)->language;
+    found = offered != nullptr && std::string_view(offered).starts_with(language);
   }
   free_spd_voices(voices);
   return found;
@@ -51,8 +52,9 @@ class SpeechDispatcherOutput::Connection {
     std::free(failure);
     // The service is started only where it is installed: its absence is the common case, and
     // the library's attempt to run a missing program loses its error text.
-    const bool connected = Connect(address, false, error) ||
-                           (std::filesystem::exists(kServiceProgram) && Connect(address, true, error));
+    const bool connected =
+        Connect(address, false, error) ||
+        (std::filesystem::exists(kServiceProgram) && Connect(address, true, error));
     SPDConnectionAddress__free(address);
     return connected;
   }
@@ -62,9 +64,8 @@ class SpeechDispatcherOutput::Connection {
   bool Say(const std::string& text, const std::string& language) {
     spd_cancel(connection_);
     const std::string wanted = language == "ja" && japanese_ ? language : ownLanguage_;
-    if (!wanted.empty() && wanted != current_ && spd_set_language(connection_, wanted.c_str()) == 0) {
-      current_ = wanted;
-    }
+    const bool change = !wanted.empty() && wanted != current_;
+    if (change && spd_set_language(connection_, wanted.c_str()) == 0) current_ = wanted;
     return spd_say(connection_, SPD_TEXT, text.c_str()) >= 0;
   }
 
@@ -92,7 +93,9 @@ class SpeechDispatcherOutput::Connection {
     char* own = spd_get_language(connection_);
     if (own != nullptr) ownLanguage_ = own;
     std::free(own);
-    if (!japanese_) std::fputs("halcyra: speech: the synthesizer offers no Japanese voice\n", stderr);
+    if (!japanese_) {
+      std::fputs("halcyra: speech: the synthesizer offers no Japanese voice\n", stderr);
+    }
   }
 
   SPDConnection* connection_ = nullptr;

@@ -30,12 +30,14 @@ std::string SpokenMessageText(std::string_view shiftJis) {
   for (std::size_t i = 0; i < shiftJis.size();) {
     const char c = shiftJis[i];
     if (ScriptReader::IsLeadByte(static_cast<unsigned char>(c))) {
-      if (i + 1 < shiftJis.size()) spoken.append(shiftJis.substr(i, 2));  // a cut-off half is dropped
+      // A character cut off after its first byte is dropped.
+      if (i + 1 < shiftJis.size()) spoken.append(shiftJis.substr(i, 2));
       i += 2;
     } else if (c == '$') {
       i = SkipDollarCode(shiftJis, i);
     } else if (c == '\\') {
-      const bool lineBreak = i + 1 < shiftJis.size() && (shiftJis[i + 1] == 'n' || shiftJis[i + 1] == 'N');
+      const char code = i + 1 < shiftJis.size() ? shiftJis[i + 1] : '\0';
+      const bool lineBreak = code == 'n' || code == 'N';
       if (lineBreak) spoken += '\n';
       i += 2;
     } else {

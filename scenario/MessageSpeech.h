@@ -1,6 +1,6 @@
 // What self-voicing (platform/SelfVoicing.h) says of the story: each message once, as it starts
-// showing, led by its speaker's name; a choice's question, and the choice the player highlights. Nothing is spoken
-// while skipping, when the messages go by faster than they could be heard.
+// showing, led by its speaker's name; a choice's question, and the choice the player highlights.
+// Nothing is spoken while skipping, when the messages go by faster than they could be heard.
 #pragma once
 
 #include <string>

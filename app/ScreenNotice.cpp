@@ -8,7 +8,6 @@
 namespace halcyra {
 namespace {
 
-constexpr int kMargin = 8;        // from the screen's corner to the box
 constexpr int kPadding = 6;       // from the box's edge to the text
 constexpr std::uint16_t kBoxKeep = 96;  // of 256: the frame shows through the dark box
 
@@ -72,6 +71,18 @@ void ScreenNotice::Render(FontRasterizer& fonts, int font, std::string_view text
       }
     }
     pen += glyph.advance;
+  }
+  MakePicture();
+}
+
+// Blending a straight colour c at alpha a gives c * a + frame * (1 - a); the premultiplied form
+// adds colour and keeps keep / 256 of the frame, so a = 1 - keep / 256 and c = colour / a.
+void ScreenNotice::MakePicture() {
+  picture_.resize(colour_.size());
+  for (std::size_t i = 0; i < colour_.size(); ++i) {
+    const std::uint32_t alpha = 256u - keep_[i];
+    const std::uint32_t white = std::min(255u, (colour_[i] & 0xFFu) * 256u / alpha);
+    picture_[i] = std::min(255u, alpha) << 24 | white << 16 | white << 8 | white;
   }
 }
 

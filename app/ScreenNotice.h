@@ -25,14 +25,23 @@ class ScreenNotice {
   // Blends the notice into the frame's top-left corner (0xAARRGGBB, pitch in pixels) while it is
   // visible; the frame keeps its size.
   void DrawOver(std::uint32_t* frame, int width, int height, int pitch, std::uint32_t now) const;
+  // The notice for a renderer that blends pictures itself: straight (not premultiplied)
+  // 0xAARRGGBB pixels, Width() x Height(), drawn with its top-left corner at (kMargin, kMargin).
+  const std::vector<std::uint32_t>& Picture() const { return picture_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  static constexpr int kMargin = 8;  // from the screen's corner to the notice
 
  private:
   void Render(FontRasterizer& fonts, int font, std::string_view text);
+  void MakePicture();
 
   // The notice's picture premultiplied: per pixel the colour added and the 0..256 share of the
   // frame kept, so that drawing is one multiply-add per channel.
   std::vector<std::uint32_t> colour_;
   std::vector<std::uint16_t> keep_;
+  std::vector<std::uint32_t> picture_;
   int width_ = 0;
   int height_ = 0;
   std::uint32_t shownAt_ = 0;

@@ -25,15 +25,19 @@ constexpr char kNotSaved[] =
 
 }  // namespace
 
+ScreenshotKey::ScreenshotKey() = default;
+ScreenshotKey::~ScreenshotKey() = default;
+
 void ScreenshotKey::Take(Platform& platform, AcceleratedRenderer* accelerated,
-                         const std::vector<std::uint32_t>& softwareFrame, int width, int height,
+                         std::span<const std::uint32_t> softwareFrame, int width, int height,
                          FontRasterizer& fonts) {
   const bool saved = Save(accelerated, softwareFrame, width, height);
   notice_.Show(fonts, kNoticeFace, saved ? kSaved : kNotSaved, platform.Ticks());
+  ReleaseTexture();  // it held the notice before this one
 }
 
 bool ScreenshotKey::Save(AcceleratedRenderer* accelerated,
-                         const std::vector<std::uint32_t>& softwareFrame, int width, int height) {
+                         std::span<const std::uint32_t> softwareFrame, int width, int height) {
   const std::uint32_t* pixels = softwareFrame.data();
   std::string error;
   if (accelerated != nullptr) {
@@ -62,6 +66,25 @@ void ScreenshotKey::DrawNotice(Platform& platform, std::uint32_t* frame, int wid
                                int height) const {
   notice_.DrawOver(frame, width, height, width, platform.Ticks());
 }
+
+void ScreenshotKey::DrawNotice(Platform& platform, AcceleratedRenderer& renderer) {
+  if (!notice_.Visible(platform.Ticks())) return ReleaseTexture();
+  if (noticeTexture_ == nullptr) {
+    noticeTexture_ = renderer.CreateTexture(notice_.Width(), notice_.Height(), false);
+    if (noticeTexture_ == nullptr) return;
+    if (!noticeTexture_->Upload(notice_.Picture().data(), notice_.Width())) {
+      return ReleaseTexture();
+    }
+  }
+  QuadPlacement place;
+  place.x = static_cast<float>(ScreenNotice::kMargin);
+  place.y = static_cast<float>(ScreenNotice::kMargin);
+  place.width = static_cast<float>(notice_.Width());
+  place.height = static_cast<float>(notice_.Height());
+  renderer.DrawQuad(*noticeTexture_, place);
+}
+
+void ScreenshotKey::ReleaseTexture() { noticeTexture_.reset(); }
 
 bool ScreenshotKey::NoticeChangesFrame(Platform& platform) {
   const bool visible = notice_.Visible(platform.Ticks());

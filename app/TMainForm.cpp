@@ -416,6 +416,14 @@ void TMainForm::PaintScreen() {
   display->MarkShown();
 }
 
+// Accelerated frames draw the screen shot's notice inside their scene, shown again while it
+// comes and goes.
+bool TMainForm::OverlayChanged() { return screenshotKey_.NoticeChangesFrame(platform_); }
+
+void TMainForm::DrawOverFrame(AcceleratedRenderer& renderer) {
+  screenshotKey_.DrawNotice(platform_, renderer);
+}
+
 bool TMainForm::CloseQuery() {
   if (closing_) return true;
   if (!AskYesNo(texts::kQuitQuestion)) return false;
@@ -448,6 +456,11 @@ void TMainForm::ApplyScreenSettings() {
 // F12: the frame on screen into the player's pictures folder.
 void TMainForm::TakeScreenshot() {
   if (engine_.display == nullptr || engine_.fontRasterizer == nullptr) return;
+  // A movie shows its own pictures in place of the game's frame, which stays behind them.
+  if (!engine_.moviePicture.empty()) {
+    return screenshotKey_.Take(platform_, nullptr, engine_.moviePicture, kClientWidth,
+                               kClientHeight, *engine_.fontRasterizer);
+  }
   AcceleratedRenderer* accelerated =
       engine_.display->UseDirect3D() ? platform_.Accelerated() : nullptr;
   screenshotKey_.Take(platform_, accelerated, windowImage_, kClientWidth, kClientHeight,
@@ -781,6 +794,7 @@ void TMainForm::OnRenderReset() {
   engine_.sprites->At(SpriteTable::kCaptureSlot).Release();
   engine_.sprites->ReleaseDeviceObjects();
   engine_.sprites->RestoreDeviceObjects();
+  screenshotKey_.ReleaseTexture();
   if (engine_.display != nullptr) engine_.display->ExposeWindow();
   if (script_ != nullptr) script_->RequestRedraw();
 }
@@ -793,6 +807,7 @@ void TMainForm::Destroy() {
   engine_.channels.reset();
   engine_.sound.reset();
   engine_.sprites.reset();
+  screenshotKey_.ReleaseTexture();
   engine_.display.reset();
   engine_.vorbis.UnloadDriver();
   engine_.scripts.Close();

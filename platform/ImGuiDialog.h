@@ -20,7 +20,12 @@ namespace halcyra {
 
 class ImGuiDialog {
  public:
-  explicit ImGuiDialog(ImGuiLayer& layer) : layer_(layer) {}
+  // A key held when the dialog opens or closes was pressed for what was open before (the one
+  // that opened it); its release goes there, so the layer forgets it.
+  explicit ImGuiDialog(ImGuiLayer& layer) : layer_(layer) { layer_.ReleaseKeys(); }
+  ~ImGuiDialog() { layer_.ReleaseKeys(); }
+  ImGuiDialog(const ImGuiDialog&) = delete;
+  ImGuiDialog& operator=(const ImGuiDialog&) = delete;
 
   // Makes the layer's font hold every character the dialog shows now; call before each frame
   // (an edit may have gained characters). False when the layer became unusable.

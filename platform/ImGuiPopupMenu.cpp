@@ -49,6 +49,7 @@ void ImGuiPopupMenu::Open(const PopupMenuModel& menu, int x, int y) {
   x_ = static_cast<float>(x);
   y_ = static_cast<float>(y);
   chosen_.reset();
+  layer_.ReleaseKeys();
   open_ = true;
   justOpened_ = true;
   frameBuilt_ = false;
@@ -77,6 +78,9 @@ void ImGuiPopupMenu::DrawEntries(const std::vector<Entry>& entries) {
 }
 
 void ImGuiPopupMenu::BuildFrame() {
+  // The arrows move the highlight and Space takes the item (a gamepad's D-pad and A come as
+  // those keys); the dialogs sharing the layer turn navigation on for their own frames only.
+  layer_.SetKeyboardNavigation(true);
   layer_.BeginFrame();
   if (justOpened_) {
     ImGui::OpenPopup(kPopupName);
@@ -90,6 +94,7 @@ void ImGuiPopupMenu::BuildFrame() {
     open_ = false;  // closed by a click elsewhere
   }
   layer_.EndFrame();
+  layer_.SetKeyboardNavigation(false);
   frameBuilt_ = open_;
 }
 

@@ -29,12 +29,14 @@ GamepadAction GamepadInput::ActionFor(int sdlButton) {
 int GamepadInput::MenuKeyFor(int sdlButton) {
   switch (sdlButton) {
     case SDL_CONTROLLER_BUTTON_A: return SDLK_SPACE;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START: return SDLK_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_B: return SDLK_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_START: return SDLK_RETURN;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return SDLK_UP;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return SDLK_DOWN;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return SDLK_LEFT;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return SDLK_RIGHT;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return SDLK_PAGEUP;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return SDLK_PAGEDOWN;
     default: return SDLK_UNKNOWN;
   }
 }

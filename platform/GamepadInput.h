@@ -34,7 +34,8 @@ class GamepadInput {
   static GamepadAction ActionFor(int sdlButton);
   // The SDL key code a button stands for while a menu, box or dialog is open: the D-pad the
   // arrow keys (move the highlight), A Space (take the highlighted item, button or control), B
-  // and Start Escape (close, cancel); SDLK_UNKNOWN for the others.
+  // Escape (close, cancel), Start Enter (a box's focused button, a dialog's default one), the
+  // shoulders Page Up and Page Down (a dialog's pages); SDLK_UNKNOWN for the others.
   static int MenuKeyFor(int sdlButton);
 
   // Opens every controller attached now; later ones come as device events to Handle. Needs

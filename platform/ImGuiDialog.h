@@ -37,6 +37,7 @@ class ImGuiDialog {
   void Draw() { layer_.Draw(); }
 
  private:
+  static int NextVisiblePage(const Dialog& dialog, int step);
   void DrawControls(Dialog& dialog, std::vector<DialogControl>& controls);
   void DrawControl(Dialog& dialog, DialogControl& control);
   void FieldCaption(const DialogControl& control) const;

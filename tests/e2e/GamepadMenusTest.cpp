@@ -189,6 +189,34 @@ std::string DialogWorkedWithThePad(SdlPlatform& platform) {
   return answer + " " + std::to_string(dialog.Find("CbSample")->value);
 }
 
+// A settings dialog of a fixed size, whose pages are listed on its left: the right shoulder
+// shows the second page, the D-pad moves up from the OK button to the page, A goes into it and
+// A again ticks its check box, and Start presses the default button. The page shown, the check
+// box's value and the answer are reported.
+std::string PagesWorkedWithThePad(SdlPlatform& platform) {
+  Dialog dialog;
+  TwoButtonDialog(dialog);
+  dialog.width = 480.0f;
+  dialog.height = 300.0f;
+  DialogPage second = dialog.pages[0];
+  second.name = "TsSecond";
+  second.controls[0].name = "CbSecond";
+  dialog.pages.push_back(second);
+  ScriptedPad pad;
+  pad.Wait(5);
+  pad.Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  pad.Wait(3);
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
+  pad.Wait(3);
+  pad.Press(SDL_CONTROLLER_BUTTON_START);
+  testing::IgnoredEvents sink;
+  const std::string answer = platform.RunDialog(dialog, sink);
+  return answer + " " + dialog.pages[static_cast<std::size_t>(dialog.CurrentPage())].name + " " +
+         std::to_string(dialog.Find("CbSecond")->value);
+}
+
 // Runs the three in a process of its own (the window system keeps memory the sanitizer build
 // cannot trace), which writes what each reported to a file, one line each.
 void RunInChildProcess(const testing::VirtualDisplay& display, const std::string& report) {
@@ -204,6 +232,7 @@ void RunInChildProcess(const testing::VirtualDisplay& display, const std::string
   out << MenuChosenWithThePad(platform) << '\n';
   out << BoxesAnsweredWithThePad(platform) << '\n';
   out << DialogWorkedWithThePad(platform) << '\n';
+  out << PagesWorkedWithThePad(platform) << '\n';
   out.close();
   _exit(0);
 }
@@ -222,7 +251,7 @@ TEST(GamepadMenusTest, ThePadWorksMenusBoxesAndDialogs) {
   const std::string yes = std::to_string(static_cast<int>(MessageBoxResult::kYes));
   const std::string cancel = std::to_string(static_cast<int>(MessageBoxResult::kCancel));
   EXPECT_EQ(folder.Read("report.txt"),
-            "chose 2\n" + yes + " " + cancel + "\nBtCancel 1\n");
+            "chose 2\n" + yes + " " + cancel + "\nBtCancel 1\nBtOk TsSecond 1\n");
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/AcceleratedRenderer.h"
 #include "platform/Dialog.h"
 #include "platform/FontRasterizer.h"
 
 namespace halcyra {
 namespace {
 
-constexpr int kMargin = 8;        // from the screen's corner to the box
 constexpr int kPadding = 6;       // from the box's edge to the text
 constexpr std::uint16_t kBoxKeep = 96;  // of 256: the frame shows through the dark box
 
@@ -28,6 +28,9 @@ std::vector<std::uint16_t> Codes(std::string_view text) {
 
 }  // namespace
 
+ScreenNotice::ScreenNotice() = default;
+ScreenNotice::~ScreenNotice() = default;
+
 bool ScreenNotice::Show(FontRasterizer& fonts, const std::string& faceName, std::string_view text,
                         std::uint32_t now) {
   FontRequest request;
@@ -39,6 +42,7 @@ bool ScreenNotice::Show(FontRasterizer& fonts, const std::string& faceName, std:
   Render(fonts, font, text);
   fonts.CloseFont(font);
   shownAt_ = now;
+  ReleaseTexture();  // it held the notice before this one
   return true;
 }
 
@@ -73,6 +77,18 @@ void ScreenNotice::Render(FontRasterizer& fonts, int font, std::string_view text
     }
     pen += glyph.advance;
   }
+  MakePicture();
+}
+
+// Blending a straight colour c at alpha a gives c * a + frame * (1 - a); the premultiplied form
+// adds colour and keeps keep / 256 of the frame, so a = 1 - keep / 256 and c = colour / a.
+void ScreenNotice::MakePicture() {
+  picture_.resize(colour_.size());
+  for (std::size_t i = 0; i < colour_.size(); ++i) {
+    const std::uint32_t alpha = 256u - keep_[i];
+    const std::uint32_t white = std::min(255u, (colour_[i] & 0xFFu) * 256u / alpha);
+    picture_[i] = std::min(255u, alpha) << 24 | white << 16 | white << 8 | white;
+  }
 }
 
 bool ScreenNotice::Visible(std::uint32_t now) const {
@@ -103,5 +119,22 @@ void ScreenNotice::DrawOver(std::uint32_t* frame, int width, int height, int pit
     }
   }
 }
+
+void ScreenNotice::DrawOver(AcceleratedRenderer& renderer, std::uint32_t now) {
+  if (!Visible(now)) return ReleaseTexture();
+  if (texture_ == nullptr) {
+    texture_ = renderer.CreateTexture(width_, height_, false);
+    if (texture_ == nullptr) return;
+    if (!texture_->Upload(picture_.data(), width_)) return ReleaseTexture();
+  }
+  QuadPlacement place;
+  place.x = static_cast<float>(kMargin);
+  place.y = static_cast<float>(kMargin);
+  place.width = static_cast<float>(width_);
+  place.height = static_cast<float>(height_);
+  renderer.DrawQuad(*texture_, place);
+}
+
+void ScreenNotice::ReleaseTexture() { texture_.reset(); }
 
 }  // namespace halcyra

@@ -3,16 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace halcyra {
 
+class AcceleratedRenderer;
+class AcceleratedTexture;
 class FontRasterizer;
 
 class ScreenNotice {
  public:
+  ScreenNotice();
+  ~ScreenNotice();
+  ScreenNotice(const ScreenNotice&) = delete;
+  ScreenNotice& operator=(const ScreenNotice&) = delete;
+
   static constexpr std::uint32_t kShowMilliseconds = 2000;
   static constexpr int kFontHeight = 16;
 
@@ -28,14 +36,29 @@ class ScreenNotice {
   // Blends the notice into the frame's top-left corner (0xAARRGGBB, pitch in pixels) while it is
   // visible; the frame keeps its size.
   void DrawOver(std::uint32_t* frame, int width, int height, int pitch, std::uint32_t now) const;
+  // Draws the notice over an accelerated frame while it is visible. Its texture is made for the
+  // first frame it shows on and let go once the notice is gone.
+  void DrawOver(AcceleratedRenderer& renderer, std::uint32_t now);
+  // Lets go of the notice's texture (before its renderer goes, or after the device lost it).
+  void ReleaseTexture();
+  // The notice for a renderer that blends pictures itself: straight (not premultiplied)
+  // 0xAARRGGBB pixels, Width() x Height(), drawn with its top-left corner at (kMargin, kMargin).
+  const std::vector<std::uint32_t>& Picture() const { return picture_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  static constexpr int kMargin = 8;  // from the screen's corner to the notice
 
  private:
   void Render(FontRasterizer& fonts, int font, std::string_view text);
+  void MakePicture();
 
   // The notice's picture premultiplied: per pixel the colour added and the 0..256 share of the
   // frame kept, so that drawing is one multiply-add per channel.
   std::vector<std::uint32_t> colour_;
   std::vector<std::uint16_t> keep_;
+  std::vector<std::uint32_t> picture_;
+  std::unique_ptr<AcceleratedTexture> texture_;  // picture_ uploaded, while it shows
   int width_ = 0;
   int height_ = 0;
   std::uint32_t shownAt_ = 0;

@@ -25,15 +25,18 @@ constexpr char kNotSaved[] =
 
 }  // namespace
 
+ScreenshotKey::ScreenshotKey() = default;
+ScreenshotKey::~ScreenshotKey() = default;
+
 void ScreenshotKey::Take(Platform& platform, AcceleratedRenderer* accelerated,
-                         const std::vector<std::uint32_t>& softwareFrame, int width, int height,
+                         std::span<const std::uint32_t> softwareFrame, int width, int height,
                          FontRasterizer& fonts) {
   const bool saved = Save(accelerated, softwareFrame, width, height);
   notice_.Show(fonts, kNoticeFace, saved ? kSaved : kNotSaved, platform.Ticks());
 }
 
 bool ScreenshotKey::Save(AcceleratedRenderer* accelerated,
-                         const std::vector<std::uint32_t>& softwareFrame, int width, int height) {
+                         std::span<const std::uint32_t> softwareFrame, int width, int height) {
   const std::uint32_t* pixels = softwareFrame.data();
   std::string error;
   if (accelerated != nullptr) {
@@ -62,6 +65,12 @@ void ScreenshotKey::DrawNotice(Platform& platform, std::uint32_t* frame, int wid
                                int height) const {
   notice_.DrawOver(frame, width, height, width, platform.Ticks());
 }
+
+void ScreenshotKey::DrawNotice(Platform& platform, AcceleratedRenderer& renderer) {
+  notice_.DrawOver(renderer, platform.Ticks());
+}
+
+void ScreenshotKey::ReleaseTexture() { notice_.ReleaseTexture(); }
 
 bool ScreenshotKey::NoticeChangesFrame(Platform& platform) {
   return notice_.ChangesFrame(platform.Ticks());

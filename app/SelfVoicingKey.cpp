@@ -42,6 +42,12 @@ void SelfVoicingKey::DrawNotice(Platform& platform, std::uint32_t* frame, int wi
   notice_.DrawOver(frame, width, height, width, platform.Ticks());
 }
 
+void SelfVoicingKey::DrawNotice(Platform& platform, AcceleratedRenderer& renderer) {
+  notice_.DrawOver(renderer, platform.Ticks());
+}
+
+void SelfVoicingKey::ReleaseTexture() { notice_.ReleaseTexture(); }
+
 // The notice is spoken even as reading aloud goes off, so that a player who cannot read the
 // screen hears which way the key went.
 void SelfVoicingKey::Tell(Platform& platform, FontRasterizer& fonts, const std::string& faceName,

@@ -10,6 +10,7 @@
 
 namespace halcyra {
 
+class AcceleratedRenderer;
 class FontRasterizer;
 class Platform;
 struct Settings;
@@ -25,6 +26,10 @@ class SelfVoicingKey {
   bool NoticeChangesFrame(Platform& platform, FontRasterizer* fonts, const std::string& faceName);
   // Draws the notice into a software frame about to be shown, while it lasts.
   void DrawNotice(Platform& platform, std::uint32_t* frame, int width, int height) const;
+  // Draws the notice over an accelerated frame while it lasts.
+  void DrawNotice(Platform& platform, AcceleratedRenderer& renderer);
+  // Lets go of the notice's texture (before its renderer goes, or after the device lost it).
+  void ReleaseTexture();
 
  private:
   void Tell(Platform& platform, FontRasterizer& fonts, const std::string& faceName,

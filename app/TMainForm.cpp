@@ -423,6 +423,20 @@ void TMainForm::PaintScreen() {
   display->MarkShown();
 }
 
+// Accelerated frames draw the notices inside their scene, shown again while they come and go.
+// Both keys are asked every frame: each keeps track of when its notice went away.
+bool TMainForm::OverlayChanged() {
+  const bool screenshot = screenshotKey_.NoticeChangesFrame(platform_);
+  const bool selfVoicing = selfVoicingKey_.NoticeChangesFrame(
+      platform_, engine_.fontRasterizer.get(), engine_.settings.font.name);
+  return screenshot || selfVoicing;
+}
+
+void TMainForm::DrawOverFrame(AcceleratedRenderer& renderer) {
+  screenshotKey_.DrawNotice(platform_, renderer);
+  selfVoicingKey_.DrawNotice(platform_, renderer);
+}
+
 bool TMainForm::CloseQuery() {
   if (closing_) return true;
   if (!AskYesNo(texts::kQuitQuestion)) return false;
@@ -455,6 +469,11 @@ void TMainForm::ApplyScreenSettings() {
 // F12: the frame on screen into the player's pictures folder.
 void TMainForm::TakeScreenshot() {
   if (engine_.display == nullptr || engine_.fontRasterizer == nullptr) return;
+  // A movie shows its own pictures in place of the game's frame, which stays behind them.
+  if (!engine_.moviePicture.empty()) {
+    return screenshotKey_.Take(platform_, nullptr, engine_.moviePicture, kClientWidth,
+                               kClientHeight, *engine_.fontRasterizer);
+  }
   AcceleratedRenderer* accelerated =
       engine_.display->UseDirect3D() ? platform_.Accelerated() : nullptr;
   screenshotKey_.Take(platform_, accelerated, windowImage_, kClientWidth, kClientHeight,
@@ -797,6 +816,8 @@ void TMainForm::OnRenderReset() {
   engine_.sprites->At(SpriteTable::kCaptureSlot).Release();
   engine_.sprites->ReleaseDeviceObjects();
   engine_.sprites->RestoreDeviceObjects();
+  screenshotKey_.ReleaseTexture();
+  selfVoicingKey_.ReleaseTexture();
   if (engine_.display != nullptr) engine_.display->ExposeWindow();
   if (script_ != nullptr) script_->RequestRedraw();
 }
@@ -809,6 +830,8 @@ void TMainForm::Destroy() {
   engine_.channels.reset();
   engine_.sound.reset();
   engine_.sprites.reset();
+  screenshotKey_.ReleaseTexture();
+  selfVoicingKey_.ReleaseTexture();
   engine_.display.reset();
   engine_.vorbis.UnloadDriver();
   engine_.scripts.Close();

@@ -78,6 +78,8 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
 
   // ScreenPainter
   void PaintScreen() override;
+  bool OverlayChanged() override;
+  void DrawOverFrame(AcceleratedRenderer& renderer) override;
 
   // ScriptHost
   void ProcessMessages() override;

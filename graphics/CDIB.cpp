@@ -270,6 +270,7 @@ void CDIB::DarkenScreen(const ScreenRect& area) {
 bool CDIB::ComposeAccelerated(bool advance, bool noPresent) {
   AcceleratedRenderer& renderer = *context_.accelerated;
   changed_.Clear();
+  const bool overlayChanged = painter_ != nullptr && painter_->OverlayChanged();
   const bool copyChanged = !(CurrentCopy() == composedCopy_);
   if (exposed_ || composeWhole_ || copyChanged || !(tone_ == composedTone_)) {
     changed_.MarkWhole();
@@ -277,6 +278,7 @@ bool CDIB::ComposeAccelerated(bool advance, bool noPresent) {
   StepSprites(advance, nullptr);
   if (changed_.IsEmpty()) {
     FinishSprites();
+    if (overlayChanged) return ShowAccelerated(*sceneTexture_, noPresent);
     if (!noPresent) renderer.PresentUnchanged();
     return true;
   }
@@ -351,6 +353,7 @@ bool CDIB::ShowAccelerated(AcceleratedTexture& frame, bool noPresent) {
   AcceleratedRenderer& renderer = *context_.accelerated;
   if (!renderer.BeginScene(nullptr, kAcceleratedClearColour)) return true;
   renderer.DrawQuad(frame, WindowCopyPlacement());
+  if (painter_ != nullptr) painter_->DrawOverFrame(renderer);
   if (!renderer.EndScene()) return true;
   if (!noPresent) renderer.Present();
   return true;

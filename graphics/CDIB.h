@@ -49,11 +49,18 @@ class ErrorReporter;
 class SpriteTable;
 class TextRenderer;
 
-// The window side of presentation: asked to copy the finished back buffer to the screen.
+// The window side of presentation: asked to copy the finished back buffer to the screen, and
+// for accelerated frames to draw what it lays over the finished frame (the screen shot's
+// notice).
 class ScreenPainter {
  public:
   virtual ~ScreenPainter() = default;
   virtual void PaintScreen() = 0;
+  // Asked once an accelerated frame: true when what it lays over the frame changed since the
+  // last frame shown, which is then shown again though its scene stayed the same.
+  virtual bool OverlayChanged() { return false; }
+  // Draws over the accelerated window copy, inside the screen's scene.
+  virtual void DrawOverFrame(AcceleratedRenderer&) {}
 };
 
 class CDIB {

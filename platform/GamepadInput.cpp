@@ -26,6 +26,21 @@ GamepadAction GamepadInput::ActionFor(int sdlButton) {
   }
 }
 
+int GamepadInput::MenuKeyFor(int sdlButton) {
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: return SDLK_SPACE;
+    case SDL_CONTROLLER_BUTTON_B: return SDLK_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_START: return SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return SDLK_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return SDLK_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return SDLK_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return SDLK_RIGHT;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return SDLK_PAGEUP;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return SDLK_PAGEDOWN;
+    default: return SDLK_UNKNOWN;
+  }
+}
+
 void GamepadInput::OpenAttached() {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
   const int count = SDL_NumJoysticks();
@@ -81,6 +96,27 @@ bool GamepadInput::Handle(const SDL_Event& event, PlatformEvents& sink, int poin
       break;
     case GamepadAction::Kind::kNone: break;
   }
+  return true;
+}
+
+bool GamepadInput::ForMenus(const SDL_Event& event, SDL_Event& taken) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: Open(event.cdevice.which); return false;
+    case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which); return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: break;
+    default: taken = event; return true;
+  }
+  const SDL_Keycode key = MenuKeyFor(event.cbutton.button);
+  if (key == SDLK_UNKNOWN) return false;
+  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+  // ImGui reads a key by its scan code, the game's own handlers by its key code: both are set.
+  taken = SDL_Event{};
+  taken.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  taken.key.timestamp = event.cbutton.timestamp;
+  taken.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  taken.key.keysym.sym = key;
+  taken.key.keysym.scancode = SDL_GetScancodeFromKey(key);
   return true;
 }
 

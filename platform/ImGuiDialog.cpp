@@ -327,6 +327,15 @@ void ImGuiDialog::DrawButtons(Dialog& dialog) {
   }
 }
 
+// The visible page step pages before or after the current one; -1 when there is none.
+int ImGuiDialog::NextVisiblePage(const Dialog& dialog, int step) {
+  const int count = static_cast<int>(dialog.pages.size());
+  for (int page = dialog.CurrentPage() + step; page >= 0 && page < count; page += step) {
+    if (dialog.pages[static_cast<std::size_t>(page)].visible) return page;
+  }
+  return -1;
+}
+
 void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
                              const ImGuiLayer::FedInput* fed) {
   presses_.clear();
@@ -361,6 +370,11 @@ void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
         presses_.push_back(dialog.defaultButton);
       } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         presses_.push_back(dialog.cancelButton);
+      } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_PageUp), false)) {
+        // Page Up and Page Down (a gamepad's shoulder buttons) turn the pages.
+        chosenPage_ = NextVisiblePage(dialog, -1);
+      } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_PageDown), false)) {
+        chosenPage_ = NextVisiblePage(dialog, 1);
       }
     }
   }

@@ -20,7 +20,12 @@ namespace halcyra {
 
 class ImGuiDialog {
  public:
-  explicit ImGuiDialog(ImGuiLayer& layer) : layer_(layer) {}
+  // A key held when the dialog opens or closes was pressed for what was open before (the one
+  // that opened it); its release goes there, so the layer forgets it.
+  explicit ImGuiDialog(ImGuiLayer& layer) : layer_(layer) { layer_.ReleaseKeys(); }
+  ~ImGuiDialog() { layer_.ReleaseKeys(); }
+  ImGuiDialog(const ImGuiDialog&) = delete;
+  ImGuiDialog& operator=(const ImGuiDialog&) = delete;
 
   // Makes the layer's font hold every character the dialog shows now; call before each frame
   // (an edit may have gained characters). False when the layer became unusable.
@@ -32,6 +37,7 @@ class ImGuiDialog {
   void Draw() { layer_.Draw(); }
 
  private:
+  static int NextVisiblePage(const Dialog& dialog, int step);
   void DrawControls(Dialog& dialog, std::vector<DialogControl>& controls);
   void DrawControl(Dialog& dialog, DialogControl& control);
   void FieldCaption(const DialogControl& control) const;

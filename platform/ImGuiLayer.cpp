@@ -217,6 +217,12 @@ void ImGuiLayer::SetKeyboardNavigation(bool on) {
   }
 }
 
+void ImGuiLayer::ReleaseKeys() {
+  MakeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+}
+
 void ImGuiLayer::EndFrame() {
   MakeCurrent();
   ImGui::Render();

@@ -75,10 +75,13 @@ class ImGuiLayer {
   void BeginFrame(int width, int height, const FedInput& input);
   void EndFrame();
   // Tab, the arrows and Space move between and work the controls of the frames begun next
-  // (dialogs); menus and boxes handle their keys themselves.
+  // (dialogs, menus); boxes handle their keys themselves.
   void SetKeyboardNavigation(bool on);
   // Draws the frame laid out last; does nothing when there is none.
   void Draw();
+  // Takes every key as let go: one pressed before a menu or dialog opened (the key that opened
+  // it) has its release delivered elsewhere, and held on it would hide the next press.
+  void ReleaseKeys();
 
  private:
   // The characters asked for and the ranges ImGui builds the font from (kept while it lives).

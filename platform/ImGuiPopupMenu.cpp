@@ -56,6 +56,7 @@ void ImGuiPopupMenu::Open(const PopupMenuModel& menu, int x, int y) {
   chosen_.reset();
   highlighted_ = nullptr;
   spokenHighlight_ = nullptr;
+  layer_.ReleaseKeys();
   open_ = true;
   justOpened_ = true;
   frameBuilt_ = false;
@@ -103,6 +104,9 @@ std::string_view ImGuiPopupMenu::TakeNewHighlight() {
 
 void ImGuiPopupMenu::BuildFrame() {
   highlighted_ = nullptr;
+  // The arrows move the highlight and Space takes the item (a gamepad's D-pad and A come as
+  // those keys); the dialogs sharing the layer turn navigation on for their own frames only.
+  layer_.SetKeyboardNavigation(true);
   layer_.BeginFrame();
   if (justOpened_) {
     ImGui::OpenPopup(kPopupName);
@@ -116,6 +120,7 @@ void ImGuiPopupMenu::BuildFrame() {
     open_ = false;  // closed by a click elsewhere
   }
   layer_.EndFrame();
+  layer_.SetKeyboardNavigation(false);
   frameBuilt_ = open_;
 }
 

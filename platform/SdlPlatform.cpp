@@ -385,12 +385,14 @@ ImGuiLayer* SdlPlatform::WindowImGui() {
   return imgui_->IsUsable() ? imgui_.get() : nullptr;
 }
 
-// Input goes to the box; the game window's own events wait for the game. A quit request
-// answers the box as Escape does; closing the box's own window does too.
+// Input goes to the box (a gamepad's as keys); the game window's own events wait for the game.
+// A quit request answers the box as Escape does; closing the box's own window does too.
 void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>& deferred,
                                 bool ownWindow) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  SDL_Event polled;
+  while (SDL_PollEvent(&polled) != 0) {
+    SDL_Event event;
+    if (!gamepads_.ForMenus(polled, event)) continue;
     if (event.type == SDL_QUIT) {
       quitRequested_ = true;
       RequestTermination();
@@ -570,12 +572,19 @@ std::optional<int> SdlPlatform::ShowPopupMenu(const PopupMenuModel& menu, int x,
   return popupMenu_->Chosen();
 }
 
-// One frame of an open menu: input goes to the menu, and the game paints its screen, which
-// draws the menu over it on the way to the window. Window events wait for the game; a request
-// to quit or close also ends the menu.
+// One frame of an open menu: input goes to the menu (a gamepad's as keys), and the game paints
+// its screen, which draws the menu over it on the way to the window. Window events wait for the
+// game; a request to quit or close also ends the menu.
 void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  SDL_Event polled;
+  while (SDL_PollEvent(&polled) != 0) {
+    SDL_Event event;
+    if (!gamepads_.ForMenus(polled, event)) continue;
+    if (event.type == SDL_KEYDOWN) {
+      // ImGui reads the keys held once a frame: the release waits for the next one.
+      popupMenu_->ProcessEvent(event);
+      break;
+    }
     if (event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT ||
         event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
       FollowWindowSize(event);  // the overlay is drawn over the picture where it lies now
@@ -627,14 +636,16 @@ void SdlPlatform::DrawOverlays() {
   popupMenuDrawn_ = true;
 }
 
-// Input goes to the dialog's ImGui; the game window's own events wait for the game. A quit
-// request or the window's close button cancels the dialog. ImGui reads which keys are down once a
-// frame, so a key pressed ends the frame's events: its release, queued right behind it when a
-// program types, comes in the next frame and the press is not lost.
+// Input goes to the dialog's ImGui (a gamepad's as keys); the game window's own events wait for
+// the game. A quit request or the window's close button cancels the dialog. ImGui reads which
+// keys are down once a frame, so a key pressed ends the frame's events: its release, queued right
+// behind it when a program types, comes in the next frame and the press is not lost.
 void SdlPlatform::PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer,
                                    std::vector<SDL_Event>& deferred) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  SDL_Event polled;
+  while (SDL_PollEvent(&polled) != 0) {
+    SDL_Event event;
+    if (!gamepads_.ForMenus(polled, event)) continue;
     if (event.type == SDL_KEYDOWN) {
       layer.ProcessEvent(event);
       return;

@@ -63,9 +63,11 @@ class MoviePlayback {
       ShowPicturesUntil(platform.Ticks() - start);
       FeedSound();
       platform.PresentFrame(shown_.data(), kScreenWidth, kScreenHeight, kScreenWidth);
+      engine_.moviePicture = shown_;
       if (PlayerEndsIt() || script_.IsTitleRequested() || HasEnded()) break;
       platform.Sleep(kMovieStepMilliseconds);
     }
+    engine_.moviePicture = {};
   }
 
   // Nothing could be decoded at all: the file is broken past its header.

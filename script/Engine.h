@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <span>
 
 #include "config/Settings.h"
 #include "graphics/CDIB.h"
@@ -68,6 +69,9 @@ struct Engine {
   InputState input;
   // A key wait or a choice is waiting for the player: the right button then opens the menu.
   bool waitingForInput = false;
+  // While a movie plays: the picture it shows in place of the game's frame (the screen's size),
+  // which a screen shot saves. Empty otherwise.
+  std::span<const std::uint32_t> moviePicture;
   PlayRequests requests;
   // The choices registered for the next `select`, and its question.
   ChoiceRegistry choices;

@@ -20,7 +20,8 @@ TEST(THelpFormTest, TheHelpPageNamesEveryKeyTheGameAnswersTo) {
   const std::string help = ShiftJisToUtf8(text.text);
   for (const char* key : {"[Ctrl]", "[Enter]", "[スペース]", "[Esc]", "[Page Up]", "[Page Down]",
                           "[Home]", "[End]", "[F1]", "[F2]", "[Shift]＋[F1]", "[Shift]＋[F2]",
-                          "[Shift]＋[↓]", "[Shift]＋[↑]", "[↑] [↓] [←] [→]", "[Alt]＋[Enter]", "[F12]", "[ゲームパッド]"}) {
+                          "[Shift]＋[↓]", "[Shift]＋[↑]", "[↑] [↓] [←] [→]", "[Alt]＋[Enter]", "[F12]", "[ゲームパッド]",
+                          "［メニュー・確認・設定の画面で］十字キー …… 選ぶ／A …… 決定／B …… 閉じる・キャンセル／START …… OK"}) {
     EXPECT_NE(help.find(key), std::string::npos) << key;
   }
   // The page cannot be edited, and "閉じる" closes it.

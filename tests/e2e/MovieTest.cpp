@@ -1,5 +1,6 @@
 // Movies in the whole game, headless: the pictures shown frame by frame on the virtual clock, the
-// same in every run, and a click that ends a movie without also answering the next wait.
+// same in every run, a click that ends a movie without also answering the next wait, and the
+// screen shot key saving the movie's picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/PicturesFolder.h"
+#include "platform/PngFile.h"
+#include "tests/support/EnvironmentOverride.h"
 #include "tests/support/MovieFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -117,6 +121,40 @@ TEST(MovieTest, AClickEndsTheMovieWithoutAnsweringTheNextWait) {
     if (testing::MoviePictureIndex(run.centres[i]) >= 0) lastMovieFrame = i;
   }
   EXPECT_LE(lastMovieFrame, 13);
+  EXPECT_EQ(run.variableA, 1);
+}
+
+// F12 while a movie plays saves the movie's picture as the window shows it, and the movie goes
+// on undisturbed: no frame of the game behind it shows in between.
+TEST(MovieTest, TheScreenShotKeySavesTheMoviePictureShown) {
+  MovieRun run;
+  const testing::TempFolder pictures;
+  const testing::EnvironmentOverride folder(PicturesFolder::kOverrideVariable,
+                                            pictures.Path().c_str());
+  run.Play("N\r\nmovie test\r\nA=1\r\n", "12 key F12\n", 150);
+  const int start = run.FirstMovieFrame();
+  ASSERT_GE(start, 0);
+  ASSERT_LT(start, 12);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures.Path())) {
+    files.push_back(entry.path());
+  }
+  ASSERT_EQ(files.size(), 1u);
+  PngImage image;
+  std::string error;
+  ASSERT_TRUE(ReadPngFile(files[0].string(), image, error)) << error;
+  ASSERT_EQ(image.width, 800);
+  ASSERT_EQ(image.height, 600);
+  const std::uint32_t centre = image.pixels[300 * 800 + 400];
+  EXPECT_GE(testing::MoviePictureIndex(centre), 1) << std::hex << centre;
+  EXPECT_EQ(centre & 0xFFFFFFu, run.centres[12] & 0xFFFFFFu) << "not the picture on screen";
+  int lastMovieFrame = start;
+  for (int i = start; i < static_cast<int>(run.centres.size()); ++i) {
+    if (testing::MoviePictureIndex(run.centres[i]) >= 0) lastMovieFrame = i;
+  }
+  for (int i = start; i <= lastMovieFrame; ++i) {
+    EXPECT_GE(testing::MoviePictureIndex(run.centres[i]), 0) << "frame " << i << " shows the game";
+  }
   EXPECT_EQ(run.variableA, 1);
 }
 

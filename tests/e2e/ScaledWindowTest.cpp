@@ -116,5 +116,36 @@ TEST(ScaledWindowTest, ScalesThePictureAndMapsThePointerBack) {
   EXPECT_EQ(game.Stop(), 0);
 }
 
+// The window's size, set by the player, is written to the settings file when the game ends and
+// is the size the window opens at in the next run.
+TEST(ScaledWindowTest, TheWindowKeepsItsSizeForTheNextRun) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  }
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  std::filesystem::remove(folder.Path() / "game" / "opening.mpg");
+  std::filesystem::remove(folder.Path() / "game" / "halcyra-gdi.ini");
+  const testing::VirtualDisplay display(folder, "1600x1200x24");
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  const std::string program = (folder.Path() / "game" / "halcyra-gdi").string();
+  {
+    testing::RealGame game(display, folder, program);
+    ASSERT_TRUE(game.FindWindow());
+    ASSERT_TRUE(testing::PollUntil([&] { return Sized(game.Shot(), 800, 600); }));
+    ASSERT_TRUE(game.Resize(1200, 900));
+    EXPECT_TRUE(testing::PollUntil([&] { return Sized(game.Shot(), 1200, 900); }));
+    EXPECT_EQ(game.Stop(), 0);
+  }
+  const std::string settings = folder.Read("game/halcyra-gdi.ini");
+  EXPECT_NE(settings.find("Width=1200"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Height=900"), std::string::npos) << settings;
+  testing::RealGame again(display, folder, program);
+  ASSERT_TRUE(again.FindWindow());
+  EXPECT_TRUE(testing::PollUntil([&] { return Sized(again.Shot(), 1200, 900); }))
+      << "the window did not open at its size of the last run";
+  EXPECT_EQ(again.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace halcyra

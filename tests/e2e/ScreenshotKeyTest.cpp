@@ -97,11 +97,9 @@ TEST_P(ScreenshotKeyTest, SavesTheFrameOnScreenAndShowsANotice) {
   for (std::uint32_t& pixel : expected) pixel |= 0xFF000000u;
   EXPECT_TRUE(image.pixels == expected) << "the file is not the frame on screen";
 
-  if (!GetParam().accelerated) {
-    EXPECT_EQ(WhitePixelsInNotice(frames[kKeyFrame]), 0);
-    EXPECT_GT(WhitePixelsInNotice(frames[kKeyFrame + 1]), 100);
-    EXPECT_EQ(WhitePixelsInNotice(frames[239]), 0);
-  }
+  EXPECT_EQ(WhitePixelsInNotice(frames[kKeyFrame]), 0);
+  EXPECT_GT(WhitePixelsInNotice(frames[kKeyFrame + 1]), 100);
+  EXPECT_EQ(WhitePixelsInNotice(frames[239]), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ScreenshotKeyTest,

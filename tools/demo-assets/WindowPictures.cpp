@@ -1,14 +1,17 @@
 // The demo game's message window: the window and name-window pictures with their frames, the
-// icon bar (each icon a strip the width of the bar with its own button drawn at its place, two
-// cells: normal and highlighted), the animated key-wait icons, and the backlog's own window,
+// icon bar (each icon a strip the width of the bar with its own button drawn and named in
+// Japanese at its place, two cells: normal and highlighted), the animated key-wait icons, and the backlog's own window,
 // name window and buttons.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ShiftJis.h"
 #include "tools/demo-assets/DemoAssets.h"
+#include "tools/demo-assets/Lettering.h"
 #include "tools/demo-assets/PsdWriter.h"
 
 namespace halcyra::demo {
@@ -24,13 +27,25 @@ constexpr int kWindowWidth = 760;
 constexpr int kWindowHeight = 190;
 constexpr int kNameWidth = 200;
 constexpr int kNameHeight = 40;
-// The icon bar: nine buttons of 44 x 22 every 48 pixels.
+// The icon bar: nine buttons 22 pixels high, each as wide as its label in 12-pixel letters
+// (every letter a full-width one) and some room, 4 pixels apart; the strip is as wide as the
+// place the window leaves right of the bar's place (x + 332).
 constexpr int kIconCount = 9;
-constexpr int kIconPitch = 48;
-constexpr int kButtonWidth = 44;
+constexpr int kIconBarWidth = 432;
+constexpr int kIconGap = 4;
+constexpr int kLabelHeight = 12;
+constexpr int kLabelRoom = 10;
 constexpr int kButtonHeight = 22;
+// The backlog's buttons: 44 x 22 every 48 pixels.
+constexpr int kLogButtonPitch = 48;
+constexpr int kButtonWidth = 44;
 constexpr int kKeyWaitSize = 24;
 constexpr int kKeyWaitCells = 4;
+
+// A Shift-JIS label of full-width letters: two bytes each.
+int IconWidth(std::string_view label) {
+  return static_cast<int>(label.size()) / 2 * kLabelHeight + kLabelRoom;
+}
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
   auto channel = [&](int shift) {
@@ -76,34 +91,26 @@ Cell Frame(int width, int height, int radius) {
   return cell;
 }
 
-// Small marks that tell the buttons apart: a pattern of dots per icon.
-void DrawMark(Cell& cell, int left, int icon, std::uint32_t colour) {
-  for (int dot = 0; dot < icon; ++dot) {
-    const int x = left + 8 + (dot % 5) * 6;
-    const int y = 6 + (dot / 5) * 7;
-    for (int dy = 0; dy < 3; ++dy) {
-      for (int dx = 0; dx < 3; ++dx) cell.At(x + dx, y + dy) = colour;
+// A button of the bar's height at left in a strip: a rounded box of fill with a gold edge.
+void DrawButton(Cell& cell, int left, int width, std::uint32_t fill) {
+  for (int y = 0; y < kButtonHeight; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!InRoundedBox(x, y, width, kButtonHeight, 6)) continue;
+      const bool edge = !InRoundedBox(x - 1, y - 1, width - 2, kButtonHeight - 2, 5);
+      cell.At(left + x, y) = edge ? kGold : fill;
     }
   }
 }
 
-// Icon n: a strip as wide as the bar, with only its own button drawn, so that every icon can
-// sit at the bar's place and be hit on its own pixels.
-std::vector<Cell> IconCells(int icon) {
+// An icon: a strip as wide as the bar, with only its own button drawn and named, so that every
+// icon can sit at the bar's place and be hit on its own pixels.
+std::vector<Cell> IconCells(int left, std::string_view label, Lettering& lettering) {
   std::vector<Cell> cells;
+  const int width = IconWidth(label);
   for (const bool highlighted : {false, true}) {
-    Cell cell(kIconCount * kIconPitch, kButtonHeight);
-    const int left = (icon - 1) * kIconPitch;
-    const std::uint32_t fill = highlighted ? kGold : kNavy;
-    const std::uint32_t ink = highlighted ? kDeepNavy : kPaleGold;
-    for (int y = 0; y < kButtonHeight; ++y) {
-      for (int x = 0; x < kButtonWidth; ++x) {
-        if (!InRoundedBox(x, y, kButtonWidth, kButtonHeight, 6)) continue;
-        const bool edge = !InRoundedBox(x - 1, y - 1, kButtonWidth - 2, kButtonHeight - 2, 5);
-        cell.At(left + x, y) = edge ? kGold : fill;
-      }
-    }
-    DrawMark(cell, left, icon, ink);
+    Cell cell(kIconBarWidth, kButtonHeight);
+    DrawButton(cell, left, width, highlighted ? kGold : kNavy);
+    lettering.Centred(cell, label, {left, 0, width, kButtonHeight}, highlighted ? kDeepNavy : kPaleGold);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -211,16 +218,9 @@ void DrawLogMark(Cell& cell, int left, int button, std::uint32_t ink) {
 std::vector<Cell> LogButtonCells(int button) {
   std::vector<Cell> cells;
   for (const bool highlighted : {false, true}) {
-    Cell cell(kLogButtonCount * kIconPitch, kButtonHeight);
-    const int left = (button - 1) * kIconPitch;
-    const std::uint32_t fill = highlighted ? kGold : 0xFF0E3038;
-    for (int y = 0; y < kButtonHeight; ++y) {
-      for (int x = 0; x < kButtonWidth; ++x) {
-        if (!InRoundedBox(x, y, kButtonWidth, kButtonHeight, 6)) continue;
-        const bool edge = !InRoundedBox(x - 1, y - 1, kButtonWidth - 2, kButtonHeight - 2, 5);
-        cell.At(left + x, y) = edge ? kGold : fill;
-      }
-    }
+    Cell cell(kLogButtonCount * kLogButtonPitch, kButtonHeight);
+    const int left = (button - 1) * kLogButtonPitch;
+    DrawButton(cell, left, kButtonWidth, highlighted ? kGold : 0xFF0E3038);
     DrawLogMark(cell, left, button, highlighted ? kDeepNavy : kPaleGold);
     cells.push_back(std::move(cell));
   }
@@ -235,16 +235,28 @@ struct Picture {
 }  // namespace
 
 bool MakeWindowPictures(const std::filesystem::path& out) {
-  const char* const iconNames[kIconCount] = {"_iLog",  "_iLoad", "_iSave",   "_iPrevSel",
-                                             "_iNextSel", "_iSkip", "_iAuto", "_iOption",
-                                             "_iExit"};
+  // What each icon does, in a few characters: the backlog, the load and save screens, back to
+  // the last choice, on to the next one, skip and auto mode, the option screen, and back from a
+  // recollection to its list (the exit icon shows only there). In play the icons Load, Save and
+  // Option take the places (402, 445), (450, 445) and (690, 445) of the screen.
+  struct Icon {
+    const char* name;
+    const char* label;
+  };
+  const Icon icons[kIconCount] = {{"_iLog", "履歴"},       {"_iLoad", "ロード"},     {"_iSave", "セーブ"},
+                                  {"_iPrevSel", "前選択"}, {"_iNextSel", "次選択"}, {"_iSkip", "スキップ"},
+                                  {"_iAuto", "オート"},    {"_iOption", "設定"},    {"_iExit", "戻る"}};
+  Lettering lettering(kLabelHeight);
   std::vector<Picture> pictures;
   pictures.push_back({"_Window.psd", {Background(kWindowWidth, kWindowHeight, 16)}});
   pictures.push_back({"_Window_F.psd", {Frame(kWindowWidth, kWindowHeight, 16)}});
   pictures.push_back({"_Name.psd", {Background(kNameWidth, kNameHeight, 10)}});
   pictures.push_back({"_Name_F.psd", {Frame(kNameWidth, kNameHeight, 10)}});
-  for (int icon = 1; icon <= kIconCount; ++icon) {
-    pictures.push_back({std::string(iconNames[icon - 1]) + ".psd", IconCells(icon)});
+  int left = 0;
+  for (const Icon& icon : icons) {
+    const std::string label = Utf8ToShiftJis(icon.label);
+    pictures.push_back({std::string(icon.name) + ".psd", IconCells(left, label, lettering)});
+    left += IconWidth(label) + kIconGap;
   }
   pictures.push_back({"_Sel.psd", {ChoiceBar(false)}});
   pictures.push_back({"_Sel_S.psd", {ChoiceBar(true)}});

@@ -193,8 +193,10 @@ void ViewGroup(Gallery& gallery, int group) {
   ExtrasScreen& screen = gallery.screen;
   Engine& engine = screen.GetEngine();
   if (!screen.FadeOut()) return;
+  // Everything under the picture goes: the extras' own slots, and what the game left shown
+  // below them (a story's message window and icons), which the extras' background covered.
   std::vector<bool> shown;
-  HideSlots(engine, ExtrasScreen::kFirstOwnSlot, ExtrasScreen::kLastOwnSlot, shown);
+  HideSlots(engine, kViewSlot + 1, ExtrasScreen::kLastOwnSlot, shown);
   bool fadedIn = false;
   for (const std::string& path : UnlockedPaths(screen, group)) {
     if (!LoadViewed(screen, path)) continue;
@@ -204,7 +206,7 @@ void ViewGroup(Gallery& gallery, int group) {
   }
   if (fadedIn && !screen.FadeOut()) return;
   screen.Sprite(kViewSlot).Release();
-  RestoreSlots(engine, ExtrasScreen::kFirstOwnSlot, shown);
+  RestoreSlots(engine, kViewSlot + 1, shown);
   for (int arrow = 0; arrow < kArrows; ++arrow) screen.Sprite(kFirstArrowSlot + arrow).Show(false);
   gallery.hovered = -1;
   screen.FadeIn();

@@ -6,7 +6,8 @@
 // turn the pages; the viewer fades in from the page and back out to it.
 //
 // Sprite slots: 140..145 page tabs, 150..165 groups, 170..185 counters, 200..203 scroll arrows
-// (up, down, left, right), 229 the sheet while the page is drawn, 0 the viewed picture.
+// (up, down, left, right), 229 the sheet while the page is drawn, 0 the viewed picture (slots
+// 1..229 are hidden meanwhile).
 #pragma once
 
 #include <string>

@@ -216,6 +216,28 @@ TEST_F(ExtrasTest, TheViewerShowsTheGroupsUnlockedPicturesOneAfterAnother) {
   EXPECT_EQ(viewed, (std::vector<std::string>{"cg\\ev01.bmp", "cg\\ev02.bmp", ""}));
 }
 
+// A story's message window left shown under the extras (slot 31) is covered by their background;
+// the viewer hides it with the extras' own slots, so that the picture shows alone.
+TEST_F(ExtrasTest, TheViewerShowsThePictureAloneAndBringsBackWhatItHid) {
+  folder_.Write("scr/cgmode.txt", "0 ev01 1100\r\n");
+  engine_.state->flags[1100] = 1;
+  CDIBSprite& window = engine_.sprites->At(31);
+  ASSERT_TRUE(window.Load("cg\\ev02.bmp"));
+  window.Show(true);
+  bool windowWhileViewing = true;
+  bool backgroundWhileViewing = true;
+  bool windowAfter = false;
+  steps_ = {Idle(), ClickAt(300, 150), Idle(), [&] {
+              windowWhileViewing = window.IsShown();
+              backgroundWhileViewing = engine_.sprites->At(130).IsShown();
+            },
+            Cancel(), Idle(), [&] { windowAfter = window.IsShown(); }, Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  EXPECT_FALSE(windowWhileViewing);
+  EXPECT_FALSE(backgroundWhileViewing);
+  EXPECT_TRUE(windowAfter);
+}
+
 TEST_F(ExtrasTest, TheViewerFadesInFromTheGalleryAndBackOutToIt) {
   folder_.Write("scr/cgmode.txt", "0 ev01 1100\r\n0 ev02 1101\r\n");
   engine_.state->flags[1100] = 1;

@@ -347,6 +347,12 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
   Cell recollection = Backdrop(0xFF402838, 0xFF0C0A10, kRecollectionTitle, titles);
   Cell music = Backdrop(0xFF183A30, 0xFF080E0C, kMusicTitle, titles);
   Cell voice = Backdrop(0xFF3A3418, 0xFF0E0C08, kVoiceTitle, titles);
+  // Whose voice each play button holds, right of the buttons that scr/voice.txt places at
+  // (400, 150 + 50 n), 160 x 36.
+  const char* const speakers[] = {"ミラ", "アイラ", "ブレン"};
+  for (int entry = 0; entry < 3; ++entry) {
+    lettering.FromLeft(voice, Utf8ToShiftJis(speakers[entry]), {580, 150 + 50 * entry, 200, 36}, kPale);
+  }
   return WriteAsset(out / "ev_harbour.bmp", Bitmap(harbour)) && WriteAsset(out / "_OmCgBack.bmp", Bitmap(gallery)) &&
          WriteAsset(out / "_OmKsBack.bmp", Bitmap(recollection)) && WriteAsset(out / "_OmMuBack.bmp", Bitmap(music)) &&
          WriteAsset(out / "_OmVoBack.bmp", Bitmap(voice));

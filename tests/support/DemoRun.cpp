@@ -42,8 +42,9 @@ void DemoRun::Play(const std::string& input, int frameLimit) {
   form.arguments = arguments;
   {
     TMainForm mainForm(platform, form);
-    platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) {
+    platform.SetFrameObserver([&](int, const std::uint32_t* pixels, int width, int height) {
       if (watch) watch(mainForm.GetEngine());
+      if (watchPixels) watchPixels(pixels, width, height);
     });
     EXPECT_TRUE(mainForm.Run());
     finalState = std::make_unique<GameState>(*mainForm.GetEngine().state);

@@ -3,6 +3,7 @@
 // were presented, every frame seen by the test.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ struct DemoRun {
   std::vector<std::string> arguments;
   // Sees the engine at every presented frame.
   std::function<void(const Engine&)> watch;
+  // Sees every presented frame's pixels (0xAARRGGBB, rows top to bottom).
+  std::function<void(const std::uint32_t* pixels, int width, int height)> watchPixels;
   // The scenario state when the last run ended.
   std::unique_ptr<GameState> finalState;
   std::vector<PopupMenuRecord> menus;

@@ -177,10 +177,13 @@ void Miniature(Cell& cell, const Cell& picture, const Rect& r) {
 }
 
 // The gallery's sheet: locked, a grey face with a question mark; unlocked, a miniature of the
-// group's first picture in a pale frame; highlighted, the same in a gold frame.
+// group's first picture in a pale frame; highlighted, the same in a gold frame. The group's
+// counter, white letters at the top left corner, stands on a dark tab over the miniature.
 std::vector<Cell> GallerySheet(const std::vector<Rect>& places, const std::vector<const Cell*>& pictures,
                                Lettering& lettering) {
   constexpr int kFrame = 3;
+  constexpr int kCounterTabWidth = 40;
+  constexpr int kCounterTabHeight = 24;
   std::vector<Cell> cells;
   for (const std::uint32_t frame : {kLocked, kPale, kLit}) {
     Cell cell(kCaptureWidth, 240);
@@ -194,6 +197,8 @@ std::vector<Cell> GallerySheet(const std::vector<Rect>& places, const std::vecto
       Paint(cell, place, frame);
       Miniature(cell, *pictures[group],
                 {place.left + kFrame, place.top + kFrame, place.width - 2 * kFrame, place.height - 2 * kFrame});
+      Paint(cell, {place.left, place.top, kCounterTabWidth, kCounterTabHeight}, frame);
+      Paint(cell, {place.left, place.top, kCounterTabWidth - 2, kCounterTabHeight - 2}, kPlate);
     }
     cells.push_back(std::move(cell));
   }

@@ -470,7 +470,8 @@ void TMainForm::LatchKey(int key, bool shift) {
   InputState& input = engine_.input;
   if (key == kKeyEnter || key == kKeySpace) return input.SetInput(kInputAdvance, true);
   if (key == kKeyEscape) return input.SetInput(kInputCancel, true);
-  if (key == kKeyPageUp || key == kKeyPageDown) input.SetInput(key == kKeyPageUp ? kInputPageUpKey : kInputPageDownKey, true);
+  if (key == kKeyPageUp) input.SetInput(kInputPageUpKey, true);
+  if (key == kKeyPageDown) input.SetInput(kInputPageDownKey, true);
   if (!engine_.debugMode) {
     const std::uint32_t arrow = key == kKeyLeft ? kInputLeft : key == kKeyUp ? kInputUp
                                 : key == kKeyRight ? kInputRight : key == kKeyDown ? kInputDown

@@ -102,7 +102,8 @@ TEST_F(DemoExtrasTest, PageUpAndPageDownTurnTheGalleryPagesInEveryMode) {
   auto system = MakeClearedRecord();
   system->flags[2000] = 1;
   system->checksum = system->ComputeChecksum();
-  run_.game.Write(SlotFileName(kSystemSlot), std::string(reinterpret_cast<const char*>(system.get()), sizeof(GameState)));
+  run_.game.Write(SlotFileName(kSystemSlot),
+                  std::string(reinterpret_cast<const char*>(system.get()), sizeof(GameState)));
   const struct {
     const char* input;
     bool debug;

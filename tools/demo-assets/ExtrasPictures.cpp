@@ -124,9 +124,10 @@ Cell Lighthouse() {
   // ground.
   constexpr int kGround = 780;
   for (int y = 0; y < kGround; ++y) {
-    const int t = 255 * y / kGround;
-    auto channel = [t](std::uint32_t top, std::uint32_t low) { return (top * (255 - t) + low * static_cast<std::uint32_t>(t)) / 255; };
-    Paint(cell, {0, y, cell.width, 1}, 0xFF000000u | channel(0x2A, 0xE8) << 16 | channel(0x24, 0x90) << 8 | channel(0x50, 0x5A));
+    const auto t = static_cast<std::uint32_t>(255 * y / kGround);
+    auto channel = [t](std::uint32_t top, std::uint32_t low) { return (top * (255 - t) + low * t) / 255; };
+    const std::uint32_t sky = channel(0x2A, 0xE8) << 16 | channel(0x24, 0x90) << 8 | channel(0x50, 0x5A);
+    Paint(cell, {0, y, cell.width, 1}, 0xFF000000u | sky);
   }
   Paint(cell, {0, kGround, 800, 120}, 0xFF2A3A2A);
   for (int y = 120; y < 800; y += 1) {
@@ -311,7 +312,8 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
     pictures.push_back({std::string(tabs[tab]) + ".psd", Strip(kTabs, kTabPitch, kTabWidth, 36, tab, tabLabels[tab], lettering)});
   }
   for (int page = 0; page < kPages; ++page) {
-    pictures.push_back({"_OmCgP" + std::to_string(page + 1) + ".psd", Strip(kPages, kPageTabPitch, 50, 28, page, std::to_string(page + 1), lettering)});
+    const std::string number = std::to_string(page + 1);
+    pictures.push_back({"_OmCgP" + number + ".psd", Strip(kPages, kPageTabPitch, 50, 28, page, number, lettering)});
   }
   std::vector<Rect> groups;
   for (int group = 0; group < kDemoGroups; ++group) {
@@ -338,8 +340,9 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
   const char* const heroineNames[] = {"ミラ", "アイラ", "？？？", "？？？"};
   Lettering plateLettering(16);
   for (int heroine = 0; heroine < 4; ++heroine) {
+    const std::string name = Utf8ToShiftJis(heroineNames[heroine]);
     pictures.push_back({std::string(heroines[heroine]) + ".psd",
-                        NamePlate(heroine, heroineColours[heroine], Utf8ToShiftJis(heroineNames[heroine]), plateLettering)});
+                        NamePlate(heroine, heroineColours[heroine], name, plateLettering)});
   }
   pictures.push_back({"_KoPara.psd", LevelBars(kLit)});
   pictures.push_back({"_KoPara2.psd", LevelBars(kLocked)});

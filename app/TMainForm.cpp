@@ -497,12 +497,15 @@ void TMainForm::ToggleDisplayMode() {
   displaySwitched_ = true;
 }
 
-// The latch a pressed key sets. Outside debug mode only the advance, cancel and arrow keys
-// count; the wheel and the icons do the other jobs.
+// The latch a pressed key sets. Outside debug mode only the advance, cancel, arrow and page keys
+// count (the page keys only for the screens that read them as themselves); the wheel and the
+// icons do the other jobs.
 void TMainForm::LatchKey(int key, bool shift) {
   InputState& input = engine_.input;
   if (key == kKeyEnter || key == kKeySpace) return input.SetInput(kInputAdvance, true);
   if (key == kKeyEscape) return input.SetInput(kInputCancel, true);
+  if (key == kKeyPageUp) input.SetInput(kInputPageUpKey, true);
+  if (key == kKeyPageDown) input.SetInput(kInputPageDownKey, true);
   if (!engine_.debugMode) {
     const std::uint32_t arrow = key == kKeyLeft ? kInputLeft : key == kKeyUp ? kInputUp
                                 : key == kKeyRight ? kInputRight : key == kKeyDown ? kInputDown
@@ -555,8 +558,8 @@ std::uint32_t TMainForm::HeldBitOfKey(int key) {
     case kKeyEnter:
     case kKeySpace: return kInputAdvance;
     case kKeyEscape: return kInputCancel;
-    case kKeyPageUp: return kInputWheelUp;
-    case kKeyPageDown: return kInputWheelDown;
+    case kKeyPageUp: return kInputWheelUp | kInputPageUpKey;
+    case kKeyPageDown: return kInputWheelDown | kInputPageDownKey;
     case kKeyEnd: return kInputRestartKey;
     case kKeyHome: return kInputMiddle;
     case kKeyLeft: return kInputLeft;

@@ -26,6 +26,8 @@ enum InputBit : std::uint32_t {
   kInputPreviousChoiceKey = 32768, // Shift+Up (debug)
   kInputRestartKey = 65536,        // End (debug)
   kInputLeftButton = 131072,       // left button, held only (dragging the message window)
+  kInputPageUpKey = 262144,        // Page Up in every mode (the gallery turns its pages by it)
+  kInputPageDownKey = 524288,      // Page Down in every mode
 };
 
 class InputState {

@@ -33,10 +33,15 @@ bool RunExtras(CScript& script) {
   tables.Read(script);
   ExtrasScreen screen(script, tables);
   RestoreSound(script, kMusicChannel, kExtrasTheme, true);
+  // What was on screen fades away and the gallery comes out of black; leaving fades the extras
+  // out for the title menu to fade in again.
+  if (!screen.FadeOut()) return false;
+  screen.FadeInOnNextLoop();
   int which = kExtrasGallery;
   while (which >= kExtrasGallery && which <= kExtrasVoice) which = RunScreen(screen, which);
+  const bool closing = which == kExtrasClosing || !screen.FadeOut();
   screen.ReleaseSlots(ExtrasScreen::kFirstOwnSlot, ExtrasScreen::kLastOwnSlot);
-  if (which == kExtrasClosing) return false;
+  if (closing) return false;
   RestoreSound(script, kMusicChannel, kTitleTheme, engine.settings.volume.bgmOn);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "graphics/SpriteTable.h"
 #include "platform/Platform.h"
+#include "scenario/ScreenEffects.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "system/ScreenSlots.h"
@@ -25,8 +26,6 @@ constexpr const char* kTabPictures[kTabs] = {"cg\\_Om_Cg.psd", "cg\\_Om_Ks.psd",
 
 }  // namespace
 
-bool ExtrasAllOn(const Engine& engine) { return engine.allExtras; }
-
 int CompletionPercent(int unlocked, int total) { return total <= 0 ? 0 : unlocked * 100 / total; }
 
 ExtrasScreen::ExtrasScreen(CScript& script, const ExtrasTables& tables)
@@ -36,7 +35,7 @@ CDIBSprite& ExtrasScreen::Sprite(int slot) { return engine_.sprites->At(slot); }
 
 bool ExtrasScreen::Unlocked(int flag) const {
   if (flag < 0 || flag >= GameState::kFlagCount) return false;
-  return engine_.state->flags[flag] != 0 || ExtrasAllOn(engine_);
+  return engine_.state->flags[flag] != 0 || engine_.allExtras;
 }
 
 void ExtrasScreen::ReleaseSlots(int first, int last) { halcyra::ReleaseSlots(engine_, first, last); }
@@ -98,6 +97,10 @@ bool ExtrasScreen::NextFrame() {
   return true;
 }
 
+bool ExtrasScreen::FadeOut() { return FadeScreen(script_, ScreenFade::kOut); }
+
+bool ExtrasScreen::FadeIn() { return FadeScreen(script_, ScreenFade::kIn); }
+
 bool ExtrasScreen::PointerMoved() {
   const int x = script_.MouseX();
   const int y = script_.MouseY();
@@ -150,6 +153,10 @@ bool ExtrasScreen::TrackPointer(int& hovered, int firstItem, int lastItem,
 
 int ExtrasScreen::RunLoop(const std::function<bool()>& trackPointer, const std::function<int()>& readInput) {
   InputState& input = engine_.input;
+  if (fadeInPending_) {
+    fadeInPending_ = false;
+    if (!FadeIn()) return kExtrasClosing;
+  }
   input.ClearInput(0, true);
   InputDone();
   for (;;) {

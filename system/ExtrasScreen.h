@@ -1,8 +1,8 @@
 // What the four extras screens (gallery, recollection, music room, voice room) share: the
 // unlock tables, the extras tabs that switch between them, the return button, the completion
-// digits, hovering with highlighted cells and the frame loop that presents every frame and tells
-// the platform it waits after each input, so that headless input drives the screens as it drives
-// the title menu.
+// digits, hovering with highlighted cells, the fades between the extras and what they open, and
+// the frame loop that presents every frame and tells the platform it waits after each input, so
+// that headless input drives the screens as it drives the title menu.
 //
 // Sprite slots: 130 the screen's background, 131..134 the extras tabs (the current screen's in
 // cell 2), 136 the return button, 140..229 the screen's own (ExtrasScreen.cpp lists them).
@@ -31,9 +31,6 @@ enum ExtrasChoice : int {
   kExtrasCancel = 6,  // the cancel input
   kExtrasClosing = 7, // the program closes
 };
-
-// The debug tools' switch that counts every extras entry as unlocked; read here only.
-bool ExtrasAllOn(const Engine& engine);
 
 // The completion shown as three digits: unlocked × 100 ÷ total (0 when there is nothing).
 int CompletionPercent(int unlocked, int total);
@@ -78,6 +75,13 @@ class ExtrasScreen {
   int SlotUnderPointer(int first, int last);
   // One frame of the loop: the events, then the frame. False when the program closes.
   bool NextFrame();
+  // The screen fades to black, or from black to what the slots show now, as the title menu
+  // does; a click cuts the fade short. Between the two nothing is presented, so the slots can
+  // change unseen. False when the program closes meanwhile.
+  bool FadeOut();
+  bool FadeIn();
+  // The next RunLoop fades in before its first frame: the screen it draws comes out of black.
+  void FadeInOnNextLoop() { fadeInPending_ = true; }
   // True once: the pointer moved since the last call.
   bool PointerMoved();
   // After an input was carried out the platform hears that the screen waits again.
@@ -101,6 +105,7 @@ class ExtrasScreen {
   const ExtrasTables& tables_;
   int mouseX_ = -1;
   int mouseY_ = -1;
+  bool fadeInPending_ = false;
 };
 
 }  // namespace halcyra

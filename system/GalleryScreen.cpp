@@ -85,7 +85,7 @@ void DrawGroup(Gallery& gallery, CDIBSprite& sheet, int position) {
   const int y = GroupY(position);
   screen.CutItem(kFirstGroupSlot + position, sheet, x, y, kGroupWidth, kGroupHeight, unlocked > 0);
   const Engine& engine = screen.GetEngine();
-  const bool alwaysFraction = engine.debugMode || ExtrasAllOn(engine);
+  const bool alwaysFraction = engine.debugMode || engine.allExtras;
   CDIBSprite& counter = screen.Sprite(kFirstCounterSlot + position);
   counter.SetText(GroupCounterText(unlocked, total, alwaysFraction), engine.fonts[0], kCounterColour,
                   kCounterCharacterWidth, true);
@@ -157,11 +157,17 @@ void ShowArrows(ExtrasScreen& screen, const CDIBSprite& picture) {
   screen.Sprite(kFirstArrowSlot + kArrowRight).Show(x + picture.GetWidth() > kScreenWidth);
 }
 
-// One picture until a click (true: the next one) or the cancel input or the program's end.
-bool ViewPicture(ExtrasScreen& screen, const std::string& path) {
+// Puts a picture into the viewer at the screen's top left; false when it cannot be read.
+bool LoadViewed(ExtrasScreen& screen, const std::string& path) {
   CDIBSprite& picture = screen.Sprite(kViewSlot);
-  if (!picture.Load(path)) return true;
+  if (!picture.Load(path)) return false;
   picture.SetPosition(0, 0);
+  return true;
+}
+
+// The viewed picture until a click (true: the next one) or the cancel input or the program's end.
+bool ViewPicture(ExtrasScreen& screen) {
+  CDIBSprite& picture = screen.Sprite(kViewSlot);
   InputState& input = screen.GetEngine().input;
   input.ClearInput(0, true);
   screen.InputDone();
@@ -181,18 +187,29 @@ bool ViewPicture(ExtrasScreen& screen, const std::string& path) {
   }
 }
 
+// The gallery fades out to the group's first picture and back in after its last one; the
+// pictures in between follow each other at a click.
 void ViewGroup(Gallery& gallery, int group) {
   ExtrasScreen& screen = gallery.screen;
   Engine& engine = screen.GetEngine();
+  if (!screen.FadeOut()) return;
+  // Everything under the picture goes: the extras' own slots, and what the game left shown
+  // below them (a story's message window and icons), which the extras' background covered.
   std::vector<bool> shown;
-  HideSlots(engine, ExtrasScreen::kFirstOwnSlot, ExtrasScreen::kLastOwnSlot, shown);
+  HideSlots(engine, kViewSlot + 1, ExtrasScreen::kLastOwnSlot, shown);
+  bool fadedIn = false;
   for (const std::string& path : UnlockedPaths(screen, group)) {
-    if (!ViewPicture(screen, path)) break;
+    if (!LoadViewed(screen, path)) continue;
+    if (!fadedIn && !screen.FadeIn()) return;
+    fadedIn = true;
+    if (!ViewPicture(screen)) break;
   }
+  if (fadedIn && !screen.FadeOut()) return;
   screen.Sprite(kViewSlot).Release();
-  RestoreSlots(engine, ExtrasScreen::kFirstOwnSlot, shown);
+  RestoreSlots(engine, kViewSlot + 1, shown);
   for (int arrow = 0; arrow < kArrows; ++arrow) screen.Sprite(kFirstArrowSlot + arrow).Show(false);
   gallery.hovered = -1;
+  screen.FadeIn();
 }
 
 void ShowPage(Gallery& gallery, int page) {
@@ -205,8 +222,8 @@ int ReadInput(Gallery& gallery) {
   InputState& input = screen.GetEngine().input;
   const int common = screen.CommonChoice(kExtrasGallery);
   if (common != kExtrasStay) return common;
-  if (input.IsLatched(kInputWheelUp)) ShowPage(gallery, gallery.page + 1);
-  if (input.IsLatched(kInputWheelDown)) ShowPage(gallery, gallery.page - 1);
+  if (input.IsLatched(kInputWheelUp | kInputPageUpKey)) ShowPage(gallery, gallery.page + 1);
+  if (input.IsLatched(kInputWheelDown | kInputPageDownKey)) ShowPage(gallery, gallery.page - 1);
   if (input.IsLatched(kInputAdvance)) {
     input.ClearInput(0, true);
     const int slot = screen.SlotUnderPointer(kFirstPageTabSlot, kLastGroupSlot);

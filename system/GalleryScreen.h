@@ -2,10 +2,12 @@
 // thumbnail cut from the page's sheet picture ("cg\\_OmCg1.psd".."cg\\_OmCg6.psd", cells: locked,
 // unlocked, highlighted) with a counter of its unlocked pictures, the completion over all
 // groups, and a viewer that shows a group's unlocked pictures one after another, scrolling those
-// larger than the screen while the pointer is near an edge.
+// larger than the screen while the pointer is near an edge. The wheel and Page Up / Page Down
+// turn the pages; the viewer fades in from the page and back out to it.
 //
 // Sprite slots: 140..145 page tabs, 150..165 groups, 170..185 counters, 200..203 scroll arrows
-// (up, down, left, right), 229 the sheet while the page is drawn, 0 the viewed picture.
+// (up, down, left, right), 229 the sheet while the page is drawn, 0 the viewed picture (slots
+// 1..229 are hidden meanwhile).
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include "scenario/LayerModel.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/ScenarioStatements.h"
+#include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
@@ -105,6 +106,8 @@ void ReturnToExtras(CScript& script) {
 
 bool RunRecollection(CScript& script, std::string_view name, int value, bool fromLoad) {
   Engine& engine = script.GetEngine();
+  // The list the player chose from fades away; the replay brings in its own scene.
+  if (!fromLoad) FadeScreen(script, ScreenFade::kOut);
   std::unique_ptr<GameState> recallState = MakeRecallState(*engine.state, name, value);
   std::swap(engine.state, recallState);
   // The live record is put aside meanwhile: no save may be written from the replay's copy.
@@ -127,6 +130,8 @@ bool RunRecollection(CScript& script, std::string_view name, int value, bool fro
     }
     bool playing = true;
     while (playing) playing = !script.IsClosing() && !script.IsTitleRequested() && replay.Tick();
+    // The replay's last picture fades out before the list comes back.
+    if (!fromLoad) FadeScreen(script, ScreenFade::kOut);
   }
   engine.recollectionRunning = false;
   engine.requests.leaveReplay = false;

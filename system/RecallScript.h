@@ -11,8 +11,9 @@ class CScript;
 
 // Plays "scr\NAME.scr" the same way for the extras' recollection list, with value in variable L.
 // fromLoad: the route summary of a load, which leaves the screen to the loaded game; otherwise
-// the menu item that leaves the replay shows meanwhile, and afterwards the screen is cleared for
-// the list, the extras music plays again and auto and skip mode are off. The replay ends at
+// the screen fades out before and after the replay, the menu item that leaves the replay shows
+// meanwhile, and afterwards the screen is left black and cleared for the list, the extras music
+// plays again and auto and skip mode are off. The replay ends at
 // `kaisou_end`, at `change`, when the player leaves it for the list, asks for the title or
 // closes the program. False when the script cannot be loaded (reported).
 bool RunRecollection(CScript& script, std::string_view name, int value, bool fromLoad);

@@ -89,6 +89,7 @@ int ReadInput(List& list) {
       RunRecollection(screen.Script(), entry.script, entry.value, false);
       if (screen.Script().IsClosing()) return kExtrasClosing;
       DrawList(list);
+      if (!screen.FadeIn()) return kExtrasClosing;
     }
   }
   input.ClearInput(0, true);

@@ -1,7 +1,7 @@
 // The recollection list of the extras: pages of 16 scenes over "cg\\_OmKsBack.bmp", each entry
 // cut from the page's sheet picture ("cg\\_OmKs1.psd"...; cells locked, unlocked, highlighted)
 // at its place in the table, with the completion over all entries. A click on an unlocked entry
-// replays its scene (RunRecollection) and shows the list again; the wheel turns the pages.
+// replays its scene (RunRecollection) and fades the list in again; the wheel turns the pages.
 //
 // Sprite slots: 150..165 the entries, 229 the sheet while a page is drawn.
 #pragma once

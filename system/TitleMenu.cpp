@@ -10,7 +10,6 @@
 #include "script/Engine.h"
 #include "script/ScriptHost.h"
 #include "system/ExtrasMenu.h"
-#include "system/ExtrasScreen.h"
 #include "system/OptionScreen.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
@@ -117,6 +116,7 @@ Choice OpenExtras(Menu& menu) {
     return Choice::kStart;
   }
   DrawMenu(menu);
+  FadeScreen(menu.script, ScreenFade::kIn);
   return Choice::kStay;
 }
 
@@ -167,7 +167,7 @@ void Leave(Menu& menu) {
 
 }  // namespace
 
-bool ExtrasEnabled(const Engine& engine) { return engine.state->flags[kExtrasFlag] != 0 || ExtrasAllOn(engine); }
+bool ExtrasEnabled(const Engine& engine) { return engine.state->flags[kExtrasFlag] != 0 || engine.allExtras; }
 
 int PreviousTitleEntry(int entry, bool extrasEnabled) {
   const int previous = entry <= 0 ? kEntryEnd : entry - 1;

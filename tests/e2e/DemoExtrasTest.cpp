@@ -4,66 +4,41 @@
 // scr/open.scr opens it, then sets up the demo's windows and walks into town (scr/layers.scr).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstddef>
 #include <functional>
-#include <iterator>
 #include <string>
+#include <vector>
 
-#include "app/TMainForm.h"
-#include "platform/HeadlessPlatform.h"
+#include "script/Engine.h"
 #include "system/SaveData.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/DemoRun.h"
 
 namespace halcyra {
 namespace {
-
-const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The demo in a folder of its own, starting at the title menu.
 class DemoExtrasTest : public ::testing::Test {
  protected:
   DemoExtrasTest() {
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
-      std::filesystem::copy_file(kGame / file, game_.File(file));
-    }
-    game_.Write("scr/open.scr",
-                "N\r\nmenu\r\nwindow 0 0 400 800 200 64 72 28 4 _Window 20 8\r\n"
-                "window 2 40 356 200 40 0 8 8 1 _Name 0 0\r\nwindow_sel 1 0 0 0 0 0 6 0 0 0 0 _Sel 0 0\r\n"
-                "auto_ret_off\r\nbg1 meadow\r\nchange layers\r\n");
+    run_.game.Write("scr/open.scr",
+                    "N\r\nmenu\r\nwindow 0 0 400 800 200 64 72 28 4 _Window 20 8\r\n"
+                    "window 2 40 356 200 40 0 8 8 1 _Name 0 0\r\nwindow_sel 1 0 0 0 0 0 6 0 0 0 0 _Sel 0 0\r\n"
+                    "auto_ret_off\r\nbg1 meadow\r\nchange layers\r\n");
   }
 
   // Plays with input until frameLimit frames; watch sees the engine at every frame.
   void Play(const std::string& input, int frameLimit, const std::function<void(const Engine&)>& watch) {
-    const std::filesystem::path startFolder = std::filesystem::current_path();
-    HeadlessOptions options;
-    options.frameLimit = frameLimit;
-    HeadlessPlatform platform(options);
-    std::string error;
-    ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
-    MainFormOptions form;
-    form.forceSoftware = true;
-    form.executablePath = game_.File("halcyra-gdi");
-    {
-      TMainForm mainForm(platform, form);
-      platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) { watch(mainForm.GetEngine()); });
-      EXPECT_TRUE(mainForm.Run());
-    }
-    std::filesystem::current_path(startFolder);
+    run_.watch = watch;
+    run_.Play(input, frameLimit);
   }
 
   int SystemFlag(int flag) const {
-    const std::string bytes = ReadBytes(game_.File(SlotFileName(kSystemSlot)));
+    const std::string bytes = run_.game.Read(SlotFileName(kSystemSlot));
     const std::size_t at = offsetof(GameState, flags) + static_cast<std::size_t>(flag);
     return at < bytes.size() ? bytes[at] : -1;
   }
 
-  testing::TempFolder game_;
+  testing::DemoRun run_;
 };
 
 std::string SpriteName(const Engine& engine, int slot) {
@@ -119,6 +94,35 @@ TEST_F(DemoExtrasTest, ASeenPictureIsInTheGalleryAfterAQuitAndTheRecollectionCom
   EXPECT_TRUE(replayed);
   EXPECT_TRUE(listAfterReplay);
   EXPECT_TRUE(titleAfterExtras);
+}
+
+// Page Up and Page Down turn the gallery's pages as the wheel does, in debug mode and out of it
+// (the demo fills page 1 only; the others show empty).
+TEST_F(DemoExtrasTest, PageUpAndPageDownTurnTheGalleryPagesInEveryMode) {
+  auto system = MakeClearedRecord();
+  system->flags[2000] = 1;
+  system->checksum = system->ComputeChecksum();
+  run_.game.Write(SlotFileName(kSystemSlot),
+                  std::string(reinterpret_cast<const char*>(system.get()), sizeof(GameState)));
+  const struct {
+    const char* input;
+    bool debug;
+    int page;
+  } cases[] = {{"wait key PageUp", false, 1}, {"wait key PageDown", false, 5}, {"wait wheel up", false, 1},
+               {"wait wheel down", false, 5}, {"wait key PageUp", true, 1},   {"wait key PageDown", true, 5}};
+  for (const auto& c : cases) {
+    run_.arguments = c.debug ? std::vector<std::string>{"OpenDebugMode"} : std::vector<std::string>{};
+    std::vector<int> pages;  // the gallery's current page at every frame that shows it
+    Play(std::string("wait click 600 385\n") + c.input + "\nwait key Escape\n", 600, [&](const Engine& engine) {
+      if (SpriteName(engine, 130) != "cg\\_OmCgBack.bmp") return;
+      for (int page = 0; page < 6; ++page) {
+        if (engine.sprites->At(140 + page).GetFrame() == 2) pages.push_back(page);
+      }
+    });
+    ASSERT_FALSE(pages.empty()) << c.input << " debug " << c.debug;
+    EXPECT_EQ(pages.front(), 0) << c.input << " debug " << c.debug;
+    EXPECT_EQ(pages.back(), c.page) << c.input << " debug " << c.debug;
+  }
 }
 
 }  // namespace

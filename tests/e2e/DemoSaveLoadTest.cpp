@@ -7,26 +7,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/TMainForm.h"
-#include "platform/HeadlessPlatform.h"
 #include "scenario/Backlog.h"
+#include "script/Engine.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
+#include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
-#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
 namespace {
-
-const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
 
 // The state as a save file holds it, without the checksum word, and with the backlog slots that
 // hold no entry cleared: a load or a resume drops entries without wiping their slots.
@@ -39,53 +34,12 @@ std::string LiveStateBytes(const GameState& state) {
   return std::string(bytes + 4, sizeof copy - 4);
 }
 
-// The demo's three archives and its MIDI piece in a folder of their own, played headless by the
-// software program with the given input until frameLimit frames were presented; watch sees every
-// frame.
-struct DemoRun {
-  testing::TempFolder game;
-  HeadlessOptions options;
-  std::function<void(const Engine&)> watch;
-  std::string finalState;
-  std::vector<PopupMenuRecord> menus;
-  std::vector<MessageBoxRecord> boxes;
-  // The game folder cannot be written during the run (when the file system allows to stop it).
-  bool readOnly = false;
-  bool readOnlyHeld = false;
-  std::vector<DialogRecord> dialogs;
+using testing::DemoRun;
 
-  void Play(const std::string& input, int frameLimit) {
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
-      std::filesystem::copy_file(kGame / file, game.File(file));
-    }
-    std::optional<testing::ReadOnlyFolder> locked;
-    if (readOnly) {
-      locked.emplace(game.Path());
-      readOnlyHeld = locked->Holds();
-      if (!readOnlyHeld) return;
-    }
-    const std::filesystem::path startFolder = std::filesystem::current_path();
-    options.frameLimit = frameLimit;
-    HeadlessPlatform platform(options);
-    std::string error;
-    ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
-    MainFormOptions form;
-    form.forceSoftware = true;
-    form.executablePath = game.File("halcyra-gdi");
-    {
-      TMainForm mainForm(platform, form);
-      platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) {
-        if (watch) watch(mainForm.GetEngine());
-      });
-      EXPECT_TRUE(mainForm.Run());
-      finalState = LiveStateBytes(*mainForm.GetEngine().state);
-    }
-    std::filesystem::current_path(startFolder);
-    menus = platform.PopupMenus();
-    boxes = platform.MessageBoxes();
-    dialogs = platform.Dialogs();
-  }
-};
+// The state as the last run left it, as LiveStateBytes gives it; empty when the run never began.
+std::string FinalBytes(const DemoRun& run) {
+  return run.finalState ? LiveStateBytes(*run.finalState) : std::string();
+}
 
 // Slot 3's pictures beside the save are the 120 x 90 thumbnail and the 800 x 600 big picture.
 void ExpectSlotThreePictures(const testing::TempFolder& game) {
@@ -141,8 +95,8 @@ TEST(DemoSaveLoadTest, AQuickLoadFromTheMenuBringsBackTheStateOfTheQuickSave) {
   const std::string file = run.game.Read(SlotFileName(kQuickSlot));
   ASSERT_EQ(file.size(), sizeof(GameState));
   EXPECT_TRUE(file.compare(4, std::string::npos, atSave) == 0) << "the file differs from the state saved";
-  ASSERT_EQ(run.finalState.size(), atSave.size());
-  EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
+  ASSERT_EQ(FinalBytes(run).size(), atSave.size());
+  EXPECT_TRUE(FinalBytes(run) == atSave) << "the state after the load differs from the state saved";
   EXPECT_TRUE(choiceAtSave == 1 || choiceAtSave == 2) << "the save was made after the choice";
 }
 
@@ -187,8 +141,8 @@ TEST(DemoSaveLoadTest, AReadOnlyGameFolderPlaysSavesAndLoadsThroughThePlayersOwn
   if (!run.readOnlyHeld) GTEST_SKIP() << "the file system cannot keep the game folder from being written";
   EXPECT_TRUE(run.boxes.size() == 1) << "only the quit question is asked";
   ASSERT_FALSE(atSave.empty()) << "no quick save in " << own;
-  ASSERT_EQ(run.finalState.size(), atSave.size());
-  EXPECT_TRUE(run.finalState == atSave) << "the quick load did not bring back the state saved";
+  ASSERT_EQ(FinalBytes(run).size(), atSave.size());
+  EXPECT_TRUE(FinalBytes(run) == atSave) << "the quick load did not bring back the state saved";
   EXPECT_TRUE(std::filesystem::exists(own / "SaveXXX.dat"));
   EXPECT_TRUE(std::filesystem::exists(own / "halcyra-gdi.ini"));
   std::vector<std::string> gameFiles;
@@ -211,11 +165,11 @@ TEST(DemoSaveLoadTest, TheWheelOpensTheBacklogAndPlayResumesAtAnEarlierLine) {
   firstTime.Play(Clicks(1, 300), 1200);
   EXPECT_TRUE(backlogOpened);
   EXPECT_TRUE(resumed.boxes.empty());
-  ASSERT_EQ(resumed.finalState.size(), firstTime.finalState.size());
-  EXPECT_TRUE(resumed.finalState == firstTime.finalState)
+  ASSERT_EQ(FinalBytes(resumed).size(), FinalBytes(firstTime).size());
+  EXPECT_TRUE(FinalBytes(resumed) == FinalBytes(firstTime))
       << "the state after resuming differs from the state at the line's first reading";
   std::int32_t count = 0;
-  std::memcpy(&count, resumed.finalState.data() + offsetof(GameState, backlogCount) - 4, sizeof count);
+  std::memcpy(&count, FinalBytes(resumed).data() + offsetof(GameState, backlogCount) - 4, sizeof count);
   EXPECT_EQ(count, 2);
 }
 
@@ -249,7 +203,7 @@ TEST(DemoSaveLoadTest, TheSaveAndLoadScreensSaveIntoAChosenSlotAndLoadItBack) {
   const GameState& saved = *reinterpret_cast<const GameState*>(file.data());
   EXPECT_GT(std::strlen(saved.saveComment), 0u) << "the proposed comment was kept";
   EXPECT_TRUE(file.compare(4, std::string::npos, atSave) == 0) << "the file differs from the state saved";
-  EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
+  EXPECT_TRUE(FinalBytes(run) == atSave) << "the state after the load differs from the state saved";
   ExpectSlotThreePictures(run.game);
 }
 
@@ -283,8 +237,8 @@ TEST(DemoSaveLoadTest, ASlotSavedInPlayLoadsFromTheTitleMenusLoadEntry) {
   ASSERT_FALSE(atSave.empty()) << "slot 3 was not written";
   EXPECT_TRUE(titleAfterSave);
   EXPECT_TRUE(loadScreenFromTitle);
-  ASSERT_EQ(run.finalState.size(), atSave.size());
-  EXPECT_TRUE(run.finalState == atSave) << "the state after the load differs from the state saved";
+  ASSERT_EQ(FinalBytes(run).size(), atSave.size());
+  EXPECT_TRUE(FinalBytes(run) == atSave) << "the state after the load differs from the state saved";
   ExpectSlotThreePictures(run.game);
 }
 
@@ -301,9 +255,7 @@ TEST(DemoSaveLoadTest, BothRenderersSaveThePictureOfTheScene) {
   for (const char* renderer : {"software", "accelerated"}) {
     testing::TempFolder folder;
     std::filesystem::create_directories(folder.Path() / "game");
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
-      std::filesystem::copy_file(kGame / file, folder.Path() / "game" / file);
-    }
+    testing::CopyDemoGame(folder.Path() / "game");
     folder.Write("input.txt", input);
     ASSERT_EQ(testing::RunTool(folder, {"run", folder.File("game"), "--frames", "400", "--renderer", renderer,
                                         "--input", folder.File("input.txt")}),

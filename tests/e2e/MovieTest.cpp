@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/TMainForm.h"
-#include "platform/HeadlessPlatform.h"
 #include "platform/PicturesFolder.h"
 #include "platform/PngFile.h"
+#include "tests/support/DemoRun.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/MovieFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -20,51 +20,31 @@
 namespace halcyra {
 namespace {
 
-const std::filesystem::path kGame =
-    std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
 constexpr int kPictureMilliseconds = 40;
 constexpr int kMovieStepMilliseconds = 16;
 
 // The demo's archives with an opening of our own and a 20-picture movie (0.8 s), played by the
 // software program; each presented frame's centre pixel and a hash of the whole frame are kept.
 struct MovieRun {
-  testing::TempFolder game;
+  testing::DemoRun run;
   std::vector<std::uint32_t> centres;
   std::vector<std::size_t> hashes;
   std::int32_t variableA = 0;
 
-  MovieRun() {
-    for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
-      std::filesystem::copy_file(kGame / file, game.File(file));
-    }
-    EXPECT_TRUE(testing::WriteTestMovie(game.File("test.mpg"), 20, 700.0));
-  }
+  MovieRun() { EXPECT_TRUE(testing::WriteTestMovie(run.game.File("test.mpg"), 20, 700.0)); }
 
   void Play(const std::string& script, const std::string& input, int frames) {
-    game.Write("scr/open.scr", script);
-    const std::filesystem::path startFolder = std::filesystem::current_path();
-    HeadlessOptions options;
-    options.frameLimit = frames;
+    run.game.Write("scr/open.scr", script);
     // A finished script presents nothing more; the run then ends in virtual time.
-    options.timeLimit = 20000;
-    HeadlessPlatform platform(options);
-    std::string error;
-    ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
-    MainFormOptions form;
-    form.forceSoftware = true;
-    form.executablePath = game.File("halcyra-gdi");
-    {
-      TMainForm mainForm(platform, form);
-      platform.SetFrameObserver([&](int, const std::uint32_t* pixels, int width, int height) {
-        centres.push_back(pixels[static_cast<std::size_t>(height / 2) * width + width / 2]);
-        hashes.push_back(std::hash<std::string_view>()(std::string_view(
-            reinterpret_cast<const char*>(pixels), sizeof(std::uint32_t) * width * height)));
-      });
-      EXPECT_TRUE(mainForm.Run());
-      variableA = mainForm.GetEngine().state->variables[0];
-    }
-    std::filesystem::current_path(startFolder);
-    for (const MessageBoxRecord& box : platform.MessageBoxes()) {
+    run.options.timeLimit = 20000;
+    run.watchPixels = [&](const std::uint32_t* pixels, int width, int height) {
+      centres.push_back(pixels[static_cast<std::size_t>(height / 2) * width + width / 2]);
+      hashes.push_back(std::hash<std::string_view>()(std::string_view(
+          reinterpret_cast<const char*>(pixels), sizeof(std::uint32_t) * width * height)));
+    };
+    run.Play(input, frames);
+    if (run.finalState) variableA = run.finalState->variables[0];
+    for (const MessageBoxRecord& box : run.boxes) {
       EXPECT_EQ(box.request.caption.find("MCIError"), std::string::npos) << box.request.text;
     }
   }

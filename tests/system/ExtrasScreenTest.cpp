@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -98,9 +99,11 @@ class ExtrasTest : public testing::ScriptFixture {
       folder_.Write(std::string("cg/") + names[n] + ".psd", ButtonPsd(200, 40, 2, n * 40, n * 40 + 30));
     }
     folder_.Write("cg/_OmCgRet.psd", ButtonPsd(100, 40, 2, 0, 100));
-    // Steps wait while the title menu fades: a click would only cut the fade short.
+    // Every poll is noted; steps wait while the screen fades (a click would only cut it short)
+    // and while a replay runs (its own waits take the input).
     host_.onPoll = [this] {
-      if (engine_.sprites->At(kOverlaySlot).GetSurface() != nullptr) return;
+      Note();
+      if (engine_.sprites->At(kOverlaySlot).GetSurface() != nullptr || engine_.recollectionRunning) return;
       if (step_ < steps_.size()) steps_[step_++]();
     };
   }
@@ -123,7 +126,60 @@ class ExtrasTest : public testing::ScriptFixture {
     return std::string(reinterpret_cast<const char*>(engine_.state.get()), sizeof(GameState));
   }
 
+  // What a poll showed: the black cover's opacity (-1 without a cover), the viewer's picture in
+  // slot 0, the background in slot 130 while shown, and whether a replay ran.
+  struct Seen {
+    int cover;
+    std::string view;
+    std::string back;
+    bool replay;
+  };
+  using Shows = std::function<bool(const Seen&)>;
+
+  void Note() {
+    const CDIBSprite& cover = engine_.sprites->At(kOverlaySlot);
+    const CDIBSprite& view = engine_.sprites->At(0);
+    const CDIBSprite& back = engine_.sprites->At(130);
+    seen_.push_back({cover.GetSurface() != nullptr ? cover.GetOpacity() : -1,
+                     view.GetSurface() != nullptr ? view.GetFileName() : "",
+                     back.GetSurface() != nullptr && back.IsShown() ? back.GetFileName() : "",
+                     engine_.recollectionRunning});
+  }
+  // The first poll from start on that shows what shows accepts; -1 when none does.
+  int FirstPoll(int start, const Shows& shows) const {
+    for (int poll = std::max(start, 0); poll < static_cast<int>(seen_.size()); ++poll) {
+      if (shows(seen_[static_cast<std::size_t>(poll)])) return poll;
+    }
+    return -1;
+  }
+  // The cover over the last poll before poll that shows what shows accepts: how dark the screen
+  // had gone when that picture was last seen (-1: uncovered; -2: never seen).
+  int CoverBefore(int poll, const Shows& shows) const {
+    for (int before = poll - 1; before >= 0; --before) {
+      if (shows(seen_[static_cast<std::size_t>(before)])) return seen_[static_cast<std::size_t>(before)].cover;
+    }
+    return -2;
+  }
+  static Shows Background(std::string name) {
+    return [name](const Seen& seen) { return seen.view.empty() && seen.back == name; };
+  }
+  static Shows Viewed(std::string name) {
+    return [name](const Seen& seen) { return seen.view == name; };
+  }
+  // The screen went from what from shows to what to shows through black: to's first poll from
+  // start on comes under the full cover, and from was last seen nearly black. to's first poll;
+  // -1 when there is none.
+  int ExpectFade(int start, const Shows& from, const Shows& to, const char* what) const {
+    const int poll = FirstPoll(start, to);
+    EXPECT_GE(poll, 0) << what;
+    if (poll < 0) return -1;
+    EXPECT_EQ(seen_[static_cast<std::size_t>(poll)].cover, 255) << what << ": out of black";
+    EXPECT_GT(CoverBefore(poll, from), 200) << what << ": into black";
+    return poll;
+  }
+
   ReplayHost replayHost_;
+  std::vector<Seen> seen_;
   std::vector<std::function<void()>> steps_;
   std::size_t step_ = 0;
 };
@@ -158,6 +214,75 @@ TEST_F(ExtrasTest, TheViewerShowsTheGroupsUnlockedPicturesOneAfterAnother) {
             Idle(), note, Cancel()};
   ASSERT_TRUE(RunExtras(script_));
   EXPECT_EQ(viewed, (std::vector<std::string>{"cg\\ev01.bmp", "cg\\ev02.bmp", ""}));
+}
+
+// A story's message window left shown under the extras (slot 31) is covered by their background;
+// the viewer hides it with the extras' own slots, so that the picture shows alone.
+TEST_F(ExtrasTest, TheViewerShowsThePictureAloneAndBringsBackWhatItHid) {
+  folder_.Write("scr/cgmode.txt", "0 ev01 1100\r\n");
+  engine_.state->flags[1100] = 1;
+  CDIBSprite& window = engine_.sprites->At(31);
+  ASSERT_TRUE(window.Load("cg\\ev02.bmp"));
+  window.Show(true);
+  bool windowWhileViewing = true;
+  bool backgroundWhileViewing = true;
+  bool windowAfter = false;
+  steps_ = {Idle(), ClickAt(300, 150), Idle(), [&] {
+              windowWhileViewing = window.IsShown();
+              backgroundWhileViewing = engine_.sprites->At(130).IsShown();
+            },
+            Cancel(), Idle(), [&] { windowAfter = window.IsShown(); }, Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  EXPECT_FALSE(windowWhileViewing);
+  EXPECT_FALSE(backgroundWhileViewing);
+  EXPECT_TRUE(windowAfter);
+}
+
+TEST_F(ExtrasTest, TheViewerFadesInFromTheGalleryAndBackOutToIt) {
+  folder_.Write("scr/cgmode.txt", "0 ev01 1100\r\n0 ev02 1101\r\n");
+  engine_.state->flags[1100] = 1;
+  engine_.state->flags[1101] = 1;
+  steps_ = {Idle(), ClickAt(300, 150), Idle(), ClickAt(300, 150), Idle(), ClickAt(300, 150), Idle(), Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  const Shows gallery = Background("cg\\_OmCgBack.bmp");
+  const int opened = ExpectFade(0, [](const Seen& seen) { return seen.back.empty() && seen.view.empty(); }, gallery,
+                                "opening the extras");
+  const int first = ExpectFade(opened, gallery, Viewed("cg\\ev01.bmp"), "into the viewer");
+  // The group's pictures follow each other at a click, without a fade between them.
+  const int second = FirstPoll(first, Viewed("cg\\ev02.bmp"));
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(seen_[static_cast<std::size_t>(second)].cover, -1);
+  ExpectFade(second, Viewed("cg\\ev02.bmp"), gallery, "back to the gallery");
+}
+
+TEST_F(ExtrasTest, ARecollectionFadesOutOfItsListAndBackIntoIt) {
+  folder_.Write("scr/kaisou.txt", "0 1300 kaisou1 4 100 100 200 40\r\n");
+  engine_.state->flags[1300] = 1;
+  WriteScript("kaisou1", "bg1 ev01\r\nwait 100\r\nkaisou_end\r\n");
+  folder_.Write("cg/_Om_Ks.psd", ButtonPsd(400, 40, 3, 100, 150));
+  steps_ = {Idle(), ClickAt(490, 20), Idle(), ClickAt(150, 110), Idle(), Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  const Shows list = Background("cg\\_OmKsBack.bmp");
+  const Shows replay = [](const Seen& seen) { return seen.replay; };
+  const int replayed = FirstPoll(0, replay);
+  ASSERT_GE(replayed, 0);
+  EXPECT_GT(CoverBefore(replayed, list), 200) << "the list fades out";
+  const int back = ExpectFade(replayed, replay, list, "back to the list");
+  EXPECT_GT(back, replayed);
+}
+
+TEST_F(ExtrasTest, LeavingTheExtrasFadesBackToTheTitleMenu) {
+  auto system = MakeClearedRecord();
+  system->flags[2000] = 1;
+  system->checksum = system->ComputeChecksum();
+  folder_.Write(SlotFileName(kSystemSlot), std::string(reinterpret_cast<const char*>(system.get()), sizeof(GameState)));
+  ASSERT_TRUE(Load("menu\r\n"));
+  steps_ = {Idle(), ClickAt(512 + 2 * 40 + 10, 280), Idle(), Cancel(), Idle(), ClickAt(512 + 0 * 40 + 10, 280)};
+  ASSERT_TRUE(script_.Tick());
+  const Shows title = Background("cg\\_MnBack.bmp");
+  const Shows gallery = Background("cg\\_OmCgBack.bmp");
+  const int extras = ExpectFade(0, title, gallery, "into the extras");
+  ExpectFade(extras, gallery, title, "back to the title menu");
 }
 
 TEST_F(ExtrasTest, ARecollectionLeavesTheLiveStateAsItWasAndSeesItsValue) {

@@ -1,16 +1,17 @@
 // The demo game's extras and story pictures drawn for them: the two event pictures the gallery
-// collects (the harbour at dawn, and the lighthouse, taller than the screen so that the viewer
-// scrolls), the four extras backgrounds, tabs, page tabs, return and stop buttons, the gallery
-// and recollection sheets (cells locked, unlocked, highlighted over the places of their entries),
-// the completion digits, the viewer's arrows, the music and voice buttons, and the affection
-// display's name plates, level bars and close button. Titles and button labels are lettered in
-// a Japanese face of the system.
+// collects (the harbour at dawn, and the lighthouse at sunset, taller than the screen so that
+// the viewer scrolls), the four extras backgrounds, tabs, numbered page tabs, return and stop
+// buttons, the gallery and recollection sheets (cells locked, unlocked, highlighted over the
+// places of their entries), the completion digits, the viewer's arrows, the music and voice
+// buttons, and the affection display's name plates, level bars and close button. Titles, button
+// labels and the heroines' names are lettered in a Japanese face of the system.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ShiftJis.h"
 #include "system/SaveThumbnails.h"
 #include "tools/demo-assets/DemoAssets.h"
 #include "tools/demo-assets/Lettering.h"
@@ -74,7 +75,7 @@ void Face(Cell& cell, const Rect& r, std::uint32_t fill) {
   Paint(cell, {r.left + 2, r.top + 2, r.width - 4, r.height - 4}, fill);
 }
 
-std::vector<std::uint8_t> Bitmap(Cell& cell) {
+std::vector<std::uint8_t> Bitmap(const Cell& cell) {
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
@@ -116,14 +117,19 @@ Cell Harbour(int width, int height) {
   return cell;
 }
 
-// The lighthouse: a tower taller than the screen with its lamp at the top.
+// The lighthouse at sunset: a tower taller than the screen with its lamp at the top.
 Cell Lighthouse() {
   Cell cell(800, 900);
-  for (int y = 0; y < cell.height; ++y) {
-    const std::uint32_t shade = static_cast<std::uint32_t>(20 + 60 * y / cell.height);
-    Paint(cell, {0, y, cell.width, 1}, 0xFF000000u | shade << 16 | shade << 8 | (shade + 60));
+  // The evening sky the story speaks of: deep violet overhead, the sunset's orange toward the
+  // ground.
+  constexpr int kGround = 780;
+  for (int y = 0; y < kGround; ++y) {
+    const auto t = static_cast<std::uint32_t>(255 * y / kGround);
+    auto channel = [t](std::uint32_t top, std::uint32_t low) { return (top * (255 - t) + low * t) / 255; };
+    const std::uint32_t sky = channel(0x2A, 0xE8) << 16 | channel(0x24, 0x90) << 8 | channel(0x50, 0x5A);
+    Paint(cell, {0, y, cell.width, 1}, 0xFF000000u | sky);
   }
-  Paint(cell, {0, 780, 800, 120}, 0xFF2A3A2A);
+  Paint(cell, {0, kGround, 800, 120}, 0xFF2A3A2A);
   for (int y = 120; y < 800; y += 1) {
     const int half = 40 + (y - 120) / 12;
     Paint(cell, {400 - half, y, 2 * half, 1}, ((y / 60) % 2 == 0) ? 0xFFE8E8E8 : 0xFFC03030);
@@ -134,8 +140,7 @@ Cell Lighthouse() {
 }
 
 // One cell per look (normal, highlighted, current) of a strip whose button n of count sits at
-// pitch n; button holds the button's index.
-// label: the button's text, or empty for button + 1 marks.
+// pitch n; button holds the button's index and label its text.
 std::vector<Cell> Strip(int count, int pitch, int width, int height, int button, std::string_view label,
                         Lettering& lettering) {
   const std::uint32_t fills[] = {kPlate, kLit, kPale};
@@ -145,11 +150,7 @@ std::vector<Cell> Strip(int count, int pitch, int width, int height, int button,
     Cell cell(count * pitch, height);
     const Rect face{button * pitch, 0, width, height};
     Face(cell, face, fills[look]);
-    if (label.empty()) {
-      for (int mark = 0; mark <= button; ++mark) Paint(cell, {face.left + 10 + mark * 8, height / 2 - 6, 4, 12}, kInk);
-    } else {
-      lettering.Centred(cell, label, face, inks[look]);
-    }
+    lettering.Centred(cell, label, face, inks[look]);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -166,15 +167,53 @@ std::vector<Cell> Button(int width, int height, std::string_view label, Letterin
   return cells;
 }
 
-// A sheet: each look draws every entry place in its colour.
-std::vector<Cell> Sheet(const std::vector<Rect>& places) {
+// The picture shrunk into r, each pixel the nearest of the picture's.
+void Miniature(Cell& cell, const Cell& picture, const Rect& r) {
+  for (int y = 0; y < r.height; ++y) {
+    const std::uint32_t* source = &picture.pixels[static_cast<std::size_t>(y * picture.height / r.height) *
+                                                  static_cast<std::size_t>(picture.width)];
+    std::uint32_t* row = &cell.At(r.left, r.top + y);
+    for (int x = 0; x < r.width; ++x) row[x] = source[x * picture.width / r.width];
+  }
+}
+
+// The gallery's sheet: locked, a grey face with a question mark; unlocked, a miniature of the
+// group's first picture in a pale frame; highlighted, the same in a gold frame. The group's
+// counter, white letters at the top left corner, stands on a dark tab over the miniature.
+std::vector<Cell> GallerySheet(const std::vector<Rect>& places, const std::vector<const Cell*>& pictures,
+                               Lettering& lettering) {
+  constexpr int kFrame = 3;
+  constexpr int kCounterTabWidth = 40;
+  constexpr int kCounterTabHeight = 24;
+  std::vector<Cell> cells;
+  for (const std::uint32_t frame : {kLocked, kPale, kLit}) {
+    Cell cell(kCaptureWidth, 240);
+    for (std::size_t group = 0; group < places.size(); ++group) {
+      const Rect& place = places[group];
+      if (frame == kLocked) {
+        Face(cell, place, kLocked);
+        lettering.Centred(cell, Utf8ToShiftJis("？"), place, kPale);
+        continue;
+      }
+      Paint(cell, place, frame);
+      Miniature(cell, *pictures[group],
+                {place.left + kFrame, place.top + kFrame, place.width - 2 * kFrame, place.height - 2 * kFrame});
+      Paint(cell, {place.left, place.top, kCounterTabWidth, kCounterTabHeight}, frame);
+      Paint(cell, {place.left, place.top, kCounterTabWidth - 2, kCounterTabHeight - 2}, kPlate);
+    }
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+// The recollection's sheet: the scene's name on a face, unknown while it is locked.
+std::vector<Cell> SceneSheet(const Rect& place, std::string_view name, Lettering& lettering) {
   std::vector<Cell> cells;
   for (const std::uint32_t fill : {kLocked, kPlate, kLit}) {
     Cell cell(kCaptureWidth, 240);
-    for (const Rect& place : places) {
-      Face(cell, place, fill);
-      Paint(cell, {place.left + 10, place.top + place.height - 16, place.width - 20, 6}, fill == kLocked ? kInk : kPale);
-    }
+    Face(cell, place, fill);
+    lettering.Centred(cell, fill == kLocked ? Utf8ToShiftJis("？？？") : std::string(name), place,
+                      fill == kLit ? kInk : kPale);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -218,12 +257,14 @@ std::vector<Cell> Arrow(int dx, int dy) {
 }
 
 // Heroine h's name plate on the strip: cells dim, dim, lit, announced.
-std::vector<Cell> NamePlate(int heroine, std::uint32_t colour) {
+// A heroine's name plate, named in ink on her colour and on the highlight, pale on grey.
+std::vector<Cell> NamePlate(int heroine, std::uint32_t colour, std::string_view name, Lettering& lettering) {
   std::vector<Cell> cells;
   for (const std::uint32_t fill : {kLocked, kLocked, colour, kPale}) {
     Cell cell(kStripWidth, kStripHeight);
-    Face(cell, {kPlateX[heroine], 6, 80, 28}, fill);
-    for (int mark = 0; mark <= heroine; ++mark) Paint(cell, {kPlateX[heroine] + 10 + mark * 8, 14, 4, 12}, kInk);
+    const Rect plate{kPlateX[heroine], 6, 80, 28};
+    Face(cell, plate, fill);
+    lettering.Centred(cell, name, plate, fill == kLocked ? kPale : kInk);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -271,14 +312,18 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
     pictures.push_back({std::string(tabs[tab]) + ".psd", Strip(kTabs, kTabPitch, kTabWidth, 36, tab, tabLabels[tab], lettering)});
   }
   for (int page = 0; page < kPages; ++page) {
-    pictures.push_back({"_OmCgP" + std::to_string(page + 1) + ".psd", Strip(kPages, kPageTabPitch, 50, 28, page, "", lettering)});
+    const std::string number = std::to_string(page + 1);
+    pictures.push_back({"_OmCgP" + number + ".psd", Strip(kPages, kPageTabPitch, 50, 28, page, number, lettering)});
   }
   std::vector<Rect> groups;
   for (int group = 0; group < kDemoGroups; ++group) {
     groups.push_back({kGroupLeft + group * kGroupPitch, kGroupTop, kGroupWidth, kGroupHeight});
   }
-  pictures.push_back({"_OmCg1.psd", Sheet(groups)});
-  pictures.push_back({"_OmKs1.psd", Sheet({{kSceneLeft, kSceneTop, kSceneWidth, kSceneHeight}})});
+  const Cell harbour = Harbour(kCaptureWidth, kCaptureHeight);
+  const Cell lighthouse = Lighthouse();
+  pictures.push_back({"_OmCg1.psd", GallerySheet(groups, {&harbour, &lighthouse}, lettering)});
+  pictures.push_back({"_OmKs1.psd", SceneSheet({kSceneLeft, kSceneTop, kSceneWidth, kSceneHeight},
+                                               Utf8ToShiftJis("夕暮れの宿"), lettering)});
   pictures.push_back({"_OmCgRet.psd", Button(120, 40, kReturnLabel, lettering)});
   pictures.push_back({"_OmCgNo.psd", Digits()});
   pictures.push_back({"_OmCg_Up.psd", Arrow(0, -1)});
@@ -291,21 +336,31 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
   pictures.push_back({"_OmVoStop.psd", Button(120, 36, kStopLabel, lettering)});
   const std::uint32_t heroineColours[] = {0xFF6A9FD8, 0xFFD88A6A, 0xFF7AC07A, 0xFFB08AD0};
   const char* const heroines[] = {"_KoNa", "_KoCu", "_KoYu", "_KoSh"};
+  // Mira and Ayla (flags F101 and F102); the two the story has not met yet stay unknown.
+  const char* const heroineNames[] = {"ミラ", "アイラ", "？？？", "？？？"};
+  Lettering plateLettering(16);
   for (int heroine = 0; heroine < 4; ++heroine) {
-    pictures.push_back({std::string(heroines[heroine]) + ".psd", NamePlate(heroine, heroineColours[heroine])});
+    const std::string name = Utf8ToShiftJis(heroineNames[heroine]);
+    pictures.push_back({std::string(heroines[heroine]) + ".psd",
+                        NamePlate(heroine, heroineColours[heroine], name, plateLettering)});
   }
   pictures.push_back({"_KoPara.psd", LevelBars(kLit)});
   pictures.push_back({"_KoPara2.psd", LevelBars(kLocked)});
   pictures.push_back({"_KoClose.psd", CloseButton()});
-  pictures.push_back({"ev_lighthouse.psd", {Lighthouse()}});
+  pictures.push_back({"ev_lighthouse.psd", {lighthouse}});
   for (const Picture& picture : pictures) {
     if (!WriteAsset(out / picture.name, EncodePsd(picture.cells))) return false;
   }
-  Cell harbour = Harbour(kCaptureWidth, kCaptureHeight);
   Cell gallery = Backdrop(0xFF203048, 0xFF0A0C14, kGalleryTitle, titles);
   Cell recollection = Backdrop(0xFF402838, 0xFF0C0A10, kRecollectionTitle, titles);
   Cell music = Backdrop(0xFF183A30, 0xFF080E0C, kMusicTitle, titles);
   Cell voice = Backdrop(0xFF3A3418, 0xFF0E0C08, kVoiceTitle, titles);
+  // Whose voice each play button holds, right of the buttons that scr/voice.txt places at
+  // (400, 150 + 50 n), 160 x 36.
+  const char* const speakers[] = {"ミラ", "アイラ", "ブレン"};
+  for (int entry = 0; entry < 3; ++entry) {
+    lettering.FromLeft(voice, Utf8ToShiftJis(speakers[entry]), {580, 150 + 50 * entry, 200, 36}, kPale);
+  }
   return WriteAsset(out / "ev_harbour.bmp", Bitmap(harbour)) && WriteAsset(out / "_OmCgBack.bmp", Bitmap(gallery)) &&
          WriteAsset(out / "_OmKsBack.bmp", Bitmap(recollection)) && WriteAsset(out / "_OmMuBack.bmp", Bitmap(music)) &&
          WriteAsset(out / "_OmVoBack.bmp", Bitmap(voice));

@@ -50,14 +50,15 @@ Cell Meadow(const Rgb& skyTop, const Rgb& horizon, const Rgb& grass) {
   return cell;
 }
 
-// A room: a papered wall with a window, and a wooden floor.
+// A room: a papered wall with a window, and a wooden floor. The sky in the window is turning to
+// evening, as the story tells when the newcomer reaches it.
 Cell Room() {
   Cell cell(kBackgroundWidth, kBackgroundHeight);
   for (int y = 0; y < cell.height; ++y) {
     for (int x = 0; x < cell.width; ++x) {
       Rgb colour{196, 176, 150};
       if ((x / 40) % 2 == 0) colour = {204, 184, 158};
-      if (x > 600 && x < 820 && y > 110 && y < 330) colour = Mix({150, 200, 240}, {230, 240, 250}, (y - 110) / 220.0);
+      if (x > 600 && x < 820 && y > 110 && y < 330) colour = Mix({110, 150, 220}, {250, 176, 120}, (y - 110) / 220.0);
       if (y >= 430) colour = ((x + (y / 30) * 70) / 140) % 2 == 0 ? Rgb{120, 80, 50} : Rgb{132, 90, 58};
       cell.At(x, y) = Opaque(colour);
     }

@@ -1,14 +1,18 @@
 // The demo game's message window: the window and name-window pictures with their frames, the
-// icon bar (each icon a strip the width of the bar with its own button drawn at its place, two
-// cells: normal and highlighted), the animated key-wait icons, and the backlog's own window,
-// name window and buttons.
+// icon bar (each icon a strip the width of the bar with its own button drawn and named in
+// Japanese at its place, two cells: normal and highlighted), the animated key-wait icons, and the
+// backlog's own window, name window and buttons (named as the icons are).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ShiftJis.h"
 #include "tools/demo-assets/DemoAssets.h"
+#include "tools/demo-assets/Lettering.h"
 #include "tools/demo-assets/PsdWriter.h"
 
 namespace halcyra::demo {
@@ -24,13 +28,23 @@ constexpr int kWindowWidth = 760;
 constexpr int kWindowHeight = 190;
 constexpr int kNameWidth = 200;
 constexpr int kNameHeight = 40;
-// The icon bar: nine buttons of 44 x 22 every 48 pixels.
-constexpr int kIconCount = 9;
-constexpr int kIconPitch = 48;
-constexpr int kButtonWidth = 44;
+// The icon bar and the backlog's buttons, which share its place (x + 332, y + 34): buttons 22
+// pixels high, each as wide as its label in 12-pixel letters (every letter a full-width one) and
+// some room, 4 pixels apart; the strips are as wide as the place the window leaves right of the
+// bar's place.
+constexpr int kIconBarWidth = 432;
+constexpr int kIconGap = 4;
+constexpr int kLabelHeight = 12;
+constexpr int kLabelRoom = 10;
 constexpr int kButtonHeight = 22;
+constexpr std::uint32_t kLogTeal = 0xFF0E3038;
 constexpr int kKeyWaitSize = 24;
 constexpr int kKeyWaitCells = 4;
+
+// A Shift-JIS label of full-width letters: two bytes each.
+int ButtonWidth(std::string_view label) {
+  return static_cast<int>(label.size()) / 2 * kLabelHeight + kLabelRoom;
+}
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
   auto channel = [&](int shift) {
@@ -76,34 +90,26 @@ Cell Frame(int width, int height, int radius) {
   return cell;
 }
 
-// Small marks that tell the buttons apart: a pattern of dots per icon.
-void DrawMark(Cell& cell, int left, int icon, std::uint32_t colour) {
-  for (int dot = 0; dot < icon; ++dot) {
-    const int x = left + 8 + (dot % 5) * 6;
-    const int y = 6 + (dot / 5) * 7;
-    for (int dy = 0; dy < 3; ++dy) {
-      for (int dx = 0; dx < 3; ++dx) cell.At(x + dx, y + dy) = colour;
+// A button of the bar's height at left in a strip: a rounded box of fill with a gold edge.
+void DrawButton(Cell& cell, int left, int width, std::uint32_t fill) {
+  for (int y = 0; y < kButtonHeight; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!InRoundedBox(x, y, width, kButtonHeight, 6)) continue;
+      const bool edge = !InRoundedBox(x - 1, y - 1, width - 2, kButtonHeight - 2, 5);
+      cell.At(left + x, y) = edge ? kGold : fill;
     }
   }
 }
 
-// Icon n: a strip as wide as the bar, with only its own button drawn, so that every icon can
-// sit at the bar's place and be hit on its own pixels.
-std::vector<Cell> IconCells(int icon) {
+// An icon or backlog button: a strip as wide as the bar, with only its own button drawn and
+// named, so that every button can sit at the bar's place and be hit on its own pixels.
+std::vector<Cell> ButtonCells(int left, std::string_view label, std::uint32_t fill, Lettering& lettering) {
   std::vector<Cell> cells;
+  const int width = ButtonWidth(label);
   for (const bool highlighted : {false, true}) {
-    Cell cell(kIconCount * kIconPitch, kButtonHeight);
-    const int left = (icon - 1) * kIconPitch;
-    const std::uint32_t fill = highlighted ? kGold : kNavy;
-    const std::uint32_t ink = highlighted ? kDeepNavy : kPaleGold;
-    for (int y = 0; y < kButtonHeight; ++y) {
-      for (int x = 0; x < kButtonWidth; ++x) {
-        if (!InRoundedBox(x, y, kButtonWidth, kButtonHeight, 6)) continue;
-        const bool edge = !InRoundedBox(x - 1, y - 1, kButtonWidth - 2, kButtonHeight - 2, 5);
-        cell.At(left + x, y) = edge ? kGold : fill;
-      }
-    }
-    DrawMark(cell, left, icon, ink);
+    Cell cell(kIconBarWidth, kButtonHeight);
+    DrawButton(cell, left, width, highlighted ? kGold : fill);
+    lettering.Centred(cell, label, {left, 0, width, kButtonHeight}, highlighted ? kDeepNavy : kPaleGold);
     cells.push_back(std::move(cell));
   }
   return cells;
@@ -155,7 +161,7 @@ Cell ChoiceBar(bool highlight) {
 Cell LogBackground(int width, int height, int radius) {
   Cell cell(width, height);
   for (int y = 0; y < height; ++y) {
-    const std::uint32_t colour = Mix(0xFF0E3038, 0xFF061418, static_cast<double>(y) / height);
+    const std::uint32_t colour = Mix(kLogTeal, 0xFF061418, static_cast<double>(y) / height);
     for (int x = 0; x < width; ++x) {
       if (InRoundedBox(x, y, width, height, radius)) cell.At(x, y) = colour;
     }
@@ -163,89 +169,48 @@ Cell LogBackground(int width, int height, int radius) {
   return cell;
 }
 
-// The backlog buttons share one place, (332, 34) from the window's corner: each is a strip of
-// six button places with only its own drawn, as the icons are.
-constexpr int kLogButtonCount = 6;
-
-enum class Arrow { kUp, kDown, kRight };
-
-// A filled triangle of the given half width around (cx, cy), pointing the arrow's way.
-void DrawTriangle(Cell& cell, int cx, int cy, int half, Arrow arrow, std::uint32_t colour) {
-  for (int a = 0; a <= half; ++a) {
-    for (int b = -a; b <= a; ++b) {
-      const int along = a - half / 2;
-      const int x = arrow == Arrow::kRight ? cx - along : cx + b;
-      const int y = arrow == Arrow::kUp ? cy + along : arrow == Arrow::kDown ? cy - along : cy + b;
-      cell.At(x, y) = colour;
-    }
-  }
-}
-
-// The marks: 1 voice (a speaker), 2 resume (play), 3 back, 4 forward, 5 oldest, 6 newest.
-void DrawLogMark(Cell& cell, int left, int button, std::uint32_t ink) {
-  const int cx = left + kButtonWidth / 2;
-  const int cy = kButtonHeight / 2;
-  switch (button) {
-    case 1:
-      for (int y = cy - 3; y <= cy + 3; ++y) {
-        for (int x = cx - 8; x <= cx - 4; ++x) cell.At(x, y) = ink;
-      }
-      for (int a = 0; a <= 6; ++a) {
-        for (int y = cy - a; y <= cy + a; ++y) cell.At(cx - 4 + a, y) = ink;
-      }
-      break;
-    case 2: DrawTriangle(cell, cx, cy, 6, Arrow::kRight, ink); break;
-    case 3: DrawTriangle(cell, cx, cy, 6, Arrow::kUp, ink); break;
-    case 4: DrawTriangle(cell, cx, cy, 6, Arrow::kDown, ink); break;
-    case 5:
-      DrawTriangle(cell, cx, cy - 3, 5, Arrow::kUp, ink);
-      DrawTriangle(cell, cx, cy + 3, 5, Arrow::kUp, ink);
-      break;
-    default:
-      DrawTriangle(cell, cx, cy - 3, 5, Arrow::kDown, ink);
-      DrawTriangle(cell, cx, cy + 3, 5, Arrow::kDown, ink);
-      break;
-  }
-}
-
-std::vector<Cell> LogButtonCells(int button) {
-  std::vector<Cell> cells;
-  for (const bool highlighted : {false, true}) {
-    Cell cell(kLogButtonCount * kIconPitch, kButtonHeight);
-    const int left = (button - 1) * kIconPitch;
-    const std::uint32_t fill = highlighted ? kGold : 0xFF0E3038;
-    for (int y = 0; y < kButtonHeight; ++y) {
-      for (int x = 0; x < kButtonWidth; ++x) {
-        if (!InRoundedBox(x, y, kButtonWidth, kButtonHeight, 6)) continue;
-        const bool edge = !InRoundedBox(x - 1, y - 1, kButtonWidth - 2, kButtonHeight - 2, 5);
-        cell.At(left + x, y) = edge ? kGold : fill;
-      }
-    }
-    DrawLogMark(cell, left, button, highlighted ? kDeepNavy : kPaleGold);
-    cells.push_back(std::move(cell));
-  }
-  return cells;
-}
-
 struct Picture {
   std::string name;
   std::vector<Cell> cells;
 };
 
+struct NamedButton {
+  const char* name;
+  const char* label;  // UTF-8
+};
+
+// The buttons of a bar side by side from its left end, named and filled alike.
+void AddBar(std::vector<Picture>& pictures, std::span<const NamedButton> buttons, std::uint32_t fill,
+            Lettering& lettering) {
+  int left = 0;
+  for (const NamedButton& button : buttons) {
+    const std::string label = Utf8ToShiftJis(button.label);
+    pictures.push_back({std::string(button.name) + ".psd", ButtonCells(left, label, fill, lettering)});
+    left += ButtonWidth(label) + kIconGap;
+  }
+}
+
 }  // namespace
 
 bool MakeWindowPictures(const std::filesystem::path& out) {
-  const char* const iconNames[kIconCount] = {"_iLog",  "_iLoad", "_iSave",   "_iPrevSel",
-                                             "_iNextSel", "_iSkip", "_iAuto", "_iOption",
-                                             "_iExit"};
+  // What each icon does, in a few characters: the backlog, the load and save screens, back to
+  // the last choice, on to the next one, skip and auto mode, the option screen, and back from a
+  // recollection to its list (the exit icon shows only there). In play the icons Load, Save and
+  // Option take the places (402, 445), (450, 445) and (690, 445) of the screen.
+  static constexpr NamedButton kIcons[] = {{"_iLog", "履歴"},       {"_iLoad", "ロード"},     {"_iSave", "セーブ"},
+                                           {"_iPrevSel", "前選択"}, {"_iNextSel", "次選択"}, {"_iSkip", "スキップ"},
+                                           {"_iAuto", "オート"},    {"_iOption", "設定"},    {"_iExit", "戻る"}};
+  // The backlog's: replay the entry's voice, resume play there, one entry older or newer, the
+  // oldest and the newest entry.
+  static constexpr NamedButton kLogButtons[] = {{"_lVo", "音声"},   {"_lCont", "ここから"}, {"_lPrev", "前へ"},
+                                                {"_lNext", "次へ"}, {"_lTop", "最初へ"},   {"_lBottom", "最新へ"}};
+  Lettering lettering(kLabelHeight);
   std::vector<Picture> pictures;
   pictures.push_back({"_Window.psd", {Background(kWindowWidth, kWindowHeight, 16)}});
   pictures.push_back({"_Window_F.psd", {Frame(kWindowWidth, kWindowHeight, 16)}});
   pictures.push_back({"_Name.psd", {Background(kNameWidth, kNameHeight, 10)}});
   pictures.push_back({"_Name_F.psd", {Frame(kNameWidth, kNameHeight, 10)}});
-  for (int icon = 1; icon <= kIconCount; ++icon) {
-    pictures.push_back({std::string(iconNames[icon - 1]) + ".psd", IconCells(icon)});
-  }
+  AddBar(pictures, kIcons, kNavy, lettering);
   pictures.push_back({"_Sel.psd", {ChoiceBar(false)}});
   pictures.push_back({"_Sel_S.psd", {ChoiceBar(true)}});
   pictures.push_back({"_Ret.psd", KeyWaitCells(false, 1, kPaleGold)});
@@ -256,11 +221,7 @@ bool MakeWindowPictures(const std::filesystem::path& out) {
   pictures.push_back({"_WinLog_F.psd", {Frame(kWindowWidth, kWindowHeight, 16)}});
   pictures.push_back({"_WinLogNam.psd", {LogBackground(kNameWidth, kNameHeight, 10)}});
   pictures.push_back({"_WinLogNam_F.psd", {Frame(kNameWidth, kNameHeight, 10)}});
-  const char* const logButtonNames[kLogButtonCount] = {"_lVo",  "_lCont", "_lPrev",
-                                                       "_lNext", "_lTop", "_lBottom"};
-  for (int button = 1; button <= kLogButtonCount; ++button) {
-    pictures.push_back({std::string(logButtonNames[button - 1]) + ".psd", LogButtonCells(button)});
-  }
+  AddBar(pictures, kLogButtons, kLogTeal, lettering);
   for (const Picture& picture : pictures) {
     if (!WriteAsset(out / picture.name, EncodePsd(picture.cells))) return false;
   }

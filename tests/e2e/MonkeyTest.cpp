@@ -20,8 +20,6 @@ const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).par
 // A normal test run stays short; the sanitizer build asks for a long one through the variable.
 constexpr int kDefaultEvents = 4000;
 constexpr std::uint32_t kDefaultSeed = 20261211;
-// The end report of a script that ran to its end, as the headless run writes it.
-constexpr char kRanToTheEnd[] = "最後まで実行しました";
 // Past the last event the game runs on a little to show what the input left behind.
 constexpr int kFramesAfterLastEvent = 60;
 
@@ -51,18 +49,19 @@ class MonkeyInput {
 
  private:
   // Menu answers: every item a player can reach, the quit item aside (it ends the run early),
-  // and the home page (it would start a browser).
+  // the home page (it would start a browser) and the switch that ignores branches (a writer's
+  // walk through every script, which ends the run at the last script's end).
   static constexpr const char* kMenuItems[] = {
       "none",          "MnTitle",       "MnKaisouExit",    "MnSkip",    "MnSkip2",
       "MnNext",        "MnPrev",        "MnQLoad",         "MnQSave",   "MnWindow",
       "MnFull16",      "MnFull32",      "MnFontNormal",    "MnFont",    "MnOption",
       "MnKeyHelp",     "MnWinDef",      "MnNone",          "MnNowLine", "MnDebugCopy",
       "MnEditor",      "MnFlag",        "MnJump",          "MnNextScr", "MnOmake",
-      "MnMakeCg",      "MnDebugRoot",   "MnDebugSelect",   "CmHide",    "CmLogClose",
-      "CmLoadClose",   "CmQSave",       "CmQLoad",         "CmPrev",    "CmNext",
-      "CmWinDragNone", "CmWinDragFree", "CmWinDragUpDown", "CmDisp",    "CmOption",
-      "CmNowLine",     "CmDebugCopy",   "CmEditor",        "CmFlag",    "CmJump",
-      "CmNextScr",     "CmDebugRoot",   "CmDebugSelect",   "CmOmake",   "CmTitle"};
+      "MnMakeCg",      "MnDebugSelect", "CmHide",          "CmLogClose", "CmLoadClose",
+      "CmQSave",       "CmQLoad",       "CmPrev",          "CmNext",    "CmWinDragNone",
+      "CmWinDragFree", "CmWinDragUpDown", "CmDisp",        "CmOption",  "CmNowLine",
+      "CmDebugCopy",   "CmEditor",      "CmFlag",          "CmJump",    "CmNextScr",
+      "CmDebugSelect", "CmOmake",       "CmTitle"};
   static constexpr const char* kKeys[] = {"Enter", "Space",  "Escape",   "Up",   "Down", "Left",
                                           "Right", "PageUp", "PageDown", "Home", "End",  "F1",
                                           "F2",    "A",      "C",        "D",    "E",    "F",
@@ -165,12 +164,8 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   const int status = std::system(command.c_str());
 
   const std::string errors = folder.Read("stderr.txt");
-  // The game played on to the frame limit, so every event reached it; or, in a debug run whose
-  // input switched on ignoring branches, the walk through every script reached the end of the
-  // last one, where a headless run stops at the end report.
+  // The game played on to the frame limit, so every event reached it.
   const std::string output = folder.Read("stdout.txt");
-  const bool walkEnded = GetParam().extraArguments == std::vector<std::string>{"--debug"} &&
-                         errors.find(kRanToTheEnd) != std::string::npos;
   int presented = 0;
   const bool counted = std::sscanf(output.c_str(), "presented %d frames", &presented) == 1;
   const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -178,7 +173,7 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
       std::filesystem::temp_directory_path() /
       ("halcyra-monkey-" + std::string(GetParam().name) + "-" + std::to_string(seed) + "-" +
        std::to_string(eventCount) + ".txt");
-  if (!exitedCleanly || (presented < frames && !walkEnded)) {
+  if (!exitedCleanly || presented < frames) {
     std::filesystem::copy_file(folder.File("input.txt"), kept,
                                std::filesystem::copy_options::overwrite_existing);
   }
@@ -188,9 +183,7 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
   EXPECT_TRUE(counted) << output;
-  if (!walkEnded) {
-    EXPECT_GE(presented, frames) << output << "input kept as " << kept << "\n" << errors;
-  }
+  EXPECT_GE(presented, frames) << output << "input kept as " << kept << "\n" << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayAndDebugMode, MonkeyTest,

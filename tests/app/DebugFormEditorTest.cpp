@@ -56,9 +56,9 @@ TEST_F(DebugFormEditorTest, InDebugModeTheFieldsAreTheEditorJumpsSettingsAndAreW
 
   ASSERT_TRUE(Form().WriteSettings());
   const std::string written = SettingsFile();
-  EXPECT_NE(written.find("[Editor]\r\nPath=true\r\nScr Path=/home/writer/scr/\r\nJump Option=+%d %s\r\n"),
-            std::string::npos)
-      << written;
+  const std::string section =
+      "[Editor]\r\nPath=true\r\nScr Path=/home/writer/scr/\r\nJump Option=+%d %s\r\n";
+  EXPECT_NE(written.find(section), std::string::npos) << written;
 }
 
 // Outside debug mode the group is greyed: the lines change nothing, the form closes by its

@@ -12,8 +12,8 @@
 #include "graphics/CDIBSprite.h"
 #include "graphics/SpriteTable.h"
 #include "media/SoundChannels.h"
-#include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/EmptyGameForm.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,28 +21,11 @@ namespace halcyra {
 namespace {
 
 using Use = DroppedFilePreview::Use;
-using testing::Bytes;
 using testing::TempFolder;
 
-std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-// A 2 x 2 bitmap, 24 bits, rows padded to 8 bytes.
-std::string Bitmap() { return AsText(testing::MakeBmp(2, 2, 24, 0, {}, Bytes(16, 0x40))); }
-
-// A flat three-channel document of width x height.
-std::string Document(int width, int height) {
-  testing::PsdDocument document;
-  document.width = width;
-  document.height = height;
-  document.merged = testing::RawBlock(Bytes(static_cast<std::size_t>(3 * width * height), 0x80));
-  return AsText(testing::MakePsd(document));
-}
-
-// A tenth of a second of a quiet tone.
-std::string Wave() {
-  return soundtest::PcmWave(1, 22050, 16,
-                            soundtest::SampleBytes(soundtest::Tone(440, 2000, 2205, 22050, 1)));
-}
+using testing::FlatDocument;
+using testing::SmallBitmap;
+using testing::ToneWave;
 
 TEST(DroppedFilePreviewUseTest, TheLastFourCharactersOfTheNameDecide) {
   const std::pair<const char*, Use> cases[] = {
@@ -75,9 +58,9 @@ class DroppedFilePreviewTest : public ::testing::Test {
 };
 
 TEST_F(DroppedFilePreviewTest, OutsideDebugModeADropChangesNothing) {
-  desktop_.Write("face.bmp", Bitmap());
-  desktop_.Write("face.psd", Document(3, 2));
-  desktop_.Write("voice.wav", Wave());
+  desktop_.Write("face.bmp", SmallBitmap());
+  desktop_.Write("face.psd", FlatDocument(3, 2));
+  desktop_.Write("voice.wav", ToneWave());
   desktop_.Write("broken.bmp", "not a picture");
   StartForm(false);
   for (const char* name : {"face.bmp", "face.psd", "voice.wav", "broken.bmp", "missing.bmp"}) {
@@ -97,10 +80,10 @@ TEST_F(DroppedFilePreviewTest, InDebugModeEachFileGoesWhereItsNameSays) {
     int width;  // of the picture shown
   };
   const Case cases[] = {
-      {"face.bmp", Bitmap(), 0, 2},     {"FACE.Bmp", Bitmap(), 0, 2},
-      {"face.psd", Document(3, 2), 10, 3}, {"face.png", Document(4, 2), 10, 4},
-      {"ab", Document(5, 1), 10, 5},    {"顔 の 絵.psd", Document(6, 1), 10, 6},
-      {"VOICE.WAV", Wave(), -1, 0},     {"v.wav", Wave(), -1, 0},
+      {"face.bmp", SmallBitmap(), 0, 2},     {"FACE.Bmp", SmallBitmap(), 0, 2},
+      {"face.psd", FlatDocument(3, 2), 10, 3}, {"face.png", FlatDocument(4, 2), 10, 4},
+      {"ab", FlatDocument(5, 1), 10, 5},    {"顔 の 絵.psd", FlatDocument(6, 1), 10, 6},
+      {"VOICE.WAV", ToneWave(), -1, 0},     {"v.wav", ToneWave(), -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,11 +112,11 @@ TEST_F(DroppedFilePreviewTest, InDebugModeEachFileGoesWhereItsNameSays) {
 // A writer who edits a picture and drops it again sees the new version, not the one loaded
 // before under the same name.
 TEST_F(DroppedFilePreviewTest, DroppingAnEditedFileAgainShowsTheNewVersion) {
-  desktop_.Write("face.psd", Document(3, 2));
+  desktop_.Write("face.psd", FlatDocument(3, 2));
   StartForm(true);
   Drop("face.psd");
   EXPECT_EQ(SlotWidth(10), 3);
-  desktop_.Write("face.psd", Document(7, 2));
+  desktop_.Write("face.psd", FlatDocument(7, 2));
   Drop("face.psd");
   EXPECT_EQ(SlotWidth(10), 7);
 }
@@ -157,10 +140,10 @@ TEST_F(DroppedFilePreviewTest, AFileThatCannotBeReadIsReportedAndTheGameGoesOn) 
       {"café.bmp", nullptr, "ファイルが開けません", "caf??.bmp"},
       {"folder.psd", nullptr, "ファイルが開けません", "folder.psd"},
   };
-  desktop_.Write("café.bmp", Bitmap());
+  desktop_.Write("café.bmp", SmallBitmap());
   desktop_.Write("silent.wav", soundtest::PcmWave(1, 22050, 16, ""));
   std::filesystem::create_directory(desktop_.File("folder.psd"));
-  desktop_.Write("good.psd", Document(3, 2));
+  desktop_.Write("good.psd", FlatDocument(3, 2));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.contents != nullptr) desktop_.Write(c.name, c.contents);

@@ -10,9 +10,9 @@
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
-#include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/DemoTitle.h"
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -25,20 +25,6 @@ constexpr int kPictureHeight = 120;
 constexpr std::uint32_t kMagenta = 0xFFFF00FFu;
 // Rows of the picture below the frame rate that debug mode writes over the top left corner.
 constexpr int kRowsBelowFrameRate = 40;
-
-// A flat magenta document.
-std::string MagentaDocument() {
-  testing::PsdDocument document;
-  document.width = kPictureWidth;
-  document.height = kPictureHeight;
-  testing::Bytes planes;
-  for (const std::uint8_t level : {255, 0, 255}) {
-    planes.insert(planes.end(), static_cast<std::size_t>(kPictureWidth * kPictureHeight), level);
-  }
-  document.merged = testing::RawBlock(planes);
-  const testing::Bytes bytes = testing::MakePsd(document);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 struct DropRun {
   std::vector<std::uint32_t> shot;  // the last frame
@@ -97,7 +83,8 @@ int MagentaPixels(const std::vector<std::uint32_t>& frame) {
 
 TEST(DemoDropTest, ADebugRunShowsTheDroppedPictureAndPlaysTheDroppedVoice) {
   testing::TempFolder desktop;
-  desktop.Write("my picture.psd", MagentaDocument());
+  desktop.Write("my picture.psd",
+                testing::FlatDocument(kPictureWidth, kPictureHeight, kMagenta & 0xFFFFFF));
   const DropRun debug = RunWithDrops(true, desktop);
   const DropRun play = RunWithDrops(false, desktop);
   ASSERT_EQ(debug.shot.size(), 800u * 600u);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -62,6 +63,10 @@ class MonkeyInput {
       "CmWinDragFree", "CmWinDragUpDown", "CmDisp",        "CmOption",  "CmNowLine",
       "CmDebugCopy",   "CmEditor",      "CmFlag",          "CmJump",    "CmNextScr",
       "CmDebugSelect", "CmOmake",       "CmTitle"};
+  // Files dropped on the window, named from the game folder: the pictures and the voice written
+  // there for the run, a file of another kind and a missing one (both reported in debug mode).
+  static constexpr const char* kDroppedFiles[] = {"dropped.bmp", "dropped.psd", "dropped.wav",
+                                                  "scr.dat", "missing.wav"};
   static constexpr const char* kKeys[] = {"Enter", "Space",  "Escape",   "Up",   "Down", "Left",
                                           "Right", "PageUp", "PageDown", "Home", "End",  "F1",
                                           "F2",    "A",      "C",        "D",    "E",    "F",
@@ -103,8 +108,10 @@ class MonkeyInput {
       Toggle(ctrlHeld_, "Ctrl");
     } else if (pick < 97) {
       Toggle(shiftHeld_, "Shift");
-    } else if (pick < 99) {
+    } else if (pick < 98) {
       Toggle(altHeld_, "Alt");
+    } else if (pick < 99) {
+      Line(std::string("drop ") + kDroppedFiles[Below(std::size(kDroppedFiles))]);
     } else {
       // Focus lost and back at once: the inactive game stops drawing, and events wait for
       // drawn frames, so a lasting loss would hold the rest of the stream back.
@@ -137,10 +144,10 @@ void PrintTo(const MonkeyRun& run, std::ostream* out) { *out << run.name; }
 class MonkeyTest : public ::testing::TestWithParam<MonkeyRun> {};
 
 // The demo game takes a long stream of random clicks, wheel turns, keys (Ctrl, Shift and Alt
-// held and let go), context menu answers and focus changes without a crash, a sanitizer
-// report or a hang, and plays every frame it was given. HALCYRA_MONKEY_EVENTS sets the number
-// of events (the sanitizer build runs 30000; 100000 for a long run), HALCYRA_MONKEY_SEED the
-// stream; a failing stream is kept in the temporary folder to run again with
+// held and let go), context menu answers, dropped files and focus changes without a crash, a
+// sanitizer report or a hang, and plays every frame it was given. HALCYRA_MONKEY_EVENTS sets the
+// number of events (the sanitizer build runs 30000; 100000 for a long run), HALCYRA_MONKEY_SEED
+// the stream; a failing stream is kept in the temporary folder to run again with
 // halcyra-tool run --input.
 TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   const int eventCount = PositiveFromEnvironment("HALCYRA_MONKEY_EVENTS", kDefaultEvents);
@@ -152,6 +159,9 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   const int frames = monkey.LastFrame() + kFramesAfterLastEvent;
   // The game plays on a copy: quick saves and settings stay out of the build.
   std::filesystem::copy(kGame, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  folder.Write("game/dropped.bmp", testing::SmallBitmap());
+  folder.Write("game/dropped.psd", testing::FlatDocument(40, 30));
+  folder.Write("game/dropped.wav", testing::ToneWave());
 
   // The virtual clock ends a game that stops drawing; the wall-clock limit only catches a loop
   // that never returns to the frame loop, and comes before ctest's own (1500 s) so that the

@@ -24,7 +24,7 @@ constexpr char kEditorJumpCaption[] = "Editor Jump";
 constexpr float kEditorFieldWidth = 400.0f;
 
 // Keeps the editor fields' edits in the settings; BtUnread runs the search and keeps the form
-// open, BtEdJump runs the editor jump and closes it.
+// open. Every other button closes it.
 class DebugFormHandler : public DialogHandler {
  public:
   DebugFormHandler(Settings::Editor& editor, const TDebugForm::DebugTools& tools)
@@ -35,12 +35,9 @@ class DebugFormHandler : public DialogHandler {
     }
   }
   bool OnButton(Dialog& dialog, const std::string& button) override {
-    if (button == TDebugForm::kUnread && tools_.searchUnread) {
-      TDebugForm::ShowUnread(dialog, tools_.searchUnread());
-      return false;
-    }
-    if (button == TDebugForm::kEditorJump && tools_.jumpToEditor) tools_.jumpToEditor();
-    return true;
+    if (button != TDebugForm::kUnread || !tools_.searchUnread) return true;
+    TDebugForm::ShowUnread(dialog, tools_.searchUnread());
+    return false;
   }
 
  private:
@@ -163,7 +160,9 @@ void TDebugForm::Run(Platform& platform, PlatformEvents& sink, const ScriptPosit
   Build(dialog, position, state, editor, tools.searchUnread && tools.jumpToEditor);
   DebugFormHandler handler(editor, tools);
   dialog.SetHandler(&handler);
-  platform.RunDialog(dialog, sink);
+  // The editor jump runs once the form is gone, so that a box saying the editor could not be
+  // started stands over the game alone.
+  if (platform.RunDialog(dialog, sink) == kEditorJump && tools.jumpToEditor) tools.jumpToEditor();
 }
 
 }  // namespace halcyra

@@ -7,7 +7,7 @@
 // The group "Text Editor" holds the external editor's program (EdEditorPath), the folder of the
 // script sources (EdScrPath) and the jump-option template (EdJumpOption): the settings' Editor
 // keys themselves, so an edit is what the editor jump (the E key, the menu, BtEdJump) uses next
-// and what the settings file keeps. BtEdJump runs the editor jump and closes the form. Outside
+// and what the settings file keeps. BtEdJump closes the form and runs the editor jump. Outside
 // debug mode the group is greyed: the editor jump is a debug tool.
 //
 // The same caption and statement text are what line copy puts on the clipboard.

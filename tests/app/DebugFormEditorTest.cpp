@@ -61,6 +61,16 @@ TEST_F(DebugFormEditorTest, InDebugModeTheFieldsAreTheEditorJumpsSettingsAndAreW
   EXPECT_NE(written.find(section), std::string::npos) << written;
 }
 
+// BtEdJump with the editor the file names, which cannot be started: the form closes and the
+// report stands over the game.
+TEST_F(DebugFormEditorTest, BtEdJumpToAnEditorThatCannotStartIsReportedAfterTheFormCloses) {
+  StartForm(true, "wait dialog press BtEdJump\n");
+  Form().ExecuteMenuItem(Id::kMnNowLine);
+  ASSERT_EQ(Platform().Dialogs().size(), 1u);
+  EXPECT_EQ(Platform().Dialogs()[0].answer, "BtEdJump");
+  EXPECT_EQ(window_.BoxTexts(), std::vector<std::string>{"起動エラー"});
+}
+
 // Outside debug mode the group is greyed: the lines change nothing, the form closes by its
 // cancel button, and the file's Editor keys stay as they were.
 TEST_F(DebugFormEditorTest, OutsideDebugModeTheFieldsAndTheFileStayUntouched) {

@@ -236,8 +236,8 @@ TEST(DebugFormTest, TheEditorGroupShowsTheEditorSettingsAndIsLiveInDebugModeOnly
 }
 
 // What the editor fields are given goes into the editor settings; BtEdJump runs the editor jump
-// with them and closes the form. Outside debug mode the same lines change nothing.
-TEST(DebugFormTest, EditorFieldEditsGoIntoTheSettingsAndBtEdJumpJumpsThenCloses) {
+// with them once the form is closed. Outside debug mode the same lines change nothing.
+TEST(DebugFormTest, EditorFieldEditsGoIntoTheSettingsAndBtEdJumpClosesTheFormAndJumps) {
   GameState state;
   state.Clear();
   for (const bool debug : {false, true}) {
@@ -252,10 +252,14 @@ TEST(DebugFormTest, EditorFieldEditsGoIntoTheSettingsAndBtEdJumpJumpsThenCloses)
         << error;
     Settings::Editor editor{"vi", "/w/", ""};
     std::vector<Settings::Editor> jumps;  // the settings each jump saw
+    std::size_t formsClosedAtJump = 0;
     TDebugForm::DebugTools tools;
     if (debug) {
       tools.searchUnread = [] { return std::vector<std::string>{}; };
-      tools.jumpToEditor = [&] { jumps.push_back(editor); };
+      tools.jumpToEditor = [&] {
+        jumps.push_back(editor);
+        formsClosedAtJump = platform.Dialogs().size();
+      };
     }
     testing::IgnoredEvents events;
     TDebugForm::Run(platform, events, {"open", 3, "ret"}, state, editor, tools);
@@ -264,6 +268,7 @@ TEST(DebugFormTest, EditorFieldEditsGoIntoTheSettingsAndBtEdJumpJumpsThenCloses)
       const Settings::Editor edited{"/usr/bin/emacs", "/w/scr/", "+%d %s"};
       EXPECT_EQ(editor, edited);
       EXPECT_EQ(jumps, std::vector<Settings::Editor>{edited});
+      EXPECT_EQ(formsClosedAtJump, 1u);
       EXPECT_EQ(platform.Dialogs()[0].answer, "BtEdJump");
     } else {
       EXPECT_EQ(editor, (Settings::Editor{"vi", "/w/", ""}));

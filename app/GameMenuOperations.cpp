@@ -116,15 +116,18 @@ ScriptPosition GameMenuOperations::CurrentPosition() const {
   return position;
 }
 
-// The unread search is a debug tool: outside debug mode the form shows no button for it.
+// The unread search and the editor jump are debug tools: outside debug mode the form shows no
+// button for the one and greys the other.
 void GameMenuOperations::ShowCurrentLine() {
-  TDebugForm::UnreadSearchRun search;
+  TDebugForm::DebugTools tools;
   if (engine_.debugMode) {
-    search = [this] {
+    tools.searchUnread = [this] {
       return UnreadSearch::Report(UnreadSearch::GameScripts(engine_.scripts), engine_.readList);
     };
+    tools.jumpToEditor = [this] { OpenInEditor(); };
   }
-  TDebugForm::Run(platform_, form_, CurrentPosition(), *engine_.state, search);
+  TDebugForm::Run(platform_, form_, CurrentPosition(), *engine_.state, engine_.settings.editor,
+                  tools);
 }
 
 void GameMenuOperations::CopyLine() {
@@ -132,7 +135,7 @@ void GameMenuOperations::CopyLine() {
 }
 
 // The editor is started directly with the script source's path and the line in the parameters
-// its jump option asks for.
+// its jump option asks for, all three as the debug form's editor fields hold them.
 void GameMenuOperations::OpenInEditor() {
   const Settings::Editor& editor = engine_.settings.editor;
   const ScriptPosition position = CurrentPosition();

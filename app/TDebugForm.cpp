@@ -16,19 +16,53 @@ DialogControl NameField(std::string_view name, std::string_view caption, std::st
   return field;
 }
 
-// BtUnread runs the search and keeps the form open.
-class UnreadButton : public DialogHandler {
+constexpr char kEditorGroupCaption[] = "Text Editor";
+constexpr char kEditorPathCaption[] = "Editor Path";
+constexpr char kScrPathCaption[] = "Scr Path";
+constexpr char kJumpOptionCaption[] = "Jp Option";
+constexpr char kEditorJumpCaption[] = "Editor Jump";
+constexpr float kEditorFieldWidth = 400.0f;
+
+// Keeps the editor fields' edits in the settings; BtUnread runs the search and keeps the form
+// open. Every other button closes it.
+class DebugFormHandler : public DialogHandler {
  public:
-  explicit UnreadButton(const TDebugForm::UnreadSearchRun& search) : search_(search) {}
+  DebugFormHandler(Settings::Editor& editor, const TDebugForm::DebugTools& tools)
+      : editor_(editor), tools_(tools) {}
+  void OnChange(Dialog&, DialogControl& control) override {
+    if (std::string* target = TDebugForm::EditorFieldTarget(editor_, control.name)) {
+      *target = control.text;
+    }
+  }
   bool OnButton(Dialog& dialog, const std::string& button) override {
-    if (button != TDebugForm::kUnread) return true;
-    TDebugForm::ShowUnread(dialog, search_());
+    if (button != TDebugForm::kUnread || !tools_.searchUnread) return true;
+    TDebugForm::ShowUnread(dialog, tools_.searchUnread());
     return false;
   }
 
  private:
-  const TDebugForm::UnreadSearchRun& search_;
+  Settings::Editor& editor_;
+  const TDebugForm::DebugTools& tools_;
 };
+
+DialogControl EditorField(std::string_view name, std::string_view caption, std::string_view text) {
+  DialogControl field =
+      MakeTextEdit(name, text, TDebugForm::kEditorFieldBytes, kEditorFieldWidth);
+  field.caption = caption;
+  return field;
+}
+
+DialogControl EditorGroup(const Settings::Editor& editor, bool debugMode) {
+  DialogControl group = MakeControl(DialogControlKind::kGroupBox, TDebugForm::kEditorGroup,
+                                    kEditorGroupCaption);
+  group.children = {
+      EditorField(TDebugForm::kEditorPath, kEditorPathCaption, editor.path),
+      EditorField(TDebugForm::kScrPath, kScrPathCaption, editor.scrPath),
+      EditorField(TDebugForm::kJumpOption, kJumpOptionCaption, editor.jumpOption),
+      MakeControl(DialogControlKind::kButton, TDebugForm::kEditorJump, kEditorJumpCaption)};
+  group.enabled = debugMode;
+  return group;
+}
 
 std::string JoinedLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -76,8 +110,15 @@ std::string TDebugForm::EditorParameters(std::string_view jumpOption, std::strin
   return parameters;
 }
 
+std::string* TDebugForm::EditorFieldTarget(Settings::Editor& editor, std::string_view field) {
+  if (field == kEditorPath) return &editor.path;
+  if (field == kScrPath) return &editor.scrPath;
+  if (field == kJumpOption) return &editor.jumpOption;
+  return nullptr;
+}
+
 void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const GameState& state,
-                       bool withUnreadSearch) {
+                       const Settings::Editor& editor, bool debugMode) {
   dialog.caption = dialog_texts::kDebugCaption;
   DialogControl memo = NameField(kMemo, "", JoinedLines(StatementLines(position.statement)));
   memo.multiLine = true;
@@ -95,9 +136,10 @@ void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const Gam
   page.controls.push_back(NameField("EdBgm", "BGM", FieldText(state.music)));
   page.controls.push_back(NameField("EdSe", "SE", FieldText(state.effectSound[0].name)));
   page.controls.push_back(NameField("EdVo", "VO", FieldText(state.pendingVoice)));
+  page.controls.push_back(EditorGroup(editor, debugMode));
   dialog.pages = {page};
   dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, dialog_texts::kClose)};
-  if (withUnreadSearch) {
+  if (debugMode) {
     dialog.buttons.insert(dialog.buttons.begin(),
                           MakeControl(DialogControlKind::kButton, kUnread, dialog_texts::kUnreadSearch));
   }
@@ -113,12 +155,14 @@ void TDebugForm::ShowUnread(Dialog& dialog, const std::vector<std::string>& line
 }
 
 void TDebugForm::Run(Platform& platform, PlatformEvents& sink, const ScriptPosition& position,
-                     const GameState& state, const UnreadSearchRun& searchUnread) {
+                     const GameState& state, Settings::Editor& editor, const DebugTools& tools) {
   Dialog dialog;
-  Build(dialog, position, state, static_cast<bool>(searchUnread));
-  UnreadButton handler(searchUnread);
+  Build(dialog, position, state, editor, tools.searchUnread && tools.jumpToEditor);
+  DebugFormHandler handler(editor, tools);
   dialog.SetHandler(&handler);
-  platform.RunDialog(dialog, sink);
+  // The editor jump runs once the form is gone, so that a box saying the editor could not be
+  // started stands over the game alone.
+  if (platform.RunDialog(dialog, sink) == kEditorJump && tools.jumpToEditor) tools.jumpToEditor();
 }
 
 }  // namespace halcyra

@@ -4,6 +4,12 @@
 // effect sound (EdSe) and the voice about to play (EdVo). Every field is read-only. In debug mode
 // BtUnread fills the memo with the first unread position of the scenario.
 //
+// The group "Text Editor" holds the external editor's program (EdEditorPath), the folder of the
+// script sources (EdScrPath) and the jump-option template (EdJumpOption): the settings' Editor
+// keys themselves, so an edit is what the editor jump (the E key, the menu, BtEdJump) uses next
+// and what the settings file keeps. BtEdJump closes the form and runs the editor jump. Outside
+// debug mode the group is greyed: the editor jump is a debug tool.
+//
 // The same caption and statement text are what line copy puts on the clipboard.
 #pragma once
 
@@ -12,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/Settings.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
 #include "script/GameState.h"
@@ -32,14 +39,32 @@ class TDebugForm {
   static constexpr char kClose[] = "BtClose";
 
   static constexpr char kUnread[] = "BtUnread";
+  static constexpr char kEditorGroup[] = "GbEditor";
+  static constexpr char kEditorPath[] = "EdEditorPath";
+  static constexpr char kScrPath[] = "EdScrPath";
+  static constexpr char kJumpOption[] = "EdJumpOption";
+  static constexpr char kEditorJump[] = "BtEdJump";
+  // The longest text an editor field takes, in bytes.
+  static constexpr int kEditorFieldBytes = 1024;
 
-  // The memo's lines after BtUnread; an empty search leaves the button out (outside debug mode).
+  // The memo's lines after BtUnread.
   using UnreadSearchRun = std::function<std::vector<std::string>()>;
+  // The editor jump, with the editor settings as the fields left them.
+  using EditorJumpRun = std::function<void()>;
+  // The debug-mode tools behind BtUnread and BtEdJump; outside debug mode both are empty.
+  struct DebugTools {
+    UnreadSearchRun searchUnread;
+    EditorJumpRun jumpToEditor;
+  };
 
+  // Outside debug mode BtUnread is left out and the editor group is greyed.
   static void Build(Dialog& dialog, const ScriptPosition& position, const GameState& state,
-                    bool withUnreadSearch);
+                    const Settings::Editor& editor, bool debugMode);
+  // Edits of the editor fields go into editor as they are made.
   static void Run(Platform& platform, PlatformEvents& sink, const ScriptPosition& position,
-                  const GameState& state, const UnreadSearchRun& searchUnread);
+                  const GameState& state, Settings::Editor& editor, const DebugTools& tools);
+  // The editor setting an editor field stands for; null for any other control.
+  static std::string* EditorFieldTarget(Settings::Editor& editor, std::string_view field);
   // Shows the search's lines in the memo.
   static void ShowUnread(Dialog& dialog, const std::vector<std::string>& lines);
 

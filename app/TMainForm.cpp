@@ -5,6 +5,7 @@
 #include <ctime>
 #include <utility>
 
+#include "app/DroppedFilePreview.h"
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
@@ -630,6 +631,11 @@ void TMainForm::OnMouseMove(int x, int y) {
 
 void TMainForm::OnWheel(bool up) {
   engine_.input.SetInput(up ? kInputWheelUp : kInputWheelDown, true);
+}
+
+void TMainForm::OnFileDrop(const std::string& hostPath) {
+  if (!engine_.debugMode) return;
+  DroppedFilePreview(engine_, errors_).Preview(hostPath);
 }
 
 // ---------------------------------------------------------------------------------------------

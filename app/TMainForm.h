@@ -102,6 +102,9 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void OnCloseRequest() override;
   void OnPaint() override;
   void OnRenderReset() override;
+  // Debug mode only: the file is played or shown as a writer's preview (DroppedFilePreview);
+  // outside it a dropped file is refused.
+  void OnFileDrop(const std::string& hostPath) override;
 
   bool DebugMode() const { return engine_.debugMode; }
   bool IsStopped() const { return stopped_; }

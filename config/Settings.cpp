@@ -190,9 +190,6 @@ void DeriveState(Settings& settings) {
   settings.heroName = settings.user.name;
   settings.familyName = settings.user.family;
   settings.cursorFile = settings.mouse.name;
-  settings.editorPath = settings.editor.path;
-  settings.editorScrPath = settings.editor.scrPath;
-  settings.editorJumpOption = settings.editor.jumpOption;
 }
 
 }  // namespace

@@ -225,9 +225,6 @@ struct Settings {
   std::string heroName;           // copy of user.name for the text renderer
   std::string familyName;         // copy of user.family
   std::string cursorFile;         // copy of mouse.name
-  std::string editorPath;         // copies of the Editor keys for the debug dialog
-  std::string editorScrPath;
-  std::string editorJumpOption;
 
   bool operator==(const Settings&) const = default;
 

@@ -164,6 +164,19 @@ std::string HostPath(std::string_view gamePath) {
   return resolved;
 }
 
+std::string GamePathOfHostFile(const std::string& hostPath) {
+  struct stat dropped {};
+  if (stat(hostPath.c_str(), &dropped) != 0 || !S_ISREG(dropped.st_mode)) return {};
+  std::string gamePath = Utf8ToShiftJis(hostPath);
+  // Compared by identity, not by text: HostPath folds doubled separators and a written drive.
+  struct stat named {};
+  if (stat(HostPath(gamePath).c_str(), &named) != 0 || named.st_dev != dropped.st_dev ||
+      named.st_ino != dropped.st_ino) {
+    return {};
+  }
+  return gamePath;
+}
+
 std::string ExecutablePath() {
   std::vector<char> buffer(4096);
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -25,6 +25,12 @@ struct LocalTime {
 // returned as written, converted, so that it can be created.
 std::string HostPath(std::string_view gamePath);
 
+// The game path of a host file from outside the game (a file dropped on the window), so that the
+// loose-file readers take it: its Shift-JIS form, which HostPath maps back to that very file.
+// Empty when hostPath (UTF-8) is not a regular file, or when no game path names it (a character
+// Shift-JIS lacks, a "\\" that game paths take for a separator).
+std::string GamePathOfHostFile(const std::string& hostPath);
+
 // The running program's own file, as a host path; empty when it cannot be told.
 std::string ExecutablePath();
 

@@ -53,6 +53,13 @@ std::vector<std::string> SplitWords(const std::string& line) {
   return words;
 }
 
+// The words from first on, joined by single blanks: a value that may hold blanks.
+std::string JoinedWords(const std::vector<std::string>& words, std::size_t first) {
+  std::string joined;
+  for (std::size_t i = first; i < words.size(); ++i) joined += (i > first ? " " : "") + words[i];
+  return joined;
+}
+
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
@@ -134,6 +141,15 @@ bool HeadlessPlatform::ParseEvent(const std::vector<std::string>& words, Scripte
     return true;
   }
   if (kind == "dialog") return ParseDialogEvent(words, event, error);
+  if (kind == "drop") {
+    event.kind = EventKind::kDrop;
+    if (argumentCount == 0) {
+      error = "'drop' needs the path of the dropped file";
+      return false;
+    }
+    event.dropPath = JoinedWords(words, 2);
+    return true;
+  }
   const std::pair<const char*, EventKind> plain[] = {
       {"close", EventKind::kClose},
       {"activate", EventKind::kActivate},
@@ -175,9 +191,7 @@ bool HeadlessPlatform::ParseDialogEvent(const std::vector<std::string>& words,
   }
   event.dialogAction = action->second;
   event.dialogName = words[3];
-  std::string value;
-  for (std::size_t i = 4; i < words.size(); ++i) value += (i > 4 ? " " : "") + words[i];
-  event.dialogValue = Utf8ToShiftJis(value);
+  event.dialogValue = Utf8ToShiftJis(JoinedWords(words, 4));
   return true;
 }
 
@@ -321,6 +335,9 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& event, PlatformEvents& sink)
       break;
     case EventKind::kDialog:
       ApplyDialogEvent(event);
+      break;
+    case EventKind::kDrop:
+      sink.OnFileDrop(event.dropPath);
       break;
   }
 }

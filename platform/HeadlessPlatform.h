@@ -79,7 +79,9 @@ class HeadlessPlatform : public Platform {
 
   // Input script, one event a line: "FRAME EVENT ARGS", "wait EVENT ARGS" or "+N EVENT ARGS"
   // ('#' starts a comment). Events: click X Y, rclick X Y, mclick X Y, move X Y,
-  // key NAME [down|up], wheel up|down, close, activate, deactivate, menu ITEM, box BUTTON.
+  // key NAME [down|up], wheel up|down, close, activate, deactivate, menu ITEM, box BUTTON,
+  // drop PATH (a file dropped on the window from the desktop: PATH is the rest of the line, a
+  // host path in UTF-8, its words joined by single blanks).
   // False with a message naming the line on error.
   //
   // "+N" applies N frames after the event on the line before it was delivered, so input can go
@@ -181,7 +183,7 @@ class HeadlessPlatform : public Platform {
   class DialogInput;
   enum class DialogAction { kPage, kSet, kType, kPress };
   enum class EventKind { kClick, kRightClick, kMiddleClick, kMove, kKey, kWheel, kClose,
-                                              kActivate, kDeactivate, kMenu, kBox, kDialog };
+                                              kActivate, kDeactivate, kMenu, kBox, kDialog, kDrop };
   enum class KeyAction { kPress, kDown, kUp };
   struct ScriptedEvent {
     int frame = 0;          // applies once this many frames were presented (+N lines: N)
@@ -198,6 +200,7 @@ class HeadlessPlatform : public Platform {
     DialogAction dialogAction = DialogAction::kPress;    // kDialog: what is done
     std::string dialogName;                              // kDialog: the control or page
     std::string dialogValue;                             // kDialog: Shift-JIS
+    std::string dropPath;                                // kDrop: the host path, UTF-8
     std::optional<std::string> menuAnswer;  // the menu line after this event
     std::vector<ScriptedEvent> followers;    // the "+N" lines written right after this event
   };

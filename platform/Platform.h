@@ -72,6 +72,8 @@ class PlatformEvents {
   virtual void OnRenderReset() {}
   // A gamepad's shoulder button: skip mode (skip) or auto mode switched on or off.
   virtual void OnPlayModeToggle(bool /*skip*/) {}
+  // A file dropped on the window from the desktop: its host path (UTF-8), one call per file.
+  virtual void OnFileDrop(const std::string& /*hostPath*/) {}
 };
 
 struct DisplayMode {

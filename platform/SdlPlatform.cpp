@@ -51,6 +51,14 @@ int KeyFromSdl(SDL_Keycode code) {
   }
 }
 
+// SDL hands the path of a dropped file (or a dropped text) to the receiver, who frees it. Frees
+// it for such an event; false for any other.
+bool FreeDroppedText(const SDL_Event& event) {
+  if (event.type != SDL_DROPFILE && event.type != SDL_DROPTEXT) return false;
+  SDL_free(event.drop.file);
+  return true;
+}
+
 bool ButtonFromSdl(std::uint8_t sdlButton, MouseButton& button) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: button = MouseButton::kLeft; return true;
@@ -346,6 +354,13 @@ void SdlPlatform::Dispatch(const SDL_Event& event, PlatformEvents& sink) {
         sink.OnWheel((event.wheel.y > 0) != flipped);
       }
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) sink.OnFileDrop(event.drop.file);
+      FreeDroppedText(event);
+      break;
+    case SDL_DROPTEXT:
+      FreeDroppedText(event);  // text dropped on the window means nothing to the game
+      break;
     default:
       break;
   }
@@ -391,6 +406,7 @@ void SdlPlatform::PumpBoxEvents(MessageBoxDialog& dialog, std::vector<SDL_Event>
                                 bool ownWindow) {
   SDL_Event polled;
   while (SDL_PollEvent(&polled) != 0) {
+    if (FreeDroppedText(polled)) continue;  // nor into a box
     SDL_Event event;
     if (!gamepads_.ForMenus(polled, event)) continue;
     if (event.type == SDL_QUIT) {
@@ -578,6 +594,7 @@ std::optional<int> SdlPlatform::ShowPopupMenu(const PopupMenuModel& menu, int x,
 void SdlPlatform::RunPopupMenuFrame(PlatformEvents& sink, std::vector<SDL_Event>& deferred) {
   SDL_Event polled;
   while (SDL_PollEvent(&polled) != 0) {
+    if (FreeDroppedText(polled)) continue;  // nothing is dropped into a menu
     SDL_Event event;
     if (!gamepads_.ForMenus(polled, event)) continue;
     if (event.type == SDL_KEYDOWN) {
@@ -644,6 +661,7 @@ void SdlPlatform::PumpDialogEvents(Dialog& dialog, ImGuiLayer& layer,
                                    std::vector<SDL_Event>& deferred) {
   SDL_Event polled;
   while (SDL_PollEvent(&polled) != 0) {
+    if (FreeDroppedText(polled)) continue;  // nor into a dialog
     SDL_Event event;
     if (!gamepads_.ForMenus(polled, event)) continue;
     if (event.type == SDL_KEYDOWN) {

@@ -192,7 +192,7 @@ TEST(DebugFormTest, TheFieldsShowTheLineTheStatementAndTheSceneNames) {
   GameState::CopyName(state.effectSound[0].name, "wave");
   GameState::CopyName(state.pendingVoice, "mir0001");
   Dialog dialog;
-  TDebugForm::Build(dialog, {"layers", 7, "msg2 A\r\nB"}, state, false);
+  TDebugForm::Build(dialog, {"layers", 7, "msg2 A\r\nB"}, state, {}, false);
   struct Field {
     const char* name;
     const char* text;
@@ -205,6 +205,76 @@ TEST(DebugFormTest, TheFieldsShowTheLineTheStatementAndTheSceneNames) {
     ASSERT_NE(control, nullptr) << field.name;
     EXPECT_EQ(control->text, field.text) << field.name;
     EXPECT_TRUE(control->readOnly) << field.name;
+  }
+}
+
+// The editor group shows the editor settings; in debug mode its fields can be edited and its
+// button pressed, outside debug mode it is greyed.
+TEST(DebugFormTest, TheEditorGroupShowsTheEditorSettingsAndIsLiveInDebugModeOnly) {
+  GameState state;
+  state.Clear();
+  const Settings::Editor editor{"/usr/bin/vi", "/home/w/scr/", "+%d %s"};
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    Dialog dialog;
+    TDebugForm::Build(dialog, {"open", 3, "ret"}, state, editor, debug);
+    const std::pair<const char*, std::string> fields[] = {{"EdEditorPath", "/usr/bin/vi"},
+                                                          {"EdScrPath", "/home/w/scr/"},
+                                                          {"EdJumpOption", "+%d %s"}};
+    for (const auto& [name, text] : fields) {
+      const DialogControl* field = dialog.Find(name);
+      ASSERT_NE(field, nullptr) << name;
+      EXPECT_EQ(field->text, text) << name;
+      EXPECT_FALSE(field->readOnly) << name;
+      EXPECT_EQ(dialog.IsLive(name), debug) << name;
+    }
+    ASSERT_NE(dialog.Find("BtEdJump"), nullptr);
+    EXPECT_EQ(dialog.Find("BtEdJump")->caption, "Editor Jump");
+    EXPECT_EQ(dialog.Find("GbEditor")->caption, "Text Editor");
+    EXPECT_EQ(dialog.IsLive("BtEdJump"), debug);
+  }
+}
+
+// What the editor fields are given goes into the editor settings; BtEdJump runs the editor jump
+// with them once the form is closed. Outside debug mode the same lines change nothing.
+TEST(DebugFormTest, EditorFieldEditsGoIntoTheSettingsAndBtEdJumpClosesTheFormAndJumps) {
+  GameState state;
+  state.Clear();
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    HeadlessPlatform platform;
+    std::string error;
+    ASSERT_TRUE(platform.LoadInputScript("wait dialog set EdEditorPath /usr/bin/emacs\n"
+                                         "+0 dialog set EdJumpOption +%d %s\n"
+                                         "+0 dialog type EdScrPath scr/\n"
+                                         "+0 dialog press BtEdJump\n",
+                                         error))
+        << error;
+    Settings::Editor editor{"vi", "/w/", ""};
+    std::vector<Settings::Editor> jumps;  // the settings each jump saw
+    std::size_t formsClosedAtJump = 0;
+    TDebugForm::DebugTools tools;
+    if (debug) {
+      tools.searchUnread = [] { return std::vector<std::string>{}; };
+      tools.jumpToEditor = [&] {
+        jumps.push_back(editor);
+        formsClosedAtJump = platform.Dialogs().size();
+      };
+    }
+    testing::IgnoredEvents events;
+    TDebugForm::Run(platform, events, {"open", 3, "ret"}, state, editor, tools);
+    ASSERT_EQ(platform.Dialogs().size(), 1u);
+    if (debug) {
+      const Settings::Editor edited{"/usr/bin/emacs", "/w/scr/", "+%d %s"};
+      EXPECT_EQ(editor, edited);
+      EXPECT_EQ(jumps, std::vector<Settings::Editor>{edited});
+      EXPECT_EQ(formsClosedAtJump, 1u);
+      EXPECT_EQ(platform.Dialogs()[0].answer, "BtEdJump");
+    } else {
+      EXPECT_EQ(editor, (Settings::Editor{"vi", "/w/", ""}));
+      EXPECT_TRUE(jumps.empty());
+      EXPECT_EQ(platform.Dialogs()[0].answer, "BtClose");
+    }
   }
 }
 

@@ -65,11 +65,11 @@ TEST(UnreadSearchTest, TheDebugFormOffersTheSearchInDebugModeAndShowsItsReport) 
   state.Clear();
   for (const bool debug : {false, true}) {
     Dialog dialog;
-    TDebugForm::Build(dialog, {"open", 3, "ret"}, state, debug);
+    TDebugForm::Build(dialog, {"open", 3, "ret"}, state, {}, debug);
     EXPECT_EQ(dialog.Find(TDebugForm::kUnread) != nullptr, debug) << debug;
   }
   Dialog dialog;
-  TDebugForm::Build(dialog, {"open", 3, "ret"}, state, true);
+  TDebugForm::Build(dialog, {"open", 3, "ret"}, state, {}, true);
   TDebugForm::ShowUnread(dialog, {kUnreadHere, "scr\\a.scr 0x1 (1) " + kBytes, "vo a1"});
   EXPECT_EQ(dialog.Find(TDebugForm::kMemo)->text,
             kUnreadHere + "\nscr\\a.scr 0x1 (1) " + kBytes + "\nvo a1");

@@ -142,9 +142,9 @@ TEST_F(SettingsTest, CopiesStringsAndReturnsWindowFlag) {
   EXPECT_EQ(settings.familyName, "");
   EXPECT_EQ(settings.mouse.type, 1);
   EXPECT_EQ(settings.cursorFile, "hand.ani");
-  EXPECT_EQ(settings.editorPath, "/usr/bin/vi");
-  EXPECT_EQ(settings.editorScrPath, "scripts");
-  EXPECT_EQ(settings.editorJumpOption, "+%d");
+  EXPECT_EQ(settings.editor.path, "/usr/bin/vi");
+  EXPECT_EQ(settings.editor.scrPath, "scripts");
+  EXPECT_EQ(settings.editor.jumpOption, "+%d");
 }
 
 TEST_F(SettingsTest, ClampsOutOfRangeValues) {
@@ -314,9 +314,6 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryWrittenSetting) {
   expected.heroName = "\x83\x5C";
   expected.familyName = "\x95\x5C\x8E\xA6";
   expected.cursorFile = "\x95\x5C.cur";
-  expected.editorPath = "vi";
-  expected.editorScrPath = "src";
-  expected.editorJumpOption = "+%d";
   EXPECT_TRUE(loaded == expected);
 }
 

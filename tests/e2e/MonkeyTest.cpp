@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -20,8 +21,6 @@ const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).par
 // A normal test run stays short; the sanitizer build asks for a long one through the variable.
 constexpr int kDefaultEvents = 4000;
 constexpr std::uint32_t kDefaultSeed = 20261211;
-// The end report of a script that ran to its end, as the headless run writes it.
-constexpr char kRanToTheEnd[] = "最後まで実行しました";
 // Past the last event the game runs on a little to show what the input left behind.
 constexpr int kFramesAfterLastEvent = 60;
 
@@ -51,18 +50,23 @@ class MonkeyInput {
 
  private:
   // Menu answers: every item a player can reach, the quit item aside (it ends the run early),
-  // and the home page (it would start a browser).
+  // the home page (it would start a browser) and the switch that ignores branches (a writer's
+  // walk through every script, which ends the run at the last script's end).
   static constexpr const char* kMenuItems[] = {
       "none",          "MnTitle",       "MnKaisouExit",    "MnSkip",    "MnSkip2",
       "MnNext",        "MnPrev",        "MnQLoad",         "MnQSave",   "MnWindow",
       "MnFull16",      "MnFull32",      "MnFontNormal",    "MnFont",    "MnOption",
       "MnKeyHelp",     "MnWinDef",      "MnNone",          "MnNowLine", "MnDebugCopy",
       "MnEditor",      "MnFlag",        "MnJump",          "MnNextScr", "MnOmake",
-      "MnMakeCg",      "MnDebugRoot",   "MnDebugSelect",   "CmHide",    "CmLogClose",
-      "CmLoadClose",   "CmQSave",       "CmQLoad",         "CmPrev",    "CmNext",
-      "CmWinDragNone", "CmWinDragFree", "CmWinDragUpDown", "CmDisp",    "CmOption",
-      "CmNowLine",     "CmDebugCopy",   "CmEditor",        "CmFlag",    "CmJump",
-      "CmNextScr",     "CmDebugRoot",   "CmDebugSelect",   "CmOmake",   "CmTitle"};
+      "MnMakeCg",      "MnDebugSelect", "CmHide",          "CmLogClose", "CmLoadClose",
+      "CmQSave",       "CmQLoad",       "CmPrev",          "CmNext",    "CmWinDragNone",
+      "CmWinDragFree", "CmWinDragUpDown", "CmDisp",        "CmOption",  "CmNowLine",
+      "CmDebugCopy",   "CmEditor",      "CmFlag",          "CmJump",    "CmNextScr",
+      "CmDebugSelect", "CmOmake",       "CmTitle"};
+  // Files dropped on the window, named from the game folder: the pictures and the voice written
+  // there for the run, a file of another kind and a missing one (both reported in debug mode).
+  static constexpr const char* kDroppedFiles[] = {"dropped.bmp", "dropped.psd", "dropped.wav",
+                                                  "scr.dat", "missing.wav"};
   static constexpr const char* kKeys[] = {"Enter", "Space",  "Escape",   "Up",   "Down", "Left",
                                           "Right", "PageUp", "PageDown", "Home", "End",  "F1",
                                           "F2",    "A",      "C",        "D",    "E",    "F",
@@ -104,8 +108,10 @@ class MonkeyInput {
       Toggle(ctrlHeld_, "Ctrl");
     } else if (pick < 97) {
       Toggle(shiftHeld_, "Shift");
-    } else if (pick < 99) {
+    } else if (pick < 98) {
       Toggle(altHeld_, "Alt");
+    } else if (pick < 99) {
+      Line(std::string("drop ") + kDroppedFiles[Below(std::size(kDroppedFiles))]);
     } else {
       // Focus lost and back at once: the inactive game stops drawing, and events wait for
       // drawn frames, so a lasting loss would hold the rest of the stream back.
@@ -138,10 +144,10 @@ void PrintTo(const MonkeyRun& run, std::ostream* out) { *out << run.name; }
 class MonkeyTest : public ::testing::TestWithParam<MonkeyRun> {};
 
 // The demo game takes a long stream of random clicks, wheel turns, keys (Ctrl, Shift and Alt
-// held and let go), context menu answers and focus changes without a crash, a sanitizer
-// report or a hang, and plays every frame it was given. HALCYRA_MONKEY_EVENTS sets the number
-// of events (the sanitizer build runs 30000; 100000 for a long run), HALCYRA_MONKEY_SEED the
-// stream; a failing stream is kept in the temporary folder to run again with
+// held and let go), context menu answers, dropped files and focus changes without a crash, a
+// sanitizer report or a hang, and plays every frame it was given. HALCYRA_MONKEY_EVENTS sets the
+// number of events (the sanitizer build runs 30000; 100000 for a long run), HALCYRA_MONKEY_SEED
+// the stream; a failing stream is kept in the temporary folder to run again with
 // halcyra-tool run --input.
 TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   const int eventCount = PositiveFromEnvironment("HALCYRA_MONKEY_EVENTS", kDefaultEvents);
@@ -153,6 +159,9 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   const int frames = monkey.LastFrame() + kFramesAfterLastEvent;
   // The game plays on a copy: quick saves and settings stay out of the build.
   std::filesystem::copy(kGame, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  folder.Write("game/dropped.bmp", testing::SmallBitmap());
+  folder.Write("game/dropped.psd", testing::FlatDocument(40, 30));
+  folder.Write("game/dropped.wav", testing::ToneWave());
 
   // The virtual clock ends a game that stops drawing; the wall-clock limit only catches a loop
   // that never returns to the frame loop, and comes before ctest's own (1500 s) so that the
@@ -165,12 +174,8 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   const int status = std::system(command.c_str());
 
   const std::string errors = folder.Read("stderr.txt");
-  // The game played on to the frame limit, so every event reached it; or, in a debug run whose
-  // input switched on ignoring branches, the walk through every script reached the end of the
-  // last one, where a headless run stops at the end report.
+  // The game played on to the frame limit, so every event reached it.
   const std::string output = folder.Read("stdout.txt");
-  const bool walkEnded = GetParam().extraArguments == std::vector<std::string>{"--debug"} &&
-                         errors.find(kRanToTheEnd) != std::string::npos;
   int presented = 0;
   const bool counted = std::sscanf(output.c_str(), "presented %d frames", &presented) == 1;
   const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -178,7 +183,7 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
       std::filesystem::temp_directory_path() /
       ("halcyra-monkey-" + std::string(GetParam().name) + "-" + std::to_string(seed) + "-" +
        std::to_string(eventCount) + ".txt");
-  if (!exitedCleanly || (presented < frames && !walkEnded)) {
+  if (!exitedCleanly || presented < frames) {
     std::filesystem::copy_file(folder.File("input.txt"), kept,
                                std::filesystem::copy_options::overwrite_existing);
   }
@@ -188,9 +193,7 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
   EXPECT_TRUE(counted) << output;
-  if (!walkEnded) {
-    EXPECT_GE(presented, frames) << output << "input kept as " << kept << "\n" << errors;
-  }
+  EXPECT_GE(presented, frames) << output << "input kept as " << kept << "\n" << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayAndDebugMode, MonkeyTest,

@@ -43,6 +43,34 @@ TEST(HostPathTest, ConvertsShiftJisNamesAndKeepsTrailBackslashes) {
   EXPECT_EQ(HostPath(GamePath(folder, request)), folder.File("表示/ソフト.txt"));
 }
 
+// A file from outside the game is named by the Shift-JIS form of its path, which leads back to
+// that very file; a path that cannot be written so, or no regular file, has no game path.
+TEST(GamePathOfHostFileTest, NamesOnlyRegularFilesThatAGamePathLeadsBackTo) {
+  TempFolder folder;
+  const std::string base = folder.Path().string();
+  for (const char* name : {"ソフト 表.BMP", "plain.wav", "café.bmp", "caf?.bmp", "back\\slash.psd",
+                           "dir/inner.psd"}) {
+    folder.Write(name, "x");
+  }
+  struct Case {
+    std::string hostPath;
+    std::string gamePath;  // empty: none
+  };
+  const Case cases[] = {
+      // ソ and 表 end in a byte equal to '\\'.
+      {base + "/ソフト 表.BMP", base + "/\x83\x5c\x83\x74\x83\x67 \x95\x5c.BMP"},
+      {base + "//plain.wav", base + "//plain.wav"},
+      {base + "/café.bmp", ""},  // no é in Shift-JIS, and "caf?.bmp" is another file
+      {base + "/back\\slash.psd", ""},
+      {base + "/dir", ""},
+      {base + "/missing.bmp", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GamePathOfHostFile(c.hostPath), c.gamePath) << c.hostPath;
+  }
+}
+
 TEST(FileSystemTest, WriteTimeIsLocalTime) {
   TempFolder folder;
   folder.Write("t.dat", "x");

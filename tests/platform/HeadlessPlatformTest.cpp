@@ -26,6 +26,7 @@ class EventLog : public PlatformEvents {
   void OnActivate(bool active) override { Add(active ? "activate" : "deactivate"); }
   void OnCloseRequest() override { Add("close"); }
   void OnPaint() override { Add("paint"); }
+  void OnFileDrop(const std::string& hostPath) override { Add("drop [" + hostPath + "]"); }
 
   std::vector<std::string> lines;
 
@@ -149,6 +150,8 @@ TEST(HeadlessPlatformTest, BadInputLinesAreNamed) {
       {"wait box Maybe", "'box' needs a button"},
       {"wait box", "'box' needs a button"},
       {"wait box Yes No", "'box' needs a button"},
+      {"3 drop", "'drop' needs the path"},
+      {"3 drop   # only a comment", "'drop' needs the path"},
   };
   for (const auto& [script, expected] : cases) {
     HeadlessPlatform platform;
@@ -156,6 +159,30 @@ TEST(HeadlessPlatformTest, BadInputLinesAreNamed) {
     EXPECT_FALSE(platform.LoadInputScript(script, error)) << script;
     EXPECT_NE(error.find(expected), std::string::npos) << script << " -> " << error;
   }
+}
+
+// A drop line hands the rest of the line over as the dropped file's path, its words joined by
+// single blanks, at its frame, its wait or after the line before.
+TEST(HeadlessPlatformTest, ADropLineDropsItsPathOnTheWindow) {
+  HeadlessPlatform platform;
+  ASSERT_TRUE(platform.OpenWindow(4, 3));
+  std::string error;
+  ASSERT_TRUE(platform.LoadInputScript("0 drop /tmp/some  folder/顔.BMP  # the face\n"
+                                       "wait drop voice.wav\n"
+                                       "+1 drop /a/b.psd\n",
+                                       error))
+      << error;
+  EventLog log;
+  platform.PumpEvents(log);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"drop [/tmp/some folder/顔.BMP]"});
+  log.lines.clear();
+  platform.WaitingForInput();
+  platform.PumpEvents(log);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"drop [voice.wav]"});
+  log.lines.clear();
+  PresentBlackFrame(platform);
+  platform.PumpEvents(log);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"drop [/a/b.psd]"});
 }
 
 // Opens a popup menu at every right-button release, as the main window does, and logs the answer.

@@ -70,4 +70,8 @@ bool ScreenshotKey::NoticeChangesFrame(Platform& platform) {
   return changes;
 }
 
+bool ScreenshotKey::NoticeOnScreen(const Platform& platform) const {
+  return noticeWasShown_ || notice_.Visible(platform.Ticks());
+}
+
 }  // namespace halcyra

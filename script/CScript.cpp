@@ -570,6 +570,35 @@ bool CScript::Present() {
   return true;
 }
 
+void CScript::IdleFor(std::uint32_t milliseconds) {
+  CDIB* display = engine_.display.get();
+  if (display == nullptr || fastForward_ || !host_.IsRunningActive() || host_.DrawsOverFrames()) {
+    return;
+  }
+  const std::uint32_t now = platform_.Ticks();
+  std::uint32_t longest = milliseconds;
+  if (engine_.upkeep != nullptr) longest = std::min(longest, engine_.upkeep->QuietMilliseconds());
+  if (engine_.debugMode) longest = std::min(longest, kRateWindow - std::min(kRateWindow, now - lastRateTime_));
+  if (longest <= CDIB::kFrameInterval) return;
+  display->SetSceneTone(State().Tone());
+  const int still = display->StillFrames();
+  if (still == 0) return;
+  // The first frame that shows something new is due one interval after the still ones.
+  const std::uint32_t last = display->LastFrameTime();
+  const std::uint64_t changeDue = (static_cast<std::uint64_t>(still) + 1) * CDIB::kFrameInterval;
+  const std::uint64_t sinceLast = now - last;
+  if (changeDue <= sinceLast) return;
+  const auto sleep = static_cast<std::uint32_t>(std::min<std::uint64_t>(longest, changeDue - sinceLast));
+  if (sleep <= CDIB::kFrameInterval) return;
+  platform_.WaitForEvent(sleep);
+  // The frames due meanwhile are passed, all but the last, which the next Present draws at once.
+  const std::uint32_t intervals = (platform_.Ticks() - last) / CDIB::kFrameInterval;
+  const auto passed =
+      static_cast<int>(std::min<std::uint32_t>(static_cast<std::uint32_t>(still), intervals > 0 ? intervals - 1 : 0));
+  display->PassStillFrames(passed);
+  frameCounter_ += static_cast<std::uint32_t>(passed);
+}
+
 // Debug mode shows the frame rate in the corner the settings choose; otherwise the slot stays
 // empty.
 void CScript::ShowFrameRate() {
@@ -1063,6 +1092,8 @@ bool CScript::WaitTime(const char* parameter, bool cancellable) {
     if (!Poll()) return false;
     if (cancellable && IsEffectCancelled()) break;
     if (host_.TitleRequested()) break;
+    const std::uint32_t waited = platform_.Ticks() - start;
+    if (waited < time) IdleFor(time - waited);
     Present();
   } while (platform_.Ticks() - start < time);
   return true;

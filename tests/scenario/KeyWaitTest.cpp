@@ -511,6 +511,7 @@ TEST_F(KeyWaitTest, AKeyWaitSleepsUntilInputTheIconsNextPictureOrTheAutoTime) {
   for (const Case& c : cases) {
     folder_.Write("cg/_Ret.psd", HalfOpaquePsd(16, 16, c.cells));
     folder_.Write("cg/_RetAuto.psd", HalfOpaquePsd(16, 16, c.cells));
+    engine_.sprites->At(slots::kKeyWaitIcon).Release();  // the new picture, not the one kept
     ASSERT_TRUE(LoadPage("key\r\n"));
     TypePage();
     engine_.autoMode = c.autoMode;

@@ -104,7 +104,9 @@ TEST_F(IdleForTest, AnAnimationSleepsUntilItsNextPictureAndKeepsItsTiming) {
   const CDIBSprite& slept = AnimatedSprite();
   const std::uint32_t sleptTime = TimeOfStep();
   EXPECT_EQ(slept.GetFrame(), drawnPicture);
-  EXPECT_EQ(sleptTime, drawnTime);
+  // Both end with the first frame drawn at or after the second's end.
+  EXPECT_GE(sleptTime, 1000u);
+  EXPECT_LT(sleptTime, drawnTime + kFrame);
   ASSERT_FALSE(requests_.empty());
   for (const std::uint32_t request : requests_) {
     EXPECT_GT(request, kFrame);

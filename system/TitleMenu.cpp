@@ -1,6 +1,7 @@
 #include "system/TitleMenu.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "resource/CFile.h"
@@ -195,6 +196,7 @@ bool TitleMenu(CScript& script) {
   while (choice == Choice::kStay) {
     if (!script.Poll()) return false;
     const bool moved = TrackPointer(menu);
+    script.IdleFor(UINT32_MAX);
     script.Present();
     const bool hadInput = moved || engine.input.Latched() != 0;
     choice = ReadInput(menu);

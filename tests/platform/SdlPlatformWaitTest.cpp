@@ -8,21 +8,16 @@
 #include <vector>
 
 #include "platform/SdlPlatform.h"
+#include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {
 namespace {
 
-class KeyLog : public PlatformEvents {
+class KeyLog : public testing::IgnoredEvents {
  public:
   void OnKey(int key, bool down, bool, bool) override {
     if (down) keys.push_back(key);
   }
-  void OnMouseButton(MouseButton, bool, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnWheel(bool) override {}
-  void OnActivate(bool) override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
 
   std::vector<int> keys;
 };

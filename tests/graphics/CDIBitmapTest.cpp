@@ -228,6 +228,26 @@ TEST_F(CDIBitmapTest, AcceleratedFillFillsTheGivenFrameAndReachesTheTexture) {
   EXPECT_TRUE(reporter_.boxes.empty());
 }
 
+// Only the pixels an unlock marks cross to the texture: a pixel written outside the marked area
+// stays behind in the texture, one inside arrives.
+TEST_F(CDIBitmapTest, ATextureTakesOnlyTheAreaMarkedChanged) {
+  auto renderer = SdlAcceleratedRenderer::CreateOffscreen(8, 8);
+  ASSERT_NE(renderer, nullptr);
+  context_.accelerated = renderer.get();
+  CDIBitmap bitmap(context_);
+  ASSERT_TRUE(bitmap.Create(2, 2, 1, false, true));
+  ASSERT_NE(bitmap.GetTexture(0), nullptr);  // the whole picture, uploaded once
+  std::uint32_t* pixels = bitmap.GetBits(0);
+  pixels[0] = 0xFF112233;  // outside the area marked below
+  pixels[3] = 0xFF445566;
+  ASSERT_TRUE(bitmap.UnlockArea(0, ScreenRect{1, 1, 1, 1}));
+  AcceleratedTexture* texture = bitmap.GetTexture(0);
+  ASSERT_NE(texture, nullptr);
+  Pixels readBack(4, 0);
+  ASSERT_TRUE(renderer->ReadPixels(texture, readBack.data(), 2));
+  EXPECT_EQ(readBack, (Pixels{0, 0, 0, 0xFF445566}));
+}
+
 TEST_F(CDIBitmapTest, PicturesLoadByExtensionFromLooseFiles) {
   TempFolder folder;
   const Bytes bmp = Bmp24Width3();

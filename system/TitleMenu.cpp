@@ -196,11 +196,12 @@ bool TitleMenu(CScript& script) {
   while (choice == Choice::kStay) {
     if (!script.Poll()) return false;
     const bool moved = TrackPointer(menu);
-    script.IdleFor(UINT32_MAX);
     script.Present();
     const bool hadInput = moved || engine.input.Latched() != 0;
     choice = ReadInput(menu);
     if (hadInput && choice == Choice::kStay) platform.WaitingForInput();
+    // Only once the input is read: what wakes the sleep is polled at the top.
+    if (choice == Choice::kStay) script.IdleFor(UINT32_MAX);
   }
   if (choice == Choice::kLoaded) {
     ReleaseSlots(engine, kFirstMenuSlot, kLastMenuSlot);

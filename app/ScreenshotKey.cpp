@@ -76,4 +76,8 @@ bool ScreenshotKey::NoticeChangesFrame(Platform& platform) {
   return notice_.ChangesFrame(platform.Ticks());
 }
 
+bool ScreenshotKey::NoticeOnScreen(const Platform& platform) const {
+  return noticeWasShown_ || notice_.Visible(platform.Ticks());
+}
+
 }  // namespace halcyra

@@ -39,6 +39,8 @@ class ScreenshotKey {
   // True while the notice shows and for the first frame after it, which must be drawn whole to
   // put back what the notice covered.
   bool NoticeChangesFrame(Platform& platform);
+  // The notice shows, or has just gone and the frame under it is yet to be shown whole.
+  bool NoticeOnScreen(const Platform& platform) const;
 
  private:
   bool Save(AcceleratedRenderer* accelerated, std::span<const std::uint32_t> softwareFrame,

@@ -202,6 +202,37 @@ void CDIB::NoteChange(const SpriteFootprint& before, const SpriteFootprint& now)
   changed_.Add(area.CutTo(now.rect));
 }
 
+int CDIB::StillFrames() {
+  if (!hasDrawn_ || suspended_ || !IsReady() || composeWhole_ || !(tone_ == composedTone_)) {
+    return 0;
+  }
+  const bool unshown = UseDirect3D() ? exposed_ || !(CurrentCopy() == composedCopy_)
+                                     : !UnshownArea().IsEmpty();
+  if (unshown) return 0;
+  if (sprites_ == nullptr) return CDIBSprite::kStillForever;
+  CDIBitmap* target = UseDirect3D() ? nullptr : &backBuffer_;
+  int still = CDIBSprite::kStillForever;
+  for (int slot = 0; slot < SpriteTable::kCount && still > 0; ++slot) {
+    const bool scene = slot <= SpriteTable::kLastSceneLayer;
+    still = std::min(still, sprites_->At(slot).StillFrames(
+                                scene ? SceneOffsetX(slot) : 0, scene ? shakeY_ : 0, true, target,
+                                footprints_[static_cast<std::size_t>(slot)]));
+  }
+  return still;
+}
+
+void CDIB::PassStillFrames(int frames) {
+  CDIBitmap* target = UseDirect3D() ? nullptr : &backBuffer_;
+  for (int frame = 0; frame < frames; ++frame) {
+    StepSprites(true, target);
+    FinishSprites();
+  }
+  // Nothing changed, by StillFrames; a sprite drawn in software over the whole screen still
+  // marks everything at each step, which the next composition starts afresh.
+  changed_.Clear();
+  lastFrameTime_ += static_cast<std::uint32_t>(frames) * kFrameInterval;
+}
+
 void CDIB::RenderSprites(int firstSlot, int lastSlot, const ScreenRect& area) {
   for (int slot = firstSlot; slot <= lastSlot; ++slot) {
     const SpriteFootprint& footprint = footprints_[static_cast<std::size_t>(slot)];

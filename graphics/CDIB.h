@@ -125,6 +125,16 @@ class CDIB {
   // slept for (wait) or dropped (no wait, result true). advance: accelerated sprites move one
   // step (software sprites move on every draw; slot 299 always moves). False when not ready.
   bool DrawFrame(bool advance, bool wait, bool noPresent);
+  // How many frames to come would show just what the window shows now (see
+  // CDIBSprite::StillFrames): 0 when the next one differs, CDIBSprite::kStillForever when none
+  // would. The scene tone must already be the one the next frame is drawn with.
+  int StillFrames();
+  // Counts frames that would have shown nothing new as drawn, without drawing them: the sprites
+  // take their steps (their frame animations count them) and the frame time moves on by as many
+  // intervals. At most StillFrames() frames.
+  void PassStillFrames(int frames);
+  // When the last frame was drawn (or passed), on the platform clock.
+  std::uint32_t LastFrameTime() const { return lastFrameTime_; }
   // The window lost its picture (exposed, a renderer reset): the next presentation shows the
   // whole frame.
   void ExposeWindow();

@@ -573,40 +573,52 @@ bool CDIBSprite::Draw(int offsetX, int offsetY, bool advance, CDIBitmap* target)
 }
 
 SpriteFootprint CDIBSprite::Step(int offsetX, int offsetY, bool advance, CDIBitmap* target) {
-  stepping_ = Stepping{};
-  if (!shown_ || text_ != nullptr) return SpriteFootprint{};
-  stepping_.onRenderer = context_->UseDirect3D() && target == nullptr;
-  if (!stepping_.onRenderer && (target == nullptr || !target->IsValid())) {
-    stepping_.kind = StepKind::kFailed;
-    return SpriteFootprint{};
-  }
-  stepping_.target = target;
-  stepping_.offsetX = offsetX;
-  stepping_.offsetY = offsetY;
-  // Software drawing moves the sprite on every draw; the renderer only when asked to.
-  stepping_.advance = advance || !stepping_.onRenderer;
-  if (particleMode_ != 0) return StepParticles();
-  if (picture_ == nullptr) {
-    stepping_.kind = StepKind::kFailed;
-    return SpriteFootprint{};
-  }
+  stepping_ = PlanStep(offsetX, offsetY, advance, target);
+  if (stepping_.kind == StepKind::kParticles) return StepParticles();
+  if (stepping_.kind != StepKind::kPicture) return SpriteFootprint{};
   if (stepping_.advance) Advance(true, wrap_);
   if (wrap_) WrapPosition();
-  stepping_.kind = StepKind::kPicture;
   stepping_.left = offsetX + (x_ >> 16);
   stepping_.top = offsetY + (y_ >> 16);
-  return PictureFootprint();
+  const SpriteFootprint footprint = PictureFootprint(stepping_);
+  stepping_.onScreen = !stepping_.onRenderer && !footprint.rect.IsEmpty();
+  return footprint;
+}
+
+// What a Step would find before it moves anything: the picture placed where it stands now.
+CDIBSprite::Stepping CDIBSprite::PlanStep(int offsetX, int offsetY, bool advance,
+                                          CDIBitmap* target) const {
+  Stepping plan;
+  if (!shown_ || text_ != nullptr) return plan;
+  plan.onRenderer = context_->UseDirect3D() && target == nullptr;
+  if (!plan.onRenderer && (target == nullptr || !target->IsValid())) {
+    plan.kind = StepKind::kFailed;
+    return plan;
+  }
+  plan.target = target;
+  plan.offsetX = offsetX;
+  plan.offsetY = offsetY;
+  // Software drawing moves the sprite on every draw; the renderer only when asked to.
+  plan.advance = advance || !plan.onRenderer;
+  if (particleMode_ != 0) {
+    plan.kind = StepKind::kParticles;
+    return plan;
+  }
+  plan.kind = picture_ != nullptr ? StepKind::kPicture : StepKind::kFailed;
+  plan.left = offsetX + (x_ >> 16);
+  plan.top = offsetY + (y_ >> 16);
+  return plan;
 }
 
 SpriteFootprint CDIBSprite::StepParticles() {
   if (!IsParticleDrawingMode(particleMode_) || !particles_.HasPictures()) {
+    stepping_.kind = StepKind::kNothing;
     return SpriteFootprint{};
   }
   if (stepping_.advance) {
     particles_.Advance();
     ++particleSteps_;
   }
-  stepping_.kind = StepKind::kParticles;
   SpriteFootprint footprint;
   footprint.drawn = true;
   footprint.wholeScreen = true;
@@ -616,10 +628,10 @@ SpriteFootprint CDIBSprite::StepParticles() {
   return footprint;
 }
 
-SpriteFootprint CDIBSprite::PictureFootprint() {
+SpriteFootprint CDIBSprite::PictureFootprint(const Stepping& plan) const {
   SpriteFootprint footprint;
-  footprint.originX = stepping_.left;
-  footprint.originY = stepping_.top;
+  footprint.originX = plan.left;
+  footprint.originY = plan.top;
   footprint.picture = picture_.get();
   footprint.revision = picture_->Revision();
   footprint.frame = currentFrame_;
@@ -635,17 +647,50 @@ SpriteFootprint CDIBSprite::PictureFootprint() {
   footprint.rotationCentre = rotationCentre_;
   footprint.wholeScreen = wrap_ || angle_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f ||
                           mosaic_ >= kMosaicThreshold;
-  const ScreenRect picture{stepping_.left, stepping_.top, width_, height_};
-  if (stepping_.onRenderer) {
+  const ScreenRect picture{plan.left, plan.top, width_, height_};
+  if (plan.onRenderer) {
     footprint.drawn = true;
     footprint.rect = picture;
     return footprint;
   }
-  const CDIBitmap& target = *stepping_.target;
+  const CDIBitmap& target = *plan.target;
   footprint.rect = picture.CutTo(ScreenRect{0, 0, target.GetWidth(), target.GetHeight()});
-  stepping_.onScreen = !footprint.rect.IsEmpty();
-  footprint.drawn = stepping_.onScreen || wrap_;
+  footprint.drawn = !footprint.rect.IsEmpty() || wrap_;
   return footprint;
+}
+
+int CDIBSprite::StillFrames(int offsetX, int offsetY, bool advance, CDIBitmap* target,
+                            const SpriteFootprint& shown) const {
+  const Stepping plan = PlanStep(offsetX, offsetY, advance, target);
+  if (plan.kind == StepKind::kParticles && IsParticleDrawingMode(particleMode_) &&
+      particles_.HasPictures()) {
+    return 0;
+  }
+  if (plan.kind != StepKind::kPicture) return shown.drawn ? 0 : kStillForever;
+  if (plan.advance && IsMoving()) return 0;
+  const SpriteFootprint next = PictureFootprint(plan);
+  if (!(next == shown) && (next.drawn || shown.drawn)) return 0;
+  const bool animates = plan.onRenderer ? plan.advance : !next.rect.IsEmpty();
+  // Off the screen it does not animate, and one set to be freed there goes at the next step.
+  if (!animates) return freeOffScreen_ && plan.top + height_ > 0 ? 0 : kStillForever;
+  return FramesToNextPicture();
+}
+
+bool CDIBSprite::IsMoving() const {
+  return velocityX_ != 0 || velocityY_ != 0 || brightnessStep_ != 0 || opacityStep_ != 0 ||
+         scaleStepX_ != 0.0f || scaleStepY_ != 0.0f || angleStep_ != 0.0f;
+}
+
+// The frame animation shows its next picture after countdown steps, unless it stands still:
+// stopped, a single picture, or held on the picture it runs toward.
+int CDIBSprite::FramesToNextPicture() const {
+  if (!animating_ || frameCount_ <= 1) return kStillForever;
+  if (holdLast_ && !pingPong_) {
+    const bool heldForward = !reverse_ && frameStep_ > 0 && currentFrame_ == frameCount_ - 1;
+    const bool heldBackward = reverse_ && frameStep_ < 0 && currentFrame_ == 0;
+    if (heldForward || heldBackward) return kStillForever;
+  }
+  return std::max(countdown_, 1);
 }
 
 bool CDIBSprite::Render(const ScreenRect& clip) {

@@ -175,6 +175,13 @@ class CDIBSprite {
   SpriteFootprint Step(int offsetX, int offsetY, bool advance, CDIBitmap* target);
   bool Render(const ScreenRect& clip);
   void FinishStep();
+  // How many of the next steps (with these arguments) would find just what shown says the last
+  // one drew: 0 when the next one differs (the sprite moves, fades, scales, turns, shows
+  // particles or was changed since), kStillForever while nothing would ever change. The step
+  // after those frames shows the next picture of the frame animation.
+  static constexpr int kStillForever = 1 << 30;
+  int StillFrames(int offsetX, int offsetY, bool advance, CDIBitmap* target,
+                  const SpriteFootprint& shown) const;
   // Accelerated mode: clears this sprite's render-target frame 0 to 0xFF010101 and draws the
   // scene slots 0 to 29 of table (all but this sprite) into it without advancing. False in
   // software mode or without a render target.
@@ -239,8 +246,12 @@ class CDIBSprite {
   void ResetDefaults();
   void Advance(bool turn, bool keepTargets);
   void AnimateFrames();
+  Stepping PlanStep(int offsetX, int offsetY, bool advance, CDIBitmap* target) const;
   SpriteFootprint StepParticles();
-  SpriteFootprint PictureFootprint();
+  SpriteFootprint PictureFootprint(const Stepping& plan) const;
+  // A step would move it: position, levels, scale or angle.
+  bool IsMoving() const;
+  int FramesToNextPicture() const;
   void DrawSoftware(CDIBitmap& target, const ScreenRect& clip);
   // Draws the part of the current frame, placed with its top-left corner at (left, top) of
   // target, that lies inside bounds.

@@ -74,6 +74,7 @@ void CDIBitmap::CreateTextures() {
   if (!context_->UseDirect3D()) return;
   textures_.clear();
   sync_.assign(static_cast<std::size_t>(frameCount_), FrameSync::kPixelsNewer);
+  unuploaded_.assign(static_cast<std::size_t>(frameCount_), ScreenRect{0, 0, width_, height_});
   for (int i = 0; i < frameCount_; ++i) {
     auto texture = context_->accelerated->CreateTexture(width_, height_, renderTarget_);
     if (texture == nullptr) {
@@ -88,6 +89,7 @@ void CDIBitmap::CreateTextures() {
 void CDIBitmap::Release() {
   textures_.clear();
   sync_.clear();
+  unuploaded_.clear();
   pixels_.reset();
   width_ = 0;
   height_ = 0;
@@ -208,8 +210,12 @@ bool CDIBitmap::Unlock(int frame) {
 bool CDIBitmap::UnlockArea(int frame, const ScreenRect& area) {
   if (!HasFrame(frame)) return false;
   const auto index = static_cast<std::size_t>(frame);
-  if (index < sync_.size()) sync_[index] = FrameSync::kPixelsNewer;
-  changes_ = changes_.Union(area.CutTo(ScreenRect{0, 0, width_, height_}));
+  const ScreenRect changed = area.CutTo(ScreenRect{0, 0, width_, height_});
+  if (index < sync_.size()) {
+    sync_[index] = FrameSync::kPixelsNewer;
+    unuploaded_[index] = unuploaded_[index].Union(changed);
+  }
+  changes_ = changes_.Union(changed);
   revision_ = NextRevision();
   return true;
 }
@@ -229,7 +235,8 @@ AcceleratedTexture* CDIBitmap::GetTexture(int frame) {
   if (!HasFrame(frame) || static_cast<std::size_t>(frame) >= textures_.size()) return nullptr;
   const auto index = static_cast<std::size_t>(frame);
   if (sync_[index] == FrameSync::kPixelsNewer) {
-    textures_[index]->Upload(GetBits(frame), width_);
+    textures_[index]->UploadArea(GetBits(frame), width_, unuploaded_[index]);
+    unuploaded_[index] = ScreenRect{};
     sync_[index] = FrameSync::kSame;
   }
   return textures_[index].get();
@@ -242,6 +249,7 @@ AcceleratedTexture* CDIBitmap::GetTargetSurface(int frame) {
 void CDIBitmap::MarkDrawnByRenderer(int frame) {
   if (HasFrame(frame) && static_cast<std::size_t>(frame) < sync_.size()) {
     sync_[static_cast<std::size_t>(frame)] = FrameSync::kTextureNewer;
+    unuploaded_[static_cast<std::size_t>(frame)] = ScreenRect{};
     changes_ = ScreenRect{0, 0, width_, height_};
     revision_ = NextRevision();
   }
@@ -250,6 +258,7 @@ void CDIBitmap::MarkDrawnByRenderer(int frame) {
 void CDIBitmap::ReleaseTextures() {
   textures_.clear();
   sync_.clear();
+  unuploaded_.clear();
 }
 
 void CDIBitmap::RestoreTextures() {

@@ -128,6 +128,7 @@ class CDIBitmap {
   bool renderTarget_ = false;
   std::vector<std::unique_ptr<AcceleratedTexture>> textures_;
   std::vector<FrameSync> sync_;
+  std::vector<ScreenRect> unuploaded_;  // each frame's pixels newer than its texture
   std::uint64_t revision_ = 0;
   std::uint64_t changesFrom_ = 0;  // the revision ForgetChanges last saw
   ScreenRect changes_;             // marked since then

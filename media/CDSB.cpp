@@ -193,6 +193,18 @@ int CDSB::PlayedLevel() const {
 
 bool CDSB::IsPlaying() const { return buffer_ != nullptr && buffer_->IsPlaying(); }
 
+std::uint32_t CDSB::MillisecondsLeft() const {
+  if (!IsPlaying()) return 0;
+  const WaveFormat& format = buffer_->Format();
+  const std::uint64_t bytesPerSecond =
+      static_cast<std::uint64_t>(format.blockAlign) * format.samplesPerSec;
+  const std::uint32_t position = buffer_->GetCurrentPosition();
+  if (bytesPerSecond == 0 || position >= buffer_->Size()) return 0;
+  // Rounded up, so that a wait until then finds the sound ended.
+  return static_cast<std::uint32_t>(
+      ((buffer_->Size() - position) * std::uint64_t{1000} + bytesPerSecond - 1) / bytesPerSecond);
+}
+
 int CDSB::GetAttenuation() const { return buffer_ == nullptr ? 0 : buffer_->GetVolume(); }
 
 int CDSB::GetPanHundredths() const { return buffer_ == nullptr ? 0 : buffer_->GetPan(); }

@@ -82,6 +82,8 @@ class CDSB {
   bool SetPan(int pan);
   bool IsPlaying() const;
   bool IsLooping() const { return loop_; }
+  // How long the sound plays on from where it is, once through; 0 when it does not play.
+  std::uint32_t MillisecondsLeft() const;
 
   // Stops, frees the buffer and any decoder, and empties every field. Cannot fail.
   void Release();

@@ -1,5 +1,7 @@
 #include "media/SoundUpkeep.h"
 
+#include <algorithm>
+
 namespace halcyra {
 
 void SoundUpkeep::Run() {
@@ -9,6 +11,16 @@ void SoundUpkeep::Run() {
   } else {
     RestoreVolumes();
   }
+}
+
+std::uint32_t SoundUpkeep::QuietMilliseconds() const {
+  std::uint32_t quiet = UINT32_MAX;
+  for (int channel = 0; channel < SoundChannels::kCount; ++channel) {
+    const CDSB& sound = channels_[channel];
+    if (sound.GetFadeLevel() != CDSB::kNoFade || sound.GetStreamEnd() != 0) return 0;
+    if (sound.IsPlaying() && !sound.IsLooping()) quiet = std::min(quiet, sound.MillisecondsLeft());
+  }
+  return quiet;
 }
 
 void SoundUpkeep::UpdateChannels() {

@@ -17,6 +17,8 @@
 // Threading: engine thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "config/Settings.h"
 #include "media/SoundChannels.h"
 
@@ -30,6 +32,10 @@ class SoundUpkeep {
       : settings_(settings), channels_(channels) {}
 
   void Run();
+  // How long the upkeep will change nothing: 0 while a fade moves or the music is still being
+  // decoded; otherwise until the first sound playing once comes to its end (a voice that ends
+  // gives the music its volume back, and a wait for a sound ends with it); UINT32_MAX without.
+  std::uint32_t QuietMilliseconds() const;
 
  private:
   void UpdateChannels();

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ScreenRect.h"
+
 namespace halcyra {
 
 // One texture of width x height pixels. Owned by whoever created it; every texture must be
@@ -25,6 +27,13 @@ class AcceleratedTexture {
   // Replaces every pixel with width x height pixels read at the given pitch. False when the
   // driver refuses.
   virtual bool Upload(const std::uint32_t* pixels, int pitch) = 0;
+  // The same for the pixels inside area alone (pixels still starts at the top-left corner of
+  // the whole picture): only what changed crosses to the graphics device. The default sends
+  // every pixel.
+  virtual bool UploadArea(const std::uint32_t* pixels, int pitch, const ScreenRect& area) {
+    static_cast<void>(area);
+    return Upload(pixels, pitch);
+  }
 };
 
 // Where and how one texture is drawn: the texture (or, with a source width above 0, the source

@@ -550,6 +550,10 @@ void HeadlessPlatform::Sleep(std::uint32_t milliseconds) {
   audio_.PumpUntil(now_);
 }
 
+void HeadlessPlatform::WaitForEvent(std::uint32_t milliseconds) {
+  if (eventWait_) Sleep(eventWait_(milliseconds));
+}
+
 MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);
   MessageBoxDialog dialog(request);

@@ -139,6 +139,11 @@ class HeadlessPlatform : public Platform {
   bool IsFullScreen() const { return fullScreen_; }
   const DisplayMode& FullScreenMode() const { return fullScreenMode_; }
   std::uint32_t TotalSleep() const { return totalSleep_; }
+  // How a wait for an event passes: given the milliseconds asked for, the milliseconds the
+  // virtual clock moves on (fewer when the test lets input arrive sooner). Without one a wait
+  // returns at once and the engine paces its frames one by one, as every recorded run expects.
+  using EventWait = std::function<std::uint32_t(std::uint32_t requested)>;
+  void SetEventWait(EventWait eventWait) { eventWait_ = std::move(eventWait); }
   // The sound output: mixed as the virtual clock advances; capturing is off unless a test turns
   // it on.
   NullAudioDevice& NullAudio() { return audio_; }
@@ -159,6 +164,7 @@ class HeadlessPlatform : public Platform {
   bool QuitRequested() const override;
   std::uint32_t Ticks() const override { return now_; }
   void Sleep(std::uint32_t milliseconds) override;
+  void WaitForEvent(std::uint32_t milliseconds) override;
   AudioDevice& Audio() override { return audio_; }
   SelfVoicing& Speech() override { return speech_; }
   // What self-voicing spoke, in order; also makes the speech service appear missing.
@@ -264,6 +270,7 @@ class HeadlessPlatform : public Platform {
   int presentedFrames_ = 0;
   std::uint32_t now_ = 0;
   std::uint32_t totalSleep_ = 0;
+  EventWait eventWait_;
   std::string caption_;
   DisplayMode fullScreenMode_{};
   bool windowOpen_ = false;

@@ -143,6 +143,11 @@ class Platform {
   // advances the virtual clock).
   virtual std::uint32_t Ticks() const = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
+  // Blocks until an event is pending (left for PumpEvents) or the time has passed, whichever
+  // comes first: a game waiting for the player sleeps here instead of drawing frames that show
+  // nothing new. The default returns at once, so that the caller goes on pacing its frames one
+  // by one (a virtual clock gains nothing from sleeping).
+  virtual void WaitForEvent(std::uint32_t /*milliseconds*/) {}
 
   // The sound output of this platform; owned by the platform, opened by the sound device.
   virtual AudioDevice& Audio() = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 namespace halcyra {
 namespace {
 
@@ -20,6 +22,14 @@ class SdlTexture : public AcceleratedTexture {
   bool IsRenderTarget() const override { return renderTarget_; }
   bool Upload(const std::uint32_t* pixels, int pitch) override {
     return SDL_UpdateTexture(texture_, nullptr, pixels,
+                             pitch * static_cast<int>(sizeof(std::uint32_t))) == 0;
+  }
+  bool UploadArea(const std::uint32_t* pixels, int pitch, const ScreenRect& area) override {
+    const ScreenRect cut = area.CutTo(ScreenRect{0, 0, width_, height_});
+    if (cut.IsEmpty()) return true;
+    const SDL_Rect rect{cut.left, cut.top, cut.width, cut.height};
+    return SDL_UpdateTexture(texture_, &rect,
+                             pixels + static_cast<std::ptrdiff_t>(cut.top) * pitch + cut.left,
                              pitch * static_cast<int>(sizeof(std::uint32_t))) == 0;
   }
   SDL_Texture* Handle() const { return texture_; }

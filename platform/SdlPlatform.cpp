@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,8 @@ namespace halcyra {
 namespace {
 
 constexpr std::uint32_t kModalFrame = 16;  // ms between the frames of an open menu or box
+// ms between two looks for a termination signal while waiting for an event
+constexpr std::uint32_t kSignalLookInterval = 250;
 // A box's own window opens at this size, is laid out in it, then takes the box's size.
 constexpr int kOwnBoxWindowWidth = 800;
 constexpr int kOwnBoxWindowHeight = 600;
@@ -375,6 +379,21 @@ void SdlPlatform::PumpEvents(PlatformEvents& sink) {
 std::uint32_t SdlPlatform::Ticks() const { return SDL_GetTicks(); }
 
 void SdlPlatform::Sleep(std::uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
+// A termination signal wakes no event wait: it is looked for between slices of the wait.
+void SdlPlatform::WaitForEvent(std::uint32_t milliseconds) {
+  const std::uint32_t start = SDL_GetTicks();
+  for (;;) {
+    const std::uint32_t waited = SDL_GetTicks() - start;
+    if (waited >= milliseconds || TerminationRequested()) return;
+    const std::uint32_t slice = std::min(milliseconds - waited, kSignalLookInterval);
+    if (!videoReady_) {
+      SDL_Delay(slice);
+    } else if (SDL_WaitEventTimeout(nullptr, static_cast<int>(slice)) != 0) {
+      return;  // with no event to fill in, the event found stays queued for PumpEvents
+    }
+  }
+}
 
 MessageBoxResult SdlPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);

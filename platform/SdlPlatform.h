@@ -59,6 +59,8 @@ class SdlPlatform : public Platform {
   bool QuitRequested() const override { return quitRequested_; }
   std::uint32_t Ticks() const override;
   void Sleep(std::uint32_t milliseconds) override;
+  // Sleeps in SDL's event wait, which the window system's connection wakes.
+  void WaitForEvent(std::uint32_t milliseconds) override;
   AudioDevice& Audio() override { return audio_; }
   SelfVoicing& Speech() override { return speech_; }
   // Runs the box's own frames over the last frame shown until the player answers; a quit

@@ -1,6 +1,7 @@
 #include "scenario/Choices.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -282,6 +283,7 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
     if (result == kWaitLoaded) return ChoiceEnd::kStopAtOnce;
     if (result == kWaitRestarted) return ChoiceEnd::kRestarted;
     engine.input.ClearInput(0, true);
+    script.IdleFor(UINT32_MAX);
     script.Present();
   }
 }

@@ -1,5 +1,7 @@
 #include "scenario/KeyWait.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/Platform.h"
@@ -248,6 +250,24 @@ void TakeModeClick(CScript& script, bool page, bool* firstFrame) {
   if (firstFrame != nullptr) *firstFrame = true;
 }
 
+// The part of a timeout still to come.
+std::uint32_t Remaining(std::uint32_t timeout, std::uint32_t waited) {
+  return waited < timeout ? timeout - waited : 0;
+}
+
+// How long the wait may sleep before its next frame: not while the key-wait icon is yet to be
+// placed, nor when a line wait ends with this frame; in skip or auto mode until its time is up.
+std::uint32_t IdleTime(const Engine& engine, bool skippable, bool page, bool iconToPlace,
+                       std::uint32_t waited, std::uint32_t autoTimeout,
+                       std::uint32_t skipTimeout) {
+  if (iconToPlace || (!page && engine.settings.novel.novelPage)) return 0;
+  std::uint32_t idle = UINT32_MAX;
+  if (engine.skipMode) idle = Remaining(skipTimeout, waited);
+  // The auto mode moves on once its time is passed, one millisecond later.
+  if (engine.autoMode && skippable) idle = std::min(idle, Remaining(autoTimeout + 1, waited));
+  return idle;
+}
+
 WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
   Engine& engine = script.GetEngine();
   Platform& platform = script.GetPlatform();
@@ -289,8 +309,12 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
       return WaitEnd::kAdvanced;
     }
     if (result == kWaitRestarted) return WaitEnd::kAdvanced;
-    script.Present();
     CDIBSprite& icon = engine.sprites->At(slots::kKeyWaitIcon);
+    const bool iconToPlace = firstFrame || (result != kWaitHover && engine.message.windowShown &&
+                                            icon.GetSurface() != nullptr && !icon.IsShown());
+    script.IdleFor(IdleTime(engine, skippable, page, iconToPlace, platform.Ticks() - start,
+                            autoTimeout, skipTimeout));
+    script.Present();
     if (firstFrame || (result >= kWaitLoaded && result <= kWaitScreen)) {
       firstFrame = false;
     } else if (result != kWaitHover && engine.message.windowShown && !icon.IsShown()) {

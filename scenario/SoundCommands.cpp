@@ -166,6 +166,7 @@ bool WaitWhilePlaying(CScript& script, int channel, bool clickEnds) {
     if (engine.input.IsHeld(kInputSkip)) return true;
     const bool clicked = engine.input.IsLatched(kInputAdvance);
     if (script.TakeClick() || (clickEnds && clicked) || engine.skipMode) return true;
+    script.IdleFor(UINT32_MAX);  // the sound's end wakes it
   }
 }
 

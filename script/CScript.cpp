@@ -570,6 +570,49 @@ bool CScript::Present() {
   return true;
 }
 
+namespace {
+
+// The first frame that shows something new is due one interval after the still ones; 0 when it
+// is due already.
+std::uint32_t UntilFrameChanges(const CDIB& display, int still, std::uint32_t now) {
+  const std::uint64_t due = (static_cast<std::uint64_t>(still) + 1) * CDIB::kFrameInterval;
+  const std::uint64_t since = now - display.LastFrameTime();
+  if (due <= since) return 0;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(due - since, UINT32_MAX));
+}
+
+// The frames that fell due during a sleep, all but the last, which the next Present draws at
+// once; never more than were still.
+int FramesSlept(const CDIB& display, int still, std::uint32_t now) {
+  const std::uint32_t intervals = (now - display.LastFrameTime()) / CDIB::kFrameInterval;
+  const std::uint32_t slept = intervals > 0 ? intervals - 1 : 0;
+  return static_cast<int>(std::min(static_cast<std::uint32_t>(still), slept));
+}
+
+}  // namespace
+
+void CScript::IdleFor(std::uint32_t milliseconds) {
+  CDIB* display = engine_.display.get();
+  if (display == nullptr || fastForward_ || !host_.IsRunningActive() || host_.DrawsOverFrames()) {
+    return;
+  }
+  const std::uint32_t now = platform_.Ticks();
+  std::uint32_t quiet = milliseconds;
+  if (engine_.upkeep != nullptr) quiet = std::min(quiet, engine_.upkeep->QuietMilliseconds());
+  // In debug mode the frame rate's text changes once a measuring window.
+  const std::uint32_t sinceRate = std::min(kRateWindow, now - lastRateTime_);
+  if (engine_.debugMode) quiet = std::min(quiet, kRateWindow - sinceRate);
+  if (quiet <= CDIB::kFrameInterval) return;
+  display->SetSceneTone(State().Tone());
+  const int still = display->StillFrames();
+  const std::uint32_t sleep = std::min(quiet, UntilFrameChanges(*display, still, now));
+  if (sleep <= CDIB::kFrameInterval) return;
+  platform_.WaitForEvent(sleep);
+  const int passed = FramesSlept(*display, still, platform_.Ticks());
+  display->PassStillFrames(passed);
+  frameCounter_ += static_cast<std::uint32_t>(passed);
+}
+
 // Debug mode shows the frame rate in the corner the settings choose; otherwise the slot stays
 // empty.
 void CScript::ShowFrameRate() {
@@ -1063,6 +1106,8 @@ bool CScript::WaitTime(const char* parameter, bool cancellable) {
     if (!Poll()) return false;
     if (cancellable && IsEffectCancelled()) break;
     if (host_.TitleRequested()) break;
+    const std::uint32_t waited = platform_.Ticks() - start;
+    if (waited < time) IdleFor(time - waited);
     Present();
   } while (platform_.Ticks() - start < time);
   return true;

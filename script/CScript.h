@@ -82,6 +82,12 @@ class CScript : public ScriptErrorSink {
   bool Poll();
   // Draws and shows one frame (or, while the window is inactive, sleeps instead).
   bool Present();
+  // Before the Present of a wait that ends by time or input alone: while the frames to come
+  // would show nothing new and the sound upkeep has nothing to do, sleeps until the first frame
+  // that changes something, input, or milliseconds from now (the wait's own end), whichever
+  // comes first. The frames slept through count as presented: the sprites take their steps, so
+  // frame animations keep their timing, and the frame rate counts them.
+  void IdleFor(std::uint32_t milliseconds);
   // One frame of a wait; true when the waiting statement must stop at once (closing, or a
   // return to the title was performed).
   bool WaitStep(bool present, bool clearFontChange);

@@ -23,6 +23,9 @@ class ScriptHost {
   virtual void SetTextSize(int code) = 0;
   // While on, the window does not paint the game screen: a movie shows in its place.
   virtual void SetNoPaint(bool /*on*/) {}
+  // The window draws something of its own over the game's frames that changes with time (a
+  // notice that goes away), so every frame must be shown.
+  virtual bool DrawsOverFrames() const { return false; }
 };
 
 }  // namespace halcyra

@@ -1,6 +1,7 @@
 #include "system/TitleMenu.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "resource/CFile.h"
@@ -199,6 +200,8 @@ bool TitleMenu(CScript& script) {
     const bool hadInput = moved || engine.input.Latched() != 0;
     choice = ReadInput(menu);
     if (hadInput && choice == Choice::kStay) platform.WaitingForInput();
+    // Only once the input is read: what wakes the sleep is polled at the top.
+    if (choice == Choice::kStay) script.IdleFor(UINT32_MAX);
   }
   if (choice == Choice::kLoaded) {
     ReleaseSlots(engine, kFirstMenuSlot, kLastMenuSlot);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ const std::vector<std::uint32_t> kPalette = {0x000A0B0C, 0x00102030, 0x00FFEEDD}
 class CDIBitmapTest : public ::testing::Test {
  protected:
   CDIBitmapTest() { context_.errors = &reporter_; }
+  // Surfaces made from here on get textures of an off-screen renderer of 8 x 8 pixels.
+  std::unique_ptr<SdlAcceleratedRenderer> UseOffscreenRenderer() {
+    auto renderer = SdlAcceleratedRenderer::CreateOffscreen(8, 8);
+    context_.accelerated = renderer.get();
+    return renderer;
+  }
 
   RecordingReporter reporter_;
   GraphicsContext context_;
@@ -211,9 +218,8 @@ TEST_F(CDIBitmapTest, SoftwareFillAlwaysFillsFrameZero) {
 }
 
 TEST_F(CDIBitmapTest, AcceleratedFillFillsTheGivenFrameAndReachesTheTexture) {
-  auto renderer = SdlAcceleratedRenderer::CreateOffscreen(8, 8);
+  const auto renderer = UseOffscreenRenderer();
   ASSERT_NE(renderer, nullptr);
-  context_.accelerated = renderer.get();
   CDIBitmap bitmap(context_);
   ASSERT_TRUE(bitmap.Create(2, 2, 3, false, true));
   EXPECT_TRUE(bitmap.Fill(0xFF336699, 2));
@@ -226,6 +232,25 @@ TEST_F(CDIBitmapTest, AcceleratedFillFillsTheGivenFrameAndReachesTheTexture) {
   ASSERT_TRUE(renderer->ReadPixels(texture, readBack.data(), 2));
   EXPECT_EQ(readBack, Pixels(4, 0xFF336699));
   EXPECT_TRUE(reporter_.boxes.empty());
+}
+
+// Only the pixels an unlock marks cross to the texture: a pixel written outside the marked area
+// stays behind in the texture, one inside arrives.
+TEST_F(CDIBitmapTest, ATextureTakesOnlyTheAreaMarkedChanged) {
+  const auto renderer = UseOffscreenRenderer();
+  ASSERT_NE(renderer, nullptr);
+  CDIBitmap bitmap(context_);
+  ASSERT_TRUE(bitmap.Create(2, 2, 1, false, true));
+  ASSERT_NE(bitmap.GetTexture(0), nullptr);  // the whole picture, uploaded once
+  std::uint32_t* pixels = bitmap.GetBits(0);
+  pixels[0] = 0xFF112233;  // outside the area marked below
+  pixels[3] = 0xFF445566;
+  ASSERT_TRUE(bitmap.UnlockArea(0, ScreenRect{1, 1, 1, 1}));
+  AcceleratedTexture* texture = bitmap.GetTexture(0);
+  ASSERT_NE(texture, nullptr);
+  Pixels readBack(4, 0);
+  ASSERT_TRUE(renderer->ReadPixels(texture, readBack.data(), 2));
+  EXPECT_EQ(readBack, (Pixels{0, 0, 0, 0xFF445566}));
 }
 
 TEST_F(CDIBitmapTest, PicturesLoadByExtensionFromLooseFiles) {

@@ -499,5 +499,40 @@ TEST(GuideVoiceTest, NamesFollowTheSetsPrefixesAndNumbers) {
   }
 }
 
+// Over a still page the wait sleeps until input; a key-wait icon of several pictures wakes it for
+// its next picture (one every four frames), the auto mode when its time is up.
+TEST_F(KeyWaitTest, AKeyWaitSleepsUntilInputTheIconsNextPictureOrTheAutoTime) {
+  struct Case {
+    int cells;
+    bool autoMode;
+    std::uint32_t longestRequest;
+  };
+  const Case cases[] = {{1, false, UINT32_MAX}, {3, false, 5 * 17}, {1, true, 101}};
+  for (const Case& c : cases) {
+    folder_.Write("cg/_Ret.psd", HalfOpaquePsd(16, 16, c.cells));
+    folder_.Write("cg/_RetAuto.psd", HalfOpaquePsd(16, 16, c.cells));
+    engine_.sprites->At(slots::kKeyWaitIcon).Release();  // the new picture, not the one kept
+    ASSERT_TRUE(LoadPage("key\r\n"));
+    TypePage();
+    engine_.autoMode = c.autoMode;
+    engine_.settings.skip.wait = 0;
+    std::vector<std::uint32_t> requests;
+    platform_.SetEventWait([&](std::uint32_t requested) {
+      requests.push_back(requested);
+      if (requests.size() == 3) Click();
+      return std::min<std::uint32_t>(requested, 300);
+    });
+    ASSERT_TRUE(script_.Tick());
+    platform_.SetEventWait(nullptr);
+    ASSERT_FALSE(requests.empty()) << c.cells << " " << c.autoMode;
+    const std::uint32_t longest = *std::max_element(requests.begin(), requests.end());
+    EXPECT_LE(longest, c.longestRequest) << c.cells << " " << c.autoMode;
+    EXPECT_GT(longest, c.longestRequest - 2 * 17) << c.cells << " " << c.autoMode;
+    EXPECT_GT(*std::min_element(requests.begin(), requests.end()), 17u);
+    EXPECT_LT(polls_, 12) << c.cells << " " << c.autoMode;
+    engine_.autoMode = false;
+  }
+}
+
 }  // namespace
 }  // namespace halcyra

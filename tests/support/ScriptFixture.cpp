@@ -13,6 +13,7 @@ ScriptFixture::ScriptFixture() {
   engine_.random.seed(1234);
   engine_.display = std::make_unique<CDIB>();
   engine_.display->Init(platform_, painter_, true);
+  painter_.display = engine_.display.get();
 }
 
 ScriptFixture::~ScriptFixture() {

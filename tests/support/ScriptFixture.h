@@ -45,10 +45,14 @@ class TestHost : public ScriptHost {
 };
 
 // Runs inside its game folder, so scripts are named by game paths such as "scr\\test.scr".
-// Presentation goes nowhere: the frames are paced on the virtual clock and dropped.
+// Presentation goes nowhere: the frames are paced on the virtual clock and dropped, counted as
+// shown, as a window would have shown them.
 class NoPainter : public ScreenPainter {
  public:
-  void PaintScreen() override {}
+  void PaintScreen() override {
+    if (display != nullptr) display->MarkShown();
+  }
+  CDIB* display = nullptr;
 };
 
 class ScriptFixture : public ::testing::Test {

@@ -33,6 +33,8 @@ class ScreenNotice {
   // True while visible and for the first frame after, which must be drawn whole to put back
   // what the notice covered; call once a frame.
   bool ChangesFrame(std::uint32_t now);
+  // Shows, or has just gone and the frame under it is yet to be shown whole.
+  bool OnScreen(std::uint32_t now) const { return wasVisible_ || Visible(now); }
   // Blends the notice into the frame's top-left corner (0xAARRGGBB, pitch in pixels) while it is
   // visible; the frame keeps its size.
   void DrawOver(std::uint32_t* frame, int width, int height, int pitch, std::uint32_t now) const;

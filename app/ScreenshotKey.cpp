@@ -77,7 +77,7 @@ bool ScreenshotKey::NoticeChangesFrame(Platform& platform) {
 }
 
 bool ScreenshotKey::NoticeOnScreen(const Platform& platform) const {
-  return noticeWasShown_ || notice_.Visible(platform.Ticks());
+  return notice_.OnScreen(platform.Ticks());
 }
 
 }  // namespace halcyra

@@ -37,6 +37,10 @@ bool SelfVoicingKey::NoticeChangesFrame(Platform& platform, FontRasterizer* font
   return notice_.ChangesFrame(platform.Ticks());
 }
 
+bool SelfVoicingKey::NoticeOnScreen(const Platform& platform) const {
+  return notice_.OnScreen(platform.Ticks());
+}
+
 void SelfVoicingKey::DrawNotice(Platform& platform, std::uint32_t* frame, int width,
                                 int height) const {
   notice_.DrawOver(frame, width, height, width, platform.Ticks());

@@ -24,6 +24,8 @@ class SelfVoicingKey {
   // Once a frame: shows the notice of a missing service when it was just found missing; true
   // while the notice shows and for the first frame after, which must be drawn whole.
   bool NoticeChangesFrame(Platform& platform, FontRasterizer* fonts, const std::string& faceName);
+  // The notice shows, or has just gone and the frame under it is yet to be shown whole.
+  bool NoticeOnScreen(const Platform& platform) const;
   // Draws the notice into a software frame about to be shown, while it lasts.
   void DrawNotice(Platform& platform, std::uint32_t* frame, int width, int height) const;
   // Draws the notice over an accelerated frame while it lasts.

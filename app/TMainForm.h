@@ -91,7 +91,9 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   bool IsCtrlDown() const override { return ctrlDown_; }
   void SetTextSize(int code) override { CreateGameFonts(code); }
   void SetNoPaint(bool on) override { noPaint_ = on; }
-  bool DrawsOverFrames() const override { return screenshotKey_.NoticeOnScreen(platform_); }
+  bool DrawsOverFrames() const override {
+    return screenshotKey_.NoticeOnScreen(platform_) || selfVoicingKey_.NoticeOnScreen(platform_);
+  }
 
   // PlatformEvents
   void OnKey(int key, bool down, bool shift, bool alt) override;

@@ -11,6 +11,7 @@
 #include "scenario/IconBar.h"
 #include "scenario/KeyWait.h"
 #include "scenario/MessageWindow.h"
+#include "scenario/WaitInputWatch.h"
 #include "script/CScript.h"
 #include "script/ChoiceRegistry.h"
 #include "script/Engine.h"
@@ -246,8 +247,10 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
   bool pointerAsked = false;
   int lastX = 0;
   int lastY = 0;
+  WaitInputWatch watch(script);
   for (;;) {
     if (script.WaitStep(false, true)) return ChoiceEnd::kStopAtOnce;
+    const bool hadInput = watch.InputArrived();
     if (engine.requests.leaveReplay) {
       engine.requests.leaveReplay = false;
       return ChoiceEnd::kLeave;
@@ -279,6 +282,8 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
     if (result == kWaitRestarted) return ChoiceEnd::kRestarted;
     engine.input.ClearInput(0, true);
     script.Present();
+    if (hadInput) script.GetPlatform().WaitingForInput();
+    watch.Settle();
   }
 }
 

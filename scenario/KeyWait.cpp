@@ -11,6 +11,7 @@
 #include "scenario/MessageWindow.h"
 #include "scenario/PageMode.h"
 #include "scenario/SoundCommands.h"
+#include "scenario/WaitInputWatch.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/GameSystem.h"
@@ -257,9 +258,11 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
   std::uint32_t start = platform.Ticks();
   engine.waitingForInput = true;
   platform.WaitingForInput();
+  WaitInputWatch watch(script);
   bool firstFrame = true;
   for (;;) {
     if (script.WaitStep(false, true)) return WaitEnd::kStopAtOnce;
+    const bool hadInput = watch.InputArrived();
     if (engine.requests.leaveReplay) {
       engine.requests.leaveReplay = false;
       return WaitEnd::kLeave;
@@ -300,6 +303,8 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
       result = kWaitAdvance;
       return WaitEnd::kAdvanced;
     }
+    if (hadInput) platform.WaitingForInput();
+    watch.Settle();
   }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -137,6 +138,10 @@ class Platform {
   // Clock: milliseconds since an arbitrary start, wrapping at 2^32; Sleep blocks (or, headless,
   // advances the virtual clock).
   virtual std::uint32_t Ticks() const = 0;
+  // The calendar time in seconds since 1970: the system's own; a headless run's is virtual and
+  // moves with its clock, so that what the game takes from the date (the random seed, a date
+  // on the screen) repeats from run to run.
+  virtual std::time_t WallClock() const { return std::time(nullptr); }
   virtual void Sleep(std::uint32_t milliseconds) = 0;
 
   // The sound output of this platform; owned by the platform, opened by the sound device.

@@ -282,7 +282,10 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
     if (result == kWaitRestarted) return ChoiceEnd::kRestarted;
     engine.input.ClearInput(0, true);
     script.Present();
-    if (hadInput) script.GetPlatform().WaitingForInput();
+    // Input that picked nothing and ran nothing (a click beside the bars asks to advance, which a
+    // choice ignores) leaves the player to be waited for again; an action leaves the wait as it was.
+    const bool ranNothing = result == kWaitNothing || result == kWaitHover || result == kWaitAdvance;
+    if (hadInput && ranNothing) script.GetPlatform().WaitingForInput();
     watch.Settle();
   }
 }

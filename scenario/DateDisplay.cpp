@@ -1,8 +1,10 @@
 #include "scenario/DateDisplay.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "graphics/SpriteTable.h"
+#include "platform/Platform.h"
 #include "scenario/EffectSupport.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
@@ -61,7 +63,7 @@ bool DateDisplay(CScript& script, bool waits) {
   script.ReadParameter(format, sizeof format);
   if (script.IsFastForward()) return true;
   Engine& engine = script.GetEngine();
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = script.GetPlatform().WallClock();
   std::tm local{};
   localtime_r(&now, &local);
   CDIBSprite& sprite = engine.sprites->At(kDateSlot);

@@ -211,7 +211,7 @@ int RunAction(CScript& script, Action action, int hoverResult) {
       const bool loadMode = action == Action::kLoadScreen;
       return script.System().OpenSaveLoadScreen(script, loadMode) ? kWaitLoaded : kWaitScreen;
     }
-    case Action::kOption: return script.System().OpenOptionScreen(script) ? kWaitNothing : kWaitScreen;
+    case Action::kOption: return script.System().OpenOptionScreen(script) ? kWaitActed : kWaitScreen;
     case Action::kSkip:
       script.SetSkipMode(true);
       return kWaitAdvance;
@@ -227,14 +227,14 @@ int RunAction(CScript& script, Action action, int hoverResult) {
     case Action::kQuickSave: engine.requests.quickSave = true; break;
     case Action::kExit:
       engine.requests.leaveReplay = true;
-      return kWaitNothing;
+      return kWaitActed;
     case Action::kAdvance:
     case Action::kNone: break;
   }
   const int request = script.System().ProcessRequests(script);
   if (request == kRequestPositionChanged) return kWaitLoaded;
   if (request == kRequestAdvance) return kWaitAdvance;
-  return hoverResult;
+  return action == Action::kNone ? hoverResult : kWaitActed;
 }
 
 // How a wait loop ended.
@@ -303,7 +303,9 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
       result = kWaitAdvance;
       return WaitEnd::kAdvanced;
     }
-    if (hadInput) platform.WaitingForInput();
+    // Input that ran nothing leaves the player to be waited for again; an action (a screen, a
+    // quick save, the context menu) leaves the wait as it was.
+    if (hadInput && (result == kWaitNothing || result == kWaitHover)) platform.WaitingForInput();
     watch.Settle();
   }
 }

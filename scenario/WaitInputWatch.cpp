@@ -8,7 +8,9 @@ namespace halcyra {
 WaitInputWatch::WaitInputWatch(CScript& script) : script_(script) { Settle(); }
 
 bool WaitInputWatch::InputArrived() const {
-  const InputState& input = script_.GetEngine().input;
+  const Engine& engine = script_.GetEngine();
+  if (engine.contextMenusOpened != contextMenusOpened_) return false;
+  const InputState& input = engine.input;
   const std::uint32_t newLatches = input.Latched() & ~latched_ & ~std::uint32_t{kInputSkip};
   const bool ctrlPressed = input.IsHeld(kInputSkip) && !ctrlHeld_;
   const bool moved = script_.MouseX() != mouseX_ || script_.MouseY() != mouseY_;
@@ -16,11 +18,13 @@ bool WaitInputWatch::InputArrived() const {
 }
 
 void WaitInputWatch::Settle() {
-  const InputState& input = script_.GetEngine().input;
+  const Engine& engine = script_.GetEngine();
+  const InputState& input = engine.input;
   latched_ = input.Latched();
   ctrlHeld_ = input.IsHeld(kInputSkip);
   mouseX_ = script_.MouseX();
   mouseY_ = script_.MouseY();
+  contextMenusOpened_ = engine.contextMenusOpened;
 }
 
 }  // namespace halcyra

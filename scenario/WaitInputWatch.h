@@ -16,7 +16,8 @@ class WaitInputWatch {
   explicit WaitInputWatch(CScript& script);
 
   // Whether input came with the frame's poll: an input latched anew, Ctrl pressed or a pointer
-  // move. Ctrl held is latched again at every poll, so only its press counts.
+  // move. Ctrl held is latched again at every poll, so only its press counts; a poll that opened
+  // the context menu brought input the menu handled.
   bool InputArrived() const;
   // Takes the input as the wait left it at the end of its frame as the base of the next one.
   void Settle();
@@ -25,6 +26,7 @@ class WaitInputWatch {
   CScript& script_;
   std::uint32_t latched_ = 0;
   bool ctrlHeld_ = false;
+  int contextMenusOpened_ = 0;
   int mouseX_ = 0;
   int mouseY_ = 0;
 };

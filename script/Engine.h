@@ -68,6 +68,9 @@ struct Engine {
   InputState input;
   // A key wait or a choice is waiting for the player: the right button then opens the menu.
   bool waitingForInput = false;
+  // How many times the context menu opened: a wait takes the frame that opened it as handled by
+  // the menu (its command ran, or nothing was chosen).
+  int contextMenusOpened = 0;
   PlayRequests requests;
   // The choices registered for the next `select`, and its question.
   ChoiceRegistry choices;

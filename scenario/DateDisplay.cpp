@@ -6,6 +6,7 @@
 #include "graphics/SpriteTable.h"
 #include "platform/Platform.h"
 #include "scenario/EffectSupport.h"
+#include "scenario/WaitInputWatch.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/InputState.h"
@@ -71,12 +72,18 @@ bool DateDisplay(CScript& script, bool waits) {
                  kDateCharacterWidth, false);
   sprite.SetPosition(x, y);
   if (!waits) return true;
+  // A wait for the player's click like a message wait: other input leaves it waiting again.
+  Platform& platform = script.GetPlatform();
+  if (!engine.ignoreBranches) platform.WaitingForInput();
+  WaitInputWatch watch(script);
   while (!engine.ignoreBranches) {
     if (script.WaitStep(true, false)) return true;
     if (engine.input.IsLatched(kInputAdvance)) {
       engine.input.ClearInput(0, true);
       return true;
     }
+    if (watch.InputArrived()) platform.WaitingForInput();
+    watch.Settle();
   }
   return true;
 }

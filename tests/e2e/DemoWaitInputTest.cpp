@@ -27,13 +27,15 @@ struct DemoPlay {
 };
 
 // The demo played by halcyra-tool in a fresh folder for the given frames, with screen shots of
-// the frames named.
-DemoPlay PlayDemo(const std::string& input, int frames, const std::vector<int>& shotFrames = {}) {
+// the frames named; an opening script given replaces the demo's (as a loose scr/open.scr).
+DemoPlay PlayDemo(const std::string& input, int frames, const std::vector<int>& shotFrames = {},
+                  const std::string& openingScript = "") {
   testing::TempFolder folder;
   std::filesystem::create_directories(folder.Path() / "game");
   for (const char* file : {"scr.dat", "cg.dat", "wav.dat", "nocturne.mid"}) {
     std::filesystem::copy_file(kGame / file, folder.Path() / "game" / file);
   }
+  if (!openingScript.empty()) folder.Write("game/scr/open.scr", openingScript);
   folder.Write("input.txt", input);
   std::vector<std::string> arguments = {"run", folder.File("game"), "--frames", std::to_string(frames),
                                         "--input", folder.File("input.txt"), "--dump-state",
@@ -91,6 +93,16 @@ TEST(DemoWaitInputTest, AMessageWaitWaitsAgainAfterAPointerMove) {
   for (const char* move : {"wait move 690 445\n", "wait move 300 200\n"}) {
     const std::string moved = PlayDemo(testing::kPassDemoTitle + std::string(move) + clicks, 390).state;
     EXPECT_EQ(MessageNumber(moved), MessageNumber(plain)) << move;
+  }
+}
+
+// The date's wait for a click (`date_disp`) waits for the input's next line, and again after a
+// pointer move; the click after it ends the wait and the script goes on.
+TEST(DemoWaitInputTest, TheDatesWaitTakesTheNextLineAndWaitsAgainAfterAMove) {
+  const std::string opening = "N\r\nA=1\r\ndate_disp 0 0 %h\r\nA=2\r\nwait 1\r\n";
+  for (const char* input : {"wait click 400 300\n", "wait move 300 200\nwait click 400 300\n"}) {
+    const std::string state = PlayDemo(input, 200, {}, opening).state;
+    EXPECT_EQ(StateWord(state, offsetof(GameState, variables)), 2) << input;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
 
 #include "app/DroppedFilePreview.h"
@@ -69,7 +68,7 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
       options_(std::move(options)),
       menu_(DebugModeRequested(options_.arguments)) {
   engine_.debugMode = DebugModeRequested(options_.arguments);
-  engine_.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
+  engine_.random.seed(static_cast<std::uint32_t>(platform_.WallClock()));
   gameFolder_ = FolderOf(options_.executablePath);
   // A game installed where the player cannot write keeps the player's files in a folder of the
   // player's own; otherwise they stand in the game folder, the working folder while it runs.
@@ -592,6 +591,7 @@ bool TMainForm::ContextMenuMayOpen() const {
 }
 
 void TMainForm::FormContextPopup(int x, int y) {
+  ++engine_.contextMenusOpened;
   menu_.FollowSaveMenu(engine_.saveMenu);
   FollowDebugSwitches();
   menu_.PopupMenu1Popup({engine_.debugMode, operations_->BacklogOpen(),

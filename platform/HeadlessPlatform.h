@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ struct HeadlessOptions {
   // Offers the accelerated renderer, drawn by SDL's software renderer off screen; its presented
   // frames are captured like software ones.
   bool accelerated = false;
+  // The calendar time (seconds since 1970) when the virtual clock starts: 2000-01-01 00:00 UTC.
+  std::time_t wallClockStart = 946684800;
 };
 
 // One message box the engine showed, with the answer it got.
@@ -163,6 +166,7 @@ class HeadlessPlatform : public Platform {
   void WaitingForInput() override;
   bool QuitRequested() const override;
   std::uint32_t Ticks() const override { return now_; }
+  std::time_t WallClock() const override { return options_.wallClockStart + now_ / 1000; }
   void Sleep(std::uint32_t milliseconds) override;
   void WaitForEvent(std::uint32_t milliseconds) override;
   AudioDevice& Audio() override { return audio_; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -142,6 +143,10 @@ class Platform {
   // Clock: milliseconds since an arbitrary start, wrapping at 2^32; Sleep blocks (or, headless,
   // advances the virtual clock).
   virtual std::uint32_t Ticks() const = 0;
+  // The calendar time in seconds since 1970: the system's own; a headless run's is virtual and
+  // moves with its clock, so that what the game takes from the date (the random seed, a date
+  // on the screen) repeats from run to run.
+  virtual std::time_t WallClock() const { return std::time(nullptr); }
   virtual void Sleep(std::uint32_t milliseconds) = 0;
   // Blocks until an event is pending (left for PumpEvents) or the time has passed, whichever
   // comes first: a game waiting for the player sleeps here instead of drawing frames that show

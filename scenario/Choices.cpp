@@ -13,6 +13,7 @@
 #include "scenario/KeyWait.h"
 #include "scenario/MessageSpeech.h"
 #include "scenario/MessageWindow.h"
+#include "scenario/WaitInputWatch.h"
 #include "script/CScript.h"
 #include "script/ChoiceRegistry.h"
 #include "script/Engine.h"
@@ -250,8 +251,10 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
   int lastX = 0;
   int lastY = 0;
   int spokenChoice = -1;
+  WaitInputWatch watch(script);
   for (;;) {
     if (script.WaitStep(false, true)) return ChoiceEnd::kStopAtOnce;
+    const bool hadInput = watch.InputArrived();
     if (engine.requests.leaveReplay) {
       engine.requests.leaveReplay = false;
       return ChoiceEnd::kLeave;
@@ -285,6 +288,11 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
     engine.input.ClearInput(0, true);
     script.IdleFor(UINT32_MAX);
     script.Present();
+    // Input that picked nothing and ran nothing (a click beside the bars asks to advance, which a
+    // choice ignores) leaves the player to be waited for again; an action leaves the wait as it was.
+    const bool ranNothing = result == kWaitNothing || result == kWaitHover || result == kWaitAdvance;
+    if (hadInput && ranNothing) script.GetPlatform().WaitingForInput();
+    watch.Settle();
   }
 }
 

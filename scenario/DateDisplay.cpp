@@ -1,9 +1,12 @@
 #include "scenario/DateDisplay.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "graphics/SpriteTable.h"
+#include "platform/Platform.h"
 #include "scenario/EffectSupport.h"
+#include "scenario/WaitInputWatch.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/InputState.h"
@@ -61,7 +64,7 @@ bool DateDisplay(CScript& script, bool waits) {
   script.ReadParameter(format, sizeof format);
   if (script.IsFastForward()) return true;
   Engine& engine = script.GetEngine();
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = script.GetPlatform().WallClock();
   std::tm local{};
   localtime_r(&now, &local);
   CDIBSprite& sprite = engine.sprites->At(kDateSlot);
@@ -69,12 +72,18 @@ bool DateDisplay(CScript& script, bool waits) {
                  kDateCharacterWidth, false);
   sprite.SetPosition(x, y);
   if (!waits) return true;
+  // A wait for the player's click like a message wait: other input leaves it waiting again.
+  Platform& platform = script.GetPlatform();
+  if (!engine.ignoreBranches) platform.WaitingForInput();
+  WaitInputWatch watch(script);
   while (!engine.ignoreBranches) {
     if (script.WaitStep(true, false)) return true;
     if (engine.input.IsLatched(kInputAdvance)) {
       engine.input.ClearInput(0, true);
       return true;
     }
+    if (watch.InputArrived()) platform.WaitingForInput();
+    watch.Settle();
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include "scenario/MessageWindow.h"
 #include "scenario/PageMode.h"
 #include "scenario/SoundCommands.h"
+#include "scenario/WaitInputWatch.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/GameSystem.h"
@@ -212,7 +213,7 @@ int RunAction(CScript& script, Action action, int hoverResult) {
       const bool loadMode = action == Action::kLoadScreen;
       return script.System().OpenSaveLoadScreen(script, loadMode) ? kWaitLoaded : kWaitScreen;
     }
-    case Action::kOption: return script.System().OpenOptionScreen(script) ? kWaitNothing : kWaitScreen;
+    case Action::kOption: return script.System().OpenOptionScreen(script) ? kWaitActed : kWaitScreen;
     case Action::kSkip:
       script.SetSkipMode(true);
       return kWaitAdvance;
@@ -228,14 +229,14 @@ int RunAction(CScript& script, Action action, int hoverResult) {
     case Action::kQuickSave: engine.requests.quickSave = true; break;
     case Action::kExit:
       engine.requests.leaveReplay = true;
-      return kWaitNothing;
+      return kWaitActed;
     case Action::kAdvance:
     case Action::kNone: break;
   }
   const int request = script.System().ProcessRequests(script);
   if (request == kRequestPositionChanged) return kWaitLoaded;
   if (request == kRequestAdvance) return kWaitAdvance;
-  return hoverResult;
+  return action == Action::kNone ? hoverResult : kWaitActed;
 }
 
 // How a wait loop ended.
@@ -277,9 +278,11 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
   std::uint32_t start = platform.Ticks();
   engine.waitingForInput = true;
   platform.WaitingForInput();
+  WaitInputWatch watch(script);
   bool firstFrame = true;
   for (;;) {
     if (script.WaitStep(false, true)) return WaitEnd::kStopAtOnce;
+    const bool hadInput = watch.InputArrived();
     if (engine.requests.leaveReplay) {
       engine.requests.leaveReplay = false;
       return WaitEnd::kLeave;
@@ -324,6 +327,10 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
       result = kWaitAdvance;
       return WaitEnd::kAdvanced;
     }
+    // Input that ran nothing leaves the player to be waited for again; an action (a screen, a
+    // quick save, the context menu) leaves the wait as it was.
+    if (hadInput && (result == kWaitNothing || result == kWaitHover)) platform.WaitingForInput();
+    watch.Settle();
   }
 }
 

@@ -17,6 +17,8 @@ enum WaitInputResult : int {
   kWaitRestarted = 3,  // the backlog restarted the script from a log entry
   kWaitScreen = 4,     // a screen was shown or the window was hidden or shown: wait on
   kWaitHover = 5,      // the icon under the pointer changed: wait on
+  kWaitActed = 6,      // the input ran an action of its own (a quick save, a move to a choice,
+                       // a return to the title or the end of a replay asked for): wait on
 };
 
 // Attaches `ret`, `ret_noskip` and `key`.

@@ -72,6 +72,9 @@ struct Engine {
   // While a movie plays: the picture it shows in place of the game's frame (the screen's size),
   // which a screen shot saves. Empty otherwise.
   std::span<const std::uint32_t> moviePicture;
+  // How many times the context menu opened: a wait takes the frame that opened it as handled by
+  // the menu (its command ran, or nothing was chosen).
+  int contextMenusOpened = 0;
   PlayRequests requests;
   // The choices registered for the next `select`, and its question.
   ChoiceRegistry choices;

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <ctime>
+#include <random>
 #include <string>
 
 #include "app/Program.h"
@@ -91,6 +93,17 @@ TEST_F(MainFormTest, StartsQuietlyAndRunsTheFrameLoop) {
   // Frames are paced: 30 frames take at least 29 intervals of 17 ms of virtual time.
   EXPECT_GE(platform->Ticks(), 29u * 17u);
   EXPECT_FALSE(stopped_);
+}
+
+// The random generator is seeded with the calendar time in seconds as the platform tells it, so
+// a headless run draws the same numbers (a choice's swapped pair, `random`) every time.
+TEST_F(MainFormTest, TheRandomGeneratorIsSeededWithThePlatformsCalendarTime) {
+  for (const std::time_t start : {std::time_t{946684800}, std::time_t{1234567890}}) {
+    options_.wallClockStart = start;
+    HeadlessPlatform platform(options_);
+    TMainForm form(platform, FormOptions());
+    EXPECT_TRUE(form.GetEngine().random == std::mt19937(static_cast<std::uint32_t>(start))) << start;
+  }
 }
 
 TEST_F(MainFormTest, SoundIsMixedAsTheVirtualClockAdvances) {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,18 @@ std::string SpriteName(const Engine& engine, int slot) {
   return sprite.GetSurface() == nullptr ? std::string() : sprite.GetFileName();
 }
 
-// Run 1: start, four waits to the choice, a click toward its first bar (either branch shows an
-// event picture: the harbour, group 0, or the lighthouse, group 1), and the next line, where the
+// A headless run seeds the random generator with the calendar time its virtual clock starts at,
+// so the pair `select` swaps is known: the first two numbers drawn, each modulo the two choices.
+// The first bar offers the lighthouse unless they differ and the inn took its place.
+std::string FirstBarPicture() {
+  std::mt19937 random(static_cast<std::uint32_t>(HeadlessOptions{}.wallClockStart));
+  const unsigned first = random() % 2;
+  const unsigned second = random() % 2;
+  return first == second ? "cg\\ev_lighthouse.psd" : "cg\\ev_harbour.bmp";
+}
+
+// Run 1: start, four waits to the choice, a click on its first bar (its branch shows an event
+// picture: the harbour, group 0, or the lighthouse, group 1), and the next line, where the
 // window is closed. Run 2: the extras from the title (entry 2, shown since F2000), the group of
 // the picture seen, the recollection tab and its entry; the replay's waits are answered until
 // kaisou_end, then the list is left.
@@ -60,7 +72,7 @@ TEST_F(DemoExtrasTest, ASeenPictureIsInTheGalleryAfterAQuitAndTheRecollectionCom
     const std::string picture = SpriteName(engine, 0);
     if (seen.empty() && picture.starts_with("cg\\ev_")) seen = picture;
   });
-  ASSERT_TRUE(seen == "cg\\ev_harbour.bmp" || seen == "cg\\ev_lighthouse.psd") << seen;
+  ASSERT_EQ(seen, FirstBarPicture());
   const int group = seen == "cg\\ev_harbour.bmp" ? 0 : 1;
   EXPECT_EQ(SystemFlag(1100 + group), 1);  // written when the picture showed
   EXPECT_EQ(SystemFlag(1101 - group), 0);

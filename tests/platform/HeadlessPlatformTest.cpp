@@ -311,6 +311,18 @@ TEST(HeadlessPlatformTest, ClockIsVirtualAndBudgetsEndTheRun) {
   EXPECT_TRUE(timed.QuitRequested());
 }
 
+// The calendar time starts where the options put it and moves with the virtual clock only.
+TEST(HeadlessPlatformTest, TheCalendarTimeFollowsTheVirtualClock) {
+  HeadlessOptions options;
+  options.wallClockStart = 1234567890;
+  HeadlessPlatform platform(options);
+  EXPECT_EQ(platform.WallClock(), 1234567890);
+  platform.Sleep(999);
+  EXPECT_EQ(platform.WallClock(), 1234567890);
+  platform.Sleep(2001);
+  EXPECT_EQ(platform.WallClock(), 1234567893);
+}
+
 TEST(HeadlessPlatformTest, PresentedFramesAreCapturedAndObserved) {
   HeadlessPlatform platform;
   ASSERT_TRUE(platform.OpenWindow(2, 2));

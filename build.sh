@@ -25,7 +25,7 @@ readonly PACKAGES=(
   libspeechd-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils openbox imagemagick
 )
 # The fuzz targets need clang with its libFuzzer runtime, and llvm-symbolizer for readable reports.
 readonly FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/RealGame.h"
 #include "tests/e2e/VirtualDisplay.h"
@@ -52,8 +53,7 @@ bool Sized(const std::optional<testing::Screenshot>& shot, int width, int height
 // A window resized to 1600 x 1200 shows the 800 x 600 picture doubled (whole-number scaling,
 // pixel for pixel); a click at twice the title's start entry starts the story, and a right click
 // at twice a game position opens the menu at that game position, drawn over the doubled
-// picture. (Full screen needs a window manager, which the virtual display has not;
-// GameViewportTest covers its layout.)
+// picture.
 TEST(ScaledWindowTest, ScalesThePictureAndMapsThePointerBack) {
   if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
     GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
@@ -145,6 +145,64 @@ TEST(ScaledWindowTest, TheWindowKeepsItsSizeForTheNextRun) {
   EXPECT_TRUE(testing::PollUntil([&] { return Sized(again.Shot(), 1200, 900); }))
       << "the window did not open at its size of the last run";
   EXPECT_EQ(again.Stop(), 0);
+}
+
+// True when no pixel outside the rectangle (left, top, width, height) of the shot has colour.
+bool BlackAround(const testing::Screenshot& shot, int left, int top, int width, int height) {
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inside = x >= left && x < left + width && y >= top && y < top + height;
+      if (!inside && (shot.At(x, y) & 0xFFFFFFu) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// Full screen (Window=0 in the settings) takes the desktop as it is, with no mode
+// switch: under a window manager the window covers the 1024 x 768 screen, the 800 x 600
+// picture sits in its middle at whole-number scale with black bars around it, and a click on the
+// title's start entry where it shows starts the story.
+TEST(ScaledWindowTest, FullScreenOnTheDesktopModeCentresThePictureWithBars) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd", "xprop", "openbox"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool, xwd, xprop (package x11-utils) or openbox is missing";
+  }
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  std::filesystem::remove(folder.Path() / "game" / "opening.mpg");
+  folder.Write("game/halcyra-gdi.ini", "[Display]\r\nWindow=0\r\n[Screen]\r\nScaling=1\r\n");
+  const testing::VirtualDisplay display(folder, "1024x768x24");
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  // Full screen is the window manager's to grant; it ends with the server.
+  ASSERT_TRUE(display.Run("openbox >/dev/null 2>&1 &"));
+  ASSERT_TRUE(testing::PollUntil([&] {
+    return display.Run("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'");
+  })) << "the window manager did not start";
+  testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra-gdi").string());
+  ASSERT_TRUE(game.FindWindow());
+
+  constexpr int kLeft = (1024 - 800) / 2;
+  constexpr int kTop = (768 - 600) / 2;
+  std::optional<testing::Screenshot> title;
+  std::optional<testing::Screenshot> previous;
+  EXPECT_TRUE(testing::PollUntil([&] {
+    previous = title;
+    title = game.Shot();
+    return Sized(title, 1024, 768) && Sized(previous, 1024, 768) &&
+           title->pixels == previous->pixels && BlackAround(*title, kLeft, kTop, 800, 600);
+  })) << "the window does not cover the screen with the picture centred between bars";
+  ASSERT_TRUE(Sized(title, 1024, 768));
+  // The picture fills its place: the title's background reaches each of its corners.
+  for (const auto& [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}}) {
+    EXPECT_NE(title->At(kLeft + x, kTop + y) & 0xFFFFFFu, 0u) << "corner " << x << "," << y;
+  }
+
+  ASSERT_TRUE(game.Click(kLeft + testing::kDemoStartX, kTop + testing::kDemoStartY));
+  EXPECT_TRUE(testing::PollUntil([&] {
+    const std::optional<testing::Screenshot> story = game.Shot();
+    return Sized(story, 1024, 768) && BlackAround(*story, kLeft, kTop, 800, 600) &&
+           ChangedIn(*title, *story, kLeft + 300, kTop + 100, 100) > 5000;
+  })) << "the click on the start entry where it shows did not start the story";
+  EXPECT_EQ(game.Stop(), 0);
 }
 
 }  // namespace

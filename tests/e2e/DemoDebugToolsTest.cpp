@@ -9,26 +9,18 @@
 
 #include "app/TMainForm.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
 namespace {
 
-const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
-
 struct DebugRun {
   std::string scriptName;  // the script running when the run ended
   int jumpTargetLine = -1;
   int variableB = 0;
 };
-
-// A game folder with the demo's archives.
-void CopyDemo(const testing::TempFolder& game) {
-  for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
-    std::filesystem::copy_file(kGame / file, game.File(file));
-  }
-}
 
 DebugRun RunDemo(HeadlessPlatform& platform, bool debug, const testing::TempFolder& game) {
   const std::filesystem::path startFolder = std::filesystem::current_path();
@@ -67,7 +59,7 @@ TEST(DemoDebugToolsTest, NSkipsToTheNextScriptWhereTheFlagViewerOpensFromTheMenu
                                        error))
       << error;
   testing::TempFolder game;
-  CopyDemo(game);
+  testing::CopyDemoGame(game.Path());
   const DebugRun run = RunDemo(platform, true, game);
   EXPECT_EQ(run.scriptName, "layers");
   EXPECT_EQ(run.jumpTargetLine, 0);
@@ -93,7 +85,7 @@ TEST(DemoDebugToolsTest, WithoutDebugModeNAndCDoNothing) {
   std::string error;
   ASSERT_TRUE(platform.LoadInputScript("wait key N\n+1 key C\n", error)) << error;
   testing::TempFolder game;
-  CopyDemo(game);
+  testing::CopyDemoGame(game.Path());
   const DebugRun run = RunDemo(platform, false, game);
   EXPECT_EQ(run.scriptName, "open");
   EXPECT_EQ(run.jumpTargetLine, 0);
@@ -112,7 +104,7 @@ std::string OpeningScript(int b) {
 // run goes on from the waiting line, so the edited assignment is the one that runs.
 TEST(DemoDebugToolsTest, ShiftRReadsTheEditedLooseScriptAndGoesOnAtTheCurrentLine) {
   testing::TempFolder game;
-  CopyDemo(game);
+  testing::CopyDemoGame(game.Path());
   game.Write("scr/open.scr", OpeningScript(2));
   HeadlessOptions options;
   options.frameLimit = 600;

@@ -10,20 +10,12 @@
 #include "app/TMainForm.h"
 #include "config/IniFile.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
 namespace {
-
-const std::filesystem::path kGame = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
-
-// The demo's three archives in the game folder.
-void CopyDemo(const testing::TempFolder& game) {
-  for (const char* file : {"scr.dat", "cg.dat", "wav.dat"}) {
-    std::filesystem::copy_file(kGame / file, game.File(file));
-  }
-}
 
 HeadlessOptions FourHundredFrames() {
   HeadlessOptions options;
@@ -40,7 +32,7 @@ MainFormOptions SoftwareProgram(const testing::TempFolder& game) {
 
 TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSettingsFile) {
   testing::TempFolder game;
-  CopyDemo(game);
+  testing::CopyDemoGame(game.Path());
   const std::filesystem::path startFolder = std::filesystem::current_path();
   HeadlessPlatform platform(FourHundredFrames());
   std::string error;
@@ -72,7 +64,7 @@ TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSetting
 // leaving the screen writes the settings file at once, while the game goes on.
 TEST(DemoSettingsTest, TheOptionScreenFromTheIconBarWritesTheSettingsOnLeaving) {
   testing::TempFolder game;
-  CopyDemo(game);
+  testing::CopyDemoGame(game.Path());
   const std::filesystem::path startFolder = std::filesystem::current_path();
   HeadlessPlatform platform(FourHundredFrames());
   std::string error;

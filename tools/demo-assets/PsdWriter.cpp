@@ -56,7 +56,11 @@ std::vector<std::uint8_t> EncodePsd(const std::vector<Cell>& cells) {
       }
     }
     info.insert(info.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0});
-    Put32(info, 4);
+    // Extra data: no mask, no blending ranges, and an empty name padded to four bytes. Other
+    // programs insist on all three parts, so the pictures open in common image tools too.
+    Put32(info, 12);
+    Put32(info, 0);
+    Put32(info, 0);
     Put32(info, 0);
   }
   info.insert(info.end(), data.begin(), data.end());

@@ -216,7 +216,8 @@ void TMainForm::StartUp() {
     return Stop(texts::kCannotStartScenario);
   }
   Settings& settings = engine_.settings;
-  const bool windowed = load_settings(settingsPath_, settings);
+  const bool settingsWindowed = load_settings(settingsPath_, settings);
+  const bool windowed = options_.windowed.value_or(settingsWindowed);
   ApplyScreenSettings();
   platform_.Speech().SetEnabled(settings.speech.selfVoicing);
   if (!DesktopIsUsable()) {

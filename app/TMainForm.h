@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct MainFormOptions {
   bool forceSoftware = false;             // the software build always composes in software
   std::vector<std::string> arguments;     // command line after the program's name
   std::string executablePath;             // host path of the running program
+  std::optional<bool> windowed;           // the window mode for this start; unset: the setting
 };
 
 class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter {

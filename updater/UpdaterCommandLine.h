@@ -20,7 +20,7 @@ enum UpdaterExitCode : int {
 
 class UpdaterCommandLine {
  public:
-  enum class Mode { kWindow, kInstall, kHelp, kUsageError };
+  enum class Mode { kWindow, kInstall, kHelp, kVersion, kUsageError };
 
   // arguments leave out the program's name.
   static UpdaterCommandLine Parse(const std::vector<std::string>& arguments);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/EngineVersion.h"
 #include "platform/GameFolderKey.h"
 #include "platform/SdlFormWindow.h"
 #include "resource/CMutex.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   switch (line.GetMode()) {
     case UpdaterCommandLine::Mode::kHelp:
       std::fputs(UpdaterCommandLine::Usage(), stdout);
+      return halcyra::updater::kUpdaterSuccess;
+    case UpdaterCommandLine::Mode::kVersion:
+      std::printf("halcyra %s\n", halcyra::EngineVersion());
       return halcyra::updater::kUpdaterSuccess;
     case UpdaterCommandLine::Mode::kUsageError:
       std::fputs(UpdaterCommandLine::Usage(), stderr);

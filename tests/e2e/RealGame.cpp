@@ -113,7 +113,8 @@ std::optional<Screenshot> DecodeXwd(const std::string& bytes) {
 
 RealGame::RealGame(const VirtualDisplay& display, const TempFolder& folder,
                    const std::string& program, const std::string& errorFile,
-                   const std::vector<std::string>& extraEnvironment)
+                   const std::vector<std::string>& extraEnvironment,
+                   const std::vector<std::string>& arguments)
     : display_(display), folder_(folder) {
   // XDG_RUNTIME_DIR of its own keeps the instance lock apart from a game the developer runs;
   // XDG_CONFIG_HOME of its own keeps the key file the game writes for the updater in the test.
@@ -124,7 +125,9 @@ RealGame::RealGame(const VirtualDisplay& display, const TempFolder& folder,
                                          "XDG_CONFIG_HOME=" + folder.File("config"),
                                          "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
   environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-  pid_ = StartProgram({program}, environment, errorFile);
+  std::vector<std::string> commandLine = {program};
+  commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+  pid_ = StartProgram(commandLine, environment, errorFile);
 }
 
 RealGame::~RealGame() {

@@ -31,10 +31,11 @@ std::optional<Screenshot> DecodeXwd(const std::string& bytes);
 
 class RealGame {
  public:
-  // Starts program on the display; with errorFile named, its standard error goes there; extra
-  // settings ("NAME=VALUE") are added to its environment.
+  // Starts program on the display with the arguments; with errorFile named, its standard error
+  // goes there; extra settings ("NAME=VALUE") are added to its environment.
   RealGame(const VirtualDisplay& display, const TempFolder& folder, const std::string& program,
-           const std::string& errorFile = "", const std::vector<std::string>& extraEnvironment = {});
+           const std::string& errorFile = "", const std::vector<std::string>& extraEnvironment = {},
+           const std::vector<std::string>& arguments = {});
   ~RealGame();
   RealGame(const RealGame&) = delete;
   RealGame& operator=(const RealGame&) = delete;

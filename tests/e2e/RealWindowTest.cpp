@@ -131,6 +131,35 @@ TEST(RealWindowTest, GameProgramsTypeTextTakeAClickAndStopCleanly) {
   }
 }
 
+// An engine installed in one folder plays a game folder elsewhere given with --game: the title
+// menu shows, and the settings are written into the game folder, none beside the program.
+TEST(RealWindowTest, TheGameOptionPlaysAGameFolderAwayFromTheProgram) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  }
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(folder.Path() / "engine");
+  std::filesystem::rename(folder.Path() / "game" / "halcyra-gdi",
+                          folder.Path() / "engine" / "halcyra-gdi");
+  std::filesystem::remove(folder.Path() / "game" / "halcyra");
+  const testing::VirtualDisplay display(folder);
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  testing::RealGame game(display, folder, folder.File("engine/halcyra-gdi"), "", {},
+                         {"--game", folder.File("game")});
+  ASSERT_TRUE(game.FindWindow());
+  EXPECT_TRUE(testing::PollUntil([&] {
+    const std::optional<testing::Screenshot> shot = game.Shot();
+    return shot && shot->width >= 800 && shot->height >= 600 &&
+           (shot->At(testing::kDemoStartX, testing::kDemoStartY) & 0xFFFFFF) == kTitleEntryColour;
+  })) << "the title menu never showed";
+  EXPECT_EQ(game.Stop(), 0);
+  EXPECT_TRUE(folder.Exists("game/halcyra-gdi.ini"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "engine"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // A terminate signal, as at logout or shutdown, ends the game as a confirmed quit does: the
 // settings, the read list and the exit save are written, and the program ends cleanly. The
 // demo's title script hands over to a story script of two lines, so that an exit save is due.

@@ -132,9 +132,13 @@ TEST(ArcToolTest, BadArgumentsFailWithAMessage) {
   folder.Write("in/A.TXT", "b");
   folder.Write("long/abcdefghijklmnopqrstuvwxyz.txt", "c");
   folder.Write("ok/a.txt", "a");
+  // No command, or one the tool does not know, is a usage error as for every program.
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{}, {"nonsense"}}) {
+    EXPECT_EQ(RunTool(folder, arguments), 2) << (arguments.empty() ? "" : arguments[0]);
+    EXPECT_NE(folder.Read("stderr.txt").find("usage: "), std::string::npos);
+  }
   const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"nonsense"},
       {"arc"},
       {"arc", "frobnicate"},
       {"arc", "pack", folder.File("o.dat")},

@@ -2,12 +2,16 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/EngineVersion.h"
 #include "tools/halcyra-tool/Commands.h"
 #include "tools/halcyra-tool/PictureCommand.h"
 #include "tools/halcyra-tool/SoundCommand.h"
 
 namespace halcyra {
 namespace {
+
+// The exit status of a command line the tool does not understand, as for the other programs.
+constexpr int kUsageError = 2;
 
 struct Subcommand {
   const char* name;
@@ -26,7 +30,8 @@ constexpr Subcommand kSubcommands[] = {
 void PrintUsage(std::FILE* stream) {
   std::fprintf(stream,
                "usage: halcyra-tool COMMAND [ARGUMENTS...]\n"
-               "       halcyra-tool COMMAND --help\n\ncommands:\n");
+               "       halcyra-tool COMMAND --help\n"
+               "       halcyra-tool --help | --version\n\ncommands:\n");
   for (const Subcommand& subcommand : kSubcommands) {
     std::fprintf(stream, "  %-10s %s\n", subcommand.name, subcommand.summary);
   }
@@ -35,18 +40,23 @@ void PrintUsage(std::FILE* stream) {
 int Run(int argc, char** argv) {
   if (argc < 2) {
     PrintUsage(stderr);
-    return 1;
+    return kUsageError;
   }
   const std::string_view command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     PrintUsage(stdout);
     return 0;
   }
+  if (command == "--version") {
+    std::printf("halcyra %s\n", EngineVersion());
+    return 0;
+  }
   for (const Subcommand& subcommand : kSubcommands) {
     if (command == subcommand.name) return subcommand.run(argc - 1, argv + 1);
   }
-  std::fprintf(stderr, "halcyra-tool: unknown command \"%s\" (try --help)\n", argv[1]);
-  return 1;
+  std::fprintf(stderr, "halcyra-tool: unknown command \"%s\"\n", argv[1]);
+  PrintUsage(stderr);
+  return kUsageError;
 }
 
 }  // namespace

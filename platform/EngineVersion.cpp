@@ -1,0 +1,7 @@
+#include "platform/EngineVersion.h"
+
+namespace halcyra {
+
+const char* EngineVersion() { return HALCYRA_VERSION; }
+
+}  // namespace halcyra

@@ -375,22 +375,37 @@ void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
     if (engine_.sprites != nullptr) engine_.sprites->At(SpriteTable::kCaptureSlot).Release();
     display->Suspend(true);
   }
-  if (windowed) {
-    platform_.SetFullScreen(false, nullptr);
-  } else {
-    const int index = engine_.settings.refreshRateIndex;
-    const bool hasMode = index >= 0 && static_cast<std::size_t>(index) < fullScreenModes_.size();
-    // The mode switch is a setting; by default the picture is scaled over the desktop's mode.
-    const bool switchMode = hasMode && engine_.settings.screen.modeSwitch;
-    platform_.SetFullScreen(true, switchMode ? &fullScreenModes_[static_cast<std::size_t>(index)]
-                                             : nullptr);
-  }
+  const ShownMode wanted = ModeToShow(windowed);
+  const bool changes = !SameMode(wanted, shownMode_);
+  platform_.SetFullScreen(wanted.fullScreen, wanted.switchMode ? &wanted.mode : nullptr);
+  shownMode_ = wanted;
   if (updateMenus) menu_.CheckDisplayMode(windowed);
   if (display != nullptr) {
     ProcessMessages();
-    platform_.Sleep(kInactiveSleep);
+    // A new mode takes the display a moment to settle; the same mode again needs no wait, so a
+    // game that starts in a window shows its first page at once.
+    if (changes) platform_.Sleep(kInactiveSleep);
     display->Suspend(false);
   }
+}
+
+TMainForm::ShownMode TMainForm::ModeToShow(bool windowed) const {
+  ShownMode shown;
+  if (windowed) return shown;
+  shown.fullScreen = true;
+  const int index = engine_.settings.refreshRateIndex;
+  const bool hasMode = index >= 0 && static_cast<std::size_t>(index) < fullScreenModes_.size();
+  // The mode switch is a setting; by default the picture is scaled over the desktop's mode.
+  shown.switchMode = hasMode && engine_.settings.screen.modeSwitch;
+  if (shown.switchMode) shown.mode = fullScreenModes_[static_cast<std::size_t>(index)];
+  return shown;
+}
+
+bool TMainForm::SameMode(const ShownMode& a, const ShownMode& b) {
+  return a.fullScreen == b.fullScreen && a.switchMode == b.switchMode &&
+         a.mode.width == b.mode.width && a.mode.height == b.mode.height &&
+         a.mode.bitsPerPixel == b.mode.bitsPerPixel && a.mode.refreshRate == b.mode.refreshRate &&
+         a.mode.flags == b.mode.flags;
 }
 
 void TMainForm::PaintScreen() {
@@ -834,6 +849,7 @@ void TMainForm::OnRenderReset() {
 
 void TMainForm::Destroy() {
   if (windowOpen_) platform_.SetFullScreen(false, nullptr);
+  shownMode_ = ShownMode{};
   AttachPlayerScreenHost(nullptr);
   script_.reset();
   engine_.upkeep.reset();

@@ -133,6 +133,15 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   const std::string& PlayerFolder() const { return playerFolder_; }
 
  private:
+  // What the window was last asked to show: a window (as it opens), or full screen over the
+  // desktop's mode or at a mode of its own.
+  struct ShownMode {
+    bool fullScreen = false;
+    bool switchMode = false;
+    DisplayMode mode{};
+  };
+  ShownMode ModeToShow(bool windowed) const;
+  static bool SameMode(const ShownMode& a, const ShownMode& b);
   void DeleteTemporarySaves();
   void ShowStartUpError(const std::string& text);
   void Stop(const std::string& text);
@@ -211,6 +220,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   PlayerScreenDialogs screenDialogs_{platform_, *this, menu_};
   DisplayMode desktopMode_{};
   std::vector<DisplayMode> fullScreenModes_;
+  ShownMode shownMode_;
   std::vector<std::uint32_t> windowImage_;
   ScreenshotKey screenshotKey_;
   SelfVoicingKey selfVoicingKey_;

@@ -107,12 +107,23 @@ TEST_F(MainFormTest, TheRandomGeneratorIsSeededWithThePlatformsCalendarTime) {
 }
 
 TEST_F(MainFormTest, SoundIsMixedAsTheVirtualClockAdvances) {
-  const auto platform = RunGame();
-  // 44100 frames a second of game time, counted from the first time the clock moved after the
-  // sound device opened (the 100 ms settling of the display mode).
-  const std::uint64_t expected = std::uint64_t{platform->Ticks() - 100} * 44100 / 1000;
-  EXPECT_GE(platform->NullAudio().PumpedFrames(), expected - 50);
-  EXPECT_LE(platform->NullAudio().PumpedFrames(), expected + 50);
+  // 44100 frames a second of game time, counted from the second presented frame (once the clock
+  // has moved since the sound device opened) to the last.
+  HeadlessPlatform platform(options_);
+  std::uint32_t firstTicks = 0;
+  std::uint64_t firstPumped = 0;
+  platform.SetFrameObserver([&](int frameNumber, const std::uint32_t*, int, int) {
+    if (frameNumber != 2) return;
+    firstTicks = platform.Ticks();
+    firstPumped = platform.NullAudio().PumpedFrames();
+  });
+  TMainForm form(platform, FormOptions());
+  ASSERT_TRUE(form.Run());
+  ASSERT_GT(platform.Ticks(), firstTicks + 400);
+  const std::uint64_t expected = std::uint64_t{platform.Ticks() - firstTicks} * 44100 / 1000;
+  const std::uint64_t pumped = platform.NullAudio().PumpedFrames() - firstPumped;
+  EXPECT_GE(pumped, expected - 50);
+  EXPECT_LE(pumped, expected + 50);
 }
 
 TEST_F(MainFormTest, MissingScriptAndPictureArchivesAreReportedAndPlayGoesOn) {
@@ -303,6 +314,28 @@ TEST_F(MainFormTest, ShoulderButtonsSwitchAutoAndSkipMode) {
   EXPECT_FALSE(engine.autoMode);
   form.OnPlayModeToggle(true);
   EXPECT_FALSE(engine.skipMode);
+}
+
+// Start-up waits for the display to settle only when it changes the window's mode: a game that
+// starts in a window, as the window opened, shows its first frame at once.
+TEST_F(MainFormTest, StartUpWaitsForTheDisplayOnlyWhenTheModeChanges) {
+  struct Case {
+    const char* settings;
+    std::uint32_t sleep;
+  };
+  for (const Case& c : {Case{"[Display]\r\nWindow=1\r\n", 0u},
+                        Case{"[Display]\r\nWindow=0\r\n", TMainForm::kInactiveSleep}}) {
+    SCOPED_TRACE(c.settings);
+    game_.Write("halcyra.ini", c.settings);
+    HeadlessPlatform platform(options_);
+    TMainForm form(platform, FormOptions());
+    ASSERT_TRUE(platform.OpenWindow(800, 600));
+    form.StartUp();
+    EXPECT_EQ(platform.TotalSleep(), c.sleep);
+    // Asking again for the mode already shown does not wait either.
+    form.SetDisplayMode(platform.IsFullScreen() == false, true);
+    EXPECT_EQ(platform.TotalSleep(), c.sleep);
+  }
 }
 
 // By default full screen keeps the desktop's own mode: no mode is asked for.

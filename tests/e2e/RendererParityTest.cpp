@@ -34,9 +34,10 @@ constexpr int kEveryFrames = 4;
 // A pixel counts as different when a channel differs by more than this (the renderer divides
 // by 255 where the software blends shift by 8).
 constexpr int kChannelTolerance = 8;
-// At most this share of a frame's pixels may differ: what the renderers really differ by is the
-// odd pixel along the edge of a turned or scaled picture, where the two sample a hair apart.
-constexpr double kDifferingShare = 0.005;
+// At most this share of a frame's pixels (960) may differ. What the renderers really differ by:
+// no pixel at all in these scenes but the turned ones, where up to 471 pixels along the edges of
+// the turned bar differ, the two sampling a hair apart there.
+constexpr double kDifferingShare = 0.002;
 
 // The first scene: background, a cloud band scrolling right in a loop on overlay 1, a standing
 // sprite in grey, the letterbox, a shake, a screen zoom out and back, a mosaic of the

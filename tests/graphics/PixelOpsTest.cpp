@@ -332,9 +332,9 @@ TEST(TurnedBlendTest, AQuarterTurnIsClockwiseAndKeepsTransparency) {
   // A 4 x 2 picture at (2, 3) turned 90 degrees about its centre (2, 1): it stands 2 x 4 at
   // (3, 2); its top row runs down the right-hand column, its left end at the top.
   const std::uint32_t clear = Argb(0, 255, 255, 255);
-  const Pixels source = {Argb(255, 1, 0, 0), Argb(255, 2, 0, 0), Argb(255, 3, 0, 0), clear,
-                         Argb(255, 5, 0, 0), Argb(255, 6, 0, 0), Argb(255, 7, 0, 0),
-                         Argb(255, 8, 0, 0)};
+  const Pixels source = {Argb(255, 10, 0, 0), Argb(255, 20, 0, 0), Argb(255, 30, 0, 0), clear,
+                         Argb(255, 50, 0, 0), Argb(255, 60, 0, 0), Argb(255, 70, 0, 0),
+                         Argb(255, 80, 0, 0)};
   constexpr int kSide = 8;
   constexpr std::uint32_t kBack = Argb(0, 0, 0, 99);
   Pixels destination(kSide * kSide, kBack);
@@ -347,12 +347,13 @@ TEST(TurnedBlendTest, AQuarterTurnIsClockwiseAndKeepsTransparency) {
   placement.centreX = 2.0f;
   placement.centreY = 1.0f;
   TurnedBlend(destination.data(), kSide, 0, 0, kSide, kSide, source.data(), 4, 2, 4, placement);
-  const auto red = [&](int x, int y) { return Channel(destination[y * kSide + x], 16); };
-  EXPECT_EQ(red(4, 2), 1u);
-  EXPECT_EQ(red(4, 3), 2u);
-  EXPECT_EQ(red(4, 4), 3u);
-  EXPECT_EQ(red(3, 2), 5u);
-  EXPECT_EQ(red(3, 5), 8u);
+  // Full alpha blends as (s * 255) >> 8: red 10 shows as 9.
+  const auto red = [&](int x, int y) { return Channel(destination[y * kSide + x], 16) + 1; };
+  EXPECT_EQ(red(4, 2), 10u);
+  EXPECT_EQ(red(4, 3), 20u);
+  EXPECT_EQ(red(4, 4), 30u);
+  EXPECT_EQ(red(3, 2), 50u);
+  EXPECT_EQ(red(3, 5), 80u);
   EXPECT_EQ(destination[5 * kSide + 4], kBack) << "the transparent corner leaves the pixel";
   EXPECT_EQ(destination[3 * kSide + 2], kBack) << "outside the turned picture";
   // A full turn puts every pixel back; opacity 128 blends with weight (255 * 129) >> 8 = 128.
@@ -360,14 +361,14 @@ TEST(TurnedBlendTest, AQuarterTurnIsClockwiseAndKeepsTransparency) {
   placement.angle = 360.0f;
   placement.opacity = 128;
   TurnedBlend(again.data(), kSide, 0, 0, kSide, kSide, source.data(), 4, 2, 4, placement);
-  EXPECT_EQ(again[3 * kSide + 3], Argb(0, (2 * 128) >> 8, 0, (99 * 127) >> 8));
+  EXPECT_EQ(again[3 * kSide + 3], Argb(0, (20 * 128) >> 8, 0, (99 * 127) >> 8));
   EXPECT_EQ(again[3 * kSide + 5], kBack);
   // Only the given rectangle is drawn.
   Pixels cut(kSide * kSide, kBack);
   placement.angle = 90.0f;
   placement.opacity = 255;
   TurnedBlend(cut.data(), kSide, 0, 0, kSide, 3, source.data(), 4, 2, 4, placement);
-  EXPECT_EQ(Channel(cut[2 * kSide + 4], 16), 1u);
+  EXPECT_EQ(Channel(cut[2 * kSide + 4], 16), 9u);
   EXPECT_EQ(cut[3 * kSide + 4], kBack);
 }
 

@@ -168,7 +168,8 @@ TEST(DemoGameTest, PlaysThroughTheChoiceInBothPrograms) {
 }
 
 // Screen points of the opaque pixels of the standing sprites in slots 10 and 12, every few
-// pixels, well above the message window and its name box.
+// pixels, above the message window and its name box (which reach up past y 360 and hide
+// during effects).
 std::vector<std::size_t> OpaqueSpritePoints(const Engine& engine) {
   std::vector<std::size_t> points;
   for (int slot : {10, 12}) {
@@ -180,7 +181,7 @@ std::vector<std::size_t> OpaqueSpritePoints(const Engine& engine) {
       for (int x = 0; x < sprite.GetWidth(); x += 5) {
         const int screenX = sprite.GetX() + x;
         const int screenY = sprite.GetY() + y;
-        const bool onScreen = screenX >= 0 && screenX < 800 && screenY >= 0 && screenY < 400;
+        const bool onScreen = screenX >= 0 && screenX < 800 && screenY >= 0 && screenY < 340;
         if (onScreen && pixels[y * sprite.GetWidth() + x] >> 24 == 255) {
           points.push_back(static_cast<std::size_t>(screenY) * 800 + screenX);
         }

@@ -727,6 +727,7 @@ void CDIBSprite::BlendOnto(std::uint32_t* targetPixels, int targetPitch, const C
       targetPixels + static_cast<std::ptrdiff_t>(clip.top) * targetPitch + clip.left;
   const int w = clip.width;
   const int h = clip.height;
+  if (hasAlpha && opacity_ == 0) return;  // nothing of it shows
   if (hasAlpha) {
     if (opacity_ == 255 && brightness_ == 255) {
       AlphaBlend(destination, targetPitch, source, w, h, sourcePitch);

@@ -1,4 +1,5 @@
-// The plain forms of the sprite blends, the row copy, the mosaic and the form dispatch.
+// The plain forms of the sprite blends, the blend with both levels, the row copy, the mosaic and
+// the form dispatch.
 #include <algorithm>
 #include <cstring>
 
@@ -82,19 +83,69 @@ void CopyRows(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int wi
   }
 }
 
-void MosaicCopy(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width, int height,
-                int srcPitch, int level) {
+void AlphaBlendLevels(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width,
+                      int height, int srcPitch, int opacity, int brightness) {
+  const auto opacityFactor = static_cast<std::uint32_t>(opacity);
+  const auto brightnessFactor = static_cast<std::uint32_t>(brightness);
+  for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+    for (int x = 0; x < width; ++x) {
+      dst[x] = pixel::LevelsBlendPixel(src[x], dst[x], opacityFactor, brightnessFactor);
+    }
+  }
+}
+
+namespace {
+
+// The first grid line at or before 0 of a grid of size block that crosses 0..n at phase.
+int FirstBlockStart(int phase, int block) {
+  const int within = ((phase % block) + block) % block;
+  return within == 0 ? 0 : within - block;
+}
+
+// The average of the pixels of one block (see MosaicAverage).
+std::uint32_t BlockAverage(const std::uint32_t* src, int srcPitch, int width, int height,
+                           std::uint32_t weighMask) {
+  std::uint32_t alphaSum = 0;
+  std::uint32_t weightSum = 0;
+  std::uint32_t blue = 0;
+  std::uint32_t green = 0;
+  std::uint32_t red = 0;
+  for (int y = 0; y < height; ++y, src += srcPitch) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = src[x];
+      const std::uint32_t alpha = AlphaOf(p);
+      const std::uint32_t weight = Select(weighMask, alpha, 255u);
+      alphaSum += alpha;
+      weightSum += weight;
+      blue += (p & 0xFFu) * weight;
+      green += ((p >> 8) & 0xFFu) * weight;
+      red += ((p >> 16) & 0xFFu) * weight;
+    }
+  }
+  const auto count = static_cast<std::uint32_t>(width * height);
+  const std::uint32_t divisor = std::max(weightSum, 1u);
+  return (alphaSum / count) << 24 | (red / divisor) << 16 | (green / divisor) << 8 |
+         blue / divisor;
+}
+
+}  // namespace
+
+void MosaicAverage(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width,
+                   int height, int srcPitch, int level, int phaseX, int phaseY, bool byAlpha) {
   if (level < 2 || level > 16) return;
   const int block = level & ~1;
-  const int blocksAcross = width / block;
-  const int blocksDown = height / block;
-  for (int by = 0; by < blocksDown; ++by) {
-    const std::uint32_t* sourceRow = src + static_cast<std::ptrdiff_t>(by) * block * srcPitch;
-    std::uint32_t* blockRow = dst + static_cast<std::ptrdiff_t>(by) * block * dstPitch;
-    for (int row = 0; row < block; ++row, blockRow += dstPitch) {
-      for (int bx = 0; bx < blocksAcross; ++bx) {
-        std::fill_n(blockRow + bx * block, block, sourceRow[bx * block]);
-      }
+  const std::uint32_t weighMask = MaskIf(byAlpha);
+  for (int blockTop = FirstBlockStart(phaseY, block); blockTop < height; blockTop += block) {
+    const int top = std::max(blockTop, 0);
+    const int rows = std::min(blockTop + block, height) - top;
+    for (int blockLeft = FirstBlockStart(phaseX, block); blockLeft < width; blockLeft += block) {
+      const int left = std::max(blockLeft, 0);
+      const int columns = std::min(blockLeft + block, width) - left;
+      const std::uint32_t average =
+          BlockAverage(src + static_cast<std::ptrdiff_t>(top) * srcPitch + left, srcPitch,
+                       columns, rows, weighMask);
+      std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(top) * dstPitch + left;
+      for (int y = 0; y < rows; ++y, out += dstPitch) std::fill_n(out, columns, average);
     }
   }
 }

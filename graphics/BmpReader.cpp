@@ -124,7 +124,9 @@ bool BmpReader::IsSupported() const {
 
 // The channel masks: the standard ones of an uncompressed picture, else those stored at the end
 // of the 40 header fields, inside a larger header or right after a 40-byte one (which then ends
-// after them).
+// after them). A 40-byte header whose pixels start where the masks would be has none: some
+// writers (ImageMagick's BMP3 with 16 bits) leave them out, and the usual masks of the depth
+// stand in, 5-6-5 for 16 bits.
 bool BmpReader::ReadMasks(std::uint32_t infoSize) {
   std::uint32_t masks[4] = {0x7C00, 0x03E0, 0x001F, 0};
   if (bitsPerPixel_ == 32) {
@@ -132,9 +134,17 @@ bool BmpReader::ReadMasks(std::uint32_t infoSize) {
     masks[1] = 0x00FF00;
     masks[2] = 0x0000FF;
   }
-  if (compression_ != kUncompressed) {
-    const std::size_t count = compression_ == kAlphaBitfields ? 4 : 3;
-    const std::size_t masksEnd = kMasksOffset + 4 * count;
+  const std::size_t count = compression_ == kAlphaBitfields ? 4 : 3;
+  const std::size_t masksEnd = kMasksOffset + 4 * count;
+  const std::uint32_t dataOffset = Read32(10);
+  const bool masksLeftOut =
+      infoSize == kInfoHeaderSize && dataOffset >= kMasksOffset && dataOffset < masksEnd;
+  if (compression_ != kUncompressed && masksLeftOut && bitsPerPixel_ == 16) {
+    masks[0] = 0xF800;
+    masks[1] = 0x07E0;
+    masks[2] = 0x001F;
+  }
+  if (compression_ != kUncompressed && !masksLeftOut) {
     if (bytes_.size() < masksEnd) return false;
     for (std::size_t i = 0; i < count; ++i) masks[i] = Read32(kMasksOffset + 4 * i);
     if (count == 3 && infoSize >= kHeaderSizeWithAlphaMask) masks[3] = Read32(kAlphaMaskOffset);

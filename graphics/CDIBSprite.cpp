@@ -721,26 +721,25 @@ void CDIBSprite::FinishStep() {
 }
 
 void CDIBSprite::BlendOnto(std::uint32_t* targetPixels, int targetPitch, const Clip& clip,
-                           const std::uint32_t* source, int sourcePitch, bool hasAlpha) {
+                           const std::uint32_t* source, int sourcePitch, bool hasAlpha,
+                           bool greyed) {
   std::uint32_t* destination =
       targetPixels + static_cast<std::ptrdiff_t>(clip.top) * targetPitch + clip.left;
   const int w = clip.width;
   const int h = clip.height;
-  const int mosaicBlock = mosaic_ / kMosaicThreshold + 1;
+  if (hasAlpha && opacity_ == 0) return;  // nothing of it shows
   if (hasAlpha) {
-    if (mosaic_ >= kMosaicThreshold) {
-      MosaicCopy(destination, targetPitch, source, w, h, sourcePitch, mosaicBlock);
-    } else if (opacity_ == 255 && brightness_ == 255) {
+    if (opacity_ == 255 && brightness_ == 255) {
       AlphaBlend(destination, targetPitch, source, w, h, sourcePitch);
     } else if (opacity_ == 255) {
       AlphaBlendBrightness(destination, targetPitch, source, w, h, sourcePitch, brightness_);
-    } else if (opacity_ > 0) {
+    } else if (brightness_ == 255) {
       AlphaBlendOpacity(destination, targetPitch, source, w, h, sourcePitch, opacity_);
+    } else {
+      AlphaBlendLevels(destination, targetPitch, source, w, h, sourcePitch, opacity_, brightness_);
     }
-  } else if (mono_) {
+  } else if (mono_ && !greyed) {
     GreyCopy(destination, targetPitch, source, w, h, sourcePitch);
-  } else if (mosaic_ >= kMosaicThreshold) {
-    MosaicCopy(destination, targetPitch, source, w, h, sourcePitch, mosaicBlock);
   } else if (brightness_ == 255) {
     CopyRows(destination, targetPitch, source, w, h, sourcePitch);
   } else {
@@ -765,41 +764,63 @@ void CDIBSprite::DrawSoftware(CDIBitmap& target, const ScreenRect& clip) {
 }
 
 void CDIBSprite::DrawPictureAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds) {
+  if (angle_ != 0.0f) {
+    DrawTurnedAt(left, top, target, bounds);
+    return;
+  }
   Clip clip;
   if (!ClipRectangle(left, top, width_, height_, bounds, clip)) return;
+  // A loaded picture carries the alpha flag: its grey copy goes through the alpha blends.
+  const bool throughEffect = mosaic_ >= kMosaicThreshold || (mono_ && picture_->HasAlpha());
+  CDIBitmap* effect = throughEffect ? EffectCopy(mosaic_ >= kMosaicThreshold) : nullptr;
+  if (throughEffect && effect == nullptr) return;
+  const std::uint32_t* frame = throughEffect ? effect->GetBits(0) : picture_->GetBits(currentFrame_);
   int targetPitch = 0;
   std::uint32_t* targetPixels = nullptr;
   target.Lock(0, targetPitch, targetPixels);
-  const std::uint32_t* frame = picture_->GetBits(currentFrame_);
-  const std::uint32_t* source =
-      frame + static_cast<std::ptrdiff_t>(clip.sourceY) * width_ + clip.sourceX;
-  if (angle_ != 0.0f) {
-    RotatedCopy(targetPixels + static_cast<std::ptrdiff_t>(clip.top) * targetPitch + clip.left,
-                targetPitch, clip.width, clip.height, source, width_, static_cast<int>(angle_));
-  } else if (scaleX_ != 1.0f || scaleY_ != 1.0f) {
+  if (scaleX_ != 1.0f || scaleY_ != 1.0f) {
     float x = 0.0f;
     float y = 0.0f;
     AnchoredPosition(left, top, x, y);
     ScaledBlend(targetPixels, targetPitch, target.GetWidth(), target.GetHeight(), frame,
                 static_cast<int>(x), static_cast<int>(y), scaleX_, scaleY_, width_, height_);
-  } else if (mono_ && picture_->HasAlpha()) {
-    // A loaded picture carries the alpha flag: its grey copy goes through the alpha blends.
-    CDIBitmap* grey = EffectCopy(false);
-    if (grey != nullptr) {
-      const std::uint32_t* greySource = grey->GetBits(0) +
-                                        static_cast<std::ptrdiff_t>(clip.sourceY) * width_ +
-                                        clip.sourceX;
-      BlendOnto(targetPixels, targetPitch, clip, greySource, width_, true);
-    }
   } else {
-    BlendOnto(targetPixels, targetPitch, clip, source, width_, picture_->HasAlpha());
+    const std::uint32_t* source =
+        frame + static_cast<std::ptrdiff_t>(clip.sourceY) * width_ + clip.sourceX;
+    BlendOnto(targetPixels, targetPitch, clip, source, width_, picture_->HasAlpha(),
+              throughEffect && mono_);
   }
   target.UnlockArea(0, ScreenRect{clip.left, clip.top, clip.width, clip.height});
 }
 
+void CDIBSprite::DrawTurnedAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds) {
+  const bool throughEffect = mono_ || mosaic_ >= kMosaicThreshold;
+  CDIBitmap* effect = throughEffect ? EffectCopy(true) : nullptr;
+  if (throughEffect && effect == nullptr) return;
+  const std::uint32_t* frame = throughEffect ? effect->GetBits(0) : picture_->GetBits(currentFrame_);
+  const QuadPlacement quad =
+      PlaceQuad(left - (x_ >> 16), top - (y_ >> 16), target.GetWidth(), target.GetHeight());
+  TurnedPlacement turned;
+  turned.x = quad.x;
+  turned.y = quad.y;
+  turned.width = quad.width;
+  turned.height = quad.height;
+  turned.angle = static_cast<float>(quad.angle);
+  turned.centreX = quad.centreX;
+  turned.centreY = quad.centreY;
+  turned.opacity = opacity_;
+  turned.brightness = brightness_;
+  int targetPitch = 0;
+  std::uint32_t* targetPixels = nullptr;
+  target.Lock(0, targetPitch, targetPixels);
+  TurnedBlend(targetPixels, targetPitch, bounds.left, bounds.top, bounds.width, bounds.height,
+              frame, width_, height_, width_, turned);
+  target.UnlockArea(0, bounds);
+}
+
 CDIBitmap* CDIBSprite::EffectCopy(bool withMosaic) {
   const int mosaicBlock =
-      withMosaic && mosaic_ >= kMosaicThreshold ? mosaic_ / kMosaicThreshold + 1 : 0;
+      withMosaic && mosaic_ >= kMosaicThreshold ? (mosaic_ / kMosaicThreshold + 1) & ~1 : 0;
   if (effect_ == nullptr || effect_->GetWidth() != width_ || effect_->GetHeight() != height_) {
     effect_ = std::make_unique<CDIBitmap>(*context_);
     if (!effect_->Create(width_, height_, 1, false, false)) {
@@ -811,13 +832,18 @@ CDIBitmap* CDIBSprite::EffectCopy(bool withMosaic) {
   int pitch = 0;
   std::uint32_t* frame = nullptr;
   if (!picture_->Lock(currentFrame_, pitch, frame)) return nullptr;
-  const EffectKey key{picture_->Revision(), currentFrame_, mosaicBlock, mono_};
+  // Mosaic blocks lie on the screen's grid, wherever the picture stands.
+  const auto phase = [mosaicBlock](int corner) {
+    return mosaicBlock == 0 ? 0 : ((-corner % mosaicBlock) + mosaicBlock) % mosaicBlock;
+  };
+  const EffectKey key{picture_->Revision(), currentFrame_,     mosaicBlock,
+                      mono_,                phase(stepping_.left), phase(stepping_.top)};
   if (key == effectKey_) return effect_.get();
   const int count = width_ * height_;
   std::uint32_t* copy = effect_->GetBits(0);
   if (mosaicBlock != 0) {
-    std::fill_n(copy, count, 0u);
-    MosaicCopy(copy, width_, frame, width_, height_, pitch, mosaicBlock);
+    MosaicAverage(copy, width_, frame, width_, height_, pitch, mosaicBlock, key.phaseX, key.phaseY,
+                  picture_->HasAlpha());
     if (mono_) GreyPixels(copy, copy, count);
   } else {
     GreyPixels(copy, frame, count);
@@ -844,7 +870,7 @@ void CDIBSprite::DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& targ
     }
     const std::uint32_t* source = view.picture->GetBits(view.frame) +
                                   static_cast<std::ptrdiff_t>(clip.sourceY) * w + clip.sourceX;
-    BlendOnto(targetPixels, targetPitch, clip, source, w, true);
+    BlendOnto(targetPixels, targetPitch, clip, source, w, true, false);
   }
   target.Unlock(0);
 }
@@ -858,17 +884,11 @@ void CDIBSprite::WrapPosition() {
   if (velocityY_ > 0 && y_ >= 0) y_ = AddFixed(y_, -height);
 }
 
-bool CDIBSprite::DrawAccelerated(int offsetX, int offsetY) {
-  // Grey and mosaic sprites show their effect copy, drawn as the software blends draw them.
-  const bool throughEffect = mono_ || mosaic_ >= kMosaicThreshold;
-  CDIBitmap* shown = throughEffect ? EffectCopy(true) : picture_.get();
-  AcceleratedTexture* texture =
-      shown != nullptr ? shown->GetTexture(throughEffect ? 0 : currentFrame_) : nullptr;
-  if (texture == nullptr) return false;
+QuadPlacement CDIBSprite::PlaceQuad(int offsetX, int offsetY, int screenWidth,
+                                   int screenHeight) const {
   float x = 0.0f;
   float y = 0.0f;
   AnchoredPosition(x_ >> 16, y_ >> 16, x, y);
-  AcceleratedRenderer& renderer = *context_->accelerated;
   QuadPlacement quad;
   quad.x = static_cast<float>(offsetX) + x;
   quad.y = static_cast<float>(offsetY) + y;
@@ -884,9 +904,22 @@ bool CDIBSprite::DrawAccelerated(int offsetX, int offsetY) {
     quad.centreX = quad.width * 0.5f;
     quad.centreY = quad.height * 0.5f;
   } else {
-    quad.centreX = static_cast<float>(renderer.ScreenWidth() / 2) - x;
-    quad.centreY = static_cast<float>(renderer.ScreenHeight() / 2) - y;
+    quad.centreX = static_cast<float>(screenWidth / 2) - x;
+    quad.centreY = static_cast<float>(screenHeight / 2) - y;
   }
+  return quad;
+}
+
+bool CDIBSprite::DrawAccelerated(int offsetX, int offsetY) {
+  // Grey and mosaic sprites show their effect copy, drawn as the software blends draw them.
+  const bool throughEffect = mono_ || mosaic_ >= kMosaicThreshold;
+  CDIBitmap* shown = throughEffect ? EffectCopy(true) : picture_.get();
+  AcceleratedTexture* texture =
+      shown != nullptr ? shown->GetTexture(throughEffect ? 0 : currentFrame_) : nullptr;
+  if (texture == nullptr) return false;
+  AcceleratedRenderer& renderer = *context_->accelerated;
+  const QuadPlacement quad =
+      PlaceQuad(offsetX, offsetY, renderer.ScreenWidth(), renderer.ScreenHeight());
   renderer.DrawQuad(*texture, quad);
   if (wrap_) {
     const float stepX = velocityX_ != 0 ? static_cast<float>(width_) : 0.0f;

@@ -10,8 +10,8 @@
 // (source "CDIBSprite.cpp") and leave the sprite released; drawing never reports.
 //
 // Units: positions and targets as noted (pixels or 16.16 fixed point), brightness and opacity
-// 0..255, scales as factors (1.0 natural size), angles in degrees (clockwise on screen in the
-// accelerated renderer).
+// 0..255, scales as factors (1.0 natural size), angles in degrees, clockwise on the screen in
+// both renderers (as a graphics card turns a quad on a screen whose y runs down).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "graphics/GraphicsContext.h"
 #include "graphics/ParticleField.h"
 #include "graphics/SpriteFootprint.h"
+#include "platform/AcceleratedRenderer.h"
 #include "platform/ScreenRect.h"
 
 namespace halcyra {
@@ -41,7 +42,7 @@ class CDIBSprite {
   static constexpr int kAnchorCentre = 0;
   static constexpr int kAnchorBottomCentre = 1;
   static constexpr int kAnchorCentreToo = 2;
-  // Rotation centres of the accelerated renderer.
+  // Rotation centres (both renderers).
   static constexpr int kRotateAboutScreenCentre = 0;
   static constexpr int kRotateAboutBottomCentre = 1;
   static constexpr int kRotateAboutCentre = 2;
@@ -258,12 +259,19 @@ class CDIBSprite {
   void DrawPictureAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds);
   // Draws the clipped part of a picture whose pixels start at source with the blend that its
   // alpha flag, mono, mosaic, opacity and brightness call for.
+  // greyed: the source is a grey effect copy already, so mono adds nothing.
   void BlendOnto(std::uint32_t* targetPixels, int targetPitch, const Clip& clip,
-                 const std::uint32_t* source, int sourcePitch, bool hasAlpha);
+                 const std::uint32_t* source, int sourcePitch, bool hasAlpha, bool greyed);
+  // A turned picture (an angle other than 0), placed as the renderer places its quad, drawn
+  // inside bounds with its transparency, opacity and brightness.
+  void DrawTurnedAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds);
+  // Where the picture goes when drawn moved by (offsetX, offsetY) on a screen of that size: its
+  // corner moved by the anchor, its scaled size, angle, rotation centre and levels.
+  QuadPlacement PlaceQuad(int offsetX, int offsetY, int screenWidth, int screenHeight) const;
   bool DrawAccelerated(int offsetX, int offsetY);
-  // The current frame greyed (with mono) and, with mosaic, in mosaic blocks that leave the
-  // columns and rows short of a whole block transparent: what the sprite shows of its picture
-  // under those effects. Made again only when the frame, the effects or the picture's pixels
+  // The current frame greyed (with mono) and, with mosaic, in mosaic blocks of averaged pixels
+  // laid on the screen's grid where the last Step placed the picture: what the sprite shows of
+  // its picture under those effects. Made again only when the frame, the effects or the picture's pixels
   // changed; null when it cannot be made.
   CDIBitmap* EffectCopy(bool withMosaic);
   void WrapPosition();
@@ -317,6 +325,8 @@ class CDIBSprite {
     int frame = -1;
     int mosaicBlock = 0;
     bool mono = false;
+    int phaseX = 0;  // where the screen's block grid crosses the picture
+    int phaseY = 0;
     bool operator==(const EffectKey&) const = default;
   } effectKey_;
   bool textFlag_ = false;

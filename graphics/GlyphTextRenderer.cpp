@@ -1,6 +1,7 @@
 #include "graphics/GlyphTextRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "graphics/CDIBSprite.h"
 #include "graphics/CDIBitmap.h"
@@ -34,6 +35,8 @@ constexpr std::uint32_t kUnreadColour = 0xFFFFFF;
 constexpr std::uint32_t kTypedUnreadOutline = 0x010101;
 constexpr std::uint32_t kLabelUnreadOutline = 0;
 constexpr int kUnreadIntensity = 255;
+constexpr int kLeastOutlineContrast = 48;  // grey levels between a read glyph and its outline
+constexpr int kMiddleGrey = 128;
 constexpr int kLabelAdvance = 12;  // label pixels per byte position
 constexpr int kRubySize = 12;      // ruby glyph advance and its lift above the line
 constexpr int kRubyNudge = 6;      // "-" and "+" in ruby move this far
@@ -127,7 +130,12 @@ bool GlyphTextRenderer::InList(std::string_view list, std::uint16_t code) {
 GlyphTextRenderer::Style GlyphTextRenderer::StyleFor(std::uint32_t colour,
                                                      std::uint32_t unreadOutline) const {
   if ((colour & kUnreadColour) == kUnreadColour) return {kUnreadIntensity, unreadOutline};
-  return {std::clamp(settings_.readGlyphGrey, 0, 255), Grey(settings_.readOutlineGrey)};
+  const int glyph = std::clamp(settings_.readGlyphGrey, 0, 255);
+  const int outline = std::clamp(settings_.readOutlineGrey, 0, 255);
+  // An outline in nearly the glyph's own grey (the defaults are both 128) melts dense characters
+  // into blobs: it goes to the far end instead, dark under a bright glyph and light under a dark.
+  if (std::abs(glyph - outline) >= kLeastOutlineContrast) return {glyph, Grey(outline)};
+  return {glyph, glyph >= kMiddleGrey ? kTypedUnreadOutline : Grey(255)};
 }
 
 // One pixel value per coverage level, so that the copy is a table look-up per pixel. Levels

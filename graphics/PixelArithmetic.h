@@ -55,6 +55,16 @@ inline std::uint32_t ScaleColour(std::uint32_t pixel, std::uint32_t factor) {
   return redBlue | green;
 }
 
+// The alpha blend with levels on one pixel: the source colour scaled by brightness, its alpha
+// by opacity (each factor 0..256, >> 8), blended on the colour channels; alpha 0 after scaling
+// leaves the pixel, the destination alpha is kept.
+inline std::uint32_t LevelsBlendPixel(std::uint32_t s, std::uint32_t d, std::uint32_t opacity,
+                                      std::uint32_t brightness) {
+  const std::uint32_t a = (AlphaOf(s) * opacity) >> 8;
+  const std::uint32_t blended = BlendColour(ScaleColour(s, brightness), d, a) | (d & kAlphaMask);
+  return Select(MaskIf(a != 0), blended, d);
+}
+
 // The SIMD AlphaBlend on one pixel.
 inline std::uint32_t SimdAlphaBlendPixel(std::uint32_t s, std::uint32_t d) {
   const std::uint32_t a = AlphaOf(s);

@@ -1,5 +1,5 @@
 // The software pixel routines: the blends that draw sprites onto a surface, the screen-wide
-// operations (fill, darken, cross fade, rule wipe, rotation, scaling) and the colour operations
+// operations (fill, darken, cross fade, rule wipe, turning, scaling) and the colour operations
 // applied to pictures.
 //
 // Pixels are 32-bit 0xAARRGGBB values (bytes blue, green, red, alpha in memory), rows top to
@@ -75,12 +75,21 @@ void GreyCopy(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int wi
 void CopyRows(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width, int height,
               int srcPitch);
 
+// The sprite blend with opacity and brightness together: the source colour channels first
+// become (s * brightness) >> 8, then blend with a' = (a * opacity) >> 8 as AlphaBlendOpacityPlain
+// does (a' = 0 leaves the pixel, destination alpha kept). One form.
+void AlphaBlendLevels(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width,
+                      int height, int srcPitch, int opacity, int brightness);
+
 // Block size k = level rounded down to an even number; a level of 0, 1 or above 16 draws
-// nothing. Every whole k x k block of the rectangle, from its top-left corner, takes the source
-// pixel at the block's top-left corner (alpha included); the columns and rows at the right and
-// bottom that do not fill a whole block are left unchanged.
-void MosaicCopy(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width, int height,
-                int srcPitch, int level);
+// nothing. The blocks lie on a grid whose lines cross the rectangle at column phaseX and row
+// phaseY (0..k-1) and every k pixels from there, so that a caller can lay them on the screen's
+// grid; blocks cut by the rectangle's edges count what lies inside. Every pixel takes its
+// block's average: alpha the mean alpha, colour the alpha-weighted mean colour (so transparent
+// pixels lend no colour, and an all-transparent block stays transparent). With byAlpha false
+// every pixel weighs the same, for pictures whose alpha bytes mean nothing.
+void MosaicAverage(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width,
+                   int height, int srcPitch, int level, int phaseX, int phaseY, bool byAlpha);
 
 // Every pixel of the rectangle becomes alpha << 24 | red << 16 | green << 8 | blue.
 void FillRect(std::uint32_t* pixels, int red, int green, int blue, int alpha, int width, int height,
@@ -92,22 +101,39 @@ void FillRect(std::uint32_t* pixels, int red, int green, int blue, int alpha, in
 void Darken(std::uint32_t* pixels, int width, int height, int amount);
 
 // Draws a w x h packed source scaled by (sx, sy) with its top-left corner at (px, py) on a
-// destination of dstWidth x dstHeight pixels, clipping to it. Output size (trunc(sx * w),
-// trunc(sy * h)); output pixel (j, i) reads source column trunc(f + j / sx) of row
-// e = trunc(i / sy), f = e * w, with single-precision reciprocals, and blends all four bytes as
-// (s * a + d * (255 - a)) >> 8. A source pixel with alpha 0 leaves the destination pixel. A zero
+// destination of dstWidth x dstHeight pixels, clipping to it. Output size (W, H) =
+// (trunc(sx * w), trunc(sy * h)); output pixel (j, i) reads the source pixel under its centre:
+// column (step / 2 + j * step) >> 16 with step = (w << 16) / W, and the row likewise (as a
+// graphics card's nearest sampling does). It blends all four bytes as
+// (s * a + d * (255 - a)) >> 8; a source pixel with alpha 0 leaves the destination pixel. A zero
 // scale draws nothing.
 void ScaledBlend(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight,
                  const std::uint32_t* src, int px, int py, float sx, float sy, int w, int h);
 
-// Rotates a width x height rectangle about its centre (width / 2, height / 2) by angle whole
-// degrees: destination pixel (x, y) takes the source pixel (cx + u / 65536, cy + v / 65536),
-// rounded to the nearest with halves away from zero, u = C[k](x - cx) - S[k](y - cy),
-// v = S[k](x - cx) + C[k](y - cy), k = (360 - angle mod 360) mod 360, C[k] = trunc(65536 cos k),
-// S[k] = -trunc(65536 sin k). Pixels whose source falls outside the rectangle are left. The
-// source rectangle has the destination's size.
-void RotatedCopy(std::uint32_t* dst, int dstPitch, int width, int height, const std::uint32_t* src,
-                 int srcPitch, int angle);
+// Where a turned picture lands: its top-left corner at (x, y) of the destination, stretched to
+// width x height pixels, turned clockwise on the screen by angle degrees about (centreX,
+// centreY) measured from that corner; opacity and brightness 0..255 as AlphaBlendLevels.
+struct TurnedPlacement {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  float angle = 0.0f;
+  float centreX = 0.0f;
+  float centreY = 0.0f;
+  int opacity = 255;
+  int brightness = 255;
+};
+
+// Draws a w x h source (pitch srcPitch) placed as said into the destination's rectangle
+// (left, top, width, height); dst is the destination's pixel (0, 0). Each pixel whose centre
+// falls on the turned picture takes the source pixel under it (nearest), with its colour scaled
+// by brightness and its alpha by opacity (full levels change nothing), blended on the colour
+// channels; the destination alpha is kept. Transparent parts of the picture leave what lies
+// under them.
+void TurnedBlend(std::uint32_t* dst, int dstPitch, int left, int top, int width, int height,
+                 const std::uint32_t* src, int w, int h, int srcPitch,
+                 const TurnedPlacement& placement);
 
 // Weight t: 0..255. Both alphas above 0: each of the four bytes (A * t + B * (255 - t)) >> 8;
 // only A's: A's colour with alpha (A.alpha * t) >> 8; otherwise B's colour with alpha

@@ -1,7 +1,6 @@
 // Screen-wide and effect operations: fill, darken, cross fade, rule wipe, scaled blend,
-// rotation, 24-bit row conversion, thumbnail averaging and text outlines.
+// turned blend, 24-bit row conversion, thumbnail averaging and text outlines.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -26,39 +25,48 @@ Pixel* AdvanceBytes(Pixel* pixels, std::ptrdiff_t bytes) {
   return reinterpret_cast<Pixel*>(reinterpret_cast<Byte*>(pixels) + bytes);
 }
 
-// 65536 times a sine or cosine, truncated as exact arithmetic would: values that are whole
-// numbers in exact arithmetic (sin 30 = 1/2) are not lost to the last bit of a double.
-std::int64_t FixedTrig(double value) {
-  const double scaled = 65536.0 * value;
-  const double nearest = std::nearbyint(scaled);
-  return static_cast<std::int64_t>(std::abs(scaled - nearest) < 1e-6 ? nearest
-                                                                     : std::trunc(scaled));
-}
-
-struct RotationTables {
-  std::array<std::int64_t, 360> cosine{};  // C[k] = trunc(65536 cos k)
-  std::array<std::int64_t, 360> sine{};    // S[k] = -trunc(65536 sin k)
+// The part of the destination rectangle (left, top, width, height) that a turned picture can
+// reach: the box around its four turned corners, one pixel wider each way.
+struct Reach {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
 };
 
-const RotationTables& Rotation() {
-  static const RotationTables tables = [] {
-    RotationTables made;
-    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-    for (int k = 0; k < 360; ++k) {
-      made.cosine[static_cast<std::size_t>(k)] = FixedTrig(std::cos(k * kRadiansPerDegree));
-      made.sine[static_cast<std::size_t>(k)] = -FixedTrig(std::sin(k * kRadiansPerDegree));
+Reach TurnedReach(const TurnedPlacement& placement, double cosine, double sine, int left, int top,
+                  int width, int height) {
+  const double pivotX = placement.x + placement.centreX;
+  const double pivotY = placement.y + placement.centreY;
+  double minX = pivotX;
+  double maxX = pivotX;
+  double minY = pivotY;
+  double maxY = pivotY;
+  for (const double cornerX : {0.0, static_cast<double>(placement.width)}) {
+    for (const double cornerY : {0.0, static_cast<double>(placement.height)}) {
+      const double dx = cornerX - placement.centreX;
+      const double dy = cornerY - placement.centreY;
+      const double x = pivotX + dx * cosine - dy * sine;
+      const double y = pivotY + dx * sine + dy * cosine;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
     }
-    return made;
-  }();
-  return tables;
+  }
+  const auto bound = [](double value, int low, int high) {
+    return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+  };
+  return Reach{bound(std::floor(minX) - 1.0, left, left + width),
+               bound(std::floor(minY) - 1.0, top, top + height),
+               bound(std::ceil(maxX) + 1.0, left, left + width),
+               bound(std::ceil(maxY) + 1.0, top, top + height)};
 }
 
-// value / 65536 rounded to the nearest whole number, halves away from zero.
-std::int64_t RoundFixed(std::int64_t value) {
-  const std::int64_t sign = value >> 63;
-  const std::int64_t magnitude = (value ^ sign) - sign;
-  const std::int64_t rounded = (magnitude + 32768) >> 16;
-  return (rounded ^ sign) - sign;
+// A level 0..255 as a factor 0..256, so that a full level changes nothing.
+std::uint32_t LevelFactor(int level) {
+  const auto value = static_cast<std::uint32_t>(std::clamp(level, 0, 255));
+  return value + (value >> 7);
 }
 
 }  // namespace
@@ -158,22 +166,22 @@ void ScaledBlend(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight,
   if (sx == 0.0f || sy == 0.0f || w <= 0 || h <= 0) return;
   const int outputWidth = static_cast<int>(sx * static_cast<float>(w));
   const int outputHeight = static_cast<int>(sy * static_cast<float>(h));
-  const float columnStep = 1.0f / sx;
-  const float rowStep = 1.0f / sy;
+  if (outputWidth <= 0 || outputHeight <= 0) return;
+  // Source pixels per output pixel in 16.16; the first output pixel's centre lies half a step in.
+  const std::int64_t columnStep = (static_cast<std::int64_t>(w) << 16) / outputWidth;
+  const std::int64_t rowStep = (static_cast<std::int64_t>(h) << 16) / outputHeight;
   const int firstRow = std::max(0, -py);
   const int endRow = std::min(outputHeight, dstHeight - py);
   const int firstColumn = std::max(0, -px);
   const int endColumn = std::min(outputWidth, dstWidth - px);
   for (int i = firstRow; i < endRow; ++i) {
-    const int e = std::min(static_cast<int>(static_cast<float>(i) * rowStep), h - 1);
-    const int rowStart = e * w;
-    const int rowLast = rowStart + w - 1;
+    const auto e = static_cast<int>(std::min<std::int64_t>((rowStep / 2 + i * rowStep) >> 16, h - 1));
+    const std::uint32_t* sourceRow = src + static_cast<std::ptrdiff_t>(e) * w;
     std::uint32_t* row = dst + static_cast<std::ptrdiff_t>(py + i) * dstPitch + px;
     for (int j = firstColumn; j < endColumn; ++j) {
-      const int index = std::min(
-          static_cast<int>(static_cast<float>(rowStart) + static_cast<float>(j) * columnStep),
-          rowLast);
-      const std::uint32_t s = src[index];
+      const auto column =
+          static_cast<int>(std::min<std::int64_t>((columnStep / 2 + j * columnStep) >> 16, w - 1));
+      const std::uint32_t s = sourceRow[column];
       const std::uint32_t d = row[j];
       const std::uint32_t a = AlphaOf(s);
       row[j] = Select(MaskIf(a != 0), pixel::BlendAllBytes(s, d, a), d);
@@ -181,24 +189,34 @@ void ScaledBlend(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight,
   }
 }
 
-void RotatedCopy(std::uint32_t* dst, int dstPitch, int width, int height, const std::uint32_t* src,
-                 int srcPitch, int angle) {
-  const int cx = width / 2;
-  const int cy = height / 2;
-  const int reduced = ((angle % 360) + 360) % 360;
-  const auto k = static_cast<std::size_t>((360 - reduced) % 360);
-  const std::int64_t c = Rotation().cosine[k];
-  const std::int64_t s = Rotation().sine[k];
-  for (int y = 0; y < height; ++y, dst += dstPitch) {
-    const std::int64_t dy = y - cy;
-    for (int x = 0; x < width; ++x) {
-      const std::int64_t dx = x - cx;
-      const std::int64_t sourceX = cx + RoundFixed(c * dx - s * dy);
-      const std::int64_t sourceY = cy + RoundFixed(s * dx + c * dy);
-      const bool inside = static_cast<std::uint64_t>(sourceX) < static_cast<std::uint64_t>(width) &&
-                          static_cast<std::uint64_t>(sourceY) < static_cast<std::uint64_t>(height);
-      const std::int64_t index = inside ? sourceY * srcPitch + sourceX : 0;
-      dst[x] = Select(MaskIf(inside), src[index], dst[x]);
+void TurnedBlend(std::uint32_t* dst, int dstPitch, int left, int top, int width, int height,
+                 const std::uint32_t* src, int w, int h, int srcPitch,
+                 const TurnedPlacement& placement) {
+  if (placement.width <= 0.0f || placement.height <= 0.0f || w <= 0 || h <= 0) return;
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  const double cosine = std::cos(placement.angle * kRadiansPerDegree);
+  const double sine = std::sin(placement.angle * kRadiansPerDegree);
+  const Reach reach = TurnedReach(placement, cosine, sine, left, top, width, height);
+  const double pivotX = placement.x + placement.centreX;
+  const double pivotY = placement.y + placement.centreY;
+  const double columnsPerPixel = w / static_cast<double>(placement.width);
+  const double rowsPerPixel = h / static_cast<double>(placement.height);
+  const std::uint32_t opacity = LevelFactor(placement.opacity);
+  const std::uint32_t brightness = LevelFactor(placement.brightness);
+  for (int y = reach.top; y < reach.bottom; ++y) {
+    const double ry = y + 0.5 - pivotY;
+    std::uint32_t* row = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    for (int x = reach.left; x < reach.right; ++x) {
+      // The pixel's centre turned back onto the picture.
+      const double rx = x + 0.5 - pivotX;
+      const double u = (rx * cosine + ry * sine + placement.centreX) * columnsPerPixel;
+      const double v = (ry * cosine - rx * sine + placement.centreY) * rowsPerPixel;
+      const bool inside = u >= 0.0 && u < w && v >= 0.0 && v < h;
+      const int column = static_cast<int>(std::clamp(u, 0.0, w - 1.0));
+      const int sourceRow = static_cast<int>(std::clamp(v, 0.0, h - 1.0));
+      const std::uint32_t s =
+          src[static_cast<std::ptrdiff_t>(sourceRow) * srcPitch + column] & MaskIf(inside);
+      row[x] = pixel::LevelsBlendPixel(s, row[x], opacity, brightness);
     }
   }
 }

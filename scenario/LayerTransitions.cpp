@@ -353,10 +353,7 @@ bool ShowPicture(CScript& script, int slot, std::string_view name, std::string_v
   }
   PlacePicture(script, slot, name, x, y);
   StoreRecord(script, slot, x, y, velocityX, velocityY, wrap);
-  if (slot == 0 && kind == kFadeCross) {
-    return RunTransition(script, kFadeCross, 0, kStandingSlots[0], kStandingSlots[1],
-                         kStandingSlots[2], 1);
-  }
+  // A cross-fade fades only the picture that changes: standing sprites stay as they stand.
   return RunTransition(script, kind, slot, kNoSlot, kNoSlot, kNoSlot, 1);
 }
 

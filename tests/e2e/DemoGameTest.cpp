@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "app/TMainForm.h"
+#include "graphics/CDIBSprite.h"
+#include "graphics/SpriteTable.h"
 #include "platform/HeadlessPlatform.h"
+#include "script/Engine.h"
+#include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
@@ -161,6 +165,76 @@ TEST(DemoGameTest, PlaysThroughTheChoiceInBothPrograms) {
     EXPECT_EQ(branch, choice == 1 ? 1 : 0) << software;
     EXPECT_TRUE(game.Exists("Save900.dat")) << software;
   }
+}
+
+// Screen points of the opaque pixels of the standing sprites in slots 10 and 12, every few
+// pixels, above the message window and its name box (which reach up past y 360 and hide
+// during effects).
+std::vector<std::size_t> OpaqueSpritePoints(const Engine& engine) {
+  std::vector<std::size_t> points;
+  for (int slot : {10, 12}) {
+    const CDIBSprite& sprite = engine.sprites->At(slot);
+    const CDIBitmap* picture = sprite.GetSurface();
+    if (picture == nullptr || !sprite.IsShown()) continue;
+    const std::uint32_t* pixels = picture->GetBits(sprite.GetFrame());
+    for (int y = 0; y < sprite.GetHeight(); y += 5) {
+      for (int x = 0; x < sprite.GetWidth(); x += 5) {
+        const int screenX = sprite.GetX() + x;
+        const int screenY = sprite.GetY() + y;
+        const bool onScreen = screenX >= 0 && screenX < 800 && screenY >= 0 && screenY < 340;
+        if (onScreen && pixels[y * sprite.GetWidth() + x] >> 24 == 255) {
+          points.push_back(static_cast<std::size_t>(screenY) * 800 + screenX);
+        }
+      }
+    }
+  }
+  return points;
+}
+
+// On the walk into town the background cross-fades to the inn while Ayla and Bren stand: the
+// sprites stay, so their pixels stay just as they were, frame by frame through the fade, while
+// the background changes under them.
+TEST(DemoGameTest, TheCrossFadeToTheInnKeepsTheStandingSpritesSteady) {
+  testing::DemoRun run;
+  std::vector<std::size_t> points;
+  std::vector<std::uint32_t> before;
+  bool fading = false;
+  bool fadeOver = false;
+  int fadeFrames = 0;
+  int unsteadyFrames = 0;
+  std::size_t backgroundPoint = 0;
+  std::uint32_t backgroundBefore = 0;
+  bool backgroundChanged = false;
+  run.watch = [&](const Engine& engine) {
+    // The outgoing background stands in slot 1 only while a background cross-fades.
+    fading = engine.sprites->At(1).GetSurface() != nullptr;
+    if (!fading && fadeFrames == 0) points = OpaqueSpritePoints(engine);
+  };
+  run.watchPixels = [&](const std::uint32_t* pixels, int width, int height) {
+    if (width != 800 || height != 600 || points.empty() || fadeOver) return;
+    std::vector<std::uint32_t> now;
+    for (std::size_t point : points) now.push_back(pixels[point] & 0xFFFFFF);
+    if (!fading) {
+      fadeOver = fadeFrames > 0;
+      if (fadeFrames == 0) {
+        before = now;
+        backgroundPoint = 20 * 800 + 20;
+        backgroundBefore = pixels[backgroundPoint];
+      }
+      return;
+    }
+    ++fadeFrames;
+    if (now != before) ++unsteadyFrames;
+    backgroundChanged = backgroundChanged || pixels[backgroundPoint] != backgroundBefore;
+  };
+  std::string input = testing::kPassDemoTitle;
+  for (int wait = 0; wait < 9; ++wait) input += "wait click 400 300\n";
+  run.Play(input, 900);
+  EXPECT_TRUE(run.boxes.empty());
+  ASSERT_GE(fadeFrames, 10) << "the cross-fade to the inn was not seen";
+  EXPECT_GT(points.size(), 100u) << "two standing sprites";
+  EXPECT_TRUE(backgroundChanged);
+  EXPECT_EQ(unsteadyFrames, 0) << "of " << fadeFrames << " frames of the fade";
 }
 
 }  // namespace

@@ -239,7 +239,9 @@ TEST_F(CDIBSpriteTest, BlendIsChosenByAlphaFlagLevelsMonoAndMosaic) {
       {"alpha blend", true, 255, 255, false, Argb(0, 199, 99, 49)},
       {"brightness", true, 255, 155, false, Argb(0, 99, 0, 0)},
       // a' = 127: (200*127 + 10*128) >> 8 = 104, (100*127 + 20*128) >> 8 = 59, 39.
-      {"opacity", true, 128, 100, false, Argb(0, 104, 59, 39)},
+      {"opacity", true, 128, 255, false, Argb(0, 104, 59, 39)},
+      // Both levels: the colour (78, 39, 19) blends with a' = 127.
+      {"opacity and brightness", true, 128, 100, false, Argb(0, 43, 29, 24)},
       {"invisible", true, 0, 255, false, Argb(0, 10, 20, 30)},
       {"grey", false, 255, 255, true, Argb(255, 100, 100, 100)},
       {"copy", false, 255, 255, false, Argb(255, 200, 100, 50)},
@@ -258,14 +260,25 @@ TEST_F(CDIBSpriteTest, BlendIsChosenByAlphaFlagLevelsMonoAndMosaic) {
   }
 }
 
-TEST_F(CDIBSpriteTest, MosaicCopiesBlocksOfTheCorner) {
-  // Level 32: n = 32 / 16 + 1 = 3, blocks of 2.
-  MakeBox(3, 2, {Argb(9, 1, 1, 1), 2, 3, 4, 5, 6}, true);
+TEST_F(CDIBSpriteTest, MosaicBlocksLieOnTheScreenGridAndKeepTransparency) {
+  // Level 32: n = 32 / 16 + 1 = 3, blocks of 2. At x = 1 the screen's grid cuts the picture
+  // after its first column: screen columns 0..1 hold picture column 0, 2..3 columns 1..2.
+  BlendForm plain(false);
+  const std::uint32_t red = Argb(255, 200, 0, 0);
+  const std::uint32_t clear = Argb(0, 0, 0, 255);
+  MakeBox(3, 2, {red, red, clear,  //
+                 red, red, clear},
+          true);
+  target_.Fill(Argb(0, 0, 100, 0), 0);
   sprite_.SetMosaic(32);
+  sprite_.SetPosition(1, 0);
   sprite_.Draw(0, 0, true, &target_);
-  EXPECT_EQ(At(0, 0), Argb(9, 1, 1, 1));
-  EXPECT_EQ(At(1, 1), Argb(9, 1, 1, 1));
-  EXPECT_EQ(At(2, 0), 0u);
+  EXPECT_EQ(At(0, 0), Argb(0, 0, 100, 0)) << "left of the picture";
+  EXPECT_EQ(At(1, 1) & 0xFFFFFF, Argb(0, 199, 0, 0)) << "a whole block of red";
+  // Half red, half transparent lending no colour: red at alpha 127 over the green.
+  const std::uint32_t half = Argb(0, (200 * 127) >> 8, (100 * 128) >> 8, 0);
+  EXPECT_EQ(At(2, 0) & 0xFFFFFF, half);
+  EXPECT_EQ(At(3, 1) & 0xFFFFFF, half);
 }
 
 TEST_F(CDIBSpriteTest, ScaledSpriteKeepsItsBottomCentreAnchor) {

@@ -486,6 +486,26 @@ TEST_F(GlyphTextRendererTest, DrawCharacterOutlinesTheGlyphInTheStyleOfTheColour
   }
 }
 
+// Read text at the default greys (glyph and outline both 128) would draw both alike; the outline
+// then goes dark under a bright glyph and light under a dark one, and greys apart enough stay.
+TEST_F(GlyphTextRendererTest, ReadOutlinesKeepTheirContrastWithTheGlyph) {
+  struct Case {
+    int glyph;
+    int outline;
+    std::uint32_t expected;
+  };
+  for (const Case& c : {Case{128, 128, 0xFE010101}, Case{200, 180, 0xFE010101},
+                        Case{60, 80, 0xFEFFFFFF}, Case{128, 60, 0xFE3C3C3C}}) {
+    readGrey_ = c.glyph;
+    readOutline_ = c.outline;
+    target_.Fill(0, 0);
+    ASSERT_TRUE(holder_.SetTextDirect("", font_, 0x808080, 24, 20, 3, true));
+    ASSERT_TRUE(renderer_.DrawCharacter(holder_, 10, 10, kCodeA, target_));
+    EXPECT_EQ(At(10, 12), c.expected) << c.glyph << " " << c.outline;
+    EXPECT_EQ(At(11, 12) & 0xFF, static_cast<std::uint32_t>(c.glyph)) << c.glyph;
+  }
+}
+
 TEST_F(GlyphTextRendererTest, GlyphsAtTheSurfaceCornerStayInside) {
   ASSERT_TRUE(holder_.SetTextDirect("", font_, 0xFFFFFF, 24, 20, 3, true));
   EXPECT_TRUE(renderer_.DrawCharacter(holder_, kWidth - 2, kHeight - 3, kCodeA, target_));

@@ -121,28 +121,50 @@ TEST(GreyCopyTest, PlainTakesGreenAndSimdWeighsTheChannels) {
   for (const OnePixelCase& c : cases) RunOnePixel(c, GreyCopyWithLevel);
 }
 
-TEST(MosaicCopyTest, WholeBlocksTakeTheirCornerAndEdgesStay) {
-  constexpr int kWidth = 10;
-  constexpr int kHeight = 5;
-  Pixels source(kWidth * kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x)
-      source[y * kWidth + x] = static_cast<std::uint32_t>(100 * y + x);
-  }
-  // Level 5 rounds down to blocks of 4: columns 0..7 and rows 0..3 are covered.
-  Pixels destination(kWidth * kHeight, 7);
-  MosaicCopy(destination.data(), kWidth, source.data(), kWidth, kHeight, kWidth, 5);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t expected = (x < 8 && y < 4) ? static_cast<std::uint32_t>(x / 4 * 4) : 7;
-      EXPECT_EQ(destination[y * kWidth + x], expected) << x << "," << y;
-    }
-  }
+TEST(MosaicAverageTest, BlocksOnTheGridAverageTheirPixelsWeighedByAlpha) {
+  // 5 x 2 with blocks of 2 whose grid crosses column 1 and row 0: blocks cover columns {0},
+  // {1, 2}, {3, 4} and both rows.
+  constexpr int kWidth = 5;
+  const Pixels source = {Argb(255, 10, 0, 0), Argb(255, 100, 0, 0), Argb(0, 255, 255, 255),
+                         Argb(255, 0, 0, 40), Argb(255, 0, 0, 80),  //
+                         Argb(255, 30, 0, 0), Argb(255, 200, 0, 0), Argb(0, 255, 255, 255),
+                         Argb(0, 9, 9, 9),    Argb(0, 9, 9, 9)};
+  Pixels destination(10, 7);
+  MosaicAverage(destination.data(), kWidth, source.data(), kWidth, 2, kWidth, 2, 1, 0, true);
+  // Column 0: two opaque pixels, cut by the edge. Columns 1..2: two opaque, two transparent
+  // pixels lending no colour, so the colour is the opaque ones' and the alpha half. Columns
+  // 3..4: half transparent again.
+  const std::uint32_t left = Argb(255, 20, 0, 0);
+  const std::uint32_t middle = Argb(127, 150, 0, 0);
+  const std::uint32_t right = Argb(127, 0, 0, 60);
+  EXPECT_EQ(destination, (Pixels{left, middle, middle, right, right,  //
+                                 left, middle, middle, right, right}));
+  // Without weighing by alpha every pixel counts the same.
+  Pixels even(10, 7);
+  MosaicAverage(even.data(), kWidth, source.data(), kWidth, 2, kWidth, 2, 1, 0, false);
+  EXPECT_EQ(even[1], Argb(127, (100 + 255 + 200 + 255) / 4, 255 / 2, 255 / 2));
+  // An all-transparent block stays transparent.
+  const Pixels clear(4, Argb(0, 50, 60, 70));
+  Pixels out(4, 7);
+  MosaicAverage(out.data(), 2, clear.data(), 2, 2, 2, 2, 0, 0, true);
+  EXPECT_EQ(out, Pixels(4, 0u));
   for (int level : {0, 1, 17}) {
-    Pixels untouched(kWidth * kHeight, 7);
-    MosaicCopy(untouched.data(), kWidth, source.data(), kWidth, kHeight, kWidth, level);
-    EXPECT_EQ(untouched, Pixels(kWidth * kHeight, 7)) << level;
+    Pixels untouched(10, 7);
+    MosaicAverage(untouched.data(), kWidth, source.data(), kWidth, 2, kWidth, level, 0, 0, true);
+    EXPECT_EQ(untouched, Pixels(10, 7)) << level;
   }
+}
+
+TEST(AlphaBlendLevelsTest, ScalesTheColourByBrightnessAndTheAlphaByOpacity) {
+  // Source (255; 200, 100, 50) at opacity 128, brightness 100 over (10, 20, 30): the colour
+  // becomes (78, 39, 19), the weight (255 * 128) >> 8 = 127.
+  Pixels destination(5, Argb(9, 10, 20, 30));
+  const Pixels source = {Argb(255, 200, 100, 50), Argb(255, 200, 100, 50), Argb(255, 200, 100, 50),
+                         Argb(255, 200, 100, 50), Argb(1, 200, 100, 50)};
+  AlphaBlendLevels(destination.data(), 5, source.data(), 5, 1, 5, 128, 100);
+  EXPECT_EQ(destination[0], Argb(9, (78 * 127 + 10 * 128) >> 8, (39 * 127 + 20 * 128) >> 8,
+                                 (19 * 127 + 30 * 128) >> 8));
+  EXPECT_EQ(destination[4], Argb(9, 10, 20, 30)) << "a weight of 0 leaves the pixel";
 }
 
 TEST(DarkenTest, AmountsScaleColourAndAlpha) {
@@ -306,34 +328,48 @@ TEST(AdjustHsvTest, HueIsCutToWholeDegrees) {
   EXPECT_EQ(faded[0], Argb(0x40, 255, 255, 255));
 }
 
-TEST(RotatedCopyTest, QuarterTurnTakesTheTurnedSourceOrLeavesThePixel) {
-  // 4 x 2, centre (2, 1). 90 degrees: k = 270, C = 0, S = 65536: destination (x, y) takes
-  // source (3 - y, x - 1).
-  const Pixels source = {10, 11, 12, 13,  //
-                         20, 21, 22, 23};
-  Pixels destination(8, 0);
-  RotatedCopy(destination.data(), 4, 4, 2, source.data(), 4, 90);
-  EXPECT_EQ(destination, (Pixels{0, 13, 23, 0,  //
-                                 0, 12, 22, 0}));
-  // 450 and -270 are the same turn.
-  for (int angle : {450, -270}) {
-    Pixels again(8, 0);
-    RotatedCopy(again.data(), 4, 4, 2, source.data(), 4, angle);
-    EXPECT_EQ(again, destination) << angle;
-  }
-}
-
-TEST(RotatedCopyTest, HalvesRoundAwayFromZeroWithExactTables) {
-  // 3 x 3, centre (1, 1). Angle 330: k = 30, C = 56755, S = -32768 (sin 30 is exactly 1/2).
-  // (2, 1): u = 56755 -> 1, v = -32768 -> -0.5 -> -1: source (2, 0).
-  // (1, 2): u = 32768 -> 0.5 -> 1, v = 56755 -> 1: source (2, 2).
-  Pixels source(9);
-  for (int i = 0; i < 9; ++i) source[i] = static_cast<std::uint32_t>(100 + i);
-  Pixels destination(9, 0);
-  RotatedCopy(destination.data(), 3, 3, 3, source.data(), 3, 330);
-  EXPECT_EQ(destination[1 * 3 + 2], source[0 * 3 + 2]);
-  EXPECT_EQ(destination[2 * 3 + 1], source[2 * 3 + 2]);
-  EXPECT_EQ(destination[1 * 3 + 1], source[1 * 3 + 1]);
+TEST(TurnedBlendTest, AQuarterTurnIsClockwiseAndKeepsTransparency) {
+  // A 4 x 2 picture at (2, 3) turned 90 degrees about its centre (2, 1): it stands 2 x 4 at
+  // (3, 2); its top row runs down the right-hand column, its left end at the top.
+  const std::uint32_t clear = Argb(0, 255, 255, 255);
+  const Pixels source = {Argb(255, 10, 0, 0), Argb(255, 20, 0, 0), Argb(255, 30, 0, 0), clear,
+                         Argb(255, 50, 0, 0), Argb(255, 60, 0, 0), Argb(255, 70, 0, 0),
+                         Argb(255, 80, 0, 0)};
+  constexpr int kSide = 8;
+  constexpr std::uint32_t kBack = Argb(0, 0, 0, 99);
+  Pixels destination(kSide * kSide, kBack);
+  TurnedPlacement placement;
+  placement.x = 2.0f;
+  placement.y = 3.0f;
+  placement.width = 4.0f;
+  placement.height = 2.0f;
+  placement.angle = 90.0f;
+  placement.centreX = 2.0f;
+  placement.centreY = 1.0f;
+  TurnedBlend(destination.data(), kSide, 0, 0, kSide, kSide, source.data(), 4, 2, 4, placement);
+  // Full alpha blends as (s * 255) >> 8: red 10 shows as 9.
+  const auto red = [&](int x, int y) { return Channel(destination[y * kSide + x], 16) + 1; };
+  EXPECT_EQ(red(4, 2), 10u);
+  EXPECT_EQ(red(4, 3), 20u);
+  EXPECT_EQ(red(4, 4), 30u);
+  EXPECT_EQ(red(3, 2), 50u);
+  EXPECT_EQ(red(3, 5), 80u);
+  EXPECT_EQ(destination[5 * kSide + 4], kBack) << "the transparent corner leaves the pixel";
+  EXPECT_EQ(destination[3 * kSide + 2], kBack) << "outside the turned picture";
+  // A full turn puts every pixel back; opacity 128 blends with weight (255 * 129) >> 8 = 128.
+  Pixels again(kSide * kSide, kBack);
+  placement.angle = 360.0f;
+  placement.opacity = 128;
+  TurnedBlend(again.data(), kSide, 0, 0, kSide, kSide, source.data(), 4, 2, 4, placement);
+  EXPECT_EQ(again[3 * kSide + 3], Argb(0, (20 * 128) >> 8, 0, (99 * 127) >> 8));
+  EXPECT_EQ(again[3 * kSide + 5], kBack);
+  // Only the given rectangle is drawn.
+  Pixels cut(kSide * kSide, kBack);
+  placement.angle = 90.0f;
+  placement.opacity = 255;
+  TurnedBlend(cut.data(), kSide, 0, 0, kSide, 3, source.data(), 4, 2, 4, placement);
+  EXPECT_EQ(Channel(cut[2 * kSide + 4], 16), 9u);
+  EXPECT_EQ(cut[3 * kSide + 4], kBack);
 }
 
 TEST(ScaledBlendTest, DoublesWithClippingAndBlendsAllBytes) {
@@ -355,6 +391,16 @@ TEST(ScaledBlendTest, DoublesWithClippingAndBlendsAllBytes) {
   Pixels untouched(9, kBack);
   ScaledBlend(untouched.data(), 3, 3, 3, source.data(), 0, 0, 0.0f, 2.0f, 2, 2);
   EXPECT_EQ(untouched, Pixels(9, kBack));
+}
+
+TEST(ScaledBlendTest, OutputPixelsTakeTheSourcePixelUnderTheirCentre) {
+  // Three source columns drawn 2 wide: column 0 of the output has its centre at source 0.75
+  // (column 0), column 1 at 2.25 (column 2). Taking corners would give columns 0 and 1.
+  const Pixels source = {Argb(255, 10, 0, 0), Argb(255, 20, 0, 0), Argb(255, 30, 0, 0)};
+  Pixels destination(2, 0);
+  ScaledBlend(destination.data(), 2, 2, 1, source.data(), 0, 0, 2.0f / 3.0f, 1.0f, 3, 1);
+  EXPECT_EQ(Channel(destination[0], 16), 9u);   // (10 * 255) >> 8
+  EXPECT_EQ(Channel(destination[1], 16), 29u);  // (30 * 255) >> 8
 }
 
 // --- Both forms against the written per-pixel rules on random pixels ----------------------

@@ -219,6 +219,29 @@ TEST_F(ImageMagickPicturesTest, BitmapsOfEveryDepthDecodeToImageMagicksPixels) {
   for (const Fixture& bitmap : kBitmaps) ExpectImageMagicksPixels(bitmap.name);
 }
 
+// ImageMagick's BMP3 with 16 bits says its pixels are in bit fields but writes no masks (and
+// reads its own file back as garbage): the engine takes them as 5-6-5, the picture that the same
+// options write with the masks in a larger header.
+TEST_F(ImageMagickPicturesTest, A16BitBmp3WithoutMasksDecodesAs565) {
+  std::string errors;
+  ASSERT_TRUE(Convert(folder_, std::string(kBase) + " base.png", errors)) << errors;
+  const std::string options = "base.png -alpha off -define bmp:subtype=RGB565";
+  Make("b565v3.bmp", options, "BMP3:");
+  Make("b565.bmp", options);
+  const std::string file = folder_.Read("in/b565v3.bmp");
+  ASSERT_GE(file.size(), 54u);
+  ASSERT_EQ(file[10], 54) << "pixels right after the 40-byte header";
+  ASSERT_EQ(file[30], 3) << "bit fields";
+  Pack();
+  Raster expected;
+  ASSERT_TRUE(ReadWithImageMagick(folder_, "in/b565.bmp", -1, expected, errors)) << errors;
+  for (const bool packed : {false, true}) {
+    const std::string actual =
+        EngineFrame("b565v3.bmp", 0, packed, 1, expected.width, expected.height);
+    EXPECT_EQ(Differences(expected, actual), "") << (packed ? "packed" : "loose");
+  }
+}
+
 // ImageMagick reads RLE4 but does not write it: a 7 x 3 picture with encoded runs, a literal
 // run and every row ending early or exactly at its edge.
 TEST_F(ImageMagickPicturesTest, Rle4BitmapsDecodeToImageMagicksPixels) {

@@ -5,6 +5,7 @@
 #include "script/Expression.h"
 #include "script/ScriptReader.h"
 #include "script/ScriptTexts.h"
+#include "script/StatementShapes.h"
 
 namespace halcyra {
 namespace {

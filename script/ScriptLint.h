@@ -11,14 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "script/StatementShapes.h"
-
 namespace halcyra {
 
 struct LintFinding {
   int line = 0;
   std::string message;        // English; names from the script stay Shift-JIS
-  const char* engineMessage;  // the engine's own report for it (Shift-JIS), or empty
+  const char* engineMessage = "";  // the engine's own report for it (Shift-JIS), or empty
 };
 
 class ScriptLint {

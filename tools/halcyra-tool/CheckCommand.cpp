@@ -30,24 +30,23 @@ constexpr char kUsage[] =
     "their end, and table lines the screens would refuse. Exit status 0 when nothing was found,\n"
     "1 when anything was.\n";
 
-class Report {
- public:
-  void Add(const std::string& label, int line, const std::string& message, const char* engine) {
-    // A file's entry that names a missing file has no line of its own to point at.
-    if (line > 0) {
-      std::printf("%s:%d: %s", label.c_str(), line, ShiftJisToUtf8(message).c_str());
-    } else {
-      std::printf("%s: %s", label.c_str(), ShiftJisToUtf8(message).c_str());
-    }
-    if (engine != nullptr && engine[0] != '\0') std::printf(" (%s)", ShiftJisToUtf8(engine).c_str());
-    std::printf("\n");
-    ++count_;
-  }
-  int Count() const { return count_; }
-
- private:
-  int count_ = 0;
+// The problems found so far; each is printed as it is found.
+struct Report {
+  int count = 0;
 };
+
+void Add(Report& report, const std::string& label, int line, const std::string& message,
+         const char* engine) {
+  // A file's entry that names a missing file has no line of its own to point at.
+  if (line > 0) {
+    std::printf("%s:%d: %s", label.c_str(), line, ShiftJisToUtf8(message).c_str());
+  } else {
+    std::printf("%s: %s", label.c_str(), ShiftJisToUtf8(message).c_str());
+  }
+  if (engine != nullptr && engine[0] != '\0') std::printf(" (%s)", ShiftJisToUtf8(engine).c_str());
+  std::printf("\n");
+  ++report.count;
+}
 
 void CheckScripts(GameFiles& files, Report& report) {
   ScriptLint lint([&files](ScriptLint::FileKind kind, std::string_view name) {
@@ -57,7 +56,7 @@ void CheckScripts(GameFiles& files, Report& report) {
   for (const GameFiles::Source& script : scripts) lint.CollectDefines(script.bytes);
   for (const GameFiles::Source& script : scripts) {
     for (const LintFinding& finding : lint.Check(script.bytes, true)) {
-      report.Add(script.label, finding.line, finding.message, finding.engineMessage);
+      Add(report, script.label, finding.line, finding.message, finding.engineMessage);
     }
   }
 }
@@ -69,7 +68,7 @@ void CheckTable(GameFiles& files, const char* path, const char* screen, Parse pa
   GameFiles::Source source;
   if (!files.ReadData(path, source)) return;
   parse(source.bytes, [&](int line, std::string_view text) {
-    report.Add(source.label, line, std::string(screen) + " cannot use this line: " + std::string(text),
+    Add(report, source.label, line, std::string(screen) + " cannot use this line: " + std::string(text),
                script_texts::kBadParameter);
   });
 }
@@ -79,7 +78,7 @@ void CheckNamedFile(GameFiles& files, ScriptLint::FileKind kind, const std::stri
   if (name.empty() || files.Exists(kind, name)) return;
   std::string label = path;
   std::replace(label.begin(), label.end(), '\\', '/');
-  report.Add(label, 0, std::string(what) + " \"" + name + "\" not found", script_texts::kFileMissing);
+  Add(report, label, 0, std::string(what) + " \"" + name + "\" not found", script_texts::kFileMissing);
 }
 
 void CheckExtras(GameFiles& files, Report& report) {
@@ -123,7 +122,7 @@ void CheckSettingsTables(GameFiles& files, Report& report) {
   int badLine = 0;
   if (files.ReadData(CharacterTable::kFileName, cast) &&
       !CharacterTable::Parse(cast.bytes, records, badLine)) {
-    report.Add(cast.label, badLine, "the cast cannot use this line, so every voice plays at full volume", "");
+    Add(report, cast.label, badLine, "the cast cannot use this line, so every voice plays at full volume", "");
   }
 }
 
@@ -150,11 +149,11 @@ int RunCheckCommand(int argc, char** argv) {
     CheckSettingsTables(files, report);
   }
   std::filesystem::current_path(start);
-  if (report.Count() == 0) {
+  if (report.count == 0) {
     std::printf("%s: no problems found\n", argv[1]);
     return 0;
   }
-  std::fprintf(stderr, "%s: %d problem(s) found\n", argv[1], report.Count());
+  std::fprintf(stderr, "%s: %d problem(s) found\n", argv[1], report.count);
   return 1;
 }
 

@@ -83,7 +83,9 @@ class ScriptLint::Pass {
       if (p_ >= text_.size() || text_[p_] == '\0') break;
       Statement();
     }
-    for (const int line : openBlocks_) Report(line, "block opened here is never closed", kEndOfScript);
+    for (const int line : openBlocks_) {
+      Report(line, "block opened here is never closed", kEndOfScript);
+    }
     for (const auto& [label, line] : jumps_) {
       if (std::find(labels_.begin(), labels_.end(), label) == labels_.end()) {
         Report(line, "label @" + label + " not found in this script", kLabelNotFound);
@@ -293,7 +295,9 @@ class ScriptLint::Pass {
         ++p_;
       } else if (c == ']') {
         ++p_;
-        if (pendingOperator) Report(line, "the condition ends after an operator", kOperationUnfinished);
+        if (pendingOperator) {
+          Report(line, "the condition ends after an operator", kOperationUnfinished);
+        }
         return OpenBlock(line);
       } else if (std::string_view("&|<>!=").find(c) != std::string_view::npos) {
         pendingOperator = true;

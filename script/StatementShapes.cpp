@@ -16,7 +16,9 @@ constexpr char kAnchors[] = "OBJECT_UNDER|OBJECT_CENTER|DISPLAY_CENTER";
 
 ArgumentShape Number(const char* name) { return {name, ArgumentKind::kNumber, ""}; }
 ArgumentShape Decimal(const char* name) { return {name, ArgumentKind::kDecimal, ""}; }
-ArgumentShape Choice(const char* name, const char* choices) { return {name, ArgumentKind::kChoice, choices}; }
+ArgumentShape Choice(const char* name, const char* choices) {
+  return {name, ArgumentKind::kChoice, choices};
+}
 ArgumentShape Word(const char* name) { return {name, ArgumentKind::kWord, ""}; }
 ArgumentShape Text(const char* name) { return {name, ArgumentKind::kText, ""}; }
 ArgumentShape Picture(const char* name) { return {name, ArgumentKind::kPicture, ""}; }
@@ -59,7 +61,8 @@ std::vector<StatementShape> MakeShapes() {
       {"sp", {Number("position"), Picture("picture"), Kind()}},
       {"spl", {Number("position"), Picture("picture"), Kind()}},
       {"spr", {Number("position"), Picture("picture"), Kind()}},
-      {"sp_loop", {Number("position"), Number("interval"), Choice("mode", "LOOP|LOOP_STOP|LOOP_NONE")}},
+      {"sp_loop", {Number("position"), Number("interval"),
+                   Choice("mode", "LOOP|LOOP_STOP|LOOP_NONE")}},
       {"sp_wait", position},
       {"set_hsv", Numbers({"hue", "saturation", "value"})},
       {"set_rgb2", colour}, {"set_rgb_ex1", colour}, {"set_rgb_ex2", colour},

@@ -20,11 +20,11 @@ using testing::TempFolder;
 // A small game that checks clean: its script's lines after the marker line (line 1), then title.
 const std::vector<std::string> kCleanLines = {
     "window 0 0 400 800 200 64 72 28 4 _Window 20 8",  // line 2
-    "auto_ret_off",                                     // line 3
-    "bg1 room",                                         // line 4
-    "bgm1 theme",                                       // line 5
-    "「こんにちは。」",                                 // line 6
-    "ret",                                              // line 7
+    "auto_ret_off",                                    // line 3
+    "bg1 room",                                        // line 4
+    "bgm1 theme",                                      // line 5
+    "「こんにちは。」",                                // line 6
+    "ret",                                             // line 7
 };
 
 void WriteGame(const TempFolder& folder, const std::vector<std::string>& lines) {
@@ -59,7 +59,8 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
       {"window 0 0 400", "window: 12 numbers and names expected, 3 given (パラメータが足りない)"},
       {"bg room FADE_INN", "bg: kind must be one of FADE_NONE, "},
       {"posi 1 x 0", "posi: x must be a number, not \"x\" (パラメータが不正)"},
-      {"bg1 roon", "picture \"roon\" not found (cg/roon.bmp or cg/roon.psd) (ファイルが存在しない)"},
+      {"bg1 roon",
+       "picture \"roon\" not found (cg/roon.bmp or cg/roon.psd) (ファイルが存在しない)"},
       {"bgm1 thme", "sound \"thme\" not found (wav/thme.wav)"},
       {"change nowhere", "script \"nowhere\" not found (scr/nowhere.scr)"},
       {"movie intro", "movie \"intro\" not found (intro.mpg)"},
@@ -81,8 +82,8 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
     WriteGame(folder, With(kCleanLines, c.fault));
     EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1) << c.fault;
     const std::string output = folder.Read("stdout.txt");
-    EXPECT_NE(output.find("scr/open.scr:8: " + c.report), std::string::npos)
-        << c.fault << "\n" << output;
+    EXPECT_NE(output.find("scr/open.scr:8: " + c.report), std::string::npos) << c.fault << "\n"
+                                                                             << output;
     // One fault, one report.
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.fault << "\n" << output;
   }
@@ -101,21 +102,25 @@ TEST(CheckToolTest, NamesAScriptInTheArchiveAndATableLine) {
   TempFolder folder;
   WriteGame(folder, With(kCleanLines, "change second"));
   folder.Write("in/second.scr", "N\r\nbg1 room\r\nfo\r\nwindw\r\ntitle\r\n");
-  ASSERT_EQ(RunTool(folder, {"arc", "pack", folder.File("game/scr.dat"), folder.File("in"),
-                             "--scramble"}), 0);
+  ASSERT_EQ(RunTool(folder,
+                    {"arc", "pack", folder.File("game/scr.dat"), folder.File("in"), "--scramble"}),
+            0);
   folder.Write("game/scr/cgmode.txt", "; group picture flag\r\n0 room\r\n");
   EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1);
   const std::string output = folder.Read("stdout.txt");
   EXPECT_NE(output.find("scr.dat(second.scr):4: unknown statement word \"windw\""),
-            std::string::npos) << output;
+            std::string::npos)
+      << output;
   EXPECT_NE(output.find("scr/cgmode.txt:2: the gallery cannot use this line: 0 room"),
-            std::string::npos) << output;
+            std::string::npos)
+      << output;
 }
 
 // The built demo as it stands; the check only reads it.
 TEST(CheckToolTest, FindsNothingInTheDemo) {
   TempFolder folder;
-  const std::string demo = (std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game").string();
+  const std::string demo =
+      (std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game").string();
   EXPECT_EQ(RunTool(folder, {"check", demo}), 0) << folder.Read("stdout.txt");
 }
 

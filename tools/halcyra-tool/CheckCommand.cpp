@@ -68,8 +68,9 @@ void CheckTable(GameFiles& files, const char* path, const char* screen, Parse pa
   GameFiles::Source source;
   if (!files.ReadData(path, source)) return;
   parse(source.bytes, [&](int line, std::string_view text) {
-    Add(report, source.label, line, std::string(screen) + " cannot use this line: " + std::string(text),
-               script_texts::kBadParameter);
+    Add(report, source.label, line,
+        std::string(screen) + " cannot use this line: " + std::string(text),
+        script_texts::kBadParameter);
   });
 }
 
@@ -78,24 +79,31 @@ void CheckNamedFile(GameFiles& files, ScriptLint::FileKind kind, const std::stri
   if (name.empty() || files.Exists(kind, name)) return;
   std::string label = path;
   std::replace(label.begin(), label.end(), '\\', '/');
-  Add(report, label, 0, std::string(what) + " \"" + name + "\" not found", script_texts::kFileMissing);
+  Add(report, label, 0, std::string(what) + " \"" + name + "\" not found",
+      script_texts::kFileMissing);
 }
 
 void CheckExtras(GameFiles& files, Report& report) {
   ExtrasTables tables;
   using BadLine = ExtrasTables::BadLine;
-  CheckTable(files, ExtrasTables::kGalleryPath, "the gallery",
-             [&](std::string_view text, const BadLine& bad) { tables.ParseGallery(text, bad); }, report);
-  CheckTable(files, ExtrasTables::kRecollectionPath, "the recollection list",
-             [&](std::string_view text, const BadLine& bad) { tables.ParseRecollections(text, bad); }, report);
-  CheckTable(files, ExtrasTables::kMusicPath, "the music room",
-             [&](std::string_view text, const BadLine& bad) { tables.ParseMusic(text, bad); }, report);
-  CheckTable(files, ExtrasTables::kVoicePath, "the voice room",
-             [&](std::string_view text, const BadLine& bad) { tables.ParseVoices(text, bad); }, report);
+  CheckTable(
+      files, ExtrasTables::kGalleryPath, "the gallery",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseGallery(text, bad); }, report);
+  CheckTable(
+      files, ExtrasTables::kRecollectionPath, "the recollection list",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseRecollections(text, bad); },
+      report);
+  CheckTable(
+      files, ExtrasTables::kMusicPath, "the music room",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseMusic(text, bad); }, report);
+  CheckTable(
+      files, ExtrasTables::kVoicePath, "the voice room",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseVoices(text, bad); }, report);
   using Kind = ScriptLint::FileKind;
   for (int group = 0; group < ExtrasTables::kGalleryGroups; ++group) {
     for (const ExtrasTables::Picture& picture : tables.Group(group)) {
-      CheckNamedFile(files, Kind::kPicture, picture.name, ExtrasTables::kGalleryPath, "picture", report);
+      CheckNamedFile(files, Kind::kPicture, picture.name, ExtrasTables::kGalleryPath, "picture",
+                     report);
     }
   }
   for (int entry = 0; entry < ExtrasTables::kRecollections; ++entry) {
@@ -103,26 +111,33 @@ void CheckExtras(GameFiles& files, Report& report) {
                    ExtrasTables::kRecollectionPath, "script", report);
   }
   for (int track = 0; track < ExtrasTables::kTracks; ++track) {
-    CheckNamedFile(files, Kind::kSound, tables.Track(track).file, ExtrasTables::kMusicPath, "sound", report);
+    CheckNamedFile(files, Kind::kSound, tables.Track(track).file, ExtrasTables::kMusicPath, "sound",
+                   report);
   }
   for (int entry = 0; entry < ExtrasTables::kVoices; ++entry) {
-    CheckNamedFile(files, Kind::kSound, tables.Voice(entry).file, ExtrasTables::kVoicePath, "sound", report);
+    CheckNamedFile(files, Kind::kSound, tables.Voice(entry).file, ExtrasTables::kVoicePath, "sound",
+                   report);
   }
 }
 
 void CheckSettingsTables(GameFiles& files, Report& report) {
   OptionLayout layout;
-  CheckTable(files, OptionLayout::kPath, "the option screen",
-             [&](std::string_view text, const OptionLayout::BadLine& bad) { layout.Parse(text, bad); }, report);
+  CheckTable(
+      files, OptionLayout::kPath, "the option screen",
+      [&](std::string_view text, const OptionLayout::BadLine& bad) { layout.Parse(text, bad); },
+      report);
   TintTable tints;
-  CheckTable(files, TintTable::kPath, "the tint table",
-             [&](std::string_view text, const TintTable::BadLine& bad) { tints.Parse(text, bad); }, report);
+  CheckTable(
+      files, TintTable::kPath, "the tint table",
+      [&](std::string_view text, const TintTable::BadLine& bad) { tints.Parse(text, bad); },
+      report);
   GameFiles::Source cast;
   std::vector<CharacterTable::Record> records;
   int badLine = 0;
   if (files.ReadData(CharacterTable::kFileName, cast) &&
       !CharacterTable::Parse(cast.bytes, records, badLine)) {
-    Add(report, cast.label, badLine, "the cast cannot use this line, so every voice plays at full volume", "");
+    Add(report, cast.label, badLine,
+        "the cast cannot use this line, so every voice plays at full volume", "");
   }
 }
 
@@ -136,7 +151,8 @@ int RunCheckCommand(int argc, char** argv) {
   if (argc != 2 || !std::filesystem::is_directory(argv[1])) {
     std::fprintf(stderr, "halcyra-tool check: %s\n%s",
                  argc == 2 ? (std::string("no such game folder: ") + argv[1]).c_str()
-                           : "one game folder expected", kUsage);
+                           : "one game folder expected",
+                 kUsage);
     return 1;
   }
   const std::filesystem::path start = std::filesystem::current_path();

@@ -85,7 +85,8 @@ std::vector<GameFiles::Source> GameFiles::Scripts() {
     const std::string file = entry.path().filename().string();
     if (!entry.is_regular_file() || !EndsWithScr(file)) continue;
     Source source{"scr/" + file, ""};
-    if (ReadWholeFile(entry.path().string(), source.bytes)) found[Lowered(file)] = std::move(source);
+    if (ReadWholeFile(entry.path().string(), source.bytes))
+      found[Lowered(file)] = std::move(source);
   }
   for (CArcFile* archive : {&scriptPatch_, &scripts_}) {
     for (int i = 0; i < archive->GetCount(); ++i) {

@@ -2,6 +2,7 @@
 // has an entry, every word has an argument shape, and every example reads as a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -74,8 +75,13 @@ std::vector<std::string> Examples(const std::string& text) {
 
 TEST(ScriptReferenceTest, EveryStatementWordHasAnEntry) {
   const std::set<std::string> documented = HeadingWords(Reference());
-  for (const std::string_view word : CScript::StatementWords()) {
+  const std::vector<std::string_view> words = CScript::StatementWords();
+  for (const std::string_view word : words) {
     EXPECT_EQ(documented.count(std::string(word)), 1u) << word << " has no heading";
+  }
+  // And no entry describes a word the engine does not know.
+  for (const std::string& word : documented) {
+    EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
   }
 }
 

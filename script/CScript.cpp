@@ -19,6 +19,7 @@
 #include "script/GameSystem.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTexts.h"
+#include "script/StatementShapes.h"
 #include "script/VoiceNumbers.h"
 
 namespace halcyra {
@@ -320,11 +321,13 @@ bool CScript::CheckFile(std::string_view path, bool quiet) {
 // Reports
 
 void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
-                            std::string_view name, int number, std::string_view text) {
+                            std::string_view name, int number, std::string_view text,
+                            std::string_view expected) {
   MessageBoxRequest box;
   box.caption = std::string(WithoutFolder(name)) + " (" + std::to_string(number) + ")";
   box.text = std::string(kScriptErrorHeading) + "\n" + std::string(message) + " " +
              std::string(detail) + "\n" + std::string(text);
+  if (!expected.empty()) box.text += "\n" + std::string(expected);
   box.icon = MessageBoxIcon::kError;
   platform_.ShowMessageBox(box);
 }
@@ -425,6 +428,7 @@ bool CScript::RunStatementWord(bool& found) {
   const auto word = words.find(token_);
   found = word != words.end();
   if (!found) return false;
+  if (ArgumentsMissing()) return true;
   if (word->second != nullptr) return (this->*word->second)();
   const auto attached = attachedHandlers_.find(token_);
   if (attached == attachedHandlers_.end()) return Undefined();
@@ -449,6 +453,31 @@ bool CScript::SetStatementHandler(std::string_view word, StatementHandler handle
   const auto entry = words.find(word);
   if (entry == words.end() || entry->second != nullptr) return false;
   attachedHandlers_[entry->first] = handler;
+  return true;
+}
+
+std::vector<std::string_view> CScript::StatementWords() {
+  std::vector<std::string_view> words;
+  for (const StatementWord& entry : kStatementWords) words.emplace_back(entry.word);
+  return words;
+}
+
+// A statement whose line holds fewer arguments than it takes would read the lines below as its
+// arguments: it is reported where it stands, with what it wanted, and its line is passed over.
+bool CScript::ArgumentsMissing() {
+  const StatementShape* shape = StatementShapes::Find(token_);
+  if (shape == nullptr) return false;
+  const std::string_view text = reader_.Text();
+  const std::size_t start = static_cast<std::size_t>(reader_.Position()) + std::strlen(token_);
+  const std::size_t given = StatementShapes::ArgumentsOnLine(text, start);
+  if (given >= shape->arguments.size()) return false;
+  const std::string_view name = sourceFile_.empty() ? State().ScriptName() : sourceFile_;
+  ScriptErrorAt(kMissingArguments, "", name, reader_.LineNumber(), reader_.LineText(),
+                StatementShapes::CountMessage(*shape, given));
+  ConsumeToken();
+  while (!reader_.AtEnd() && reader_.Current() != '\r' && reader_.Current() != '\n') {
+    reader_.Advance(1);
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "script/ScriptReader.h"
 
@@ -99,8 +100,10 @@ class CScript : public ScriptErrorSink {
 
   // Reports: the script error dialog for the current statement.
   void ScriptError(std::string_view message, std::string_view detail) override;
+  // The dialog for a named source and line; expected, when given, is a line of its own below the
+  // statement that says what the statement wanted.
   void ScriptErrorAt(std::string_view message, std::string_view detail, std::string_view name,
-                     int number, std::string_view text);
+                     int number, std::string_view text, std::string_view expected = "");
   bool ParamError(std::string_view detail);
   // A latched click: clears the latches, sets variable C to 1 and ends auto and skip mode; the
   // result says whether a click may cut the running effect short (Effect/ClickCancel).
@@ -129,6 +132,9 @@ class CScript : public ScriptErrorSink {
   // Frames per second in tenths, measured over windows of at least one second.
   int FrameRate() const { return frameRate_; }
   bool EndOfScriptReported() const { return !endReportOn_; }
+
+  // Every statement word, in the order the dispatcher tests them.
+  static std::vector<std::string_view> StatementWords();
 
   // Expands a word that begins with a double-byte character through the define table.
   void ExpandName(std::string& word) const;
@@ -171,6 +177,7 @@ class CScript : public ScriptErrorSink {
   bool IgnoreOneToken();
   bool PassOver();
   bool Undefined();
+  bool ArgumentsMissing();
   // Statements of the dispatcher.
   bool Change();
   bool ChangeKaisou();

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "resource/ScrambleKey.h"
+#include "script/ScriptTexts.h"
 
 namespace halcyra {
 namespace {
 
 // Reports of the reader, Shift-JIS.
-constexpr char kTokenTooLong[] = "\x83g\x81[\x83""N\x83\x93\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xe9";  // トークンが長すぎる
 constexpr char kLineTooLong[] =  // １行が１０２４文字を超えている
     "\x82P\x8ds\x82\xaa\x82P\x82O\x82Q\x82S\x95\xb6\x8e\x9a\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xe9";
 
@@ -76,7 +76,7 @@ void ScriptReader::ReadToken(char* buffer, std::size_t capacity) {
     buffer[length++] = byte;
   }
   if (length == capacity) {
-    errors_.ScriptError(kTokenTooLong, "");
+    errors_.ScriptError(script_texts::kTokenTooLong, "");
     length = capacity - 1;
   }
   buffer[length] = '\0';

@@ -121,6 +121,21 @@ TEST_F(RunToolTest, PlaysThroughEitherRenderer) {
   }
 }
 
+// A game whose script showed an error box fails the run, so that a build can stop on it; the
+// end of the script, where a headless run stops, is no error.
+TEST_F(RunToolTest, FailsWhenAScriptErrorBoxWasShown) {
+  folder_.Write("game/scr/open.scr", "N\r\nA=1\r\nnonsense\r\nA=2\r\n");
+  EXPECT_EQ(RunTool(folder_, {"run", folder_.File("game"), "--frames", "100000"}), 1);
+  EXPECT_NE(folder_.Read("stderr.txt").find("1 script error box(es) were shown"), std::string::npos)
+      << folder_.Read("stderr.txt");
+  EXPECT_EQ(RunTool(folder_, {"run", folder_.File("game"), "--frames", "100000",
+                              "--ignore-script-errors"}), 0)
+      << folder_.Read("stderr.txt");
+  folder_.Write("game/scr/open.scr", "N\r\nA=1\r\nA=2\r\n");
+  EXPECT_EQ(RunTool(folder_, {"run", folder_.File("game"), "--frames", "100000"}), 0)
+      << folder_.Read("stderr.txt");
+}
+
 TEST_F(RunToolTest, RefusesBadArguments) {
   folder_.Write("bad-input.txt", "7 juggle\n");
   const std::vector<std::vector<std::string>> cases = {

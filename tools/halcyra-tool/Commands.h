@@ -8,6 +8,9 @@ namespace halcyra {
 // arc pack | list | extract | scramble-script (ArcCommand.cpp).
 int RunArcCommand(int argc, char** argv);
 
+// check GAMEDIR: every script and data file read without playing (CheckCommand.cpp).
+int RunCheckCommand(int argc, char** argv);
+
 // run GAMEDIR with scripted input and screenshots on the headless platform (RunCommand.cpp).
 int RunRunCommand(int argc, char** argv);
 

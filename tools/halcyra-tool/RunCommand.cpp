@@ -16,6 +16,7 @@
 #include "graphics/SpriteTable.h"
 #include "script/CScript.h"
 #include "script/GameState.h"
+#include "script/ScriptTexts.h"
 #include "tools/halcyra-tool/Arguments.h"
 #include "tools/halcyra-tool/Commands.h"
 
@@ -26,7 +27,7 @@ constexpr char kUsage[] =
     "usage: halcyra-tool run GAMEDIR [--frames N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
     "                        [--dump-sprites FRAME:FILE]... [--dump-state FILE] [--debug]\n"
     "                        [--record-audio FILE.wav] [--speech-log FILE]\n"
-    "                        [--renderer software|accelerated]\n"
+    "                        [--renderer software|accelerated] [--ignore-script-errors]\n"
     "Plays the game in GAMEDIR without a window on a virtual clock and ends after N presented\n"
     "frames (default 600) or when the script reaches its end. --input feeds scripted input (one\n"
     "event a line, see the README), --screenshot saves the frame presented as number FRAME (1 is\n"
@@ -38,7 +39,9 @@ constexpr char kUsage[] =
     "self-voicing spoke (V turns it on), one text a line in UTF-8, --debug starts in debug\n"
     "mode. --renderer picks the drawing path: software (the default) or accelerated, drawn by\n"
     "SDL's software renderer when no graphics card is at hand. Message boxes and script errors go\n"
-    "to standard error and are answered with their default button.\n";
+    "to standard error and are answered with their default button. The exit status is 1 when a\n"
+    "script error box was shown (reaching the script's end, the usual end of a run, is none),\n"
+    "unless --ignore-script-errors is given.\n";
 
 struct RunOptions {
   std::string gameFolder;
@@ -51,6 +54,7 @@ struct RunOptions {
   std::string speechLog;                    // absolute path, empty for none
   bool debug = false;
   bool accelerated = false;
+  bool ignoreScriptErrors = false;
 };
 
 int Fail(const std::string& message) {
@@ -82,6 +86,8 @@ int ParseArguments(int argc, char** argv, RunOptions& options) {
       return 0;
     } else if (argument == "--debug") {
       options.debug = true;
+    } else if (argument == "--ignore-script-errors") {
+      options.ignoreScriptErrors = true;
     } else if (argument == "--frames" && hasValue) {
       if (!ParsePositive(argv[++i], options.frames)) return Fail("--frames needs a number above 0");
     } else if (argument == "--input" && hasValue) {
@@ -139,6 +145,14 @@ bool WriteAudioRecording(const std::string& path, NullAudioDevice& audio, int sa
                         reinterpret_cast<const std::uint8_t*>(frames.data()),
                         frames.size() * sizeof(std::int16_t));
   return WriteFileAtomically(path, std::string(wave.begin(), wave.end()));
+}
+
+// A script error box other than the report that the script ran to its end, which is how a
+// headless run of a script ends.
+bool IsScriptFault(const MessageBoxRequest& box) {
+  const std::string heading = std::string(script_texts::kScriptErrorHeading) + "\n";
+  const std::string end = heading + script_texts::kRanToTheEnd + " ";
+  return box.text.rfind(heading, 0) == 0 && box.text.rfind(end, 0) != 0;
 }
 
 const char* ButtonName(MessageBoxResult answer) {
@@ -211,9 +225,11 @@ int RunRunCommand(int argc, char** argv) {
     if (!options.stateDump.empty()) dumped = WriteStateDump(options.stateDump, *mainForm.GetEngine().state);
   }
   // The platform wrote each box's text when the box opened; here only the answers it got.
+  int scriptFaults = 0;
   for (const MessageBoxRecord& box : platform.MessageBoxes()) {
     std::fprintf(stderr, "frame %d: message box \"%s\" answered %s\n", box.frame,
                  ShiftJisToUtf8(box.request.caption).c_str(), ButtonName(box.answer));
+    if (IsScriptFault(box.request)) ++scriptFaults;
   }
   for (const DialogRecord& dialog : platform.Dialogs()) {
     std::fprintf(stderr, "frame %d: dialog \"%s\" closed by %s\n", dialog.frame,
@@ -235,6 +251,9 @@ int RunRunCommand(int argc, char** argv) {
     if (!files->empty() && files->rbegin()->first > platform.PresentedFrames()) {
       return Fail("the run ended before every screenshot or dump frame");
     }
+  }
+  if (scriptFaults > 0 && !options.ignoreScriptErrors) {
+    return Fail(std::to_string(scriptFaults) + " script error box(es) were shown");
   }
   return filesWritten ? 0 : 1;
 }

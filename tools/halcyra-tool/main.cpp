@@ -22,6 +22,7 @@ struct Subcommand {
 // Adding a subcommand: declare its Run function in Commands.h and add a row here.
 constexpr Subcommand kSubcommands[] = {
     {"arc", RunArcCommand, "pack, list and extract archives; scramble scripts"},
+    {"check", RunCheckCommand, "read every script and data file of a game and list its faults"},
     {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; print size and frames"},
     {"run", RunRunCommand, "play a game folder headless: scripted input, screenshots"},
     {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE"},

@@ -1,0 +1,386 @@
+#include "script/ScriptLint.h"
+
+#include <algorithm>
+
+#include "script/Expression.h"
+#include "script/ScriptReader.h"
+#include "script/ScriptTexts.h"
+#include "script/StatementShapes.h"
+
+namespace halcyra {
+namespace {
+
+using namespace script_texts;
+
+constexpr std::size_t kLongestName = 63;  // bytes a saved name and a parameter hold
+constexpr std::string_view kLeavingWords[] = {"change", "change_kaisou", "title", "kaisou_end",
+                                              "goto"};
+
+bool IsLead(char c) { return ScriptReader::IsLeadByte(static_cast<unsigned char>(c)); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "=" outside double-byte characters makes a statement an assignment.
+std::size_t AssignmentAt(std::string_view token) {
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    if (IsLead(token[i])) {
+      ++i;
+    } else if (token[i] == '=') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string ChoiceList(std::string_view choices) {
+  std::string list(choices);
+  std::replace(list.begin(), list.end(), '|', ',');
+  std::string spaced;
+  for (const char c : list) {
+    spaced += c;
+    if (c == ',') spaced += ' ';
+  }
+  return spaced;
+}
+
+const char* FileDescription(ScriptLint::FileKind kind) {
+  switch (kind) {
+    case ScriptLint::FileKind::kPicture: return "picture";
+    case ScriptLint::FileKind::kSound: return "sound";
+    case ScriptLint::FileKind::kScript: return "script";
+    case ScriptLint::FileKind::kMovie: return "movie";
+    case ScriptLint::FileKind::kMidi: return "MIDI file";
+  }
+  return "file";
+}
+
+std::string FilePlaces(ScriptLint::FileKind kind, const std::string& name) {
+  switch (kind) {
+    case ScriptLint::FileKind::kPicture: return "cg/" + name + ".bmp or cg/" + name + ".psd";
+    case ScriptLint::FileKind::kSound: return "wav/" + name + ".wav";
+    case ScriptLint::FileKind::kScript: return "scr/" + name + ".scr";
+    case ScriptLint::FileKind::kMovie:
+      return name.find('.') == std::string::npos ? name + ".mpg" : name;
+    case ScriptLint::FileKind::kMidi: return name + ".mid";
+  }
+  return name;
+}
+
+}  // namespace
+
+// One walk through a script: the read position, the line, the open blocks and what was found.
+class ScriptLint::Pass {
+ public:
+  Pass(const ScriptLint& lint, std::string_view text) : lint_(lint), text_(text) {}
+
+  std::vector<LintFinding> Run(bool requireEnding) {
+    for (;;) {
+      SkipSpace();
+      if (p_ >= text_.size() || text_[p_] == '\0') break;
+      Statement();
+    }
+    for (const int line : openBlocks_) {
+      Report(line, "block opened here is never closed", kEndOfScript);
+    }
+    for (const auto& [label, line] : jumps_) {
+      if (std::find(labels_.begin(), labels_.end(), label) == labels_.end()) {
+        Report(line, "label @" + label + " not found in this script", kLabelNotFound);
+      }
+    }
+    if (requireEnding && !endsTheScript_ && openBlocks_.empty()) {
+      Report(lastLine_, "the script runs off its end: end it with change, title or kaisou_end",
+             kRanToTheEnd);
+    }
+    std::stable_sort(findings_.begin(), findings_.end(),
+                     [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
+    return std::move(findings_);
+  }
+
+ private:
+  void Report(int line, std::string message, const char* engineMessage) {
+    findings_.push_back({line, std::move(message), engineMessage});
+  }
+
+  void SkipSpace() {
+    while (p_ < text_.size() && (IsBlank(text_[p_]) || IsLineBreak(text_[p_]))) {
+      if (text_[p_] == '\n') ++line_;
+      ++p_;
+    }
+  }
+
+  void SkipToLineEnd() {
+    while (p_ < text_.size() && !IsLineBreak(text_[p_])) ++p_;
+  }
+
+  // The token at the read position, consumed: quoted (line breaks inside counted) or up to a
+  // blank or line break.
+  std::string_view TakeToken() {
+    if (p_ < text_.size() && text_[p_] == '"') {
+      const std::size_t close = text_.find('"', p_ + 1);
+      const std::size_t end = close == std::string_view::npos ? text_.size() : close;
+      const std::string_view token = text_.substr(p_ + 1, end - p_ - 1);
+      line_ += static_cast<int>(std::count(token.begin(), token.end(), '\n'));
+      p_ = std::min(text_.size(), end + 1);
+      return token;
+    }
+    const std::size_t start = p_;
+    while (p_ < text_.size() && !IsBlank(text_[p_]) && !IsLineBreak(text_[p_]) &&
+           text_[p_] != '\0') {
+      p_ += IsLead(text_[p_]) ? 2 : 1;
+    }
+    p_ = std::min(p_, text_.size());
+    return text_.substr(start, p_ - start);
+  }
+
+  void Statement() {
+    const int line = line_;
+    lastLine_ = line;
+    const char first = text_[p_];
+    bool leaves = false;
+    if (first == ';') {
+      SkipToLineEnd();
+      return;
+    }
+    if (first == '}') {
+      ++p_;
+      if (openBlocks_.empty()) {
+        Report(line, "\"}\" closes no block", kBracketNotClosed);
+      } else {
+        openBlocks_.pop_back();
+      }
+    } else if (first == '[') {
+      Condition();
+    } else {
+      const std::string_view token = TakeToken();
+      if (token.empty()) {
+        Report(line, "an empty quoted word reads as the end of the script", kRanToTheEnd);
+        return;
+      }
+      if (AssignmentAt(token) != std::string_view::npos) {
+        Assignment(token, line);
+      } else if (token[0] == '$' || IsLead(token[0])) {
+        // A message line; the lines that continue it are message lines too.
+      } else if (const StatementShape* shape = StatementShapes::Find(token)) {
+        Arguments(*shape, line);
+        leaves = std::find(std::begin(kLeavingWords), std::end(kLeavingWords), token) !=
+                 std::end(kLeavingWords);
+      } else if (token[0] == '@') {
+        labels_.emplace_back(token.substr(1));
+        return;  // a label neither ends nor continues the flow
+      } else {
+        Report(line, "unknown statement word " + Quoted(token), kUndefinedCommand);
+        SkipToLineEnd();  // the rest of the line would be its arguments
+      }
+    }
+    if (openBlocks_.empty()) endsTheScript_ = leaves;
+  }
+
+  void Arguments(const StatementShape& shape, int line) {
+    const std::size_t given = StatementShapes::ArgumentsOnLine(text_, p_);
+    if (given < shape.arguments.size()) {
+      Report(line, StatementShapes::CountMessage(shape, given), kMissingArguments);
+      SkipToLineEnd();
+      return;
+    }
+    std::vector<std::string_view> values;
+    for (std::size_t i = 0; i < shape.arguments.size(); ++i) {
+      while (p_ < text_.size() && IsBlank(text_[p_])) ++p_;
+      values.push_back(TakeToken());
+    }
+    // A picture that goes away is not loaded, so it need not exist.
+    const bool leaving = std::any_of(values.begin(), values.end(), [](std::string_view value) {
+      return value == "FADE_OUT" || value == "SCROLL_LEFT_OUT" || value == "SCROLL_RIGHT_OUT";
+    });
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      Argument(shape, shape.arguments[i], values[i], line, leaving);
+    }
+  }
+
+  void Argument(const StatementShape& shape, const ArgumentShape& argument,
+                std::string_view value, int line, bool leaving) {
+    const std::string where = std::string(shape.word) + ": " + argument.name + " ";
+    switch (argument.kind) {
+      case ArgumentKind::kNumber:
+      case ArgumentKind::kDecimal:
+        if (!StatementShapes::IsNumber(value, argument.kind == ArgumentKind::kDecimal)) {
+          Report(line, where + "must be a number, not " + Quoted(value), kBadParameter);
+        }
+        return;
+      case ArgumentKind::kChoice:
+        if (!StatementShapes::IsChoice(argument.choices, value)) {
+          Report(line, where + "must be one of " + ChoiceList(argument.choices) + ", not " +
+                           Quoted(value), kBadParameter);
+        }
+        return;
+      case ArgumentKind::kFlag: {
+        const std::string_view digits = value.substr(!value.empty() && value[0] == 'F' ? 1 : 0);
+        const bool number = !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
+        if (!number || FlagNumber(digits) < 0) {
+          Report(line, where + "must be a flag F0..F2047, not " + Quoted(value), kFlagOutOfRange);
+        }
+        return;
+      }
+      case ArgumentKind::kLabel:
+        jumps_.emplace_back(std::string(value), line);
+        return;
+      case ArgumentKind::kPicture: return File(FileKind::kPicture, value, line, leaving);
+      case ArgumentKind::kSound: return File(FileKind::kSound, value, line, false);
+      case ArgumentKind::kScript: return File(FileKind::kScript, value, line, false);
+      case ArgumentKind::kMovie: return File(FileKind::kMovie, value, line, false);
+      case ArgumentKind::kMidi: return File(FileKind::kMidi, value, line, false);
+      case ArgumentKind::kWord:
+      case ArgumentKind::kText: return;
+    }
+  }
+
+  void File(FileKind kind, std::string_view value, int line, bool leaving) {
+    // "&F10" names a picture written into the flags while the game runs.
+    if (value.empty() || value[0] == '&') return;
+    const std::string name = lint_.Expand(value);
+    if (name.size() > kLongestName) {
+      Report(line, std::string(FileDescription(kind)) + " name " + Quoted(name) +
+                       " is longer than 63 bytes and cannot be read or saved", kTokenTooLong);
+      return;
+    }
+    if (leaving || IsLead(name[0])) return;
+    if (!lint_.exists_(kind, name)) {
+      Report(line, std::string(FileDescription(kind)) + " " + Quoted(name) + " not found (" +
+                       FilePlaces(kind, name) + ")", kFileMissing);
+    }
+  }
+
+  void Assignment(std::string_view token, int line) {
+    const std::size_t at = AssignmentAt(token);
+    std::size_t operatorStart = at;
+    if (at > 0 && std::string_view("+-*/").find(token[at - 1]) != std::string_view::npos) {
+      operatorStart = at - 1;
+    }
+    const std::string left = lint_.Expand(token.substr(0, operatorStart));
+    const std::string right = lint_.Expand(token.substr(at + 1));
+    if (left.size() > 1 && left[0] == 'F' && IsDigit(left[1])) {
+      const std::string_view flag = std::string_view(left).substr(1);
+      if (std::all_of(flag.begin(), flag.end(), IsDigit) && FlagNumber(flag) < 0) {
+        Report(line, "flag " + left + " is beyond F2047", kFlagOutOfRange);
+      }
+    } else if (left.empty() || !IsCapital(left[0])) {
+      Report(line, "only a flag or a variable A..Z can be assigned, not " + Quoted(left),
+             kCannotAssign);
+      return;
+    }
+    if (!StatementShapes::IsNumber(right, false)) {
+      Report(line, "the value " + Quoted(right) + " is not an expression", kBadParameter);
+    }
+  }
+
+  // "[" terms and comparisons "]" then "{", read byte by byte as the interpreter does.
+  void Condition() {
+    const int line = line_;
+    ++p_;
+    bool pendingOperator = false;
+    for (;;) {
+      if (p_ >= text_.size()) {
+        Report(line, "the condition is not closed with \"]\"", kEndOfScript);
+        return;
+      }
+      const char c = text_[p_];
+      if (IsBlank(c) || IsLineBreak(c)) {
+        Report(line, IsBlank(c) ? "a condition may not hold blanks"
+                                : "the condition ends at the line end without \"]\"",
+               IsBlank(c) ? kExtraSpace : kEndsWithLineBreak);
+        if (IsLineBreak(c)) return;
+        ++p_;
+      } else if (c == ']') {
+        ++p_;
+        if (pendingOperator) {
+          Report(line, "the condition ends after an operator", kOperationUnfinished);
+        }
+        return OpenBlock(line);
+      } else if (std::string_view("&|<>!=").find(c) != std::string_view::npos) {
+        pendingOperator = true;
+        ++p_;
+      } else {
+        const std::size_t length = std::max<std::size_t>(1, TermLength(text_, p_));
+        const std::string term = lint_.Expand(text_.substr(p_, length));
+        p_ += length;
+        pendingOperator = false;
+        if (IsDigit(term[0]) || (IsCapital(term[0]) && term[0] != 'F')) continue;
+        if (term[0] != 'F') {
+          Report(line, "the condition cannot read " + Quoted(term), kBadCharacter);
+        } else if (FlagNumber(std::string_view(term).substr(1)) < 0) {
+          Report(line, "flag " + term + " is beyond F2047", kFlagOutOfRange);
+        }
+      }
+    }
+  }
+
+  void OpenBlock(int line) {
+    for (;;) {
+      SkipSpace();
+      if (p_ < text_.size() && text_[p_] == ';') {
+        SkipToLineEnd();
+        continue;
+      }
+      break;
+    }
+    if (p_ >= text_.size() || text_[p_] != '{') {
+      Report(line, "a condition must be followed by \"{\"", kBlockNotStarted);
+      return;
+    }
+    ++p_;
+    openBlocks_.push_back(line);
+  }
+
+  const ScriptLint& lint_;
+  std::string_view text_;
+  std::size_t p_ = 1;  // the marker byte is not part of the script
+  int line_ = 1;
+  int lastLine_ = 1;
+  bool endsTheScript_ = false;
+  std::vector<int> openBlocks_;
+  std::vector<std::string> labels_;
+  std::vector<std::pair<std::string, int>> jumps_;
+  std::vector<LintFinding> findings_;
+};
+
+std::string ScriptLint::PlainText(std::string_view script) {
+  std::vector<char> text(script.begin(), script.end());
+  ScriptReader::Unscramble(text);
+  return std::string(text.begin(), text.end());
+}
+
+void ScriptLint::CollectDefines(std::string_view script) {
+  const std::string text = PlainText(script);
+  const std::string_view view(text);
+  std::size_t at = 0;
+  while ((at = view.find("define", at)) != std::string_view::npos) {
+    const bool starts = at == 0 || IsBlank(view[at - 1]) || IsLineBreak(view[at - 1]);
+    at += 6;
+    if (!starts || at >= view.size() || !IsBlank(view[at])) continue;
+    const std::size_t nameStart = view.find_first_not_of(" \t", at);
+    if (nameStart == std::string_view::npos) return;
+    const std::size_t nameEnd = view.find_first_of(" \t\r\n", nameStart);
+    if (nameEnd == std::string_view::npos) return;
+    const std::size_t valueStart = view.find_first_not_of(" \t", nameEnd);
+    if (valueStart == std::string_view::npos || IsLineBreak(view[valueStart])) continue;
+    const std::size_t valueEnd = view.find_first_of(" \t\r\n;", valueStart);
+    defines_[std::string(view.substr(nameStart, nameEnd - nameStart))] =
+        std::string(view.substr(valueStart, valueEnd - valueStart));
+  }
+}
+
+std::string ScriptLint::Expand(std::string_view word) const {
+  if (word.empty() || !IsLead(word[0])) return std::string(word);
+  const auto found = defines_.find(word);
+  return found == defines_.end() ? std::string(word) : found->second;
+}
+
+std::vector<LintFinding> ScriptLint::Check(std::string_view script, bool requireEnding) const {
+  const std::string text = PlainText(script);
+  return Pass(*this, text).Run(requireEnding);
+}
+
+}  // namespace halcyra

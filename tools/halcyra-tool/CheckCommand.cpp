@@ -1,0 +1,176 @@
+// halcyra-tool check: reads every script and data file of a game folder without playing it and
+// lists what the game would report or trip over, one "file:line: problem" a line.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/CharacterTable.h"
+#include "platform/ShiftJis.h"
+#include "script/ScriptLint.h"
+#include "script/ScriptTexts.h"
+#include "script/TintTable.h"
+#include "system/ExtrasTables.h"
+#include "system/OptionLayout.h"
+#include "tools/halcyra-tool/Commands.h"
+#include "tools/halcyra-tool/GameFiles.h"
+
+namespace halcyra {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: halcyra-tool check GAMEDIR\n"
+    "Reads every script (loose in scr/, in scr.dat and in the patch arc2.scr) and every data\n"
+    "file of the game in GAMEDIR without playing it, and lists each problem as FILE:LINE: what is\n"
+    "wrong, with the game's own message in brackets where it has one: unknown statement words,\n"
+    "statements with too few arguments or arguments of the wrong kind, pictures, sounds,\n"
+    "scripts, movies, MIDI files and labels that are named but missing, names too long to be\n"
+    "saved, conditions that cannot be read, blocks that are not closed, scripts that run off\n"
+    "their end, and table lines the screens would refuse. Exit status 0 when nothing was found,\n"
+    "1 when anything was.\n";
+
+// The problems found so far; each is printed as it is found.
+struct Report {
+  int count = 0;
+};
+
+void Add(Report& report, const std::string& label, int line, const std::string& message,
+         const char* engine) {
+  // A file's entry that names a missing file has no line of its own to point at.
+  if (line > 0) {
+    std::printf("%s:%d: %s", label.c_str(), line, ShiftJisToUtf8(message).c_str());
+  } else {
+    std::printf("%s: %s", label.c_str(), ShiftJisToUtf8(message).c_str());
+  }
+  if (engine != nullptr && engine[0] != '\0') std::printf(" (%s)", ShiftJisToUtf8(engine).c_str());
+  std::printf("\n");
+  ++report.count;
+}
+
+void CheckScripts(GameFiles& files, Report& report) {
+  ScriptLint lint([&files](ScriptLint::FileKind kind, std::string_view name) {
+    return files.Exists(kind, name);
+  });
+  const std::vector<GameFiles::Source> scripts = files.Scripts();
+  for (const GameFiles::Source& script : scripts) lint.CollectDefines(script.bytes);
+  for (const GameFiles::Source& script : scripts) {
+    for (const LintFinding& finding : lint.Check(script.bytes, true)) {
+      Add(report, script.label, finding.line, finding.message, finding.engineMessage);
+    }
+  }
+}
+
+// A table: the lines its screen refuses, then the files its good lines name.
+template <typename Parse>
+void CheckTable(GameFiles& files, const char* path, const char* screen, Parse parse,
+                Report& report) {
+  GameFiles::Source source;
+  if (!files.ReadData(path, source)) return;
+  parse(source.bytes, [&](int line, std::string_view text) {
+    Add(report, source.label, line,
+        std::string(screen) + " cannot use this line: " + std::string(text),
+        script_texts::kBadParameter);
+  });
+}
+
+void CheckNamedFile(GameFiles& files, ScriptLint::FileKind kind, const std::string& name,
+                    const char* path, const char* what, Report& report) {
+  if (name.empty() || files.Exists(kind, name)) return;
+  std::string label = path;
+  std::replace(label.begin(), label.end(), '\\', '/');
+  Add(report, label, 0, std::string(what) + " \"" + name + "\" not found",
+      script_texts::kFileMissing);
+}
+
+void CheckExtras(GameFiles& files, Report& report) {
+  ExtrasTables tables;
+  using BadLine = ExtrasTables::BadLine;
+  CheckTable(
+      files, ExtrasTables::kGalleryPath, "the gallery",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseGallery(text, bad); }, report);
+  CheckTable(
+      files, ExtrasTables::kRecollectionPath, "the recollection list",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseRecollections(text, bad); },
+      report);
+  CheckTable(
+      files, ExtrasTables::kMusicPath, "the music room",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseMusic(text, bad); }, report);
+  CheckTable(
+      files, ExtrasTables::kVoicePath, "the voice room",
+      [&](std::string_view text, const BadLine& bad) { tables.ParseVoices(text, bad); }, report);
+  using Kind = ScriptLint::FileKind;
+  for (int group = 0; group < ExtrasTables::kGalleryGroups; ++group) {
+    for (const ExtrasTables::Picture& picture : tables.Group(group)) {
+      CheckNamedFile(files, Kind::kPicture, picture.name, ExtrasTables::kGalleryPath, "picture",
+                     report);
+    }
+  }
+  for (int entry = 0; entry < ExtrasTables::kRecollections; ++entry) {
+    CheckNamedFile(files, Kind::kScript, tables.RecollectionAt(entry).script,
+                   ExtrasTables::kRecollectionPath, "script", report);
+  }
+  for (int track = 0; track < ExtrasTables::kTracks; ++track) {
+    CheckNamedFile(files, Kind::kSound, tables.Track(track).file, ExtrasTables::kMusicPath, "sound",
+                   report);
+  }
+  for (int entry = 0; entry < ExtrasTables::kVoices; ++entry) {
+    CheckNamedFile(files, Kind::kSound, tables.Voice(entry).file, ExtrasTables::kVoicePath, "sound",
+                   report);
+  }
+}
+
+void CheckSettingsTables(GameFiles& files, Report& report) {
+  OptionLayout layout;
+  CheckTable(
+      files, OptionLayout::kPath, "the option screen",
+      [&](std::string_view text, const OptionLayout::BadLine& bad) { layout.Parse(text, bad); },
+      report);
+  TintTable tints;
+  CheckTable(
+      files, TintTable::kPath, "the tint table",
+      [&](std::string_view text, const TintTable::BadLine& bad) { tints.Parse(text, bad); },
+      report);
+  GameFiles::Source cast;
+  std::vector<CharacterTable::Record> records;
+  int badLine = 0;
+  if (files.ReadData(CharacterTable::kFileName, cast) &&
+      !CharacterTable::Parse(cast.bytes, records, badLine)) {
+    Add(report, cast.label, badLine,
+        "the cast cannot use this line, so every voice plays at full volume", "");
+  }
+}
+
+}  // namespace
+
+int RunCheckCommand(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 2 || !std::filesystem::is_directory(argv[1])) {
+    std::fprintf(stderr, "halcyra-tool check: %s\n%s",
+                 argc == 2 ? (std::string("no such game folder: ") + argv[1]).c_str()
+                           : "one game folder expected",
+                 kUsage);
+    return 1;
+  }
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(argv[1]);
+  Report report;
+  {
+    GameFiles files;
+    CheckScripts(files, report);
+    CheckExtras(files, report);
+    CheckSettingsTables(files, report);
+  }
+  std::filesystem::current_path(start);
+  if (report.count == 0) {
+    std::printf("%s: no problems found\n", argv[1]);
+    return 0;
+  }
+  std::fprintf(stderr, "%s: %d problem(s) found\n", argv[1], report.count);
+  return 1;
+}
+
+}  // namespace halcyra

@@ -1,0 +1,43 @@
+// A game folder as the checker sees it: its loose files and archives (with their patches), read
+// from the current folder the way the game reads them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resource/CArcFile.h"
+#include "script/ScriptLint.h"
+
+namespace halcyra {
+
+class GameFiles {
+ public:
+  // A file's text and the name a report gives it ("scr/open.scr", "scr.dat(open.scr)").
+  struct Source {
+    std::string label;
+    std::string bytes;
+  };
+
+  // Opens the archives of the game in the current folder; a missing archive holds nothing.
+  GameFiles();
+
+  // Whether the file a name stands for is there, loose or in its archive.
+  bool Exists(ScriptLint::FileKind kind, std::string_view name);
+  // Every script of the game once, the loose file before the patch before the base archive.
+  std::vector<Source> Scripts();
+  // A data file by game path ("scr\\cgmode.txt"): loose first, then as a member of the script
+  // archive. False when the game has none.
+  bool ReadData(std::string_view gamePath, Source& source);
+
+ private:
+  bool ReadMember(CArcFile& archive, std::string_view name, std::string& bytes);
+  bool HasPatchMember(std::string_view name) const;
+
+  CArcFile scripts_;
+  CArcFile scriptPatch_;  // listed on its own: the base archive's directory leaves it out
+  CArcFile pictures_;
+  CArcFile sounds_;
+};
+
+}  // namespace halcyra

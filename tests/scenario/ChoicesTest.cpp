@@ -224,14 +224,19 @@ TEST_F(ChoicesTest, CancelHidesTheWindowAndTheNextClickOnlyShowsIt) {
   EXPECT_EQ(Variable('S'), 2);
 }
 
-// A choice that appears under a pointer that never moves is taken by the first click.
-TEST_F(ChoicesTest, AChoiceUnderARestingPointerIsTakenByAClick) {
+// A choice that appears under a resting pointer is not taken by clicks (a click meant for the
+// text before it comes right after it appears); they are used up, and once the pointer has moved
+// over the choice a click takes it.
+TEST_F(ChoicesTest, AChoiceUnderARestingPointerIsTakenOnlyAfterAMove) {
   for (int i : {0, 1}) {
     Prepare({"A", "B"}, "select2 1");
     PointAt(i, 2);
     AtPoll(2, [this] { Click(); });
+    AtPoll(4, [this] { Click(); });
+    AtPoll(6, [this] { host_.mouseX = 300; });
+    AtPoll(8, [this] { Click(); });
     ASSERT_TRUE(script_.Tick());
-    EXPECT_EQ(polls_, 2) << i;
+    EXPECT_EQ(polls_, 8) << i;
     EXPECT_EQ(Variable('S'), i + 1);
   }
 }

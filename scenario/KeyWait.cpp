@@ -232,14 +232,21 @@ int RunAction(CScript& script, Action action, int hoverResult) {
 // The script switched the window off (`window_off`): nothing is there to bring back, so a
 // click advances at once; the cancel input has nothing to hide. The play keys and the menu's
 // requests (quick save and load, the choice moves) work as with the window shown.
-int HandleSwitchedOffWindow(CScript& script) {
+// A choice waiting is already the next choice: moving on to it does nothing.
+Action WithinChoice(CScript& script, Action action, bool inChoice) {
+  if (!inChoice || action != Action::kNextChoice) return action;
+  script.SetFastForward(false);
+  return Action::kNone;
+}
+
+int HandleSwitchedOffWindow(CScript& script, bool inChoice) {
   Engine& engine = script.GetEngine();
   InputState& input = engine.input;
   const bool advance = input.IsLatched(kInputAdvance | kInputWheelDown);
   const bool cancel = input.IsLatched(kInputCancel);
   if (advance || cancel) input.ClearInput(0, true);
-  const int result =
-      advance || cancel ? kWaitNothing : RunAction(script, LatchedKeyAction(script), kWaitNothing);
+  const Action action = advance || cancel ? Action::kNone : LatchedKeyAction(script);
+  const int result = RunAction(script, WithinChoice(script, action, inChoice), kWaitNothing);
   engine.requests.hideWindow = false;
   return advance ? kWaitAdvance : result;
 }
@@ -414,7 +421,7 @@ int HandleWaitInput(CScript& script, bool inChoice) {
   Engine& engine = script.GetEngine();
   MessagePage& page = engine.message;
   if (!page.windowShown) {
-    if (IsSwitchedOff(engine)) return HandleSwitchedOffWindow(script);
+    if (IsSwitchedOff(engine)) return HandleSwitchedOffWindow(script, inChoice);
     return HandleHiddenWindow(script);
   }
   SpriteTable& sprites = *engine.sprites;
@@ -440,10 +447,7 @@ int HandleWaitInput(CScript& script, bool inChoice) {
     action = LatchedKeyAction(script);
     if (action == Action::kAdvance) return kWaitAdvance;
   }
-  if (inChoice && action == Action::kNextChoice) {
-    action = Action::kNone;
-    script.SetFastForward(false);
-  }
+  action = WithinChoice(script, action, inChoice);
   if (engine.requests.hideWindow && (action == Action::kNone || action > Action::kHide)) {
     action = Action::kHide;
   }

@@ -39,9 +39,10 @@ TEST(VoiceNumbersTest, LinesWithoutAVoiceAreNumberedAfterTheVoicesInTextOrder) {
       // A wait at the end of a text line ends its number too; `$` and `msg` lines are messages.
       {"wait after text", "N\r\n" + kAiu + " key\r\n$abc\r\nret\r\nmsg " + kKaki + "\r\n",
        {{0, 3}, {1, 15}, {2, 26}}},
-      // Each choice of `vo_sel` has a voice number; the question after it is numbered by it.
+      // Each choice of `vo_sel` has a voice number (at its count); the question after it is
+      // numbered by it.
       {"choice", "N\r\nvo_sel 2\r\n" + kAiu + "\r\nselect 1\r\n" + kKaki + "\r\n",
-       {{0, 3}, {1, 3}, {2, 3}, {3, 31}}},
+       {{0, 3}, {1, 10}, {2, 10}, {3, 31}}},
       // Comments and double-byte bytes that spell a statement are passed over.
       {"comment", "N;" + kAiu + "\r\n" + kKaki + "\r\n", {{0, 10}}},
   };

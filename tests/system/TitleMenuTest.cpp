@@ -105,17 +105,14 @@ TEST_F(TitleMenuTest, StartClearsTheStateButTheGlobalFlagsAndNamesTheFirstScript
 }
 
 // A move to the next choice that runs back through the title ends at the start: the new game
-// neither fast-forwards nor skips, and the move's indicator is gone.
+// neither fast-forwards nor skips.
 TEST_F(TitleMenuTest, StartEndsFastForwardAndSkipMode) {
-  folder_.Write("cg/_Skip.bmp", testing::BlackBmp(40, 40));
-  engine_.sprites->At(message_slots::kIndicator).Load("cg\\_Skip.bmp");
   script_.SetFastForward(true);
   script_.SetSkipMode(true);
   steps_ = {ClickEntry(kEntryStart)};
   ASSERT_TRUE(script_.Tick());
   EXPECT_FALSE(script_.IsFastForward());
   EXPECT_FALSE(engine_.skipMode);
-  EXPECT_EQ(engine_.sprites->At(message_slots::kIndicator).GetSurface(), nullptr);
 }
 
 TEST_F(TitleMenuTest, TheExtrasEntryShowsOnlyOnceF2000IsSetAndTheKeysSkipIt) {

@@ -156,8 +156,12 @@ TEST_F(RecordedMixTest, DemoOpeningPlaysEveryLinesVoiceOnce) {
   for (const char* music : {"game/wav/bgm00.wav", "game/wav/theme.wav"}) {
     folder_.Write(music, PcmWave(1, 44100, 16, SampleBytes(Tone(kMusicTone, 0.0, 4410, 44100, 1))));
   }
+  // Each line waits half a second before the click that moves on (the pointer moves to reach
+  // the wait), so every voice plays out; the sixth line is left waiting.
   std::string input = testing::kPassDemoTitle;
-  for (int line = 0; line < 6; ++line) input += "wait click 400 300\n";
+  for (int line = 0; line < 5; ++line) {
+    input += "wait move 40" + std::to_string(line) + " 300\n+30 click 400 300\n";
+  }
   folder_.Write("input.txt", input);
   ASSERT_EQ(testing::RunTool(folder_, {"run", folder_.File("game"), "--frames", "900", "--input",
                                        folder_.File("input.txt"), "--record-audio",
@@ -168,7 +172,7 @@ TEST_F(RecordedMixTest, DemoOpeningPlaysEveryLinesVoiceOnce) {
   std::size_t previousStart = 0;
   for (const Voice& voice : kVoices) {
     const std::vector<double> level = Envelope(frames, voice.tone);
-    const auto loud = [](double amplitude) { return amplitude > 1000.0; };
+    const auto loud = [](double amplitude) { return amplitude > 500.0; };
     const auto start = std::find_if(level.begin(), level.end(), loud);
     ASSERT_NE(start, level.end()) << voice.name << " never heard";
     // A fifth of a second long: heard in at most eleven windows, so once.

@@ -174,6 +174,9 @@ void MainMenu::PopupMenu1Popup(const PopupMenuState& state) {
                                                  Id::kCmPrev};
   if (state.backlogOpen) return ShowOnly({Id::kCmLogClose}, screenItems);
   if (state.saveLoadOpen) return ShowOnly({Id::kCmLoadClose}, screenItems);
+  if (!state.messageWindowShown && state.windowSwitchedOff) {
+    return ShowOnly({Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev}, screenItems);
+  }
   if (!state.messageWindowShown) {
     Item(Id::kCmHide).caption = menu_texts::kShowWindow;
     return ShowOnly({Id::kCmHide}, screenItems);

@@ -78,6 +78,8 @@ struct PopupMenuState {
   bool saveLoadOpen = false;
   bool messageWindowShown = false;
   int windowDrag = 1;  // Window/Drag: 0 not allowed, 1 free, 2 vertical only
+  // The script switched the window off: the player cannot show it, and the play items stay.
+  bool windowSwitchedOff = false;
 };
 
 class MainMenu {

@@ -29,6 +29,7 @@ class MenuOperations {
   virtual bool BacklogOpen() const { return false; }
   virtual bool SaveLoadOpen() const { return false; }
   virtual bool MessageWindowShown() const { return false; }
+  virtual bool MessageWindowSwitchedOff() const { return false; }
 
   // Moving on to the next choice (fast-forward).
   virtual void NextChoice() {}

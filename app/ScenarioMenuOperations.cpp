@@ -19,6 +19,10 @@ bool ScenarioMenuOperations::SaveLoadOpen() const { return SaveLoadScreenOpen();
 
 bool ScenarioMenuOperations::MessageWindowShown() const { return engine_.message.windowShown; }
 
+bool ScenarioMenuOperations::MessageWindowSwitchedOff() const {
+  return engine_.state->flags[GameState::kWindowOffFlag] != 0;
+}
+
 void ScenarioMenuOperations::NextChoice() {
   if (script_ != nullptr) halcyra::NextChoice(*script_);
 }

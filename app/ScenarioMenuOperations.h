@@ -22,6 +22,7 @@ class ScenarioMenuOperations : public MenuOperations {
   bool BacklogOpen() const override;
   bool SaveLoadOpen() const override;
   bool MessageWindowShown() const override;
+  bool MessageWindowSwitchedOff() const override;
   void NextChoice() override;
   void CloseBacklog() override;
   void CloseSaveLoad() override;

@@ -612,7 +612,7 @@ void TMainForm::FormContextPopup(int x, int y) {
   FollowDebugSwitches();
   menu_.PopupMenu1Popup({engine_.debugMode, operations_->BacklogOpen(),
                          operations_->SaveLoadOpen(), operations_->MessageWindowShown(),
-                         engine_.settings.window.drag});
+                         engine_.settings.window.drag, operations_->MessageWindowSwitchedOff()});
   const std::optional<int> chosen = platform_.ShowPopupMenu(menu_.ContextMenu(), x, y, *this);
   if (chosen) ExecuteMenuItem(static_cast<MenuItemId>(*chosen));
 }

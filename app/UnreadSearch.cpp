@@ -74,7 +74,7 @@ std::vector<std::string> UnreadSearch::Report(const std::vector<Script>& scripts
                                               const CReadList& readList) {
   for (const Script& script : scripts) {
     int unread = -1;
-    ForEachVoiceNumber(script.text, [&](int number, int position) {
+    ForEachReadNumber(script.text, [&](int number, int position) {
       if (readList.IsMarked(script.path, number)) return true;
       unread = position;
       return false;

@@ -263,6 +263,7 @@ bool HeadlessPlatform::LoadInputScript(std::string_view text, std::string& error
   timedEvents_ = std::move(timed);
   waitEvents_ = std::move(onWait);
   followerEvents_.clear();
+  waitAfterFollowers_ = false;
   return true;
 }
 
@@ -516,6 +517,7 @@ HeadlessPlatform::ScriptedEvent HeadlessPlatform::TakeFollower() {
   ScriptedEvent event = followerEvents_.front();
   followerEvents_.pop_front();
   if (!followerEvents_.empty()) followerDueFrame_ = presentedFrames_ + followerEvents_.front().frame;
+  if (followerEvents_.empty() && waitAfterFollowers_) ReleaseWaitEvent();
   return event;
 }
 
@@ -533,7 +535,18 @@ void HeadlessPlatform::DeliverWithAnswer(const ScriptedEvent& event, PlatformEve
 }
 
 void HeadlessPlatform::WaitingForInput() {
-  if (waitEvents_.empty()) return;
+  // Input comes in file order: a "wait" line after "+N" lines still to come waits for them, and
+  // then for the engine's next wait (one released line at a time).
+  if (!followerEvents_.empty()) {
+    waitAfterFollowers_ = true;
+    return;
+  }
+  ReleaseWaitEvent();
+}
+
+void HeadlessPlatform::ReleaseWaitEvent() {
+  waitAfterFollowers_ = false;
+  if (waitEvents_.empty() || !readyEvents_.empty()) return;
   readyEvents_.push_back(waitEvents_.front());
   waitEvents_.pop_front();
 }

@@ -90,6 +90,8 @@ class HeadlessPlatform : public Platform {
   // "+N" applies N frames after the event on the line before it was delivered, so input can go
   // on where the engine waits without entering a new wait (a quick save from the menu keeps the
   // same key wait; the backlog runs a loop of its own): "wait wheel up" then "+10 key Escape".
+  // Lines arrive in file order: a "wait" line after "+N" lines reaches the first wait of the
+  // engine that comes once they were all delivered (the wait then under way counts).
   //
   // "menu ITEM" answers the popup menu that the event on the line before it opens, and is
   // written with that line's frame or "wait" ("wait rclick 400 300" then "wait menu CmQSave");
@@ -224,6 +226,8 @@ class HeadlessPlatform : public Platform {
   // The first "+N" event waiting to come, taken off the queue; the next one is then due N frames
   // on.
   ScriptedEvent TakeFollower();
+  // Makes the next "wait" line ready for the next pump, unless one is ready and not yet delivered.
+  void ReleaseWaitEvent();
   void RunBox(MessageBoxDialog& dialog);
   // Readies the painter for the frame size and the box's characters; false when it cannot draw.
   bool PrepareBoxPainter(const MessageBoxDialog& dialog);
@@ -249,6 +253,9 @@ class HeadlessPlatform : public Platform {
   // "+N" events of delivered events, in order; the first is due at followerDueFrame_.
   std::deque<ScriptedEvent> followerEvents_;
   int followerDueFrame_ = 0;
+  // The engine waited while "+N" lines were still to come: the next "wait" line is released
+  // once the last of them was delivered.
+  bool waitAfterFollowers_ = false;
   std::deque<MessageBoxResult> answers_;
   std::vector<MessageBoxRecord> messageBoxes_;
   MessageBoxDialog* openBox_ = nullptr;  // the box scripted events answer, while one is open

@@ -37,6 +37,61 @@ std::string_view SpeakerName(const Engine& engine, const char* buffer) {
   return name;
 }
 
+// The entry's name fields in the order their rests are kept (field number = index + 1): the
+// script first, as resuming needs it most, then the sounds and the layers.
+constexpr int kTailedFields = 5 + GameState::kLayerCount;
+
+const char* NameField(const LogEntry& entry, int index) {
+  if (index == 0) return entry.scriptName;
+  if (index == 1) return entry.music;
+  if (index < 5) return entry.effectSound[index - 2].name;
+  return entry.layerPicture[index - 5];
+}
+
+std::string_view StateName(const GameState& state, int index) {
+  if (index == 0) return state.ScriptName();
+  if (index == 1) return FieldText(state.music);
+  if (index < 5) return FieldText(state.effectSound[index - 2].name);
+  return FieldText(state.layerPicture[index - 5]);
+}
+
+int FieldIndex(const LogEntry& entry, const char* field) {
+  for (int index = 0; index < kTailedFields; ++index) {
+    if (NameField(entry, index) == field) return index;
+  }
+  return -1;
+}
+
+// Writes the rests of the state's names that their fields cut. Each longer name keeps room for
+// the lost mark of every longer name after it, so that no cut name goes unmarked.
+void KeepNameTails(LogEntry& entry, const GameState& state) {
+  std::uint8_t* const tails = entry.nameTails;
+  std::memset(tails, 0, sizeof entry.nameTails);
+  tails[0] = LogEntry::kTailsMark;
+  std::array<std::string_view, kTailedFields> rests;
+  std::size_t marksLeft = 0;
+  for (int index = 0; index < kTailedFields; ++index) {
+    const std::string_view whole = StateName(state, index);
+    const std::size_t kept = std::strlen(NameField(entry, index));
+    rests[static_cast<std::size_t>(index)] = whole.substr(std::min(kept, whole.size()));
+    if (!rests[static_cast<std::size_t>(index)].empty()) marksLeft += 2;
+  }
+  std::size_t used = 1;
+  for (int index = 0; index < kTailedFields; ++index) {
+    const std::string_view rest = rests[static_cast<std::size_t>(index)];
+    if (rest.empty()) continue;
+    marksLeft -= 2;
+    tails[used++] = static_cast<std::uint8_t>(index + 1);
+    if (used + 1 + rest.size() + marksLeft > sizeof entry.nameTails) {
+      tails[used++] = LogEntry::kLostTail;
+      continue;
+    }
+    tails[used++] = static_cast<std::uint8_t>(rest.size());
+    std::memcpy(tails + used, rest.data(), rest.size());
+    used += rest.size();
+  }
+}
+
 void CopySounds(LogEntry& entry, const GameState& state) {
   GameState::CopyName(entry.scriptName, state.ScriptName());
   GameState::CopyName(entry.music, FieldText(state.music));
@@ -160,7 +215,10 @@ void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool a
     GameState::CopyName(entry.speaker, SpeakerName(engine, page.speaker));
     GameState::CopyName(entry.page, text.empty() ? page.text : text);
   }
-  if (snapshot) CopyStateSnapshot(entry, state, engine.logResumePoint);
+  if (snapshot) {
+    CopyStateSnapshot(entry, state, engine.logResumePoint);
+    KeepNameTails(entry, state);
+  }
   engine.logSnapshotTaken = !advance;
   if (!advance) return;
   CopyLayout(entry, state, replaceLast, page);
@@ -173,6 +231,8 @@ void ClaimResumePoint(Engine& engine, int position) {
 }
 
 void MoveToResumePoint(CScript& script, int resumePoint, int messageNumber) {
+  // Play goes on from a line's start, which numbers that line again.
+  script.GetEngine().message.lineNumbered = false;
   const std::string_view text = script.Reader().Text();
   const auto size = static_cast<int>(text.size());
   // A statement starts the script or follows a blank or a line break; anything else is no
@@ -250,12 +310,34 @@ std::string WholeName(const GameState& live, std::string_view name, NameKind kin
   return LooseFileName(name, kind);
 }
 
-void CopyEntryLayers(GameState& state, const LogEntry& entry, bool motion) {
+std::string EntryName(const GameState& live, const LogEntry& entry,
+                      const char (&field)[LogEntry::kNameSize], NameKind kind, bool& lost) {
+  const std::string_view cut = FieldText(field);
+  const std::uint8_t* const tails = entry.nameTails;
+  if (tails[0] != LogEntry::kTailsMark) return WholeName(live, cut, kind);
+  const int number = FieldIndex(entry, field) + 1;
+  std::size_t at = 1;
+  while (at + 1 < sizeof entry.nameTails && tails[at] != 0) {
+    const std::uint8_t length = tails[at + 1];
+    if (tails[at] == number) {
+      if (length == LogEntry::kLostTail) break;
+      const std::size_t kept = std::min<std::size_t>(length, sizeof entry.nameTails - at - 2);
+      return std::string(cut) + std::string(reinterpret_cast<const char*>(tails + at + 2), kept);
+    }
+    at += 2 + (length == LogEntry::kLostTail ? 0 : length);
+  }
+  if (at + 1 >= sizeof entry.nameTails || tails[at] == 0) return std::string(cut);
+  lost = true;
+  return {};
+}
+
+bool CopyEntryLayers(GameState& state, const LogEntry& entry, bool motion) {
   // Every name is made whole from the state before any layer of it is replaced.
   std::array<std::string, GameState::kLayerCount> names;
+  bool lost = false;
   for (int layer = 0; layer < GameState::kLayerCount; ++layer) {
     names[static_cast<std::size_t>(layer)] =
-        WholeName(state, FieldText(entry.layerPicture[layer]), NameKind::kPicture);
+        EntryName(state, entry, entry.layerPicture[layer], NameKind::kPicture, lost);
   }
   for (int layer = 0; layer < GameState::kLayerCount; ++layer) {
     GameState::CopyName(state.layerPicture[layer], names[static_cast<std::size_t>(layer)]);
@@ -268,16 +350,18 @@ void CopyEntryLayers(GameState& state, const LogEntry& entry, bool motion) {
     state.layerVelocityY[layer] = entry.layerVelocityY[layer];
     state.layerWrap[layer] = entry.layerWrap[layer];
   }
+  return !lost;
 }
 
-void RestoreFromEntry(GameState& state, const LogEntry& entry) {
+bool RestoreFromEntry(GameState& state, const LogEntry& entry) {
+  bool lost = false;
   GameState::CopyName(state.pendingVoice, FieldText(entry.voice));
-  GameState::CopyName(state.music, WholeName(state, FieldText(entry.music), NameKind::kSound));
+  GameState::CopyName(state.music, EntryName(state, entry, entry.music, NameKind::kSound, lost));
   GameState::CopyName(state.effectSound[0].name,
-                      WholeName(state, FieldText(entry.effectSound[0].name), NameKind::kSound));
+                      EntryName(state, entry, entry.effectSound[0].name, NameKind::kSound, lost));
   std::memcpy(state.variables, entry.variables, sizeof state.variables);
   std::memcpy(state.flags, entry.flags, sizeof state.flags);
-  CopyEntryLayers(state, entry, false);
+  return CopyEntryLayers(state, entry, false) && !lost;
 }
 
 }  // namespace halcyra

@@ -6,8 +6,9 @@
 // recorded by the voice statement before a line and by a choice (a line without either takes it
 // when its wait is reached), with the position where the line begins; its text part when the
 // line's wait is reached, which also advances the ring. Names are cut to their fields (31 bytes
-// and a zero for the 32-byte ones), never inside a two-byte character; WholeName makes a cut
-// name whole again when it is copied back into the state.
+// and a zero for the 32-byte ones), never inside a two-byte character; the entry keeps the rest
+// of longer names beside them (nameTails), so EntryName gives the whole name back. Entries of
+// older builds have no rests: WholeName completes their cut names from the live state.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,8 @@ struct Engine;
 
 struct LogEntry {
   static constexpr int kNameSize = 32;
+  static constexpr std::uint8_t kTailsMark = 0x4E;  // 'N'
+  static constexpr std::uint8_t kLostTail = 0xFF;
 
   std::int32_t messageNumber;
   char speaker[kNameSize];  // hero placeholders expanded; empty for none
@@ -42,7 +45,10 @@ struct LogEntry {
   // voice or speaker statement, the message line itself, or the first statement of a choice).
   // 0 in entries of older builds, which resume at the voice statement of their message number.
   std::int32_t resumePoint;
-  std::uint8_t reserved[76];
+  // The rest of every name longer than its field, written with the names: kTailsMark, then
+  // records of a field number, a length and that many bytes (kLostTail instead of a length: the
+  // rest did not fit), up to a field number 0 or the end. All zero in entries of older builds.
+  std::uint8_t nameTails[76];
   std::int32_t layerVelocityX[GameState::kLayerCount];
   std::int32_t layerVelocityY[GameState::kLayerCount];
   char scriptName[kNameSize];
@@ -142,19 +148,28 @@ ContinuedPage PageToContinue(const GameState& state);
 // What an entry's name field names: a picture of a layer, a sound, or a script.
 enum class NameKind { kPicture, kSound, kScript };
 
-// A name of an entry's 32-byte field as it was before it was cut. A full field may hold the
-// first bytes of a longer name (the record keeps up to 63): the name of that kind in the live
-// state that begins with them is the whole name. Any other name comes back as it is.
+// A name of a 32-byte field of an entry written by an older build, which kept no rest of longer
+// names, as it was before it was cut. A full field may hold the first bytes of a longer name (the
+// record keeps up to 63): the name of that kind in the live state that begins with them is the
+// whole name. Any other name comes back as it is.
 std::string WholeName(const GameState& live, std::string_view name, NameKind kind);
 
+// The whole name held by field, one of the entry's name fields (a layer picture, the script
+// name, the music or an effect sound): the field and the rest the entry keeps of a longer name.
+// An entry of an older build gives WholeName's completion. A name whose rest the entry could not
+// keep comes back empty with lost set, never guessed; lost is left alone otherwise.
+std::string EntryName(const GameState& live, const LogEntry& entry,
+                      const char (&field)[LogEntry::kNameSize], NameKind kind, bool& lost);
+
 // Copies an entry's layer names (made whole), positions, brightness and opacity into the state;
-// with motion also their velocities and wrap flags.
-void CopyEntryLayers(GameState& state, const LogEntry& entry, bool motion);
+// with motion also their velocities and wrap flags. False when a picture name could not be made
+// whole: that layer is left without a picture.
+bool CopyEntryLayers(GameState& state, const LogEntry& entry, bool motion);
 
 // Resuming play from an entry: the pending voice, the music and the first effect sound, the
 // variables, all flags and the layers' pictures and placement come back from it (names made
-// whole).
-void RestoreFromEntry(GameState& state, const LogEntry& entry);
+// whole). False when a name could not be made whole (left empty).
+bool RestoreFromEntry(GameState& state, const LogEntry& entry);
 
 // Text of a fixed field, up to its terminating zero (or the field's end).
 template <std::size_t N>

@@ -244,12 +244,14 @@ enum class ChoiceEnd { kChosen, kRestarted, kStopAtOnce, kLeave };
 ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
   Engine& engine = script.GetEngine();
   const int count = engine.choices.registered;
-  // The pointer is asked where it rests when the choices appear and whenever they show again
-  // after the window was hidden; after that only its moves change the choice under it, so the
-  // keys can move away from a resting pointer.
-  bool pointerAsked = false;
-  int lastX = 0;
-  int lastY = 0;
+  // A pointer resting where it was when the choices appeared selects nothing, so a click meant
+  // for the text before them cannot take one; only its moves change the choice under it, so the
+  // keys can move away from a resting pointer. Once it has moved, the choices ask where it rests
+  // whenever they show again after the window was hidden.
+  bool pointerMoved = false;
+  bool pointerAsked = true;
+  int lastX = script.MouseX();
+  int lastY = script.MouseY();
   int spokenChoice = -1;
   WaitInputWatch watch(script);
   for (;;) {
@@ -263,12 +265,14 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
       hovered = 0;
       return ChoiceEnd::kChosen;
     }
-    if (!pointerAsked || script.MouseX() != lastX || script.MouseY() != lastY) {
-      pointerAsked = true;
+    const bool moved = script.MouseX() != lastX || script.MouseY() != lastY;
+    pointerMoved = pointerMoved || moved;
+    if (moved || (!pointerAsked && pointerMoved)) {
       lastX = script.MouseX();
       lastY = script.MouseY();
       hovered = ChoiceUnderPointer(script);
     }
+    pointerAsked = true;
     hovered = MoveByKeys(engine.input, hovered, count);
     // Only a window the player hid holds the choices back; one the script switched off does not.
     if (!engine.message.windowShown && engine.state->flags[GameState::kWindowOffFlag] == 0) {
@@ -320,6 +324,7 @@ void RecordChoice(CScript& script, int hovered) {
   AddPageToLog(script, true, kChosenOpen + engine.choices.texts[hovered] + kChosenClose, true);
   engine.message.pageStartPending = true;
   engine.message.newPageForLog = true;
+  engine.message.lineNumbered = false;
 }
 
 bool Select(CScript& script, bool swap) {

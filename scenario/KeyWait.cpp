@@ -109,16 +109,6 @@ int HandleHiddenWindow(CScript& script) {
   return kWaitScreen;
 }
 
-// The script switched the window off (`window_off`): nothing is there to bring back, so a
-// click advances at once; the cancel input has nothing to hide.
-int HandleSwitchedOffWindow(Engine& engine) {
-  InputState& input = engine.input;
-  const bool advance = input.IsLatched(kInputAdvance | kInputWheelDown);
-  if (advance || input.IsLatched(kInputCancel)) input.ClearInput(0, true);
-  engine.requests.hideWindow = false;
-  return advance ? kWaitAdvance : kWaitNothing;
-}
-
 // The left button held on the window drags it; released within a few pixels of where it went
 // down, it is a click after all and the window goes back.
 void Drag(CScript& script) {
@@ -237,6 +227,28 @@ int RunAction(CScript& script, Action action, int hoverResult) {
   if (request == kRequestPositionChanged) return kWaitLoaded;
   if (request == kRequestAdvance) return kWaitAdvance;
   return action == Action::kNone ? hoverResult : kWaitActed;
+}
+
+// The script switched the window off (`window_off`): nothing is there to bring back, so a
+// click advances at once; the cancel input has nothing to hide. The play keys and the menu's
+// requests (quick save and load, the choice moves) work as with the window shown.
+// A choice waiting is already the next choice: moving on to it does nothing.
+Action WithinChoice(CScript& script, Action action, bool inChoice) {
+  if (!inChoice || action != Action::kNextChoice) return action;
+  script.SetFastForward(false);
+  return Action::kNone;
+}
+
+int HandleSwitchedOffWindow(CScript& script, bool inChoice) {
+  Engine& engine = script.GetEngine();
+  InputState& input = engine.input;
+  const bool advance = input.IsLatched(kInputAdvance | kInputWheelDown);
+  const bool cancel = input.IsLatched(kInputCancel);
+  if (advance || cancel) input.ClearInput(0, true);
+  const Action action = advance || cancel ? Action::kNone : LatchedKeyAction(script);
+  const int result = RunAction(script, WithinChoice(script, action, inChoice), kWaitNothing);
+  engine.requests.hideWindow = false;
+  return advance ? kWaitAdvance : result;
 }
 
 // How a wait loop ended.
@@ -358,6 +370,8 @@ void ForgetMessage(Engine& engine, bool page) {
     if (effect.loop == 0) GameState::CopyName(effect.name, "");
   }
   GameState::CopyName(state.pendingVoice, "");
+  engine.message.voiceAwaitsLine = false;
+  engine.message.lineNumbered = false;
   if (page) ClearPage(engine);
 }
 
@@ -407,7 +421,7 @@ int HandleWaitInput(CScript& script, bool inChoice) {
   Engine& engine = script.GetEngine();
   MessagePage& page = engine.message;
   if (!page.windowShown) {
-    if (IsSwitchedOff(engine)) return HandleSwitchedOffWindow(engine);
+    if (IsSwitchedOff(engine)) return HandleSwitchedOffWindow(script, inChoice);
     return HandleHiddenWindow(script);
   }
   SpriteTable& sprites = *engine.sprites;
@@ -433,10 +447,7 @@ int HandleWaitInput(CScript& script, bool inChoice) {
     action = LatchedKeyAction(script);
     if (action == Action::kAdvance) return kWaitAdvance;
   }
-  if (inChoice && action == Action::kNextChoice) {
-    action = Action::kNone;
-    script.SetFastForward(false);
-  }
+  action = WithinChoice(script, action, inChoice);
   if (engine.requests.hideWindow && (action == Action::kNone || action > Action::kHide)) {
     action = Action::kHide;
   }

@@ -46,6 +46,9 @@ constexpr int kNameSize = 24;
 constexpr int kNameMargin = 24;          // the name surface is this much larger than window 2
 constexpr int kSpeakerBytesPerRow = 20;
 constexpr int kMaxReadGrey = 254;        // a grey of 255 would read as the unread white
+// Every message starts without a hanging indent: one opened by an earlier message of the line
+// (before a line wait) ends with it, or the continuation would be pushed a column right.
+constexpr int kNoIndent = -1;
 
 bool IsLead(char c) { return ScriptReader::IsLeadByte(static_cast<unsigned char>(c)); }
 
@@ -55,6 +58,22 @@ std::uint32_t ReadGrey(const Engine& engine) {
   const auto g = static_cast<std::uint32_t>(
       std::clamp(engine.settings.message.readedLumi, 0, kMaxReadGrey));
   return g << 16 | g << 8 | g;
+}
+
+// A line without a voice statement is counted by its first message, so that a line is marked
+// read only once it was shown itself, never through the voiced line before it.
+void NumberUnvoicedLine(CScript& script, int position) {
+  Engine& engine = script.GetEngine();
+  MessagePage& page = engine.message;
+  if (page.lineNumbered) return;
+  page.lineNumbered = true;
+  if (engine.state->flags[GameState::kNoSaveFlag] != 0) {
+    engine.state->messageNumber = 0;
+    return;
+  }
+  // A message the count did not foresee (past the read list's limit, or reached by a jump into
+  // the middle of a line) has no number and always reads as unread.
+  engine.state->messageNumber = engine.readList.NumberAt(script.ScriptPath(), position);
 }
 
 // The colour of the coming message; unread text ends the play modes the settings tie to it.
@@ -118,7 +137,6 @@ void StartPage(Engine& engine) {
   }
   page.cursorX = layout.textX;
   page.cursorY = layout.textY;
-  page.indentColumn = -1;
 }
 
 // The name's length in bytes as shown: a leading placeholder counts as the name it stands for.
@@ -153,7 +171,7 @@ void TypeWithRenderer(CScript& script, CDIBSprite& holder, const WindowLayout& l
     CharWait(script, remaining);
   };
   engine.text->TypeText(holder, layout.columns, layout.rows, surface.GetSurface(), count,
-                        engine.message.indentColumn, lineStart,
+                        kNoIndent, lineStart,
                         withWaits ? wait : GlyphTextRenderer::CharWait{});
 }
 
@@ -282,12 +300,14 @@ int MessageTextSize(int code) {
 
 bool ShowMessage(CScript& script) {
   Engine& engine = script.GetEngine();
-  ClaimResumePoint(engine, script.Reader().Position());
+  const int position = script.Reader().Position();
+  ClaimResumePoint(engine, position);
   MessagePage& page = engine.message;
   if (!page.hasPageBuffer) {
     script.ScriptError(kNoWindow, "");
     return false;
   }
+  NumberUnvoicedLine(script, position);
   const std::uint32_t colour = MessageColour(script);
   StopAtJumpTarget(script);
   const std::string message = ReadMessageText(script);
@@ -302,8 +322,9 @@ bool ShowMessage(CScript& script) {
   const std::string shown = ExpandPlaceholders(message, engine);
   const bool fastForward = script.IsFastForward();
   if (!fastForward) FadePageDim(script, false);
-  if (page.pageStartPending) {
-    page.pageStartPending = false;
+  page.pageStartPending = false;
+  if (page.voiceAwaitsLine) {
+    page.voiceAwaitsLine = false;
     if (!fastForward) PlayVoice(script, false, false, "");
   }
   if (fastForward) return true;
@@ -355,8 +376,7 @@ void TypeMessage(CScript& script, std::string_view message, std::uint32_t colour
   // A message that continues a line is led by spaces up to where the line stopped.
   std::string text;
   if (page.cursorX != layout.textX) {
-    const int spaces = (page.cursorX - layout.textX) / kBaseCharacterWidth -
-                       (page.indentColumn >= 0 ? 1 : 0);
+    const int spaces = (page.cursorX - layout.textX) / kBaseCharacterWidth;
     for (int k = 0; k < spaces; ++k) text += kFullWidthSpace;
     page.cursorX = layout.textX;
   }
@@ -369,7 +389,6 @@ void TypeMessage(CScript& script, std::string_view message, std::uint32_t colour
                    true);
   page.cursorX = holder.GetPlacedX();
   page.cursorY = holder.GetPlacedY();
-  page.indentColumn = holder.Indent();
 }
 
 void CharWait(CScript& script, int& count) {
@@ -474,7 +493,6 @@ void RedrawPage(CScript& script) {
   surface.CreateBox(layout.width, layout.height, 1, false, false);
   surface.SetAlpha(true);
   surface.SetPosition(layout.x, layout.y);
-  page.indentColumn = -1;
   const bool grey = script.IsScenarioMode() && engine.settings.message.readed;
   CDIBSprite& holder = engine.sprites->At(slots::kTextHolder);
   holder.SetTextDirect(page.pageText, engine.fonts[1], grey ? ReadGrey(engine) : kWhite,
@@ -483,7 +501,6 @@ void RedrawPage(CScript& script) {
   TypeWithRenderer(script, holder, layout, surface, 0, true, false);
   page.cursorX = holder.GetPlacedX();
   page.cursorY = holder.GetPlacedY();
-  page.indentColumn = holder.Indent();
 }
 
 void RestoreMessageWindow(CScript& script) {

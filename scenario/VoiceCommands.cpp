@@ -58,7 +58,9 @@ bool VoiceLine(CScript& script) {
   if (script.IsFastForward()) engine.display->SetPan(0);
   const int number = MessageNumber(script, position);
   engine.state->messageNumber = number;
+  engine.message.lineNumbered = true;
   GameState::CopyName(engine.state->pendingVoice, name);
+  engine.message.voiceAwaitsLine = true;
   StopAtUnread(script, number);
   // The backlog entry of the line that follows starts here: resuming from it comes back here.
   ClaimResumePoint(engine, position);
@@ -95,6 +97,7 @@ bool ChoiceVoiceLine(CScript& script) {
   script.ConsumeToken();
   Engine& engine = script.GetEngine();
   engine.state->messageNumber = MessageNumber(script, position);
+  engine.message.lineNumbered = true;
   ClaimResumePoint(engine, position);
   char count[CScript::kParameterCapacity];
   script.ReadParameter(count);

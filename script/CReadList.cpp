@@ -1,5 +1,6 @@
 #include "script/CReadList.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -90,6 +91,15 @@ int CReadList::FindNumber(std::string_view script, int position) {
     if (offsets[number] == position) return number;
   }
   return kNoNumber;
+}
+
+int CReadList::NumberAt(std::string_view script, int position) {
+  const Entry* entry = Lookup(script);
+  if (entry == nullptr) return kNoNumber;
+  const auto& offsets = entry->storage->offsets;
+  const auto end = offsets.begin() + entry->registered;
+  const auto found = std::find(offsets.begin(), end, position);
+  return found == end ? kNoNumber : static_cast<int>(found - offsets.begin());
 }
 
 bool CReadList::ResetScript(std::string_view script) {

@@ -1,4 +1,4 @@
-// CReadList: which voiced lines and choices the player has already seen, per script and across
+// CReadList: which message lines and choices the player has already seen, per script and across
 // program runs, kept in the game-folder file "SaveXXX.dat".
 #pragma once
 
@@ -12,9 +12,11 @@
 namespace halcyra {
 
 // A script is named by its path as opened ("scr\\open.scr", Shift-JIS); names are compared with
-// ASCII letter case ignored. A message number is the index of a voice command within its script,
-// 0 .. kMaxMessages - 1; positions are byte offsets into the script text. Numbers outside that
-// range are refused by every operation, so a choice key that runs past the end is simply unread.
+// ASCII letter case ignored. A message number counts the voice commands and then the message
+// lines of its script (script/VoiceNumbers.h), 0 .. kMaxMessages - 1; positions are byte offsets
+// into the script text. Numbers outside that range are refused by every operation, so a choice
+// key that runs past the end is simply unread. Lists written when only voice commands were
+// counted load unchanged: those numbers come first and keep their marks.
 //
 // The table of kCapacity entries belongs to the object; each entry's offsets and flags (20 KB)
 // are allocated when its script is first added. A script that cannot be added (the table is
@@ -52,6 +54,10 @@ class CReadList {
   // position reads as the first line), kNoNumber when all are used without a match. A script not
   // yet listed is added and gives 0.
   int FindNumber(std::string_view script, int position);
+
+  // The number registered at exactly position, kNoNumber when none is or the script is not
+  // listed. Never adds the script.
+  int NumberAt(std::string_view script, int position);
 
   // Starts a fresh registration of a script being loaded: its registered count becomes 0 while
   // its flags (and stale offsets, overwritten by the new registration) stay. Adds the script

@@ -188,6 +188,8 @@ void ForgetScriptState(Engine& engine) {
   engine.waitingForInput = false;
   engine.backlogOpen = false;
   engine.logCloseRequest = false;
+  // Read marks are by position in a script: the next line is numbered in the new one.
+  engine.message.lineNumbered = false;
 }
 
 }  // namespace
@@ -248,7 +250,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   scriptPath_ = pathText;
   sourceFile_ = std::move(sourceFile);
   ForgetScriptState(engine_);
-  if (State().flags[GameState::kNoSaveFlag] == 0) RegisterVoiceStatements();
+  if (State().flags[GameState::kNoSaveFlag] == 0) RegisterReadNumbers();
   return true;
 }
 
@@ -289,12 +291,12 @@ int CScript::StartOfLine(int line) const {
   return number == line && filled ? start : lastFilled;
 }
 
-// Numbers every voice statement of the script in text order and records where it stands, so
-// that the statement finds its read-list entry by its own position when it runs.
-bool CScript::RegisterVoiceStatements() {
+// Numbers every voice statement and every message line of the script and records where each
+// stands, so that the statement finds its read-list entry by its own position when it runs.
+bool CScript::RegisterReadNumbers() {
   CReadList& readList = engine_.readList;
   readList.ResetScript(scriptPath_);
-  ForEachVoiceNumber(reader_.Text(), [&](int number, int position) {
+  ForEachReadNumber(reader_.Text(), [&](int number, int position) {
     readList.Register(scriptPath_, number, position);
     return true;
   });

@@ -156,7 +156,7 @@ class CScript : public ScriptErrorSink {
   bool WalkToNextScript();
   void ReleaseKeyWaitIcon();
   void GiveTextSpritesFonts();
-  bool RegisterVoiceStatements();
+  bool RegisterReadNumbers();
   // The read position of the start of line (1 is the first), or of the last line holding
   // anything when the text has fewer lines.
   int StartOfLine(int line) const;

@@ -45,12 +45,17 @@ struct MessagePage {
   std::string pageText;
   // Allocated by the first `msg2` for the name window's size; freed with the name window.
   std::optional<std::string> speakerName;
-  // Text cursor in text-surface pixels, and the hanging-indent column (-1: none).
+  // Text cursor in text-surface pixels.
   int cursorX = 0;
   int cursorY = 0;
-  int indentColumn = -1;
   bool pageStartPending = true;
   bool newPageForLog = true;
+  // A voice statement ran and the line it voices has not started showing yet: the next message
+  // plays the pending voice, whether it starts a page or follows a line wait, and only that one.
+  bool voiceAwaitsLine = false;
+  // The line shown until the next wait has its read-list number: its voice statement gave it,
+  // or else its first message takes the number of its own position.
+  bool lineNumbered = false;
 
   // The window layer is shown; the player's hide and `window_off` clear it.
   bool windowShown = false;

@@ -55,4 +55,8 @@ inline constexpr char kMissingArguments[] =  // パラメータが足りない
 inline constexpr char kScriptErrorHeading[] = "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[";  // スクリプトエラー
 inline constexpr char kDefaultHeroName[] = "\x88\xea\x96\xe7";  // 一也
 
+// 名前が長すぎて戻せません: a backlog entry could not keep the whole of a name.
+inline constexpr char kNameNotKept[] =
+    "\x96\xbc\x91\x4f\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xc4\x96\xdf\x82\xb9\x82\xdc\x82\xb9\x82\xf1";
+
 }  // namespace halcyra::script_texts

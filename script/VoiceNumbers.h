@@ -1,4 +1,5 @@
-// The read list's numbering of a script: its voice statements counted in text order.
+// The read list's numbering of a script: its voice statements counted in text order, then the
+// message lines that have no voice statement of their own.
 #pragma once
 
 #include <functional>
@@ -6,11 +7,21 @@
 
 namespace halcyra {
 
-// Calls visit(number, position) for every read-list number of a script text whose byte 0 is the
+// Calls visit(number, position) for every voice number of a script text whose byte 0 is the
 // marker: one at each `vo` or `vox` statement, and at `vo_sel` one for the statement and one for
 // each of its choices. Comments and double-byte characters are passed over. Stops early when
 // visit returns false.
 void ForEachVoiceNumber(std::string_view text,
                         const std::function<bool(int number, int position)>& visit);
+
+// Calls visit(number, position) for every read-list number of the script text in text order: the
+// voice numbers as ForEachVoiceNumber gives them (so read lists written when only voiced lines
+// were counted keep their marks), and after the last of them one number for each line without a
+// voice statement, at the position of its first message: the first message after a wait when no
+// voice statement came since. A line of text that continues the message of the line before it
+// (shown as part of that message) gets none. Numbers stop at the read list's limit. Stops early
+// when visit returns false.
+void ForEachReadNumber(std::string_view text,
+                       const std::function<bool(int number, int position)>& visit);
 
 }  // namespace halcyra

@@ -20,6 +20,7 @@
 #include "scenario/VoiceCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/ScriptTexts.h"
 
 namespace halcyra {
 namespace {
@@ -375,8 +376,8 @@ void DrawSpeaker(Screen& screen, const LogEntry& entry) {
 
 // The scene follows the entry: its layers, its tint when it had one, its background effect and
 // particle settings.
-void FollowEntryScene(GameState& state, const LogEntry& entry) {
-  CopyEntryLayers(state, entry, true);
+void FollowEntryScene(CScript& script, GameState& state, const LogEntry& entry) {
+  if (!CopyEntryLayers(state, entry, true)) script.ScriptError(script_texts::kNameNotKept, "");
   const int firstTint = GameState::kRgbFlag;
   const int lastTint = GameState::kHsvFlag + 2;
   bool tinted = false;
@@ -392,12 +393,14 @@ void FollowEntrySound(CScript& script, const LogEntry& entry) {
   constexpr int kMusicChannel = 0;
   constexpr int kEffectChannels[] = {2, 5, 6};
   const GameState& live = *script.GetEngine().state;
-  RestoreSound(script, kMusicChannel, WholeName(live, FieldText(entry.music), NameKind::kSound), true);
+  bool lost = false;
+  RestoreSound(script, kMusicChannel, EntryName(live, entry, entry.music, NameKind::kSound, lost), true);
   for (int i = 0; i < 3; ++i) {
     const LogEntry::Sound& sound = entry.effectSound[i];
-    RestoreSound(script, kEffectChannels[i], WholeName(live, FieldText(sound.name), NameKind::kSound),
+    RestoreSound(script, kEffectChannels[i], EntryName(live, entry, sound.name, NameKind::kSound, lost),
                  sound.loop != 0);
   }
+  if (lost) script.ScriptError(script_texts::kNameNotKept, "");
 }
 
 void DrawCounter(Screen& screen) {
@@ -419,7 +422,7 @@ void ShowEntry(Screen& screen, bool restore) {
   DrawEntryText(screen, entry);
   DrawSpeaker(screen, entry);
   if (restore || settings.log.cg) {
-    FollowEntryScene(state, entry);
+    FollowEntryScene(screen.script, state, entry);
     RebuildLayers(screen.script);
   }
   if (restore || settings.log.bgm) FollowEntrySound(screen.script, entry);
@@ -447,12 +450,20 @@ void ReplayLogVoice(CScript& script, int k) {
 bool ResumeFromLogEntry(CScript& script, int k) {
   Engine& engine = script.GetEngine();
   GameState& state = *engine.state;
+  // Play cannot go on in a script whose name the entry did not keep whole: it stays where it
+  // was rather than resuming in a script of a similar name.
+  const LogEntry& chosen = LogEntryAt(state, k);
+  bool lost = false;
+  const std::string scriptName = EntryName(state, chosen, chosen.scriptName, NameKind::kScript, lost);
+  if (lost) {
+    script.ScriptError(script_texts::kNameNotKept, FieldText(chosen.scriptName));
+    return false;
+  }
   ShowLogEntry(script, k, true);
   DropNewestEntries(state, k);
   engine.logSnapshotTaken = false;
   const LogEntry& entry = CurrentLogEntry(state);
-  const std::string scriptName = WholeName(state, FieldText(entry.scriptName), NameKind::kScript);
-  RestoreFromEntry(state, entry);
+  if (!RestoreFromEntry(state, entry)) script.ScriptError(script_texts::kNameNotKept, "");
   state.SetScriptName(scriptName);
   const std::string path = "scr\\" + std::string(state.ScriptName()) + ".scr";
   if (!script.LoadScript(path, script.IsScenarioMode())) return false;

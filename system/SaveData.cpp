@@ -14,6 +14,7 @@
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/ScriptTexts.h"
 #include "system/RecallScript.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveRequests.h"
@@ -131,7 +132,9 @@ bool SaveSlot(CScript& script, int slot) {
   if (!CanSave(script)) return true;
   Engine& engine = script.GetEngine();
   auto record = std::make_unique<GameState>(*engine.state);
-  if (record->backlogCount > 0) CopyEntryLayers(*record, LogEntryAt(*record, 1), false);
+  if (record->backlogCount > 0 && !CopyEntryLayers(*record, LogEntryAt(*record, 1), false)) {
+    script.ScriptError(script_texts::kNameNotKept, "");
+  }
   return WriteRecordFile(engine, SlotFileName(slot), *record);
 }
 

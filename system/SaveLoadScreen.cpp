@@ -285,9 +285,12 @@ bool TrackPointer(Screen& screen) {
   return moved;
 }
 
-// The scene as the player last saw it. The accelerated renderer composes on the graphics card and
-// leaves the software back buffer black: its last frame is read back into it first.
+// The scene as the player sees it when the screen opens: it is shown first, since the screen can
+// open before a change to it (a line that just started) was presented. The accelerated renderer
+// composes on the graphics card and leaves the software back buffer black: its last frame is read
+// back into it first.
 void TakeCapture(Screen& screen) {
+  screen.script.Present();
   screen.capture.assign(static_cast<std::size_t>(kCaptureWidth) * kCaptureHeight, 0);
   CDIB* display = screen.engine.display.get();
   if (display == nullptr || (display->UseDirect3D() && !display->HoldFrameInBackBuffer())) return;

@@ -1,12 +1,15 @@
 #include "system/SlotInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "resource/CFile.h"
 #include "script/Engine.h"
 #include "system/SaveData.h"
 #include "system/SaveRecordFile.h"
+#include "system/SaveTexts.h"
 #include "system/SaveThumbnails.h"
 
 namespace halcyra {
@@ -38,15 +41,26 @@ void MarkEmpty(SlotRecord& record) {
   record.comment[0] = kEmptyMarker;
 }
 
-// Reads a whole, undamaged save file with its date; false for anything less.
-bool ReadSaveFile(int slot, GameState& state, SlotRecord& record) {
+// Reads a save file with its date: kMissing when there is no file (or no date), kDamaged for a
+// file shorter than a record.
+RecordCheck ReadSaveFile(int slot, GameState& state, SlotRecord& record) {
   const std::string fileName = SlotFileName(slot);
   {
     CFile file;
-    if (!file.Open(fileName, FileAccess::kRead) || file.GetSize() < sizeof(GameState)) return false;
-    if (!file.GetTimeText(record.date)) return false;
+    if (!file.Open(fileName, FileAccess::kRead) || !file.GetTimeText(record.date)) {
+      return RecordCheck::kMissing;
+    }
+    if (file.GetSize() < sizeof(GameState)) return RecordCheck::kDamaged;
   }
-  return ReadRecordFile(fileName, state) == RecordCheck::kGood;
+  return ReadRecordFile(fileName, state);
+}
+
+// The comment of a file that cannot be loaded says why, as loading it would.
+void MarkUnusable(SlotRecord& record, RecordCheck check) {
+  const std::string_view reason =
+      check == RecordCheck::kDamaged ? save_texts::kDamaged : save_texts::kWrongVersion;
+  std::memset(record.comment, 0, sizeof record.comment);
+  std::memcpy(record.comment, reason.data(), std::min(reason.size(), sizeof record.comment - 1));
 }
 
 void DrawSlot(Engine& engine, bool loadMode, int slot, int k, const SlotRecord& record) {
@@ -74,8 +88,14 @@ bool ReadSlotInfo(Engine& engine, bool loadMode, int slot, SlotRecord& record) {
   const int k = (slot - 1) % kSlotsPerPage;
   ClearSlotSprites(engine, k);
   auto state = MakeClearedRecord();
-  if (!ReadSaveFile(slot, *state, record)) {
+  const RecordCheck check = ReadSaveFile(slot, *state, record);
+  if (check == RecordCheck::kMissing) {
     MarkEmpty(record);
+    return false;
+  }
+  if (check != RecordCheck::kGood) {
+    MarkUnusable(record, check);
+    DrawSlot(engine, loadMode, slot, k, record);
     return false;
   }
   std::memcpy(record.comment, state->saveComment, sizeof record.comment - 1);

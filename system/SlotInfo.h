@@ -21,9 +21,11 @@ struct SlotRecord {
 bool IsEmptySlot(const SlotRecord& record);
 
 // Reads slot 1..60 into its record and draws it in sprites 240 + k (date), 250 + k (thumbnail)
-// and 260 + k (big-picture marker), k = (slot - 1) mod 10. A missing, short or damaged file
-// marks the slot empty with its sprites cleared and gives false; so does a slot outside 1..60,
-// which changes nothing.
+// and 260 + k (big-picture marker), k = (slot - 1) mod 10; true for a save that loads. A file
+// that is short, damaged or of an older format is no empty slot: it keeps its date (the file's)
+// and its comment is the report that loading it gives ("セーブデータが壊れています" or
+// "セーブデータのバージョンが違います"), and it gives false. A missing file marks the slot empty
+// with its sprites cleared and gives false; so does a slot outside 1..60, which changes nothing.
 bool ReadSlotInfo(Engine& engine, bool loadMode, int slot, SlotRecord& record);
 
 // Deletes the slot's save file and both pictures and marks the record empty; false when the save

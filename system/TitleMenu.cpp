@@ -84,9 +84,19 @@ bool TrackPointer(Menu& menu) {
   return true;
 }
 
+// A new game begins at the normal pace. Fast-forward (the move to the next choice can run back
+// through the title) and skip mode end before the state is cleared, without the scene rebuild
+// that stopping them later would do with the cleared state's missing window.
+void EndFastModes(Menu& menu) {
+  menu.script.SetFastForward(false);
+  menu.script.SetSkipMode(false);
+  menu.engine.sprites->At(message_slots::kIndicator).Release();
+}
+
 // A new game: the state is cleared but for its format number and the global flags and engine
 // bytes, the first script is named and the exit save is dropped.
 void StartNewGame(Menu& menu) {
+  EndFastModes(menu);
   GameState& state = *menu.engine.state;
   std::uint8_t kept[GameState::kFlagCount - GameState::kFirstGlobalFlag];
   std::memcpy(kept, state.flags + GameState::kFirstGlobalFlag, sizeof kept);

@@ -33,6 +33,9 @@ TEST(MainMenuTest, TheContextMenuFollowsTheOpenScreen) {
       {{false, false, false, true, 1}, true, false, false, true, "ウィンドウを隠す(&X)"},
       {{false, false, false, false, 1}, true, false, false, false, "ウィンドウを表示する(&X)"},
       {{true, false, false, true, 1}, true, false, false, true, "ウィンドウを隠す(&X)"},
+      // Switched off by the script: nothing to show, the play items stay.
+      {{false, false, false, false, 1, true}, false, false, false, true, nullptr},
+      {{false, true, false, false, 1, true}, false, true, false, false, nullptr},
   };
   // One menu prepared again and again, in both orders, as the window's menu is.
   MainMenu menu(false);

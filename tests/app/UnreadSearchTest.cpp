@@ -1,5 +1,6 @@
-// The unread search of the debug form: the first voice statement the read list has not marked,
-// script after script, with its place and the lines from there.
+// The unread search of the debug form: the first line (a voice statement, or a line of text
+// without one) the read list has not marked, script after script, with its place and the lines
+// from there.
 #include "app/UnreadSearch.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,11 @@ const std::string kNothingUnread =
     "\x96\xa2\x93\xc7\x82\xcd\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
     "\x82\xb5\x82\xbd";
 
-// Two scripts of two voiced lines each; a comment and a double-byte character whose bytes spell
-// "vo " stand before the first voice statement of the first and are no statements.
+// Two scripts of two voiced lines each; a comment before the first voice statement of the first
+// and a double-byte character whose bytes spell "vo " (the text of that voiced line) are no
+// statements.
 const std::vector<UnreadSearch::Script> kScripts = {
-    {"scr\\a.scr", "N; vo x\r\n\x82vo \r\nvo a1\r\nline one\r\nvo a2\r\nline two\r\n"},
+    {"scr\\a.scr", "N; vo x\r\nvo a1\r\n\x82vo \r\nline one\r\nvo a2\r\nline two\r\n"},
     {"scr\\b.scr", "Nvo b1\r\nfirst\r\nsecond\r\nvo b2\r\n"}};
 
 struct Case {
@@ -35,12 +37,12 @@ struct Case {
 
 TEST(UnreadSearchTest, ReportsTheFirstUnreadVoiceStatementOrThatThereIsNone) {
   const Case cases[] = {
-      {"nothing read", {}, {kUnreadHere, "scr\\a.scr 0xF (15) " + kBytes, "vo a1", "line one", "vo a2"}},
+      {"nothing read", {}, {kUnreadHere, "scr\\a.scr 0x9 (9) " + kBytes, "vo a1", "\x82vo ", "line one"}},
       {"first line read", {{"scr\\a.scr", 0}}, {kUnreadHere, "scr\\a.scr 0x20 (32) " + kBytes, "vo a2", "line two"}},
       {"first script read",
        {{"scr\\a.scr", 0}, {"scr\\a.scr", 1}},
        {kUnreadHere, "scr\\b.scr 0x1 (1) " + kBytes, "vo b1", "first", "second"}},
-      {"later line read only", {{"SCR\\B.SCR", 1}}, {kUnreadHere, "scr\\a.scr 0xF (15) " + kBytes, "vo a1", "line one", "vo a2"}},
+      {"later line read only", {{"SCR\\B.SCR", 1}}, {kUnreadHere, "scr\\a.scr 0x9 (9) " + kBytes, "vo a1", "\x82vo ", "line one"}},
       {"all read",
        {{"scr\\a.scr", 0}, {"scr\\a.scr", 1}, {"scr\\b.scr", 0}, {"scr\\b.scr", 1}},
        {kNothingUnread}}};

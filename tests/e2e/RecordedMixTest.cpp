@@ -11,6 +11,7 @@
 
 #include "media/MidiFileWriter.h"
 #include "tests/media/SoundTestSupport.h"
+#include "tests/support/DemoTitle.h"
 #include "tests/support/MovieFixtures.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
@@ -133,6 +134,54 @@ TEST_F(RecordedMixTest, MusicIsLoweredUnderAVoiceAndFadesFromThereWithoutAJump) 
     EXPECT_LE(music[i], music[i - 1] * 1.05 + 1.0) << "window " << i;
   }
   EXPECT_LT(music.back(), 1.0);
+}
+
+// The demo's opening as written: every line has its voice statement, half of them right after a
+// line wait. Each of the six voices (replaced by a tone of its own) is heard while its line
+// shows, and none twice.
+TEST_F(RecordedMixTest, DemoOpeningPlaysEveryLinesVoiceOnce) {
+  struct Voice {
+    const char* name;
+    double tone;
+  };
+  constexpr Voice kVoices[] = {{"mir0001", 520.0}, {"mir0002", 640.0}, {"nar0001", 760.0},
+                               {"nar0002", 880.0}, {"mir0003", 1000.0}, {"mir0004", 1120.0}};
+  for (const Voice& voice : kVoices) {
+    folder_.Write(std::string("game/wav/") + voice.name + ".wav",
+                  PcmWave(1, 44100, 16, SampleBytes(Tone(voice.tone, 16000.0, 8820, 44100, 1))));
+  }
+  // Without the opening movie (as the other demo runs), and with the title's and the opening's
+  // music kept quiet, only the voices sound.
+  std::filesystem::remove(folder_.Path() / "game/opening.mpg");
+  for (const char* music : {"game/wav/bgm00.wav", "game/wav/theme.wav"}) {
+    folder_.Write(music, PcmWave(1, 44100, 16, SampleBytes(Tone(kMusicTone, 0.0, 4410, 44100, 1))));
+  }
+  // Each line waits half a second before the click that moves on (the pointer moves to reach
+  // the wait), so every voice plays out; the sixth line is left waiting.
+  std::string input = testing::kPassDemoTitle;
+  for (int line = 0; line < 5; ++line) {
+    input += "wait move 40" + std::to_string(line) + " 300\n+30 click 400 300\n";
+  }
+  folder_.Write("input.txt", input);
+  ASSERT_EQ(testing::RunTool(folder_, {"run", folder_.File("game"), "--frames", "900", "--input",
+                                       folder_.File("input.txt"), "--record-audio",
+                                       folder_.File("mix.wav")}),
+            0)
+      << folder_.Read("stderr.txt");
+  const std::vector<std::int16_t> frames = RecordedFrames(folder_.Read("mix.wav"));
+  std::size_t previousStart = 0;
+  for (const Voice& voice : kVoices) {
+    const std::vector<double> level = Envelope(frames, voice.tone);
+    const auto loud = [](double amplitude) { return amplitude > 500.0; };
+    const auto start = std::find_if(level.begin(), level.end(), loud);
+    ASSERT_NE(start, level.end()) << voice.name << " never heard";
+    // A fifth of a second long: heard in at most eleven windows, so once.
+    const auto heard = std::count_if(level.begin(), level.end(), loud);
+    EXPECT_LE(heard, 11) << voice.name;
+    const auto at = static_cast<std::size_t>(start - level.begin());
+    EXPECT_GT(at, previousStart) << voice.name << " not after the line before it";
+    previousStart = at;
+  }
 }
 
 // A MIDI note (A4 on a flute) is heard at 440 Hz, then a movie's 700 Hz tone comes through the

@@ -114,6 +114,35 @@ TEST(HeadlessPlatformTest, RelativeEventsFollowTheDeliveryOfTheLineBefore) {
                                                "close", "", ""}));
 }
 
+// A "wait" line written after "+N" lines comes after them, even when the engine waits again
+// before they are due; the wait under way then takes it once they were delivered.
+TEST(HeadlessPlatformTest, AWaitLineAfterRelativeLinesComesAfterThem) {
+  HeadlessPlatform platform;
+  ASSERT_TRUE(platform.OpenWindow(4, 3));
+  std::string error;
+  ASSERT_TRUE(platform.LoadInputScript("wait wheel up\n"
+                                       "+2 wheel down\n"
+                                       "+1 key Enter\n"
+                                       "wait click 5 6\n"
+                                       "wait close\n",
+                                       error))
+      << error;
+  EventLog log;
+  std::vector<std::string> byFrame;
+  for (int frame = 0; frame < 7; ++frame) {
+    platform.WaitingForInput();  // the engine waits at every frame
+    log.lines.clear();
+    platform.PumpEvents(log);
+    std::string joined;
+    for (const std::string& line : log.lines) joined += (joined.empty() ? "" : "; ") + line;
+    byFrame.push_back(joined);
+    PresentBlackFrame(platform);
+  }
+  EXPECT_EQ(byFrame, (std::vector<std::string>{"wheel up", "", "wheel down", "key 13 down; key 13 up",
+                                               "move 5,6; button 0 down 5,6; button 0 up 5,6",
+                                               "close", ""}));
+}
+
 TEST(HeadlessPlatformTest, ActivationEventsChangeActivity) {
   HeadlessPlatform platform;
   std::string error;

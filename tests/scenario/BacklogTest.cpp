@@ -150,6 +150,63 @@ TEST_F(BacklogTest, ResumingAfterTheSceneChangedTakesTheEntrysLongBackgroundName
   EXPECT_EQ(FieldText(State().layerPicture[0]), longName);
 }
 
+// Two loose scripts whose names share their first 31 bytes: an entry of the first resumes in
+// the first, though the second is the live script.
+TEST_F(BacklogTest, ResumingTakesTheEntrysWholeScriptNameNotOneSharingItsStart) {
+  const std::string common = "chapter_three_the_harbour_town_";  // 31 bytes
+  ASSERT_EQ(common.size(), 31u);
+  ASSERT_TRUE(Load("\r\nvo a0\r\nret\r\nvo a1\r\nret", common + "part_a"));
+  LogLine(0, "in part a");
+  ASSERT_TRUE(Load("\r\nvo b0\r\nret", common + "part_b"));
+  LogLine(1, "in part b");
+  ASSERT_TRUE(ResumeFromLogEntry(script_, 2));
+  EXPECT_EQ(std::string(State().ScriptName()), common + "part_a");
+  EXPECT_EQ(script_.ScriptPath(), ScriptPath(common + "part_a"));
+}
+
+// Every name up to the engine's 63 bytes comes back whole while the entry can keep its rest (the
+// script's always); past that a name is marked lost and comes back empty, never guessed.
+TEST_F(BacklogTest, LongNamesComeBackWholeOrAreMarkedLost) {
+  const auto name = [](char c, std::size_t size) { return std::string(size, c); };
+  State().SetScriptName(name('s', 63));
+  GameState::CopyName(State().music, name('m', 45));
+  for (int layer = 0; layer < GameState::kLayerCount; ++layer) {
+    GameState::CopyName(State().layerPicture[layer], name(static_cast<char>('a' + layer), 40));
+  }
+  GameState::CopyName(State().layerPicture[7], "bg");
+  LogPage page;
+  AddLogEntry(engine_, false, "", false, page);
+  AddLogEntry(engine_, false, "", true, page);
+  // Live names are gone: only the entry can give them back.
+  State().SetScriptName("other");
+  GameState::CopyName(State().music, "");
+  for (char(&picture)[64] : State().layerPicture) GameState::CopyName(picture, "");
+  const LogEntry& entry = LogEntryAt(State(), 1);
+  struct Case {
+    const char (&field)[LogEntry::kNameSize];
+    NameKind kind;
+    std::string whole;  // empty: lost
+  };
+  const Case cases[] = {
+      {entry.scriptName, NameKind::kScript, name('s', 63)},
+      {entry.music, NameKind::kSound, name('m', 45)},
+      {entry.effectSound[0].name, NameKind::kSound, ""},  // empty, not lost
+      {entry.layerPicture[0], NameKind::kPicture, name('a', 40)},
+      {entry.layerPicture[1], NameKind::kPicture, ""},
+      {entry.layerPicture[6], NameKind::kPicture, ""},
+      {entry.layerPicture[7], NameKind::kPicture, "bg"},
+  };
+  for (const Case& test : cases) {
+    bool lost = false;
+    SCOPED_TRACE(FieldText(test.field));
+    EXPECT_EQ(EntryName(State(), entry, test.field, test.kind, lost), test.whole);
+    EXPECT_EQ(lost, test.whole.empty() && test.field[0] != '\0');
+  }
+  EXPECT_FALSE(RestoreFromEntry(State(), entry));
+  EXPECT_EQ(FieldText(State().layerPicture[0]), name('a', 40));
+  EXPECT_EQ(FieldText(State().layerPicture[1]), "");
+}
+
 TEST_F(BacklogTest, AChoiceReplacesItsOpenEntryAndStartsAPage) {
   State().messageWindow.values[0] = 100;  // x
   State().messageWindow.values[1] = 400;  // y

@@ -46,7 +46,6 @@ class ChoicesTest : public testing::MessageFixture {
   ChoicesTest() {
     RegisterChoiceStatements(script_);
     folder_.Write("cg/sel.bmp", testing::Bmp(800, 40, [](int, int) { return 0x303030u; }));
-    engine_.state->messageNumber = 5;
   }
 
   // Runs the window, the definitions and a line of text, so the next statement is the
@@ -58,6 +57,8 @@ class ChoicesTest : public testing::MessageFixture {
     ASSERT_TRUE(Load(kWindow0 + kChoiceWindow + Definitions(texts) + kAiu + "\r\n" + selection +
                      "\r\nend\r\n"));
     for (std::size_t k = 0; k < texts.size() + 3; ++k) ASSERT_TRUE(script_.Tick());
+    // The question's read-list number, as a `vo_sel` before it would give it.
+    engine_.state->messageNumber = 5;
     ResetPolls();
   }
   void PointAt(int i, int n) {
@@ -224,14 +225,21 @@ TEST_F(ChoicesTest, CancelHidesTheWindowAndTheNextClickOnlyShowsIt) {
   EXPECT_EQ(Variable('S'), 2);
 }
 
-// A choice that appears under a pointer that never moves is taken by the first click.
-TEST_F(ChoicesTest, AChoiceUnderARestingPointerIsTakenByAClick) {
+// A choice that appears under a resting pointer is not taken by clicks (a click meant for the
+// text before it comes right after it appears); they are used up, and once the pointer has moved
+// over the choice a click takes it.
+TEST_F(ChoicesTest, AChoiceUnderARestingPointerIsTakenOnlyAfterAMove) {
   for (int i : {0, 1}) {
     Prepare({"A", "B"}, "select2 1");
     PointAt(i, 2);
+    script_.Poll();  // the pointer rests there before the choices appear
+    ResetPolls();
     AtPoll(2, [this] { Click(); });
+    AtPoll(4, [this] { Click(); });
+    AtPoll(6, [this] { host_.mouseX = 300; });
+    AtPoll(8, [this] { Click(); });
     ASSERT_TRUE(script_.Tick());
-    EXPECT_EQ(polls_, 2) << i;
+    EXPECT_EQ(polls_, 8) << i;
     EXPECT_EQ(Variable('S'), i + 1);
   }
 }

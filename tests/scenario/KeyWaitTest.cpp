@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "scenario/GuideVoices.h"
 #include "scenario/IconBar.h"
 #include "script/GameSystem.h"
+#include "system/SaveData.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/scenario/MessageFixture.h"
@@ -466,6 +469,25 @@ TEST_F(KeyWaitTest, AWindowSwitchedOffShowsNoIconBarAndAClickAdvances) {
   EXPECT_FALSE(iconShown);
   EXPECT_EQ(polls_, 2);
   EXPECT_FALSE(Page().windowShown);
+}
+
+// A scene with the window switched off by the script still takes a quick save, from the menu's
+// request or from its key, and goes on waiting for the click.
+TEST_F(KeyWaitTest, AWindowSwitchedOffStillTakesAQuickSave) {
+  const std::function<void()> asks[] = {[this] { engine_.requests.quickSave = true; },
+                                        [this] { Latch(kInputQuickSaveKey); }};
+  for (const auto& ask : asks) {
+    std::filesystem::remove(folder_.File(SlotFileName(kQuickSlot)));
+    ASSERT_TRUE(LoadPage("window_off\r\nret\r\n"));
+    TypePage();
+    ASSERT_TRUE(script_.Tick());
+    AtPoll(2, ask);
+    AtPoll(40, [this] { Click(); });
+    ASSERT_TRUE(script_.Tick());
+    EXPECT_EQ(polls_, 40);
+    EXPECT_TRUE(std::filesystem::exists(folder_.File(SlotFileName(kQuickSlot))));
+    EXPECT_FALSE(engine_.requests.quickSave);
+  }
 }
 
 // A drag moves every window sprite once, the key-wait icon among them.

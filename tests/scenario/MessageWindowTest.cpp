@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scenario/KeyWait.h"
+#include "scenario/VoiceCommands.h"
 #include "tests/scenario/MessageFixture.h"
 
 namespace halcyra {
@@ -61,6 +62,71 @@ TEST_F(MessageWindowTest, TwoWordsOnALineAreTwoMessagesOnTheSamePage) {
   EXPECT_EQ(Page().cursorX, kTextX);
   EXPECT_EQ(Page().cursorY, kTextY + 32);
   EXPECT_FALSE(Page().pageStartPending);
+}
+
+// A hanging indent opened by a message ends with it: the message after a line wait goes on in
+// the column where the line stopped, not one further.
+TEST_F(MessageWindowTest, TheHangingIndentEndsWithItsMessage) {
+  const std::string opening = "\x81\x75" + kKaki;  // 「かき
+  const std::string closing = "\x82\xad\x81\x76";  // く」
+  ASSERT_TRUE(Load(kWindow0 + "auto_ret_off\r\n" + opening + " \r\nkey\r\n" + closing + " \r\n"));
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(script_.Tick());
+  ClickAtPoll(2);
+  ASSERT_TRUE(script_.Tick());
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(*engine_.sprites->At(slots::kTextHolder).Text(), "\x81\x40\x81\x40\x81\x40" + closing);
+  EXPECT_EQ(Page().cursorX, kTextX + 5 * 24);
+  EXPECT_EQ(Page().cursorY, kTextY);
+}
+
+// Read marks go by line: a line without a voice statement after a voiced one has a mark of its
+// own. On the first reading it is white and stops skip mode (though the voiced line before it
+// was just marked); once its wait was reached it is grey and skip mode passes it.
+TEST_F(MessageWindowTest, ALineWithoutAVoiceIsReadOnlyOnceItWasShown) {
+  RegisterVoiceStatements(script_);
+  engine_.settings.message.readed = true;
+  engine_.settings.message.readedLumi = 128;
+  engine_.settings.skip2.unread = true;
+  const std::string body = kWindow0 + "auto_ret_off\r\nvo mir0001\r\n" + kAiu + "\r\nkey\r\n" +
+                           kKaki + "\r\nret\r\n";
+  struct Reading {
+    std::uint32_t colour;
+    bool skipGoesOn;
+  };
+  for (const Reading reading : {Reading{0xFFFFFF, false}, Reading{0x808080, true}}) {
+    ASSERT_TRUE(Load(body));
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(script_.Tick());
+    ClickAtPoll(2);
+    ASSERT_TRUE(script_.Tick());  // key: the voiced line is read
+    script_.SetSkipMode(true);
+    ASSERT_TRUE(script_.Tick());
+    EXPECT_EQ(engine_.sprites->At(slots::kTextHolder).TextColour(), reading.colour);
+    EXPECT_EQ(engine_.skipMode, reading.skipGoesOn);
+    script_.SetSkipMode(false);
+    ClickAtPoll(2);
+    ASSERT_TRUE(script_.Tick());  // ret: now the line without a voice is read too
+  }
+}
+
+// A read list written when only voiced lines were counted keeps its marks: its voiced line is
+// still read, and the line without a voice, which it never marked, is unread.
+TEST_F(MessageWindowTest, AReadListOfAnEarlierBuildKeepsItsMarks) {
+  RegisterVoiceStatements(script_);
+  engine_.settings.message.readed = true;
+  engine_.settings.message.readedLumi = 128;
+  folder_.Write("SaveOld.dat", std::string("scr\\test.scr\0\x01\xff", 15));
+  ASSERT_TRUE(engine_.readList.LoadFile("SaveOld.dat"));
+  ASSERT_TRUE(Load(kWindow0 + "auto_ret_off\r\nvo mir0001\r\n" + kAiu + "\r\nkey\r\n" + kKaki +
+                   "\r\nret\r\n"));
+  EXPECT_EQ(engine_.readList.RegisteredCount(ScriptPath("test")), 2);
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(engine_.sprites->At(slots::kTextHolder).TextColour(), 0x808080u);
+  ClickAtPoll(2);
+  ASSERT_TRUE(script_.Tick());
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_EQ(engine_.sprites->At(slots::kTextHolder).TextColour(), 0xFFFFFFu);
+  EXPECT_TRUE(engine_.readList.IsMarked(ScriptPath("test"), 0));
+  EXPECT_FALSE(engine_.readList.IsMarked(ScriptPath("test"), 1));
 }
 
 // Message/Speed divided by 8 is the pause after each character, in frames.

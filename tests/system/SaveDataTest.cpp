@@ -301,7 +301,9 @@ TEST_F(SaveDataTest, ADamagedSystemDataFileIsReportedAndRewrittenFromTheLiveStat
   EXPECT_EQ(engine_.state->flags[2040], 6);  // the live engine bytes stay
 }
 
-TEST_F(SaveDataTest, SlotInfoOfAShortOrDamagedFileFailsCleanly) {
+// A file that cannot be loaded is no empty slot: it shows its date, and its comment says why
+// loading it fails, in the words the load reports. Only a missing file is an empty slot.
+TEST_F(SaveDataTest, SlotInfoTellsDamagedAndOldFilesFromEmptySlots) {
   auto good = Record();
   std::strcpy(good->saveComment, "comment");
   WriteSlot(1, *good);
@@ -310,12 +312,26 @@ TEST_F(SaveDataTest, SlotInfoOfAShortOrDamagedFileFailsCleanly) {
   bytes[5000] ^= 0x40;
   folder_.Write("Save003.dat", bytes);  // damaged
   folder_.Write("Save004.dat", "");     // empty
-
-  for (int slot : {2, 3, 4, 5}) {
+  auto old = Record(699);
+  std::strcpy(old->saveComment, "old comment");
+  WriteSlot(6, *old);
+  const struct {
+    int slot;
+    const char* comment;  // null: an empty slot
+  } cases[] = {{2, save_texts::kDamaged},
+               {3, save_texts::kDamaged},
+               {4, save_texts::kDamaged},
+               {5, nullptr},
+               {6, save_texts::kWrongVersion}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
     SlotRecord record;
     std::memset(record.comment, 'x', sizeof record.comment);
-    EXPECT_FALSE(ReadSlotInfo(engine_, true, slot, record)) << slot;
-    EXPECT_TRUE(IsEmptySlot(record)) << slot;
+    EXPECT_FALSE(ReadSlotInfo(engine_, true, c.slot, record));
+    EXPECT_EQ(IsEmptySlot(record), c.comment == nullptr);
+    if (c.comment == nullptr) continue;
+    EXPECT_STREQ(record.comment, c.comment);
+    EXPECT_EQ(std::strlen(record.date), 16u);
   }
   SlotRecord record;
   EXPECT_FALSE(ReadSlotInfo(engine_, true, 61, record));

@@ -16,6 +16,7 @@
 #include "system/SaveTexts.h"
 #include "system/SaveThumbnails.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/scenario/EffectsFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/system/ScreenPictures.h"
 #include "tests/support/ScriptFixture.h"
@@ -190,6 +191,25 @@ TEST_F(SaveLoadScreenTest, AClickOnAnEmptySlotsThumbnailPlaceSavesWithoutTheEnla
   EXPECT_EQ(size("Save003b.bmp"), std::make_pair(800, 600));
 }
 
+// The thumbnails show the scene as it stands when the screen opens, though no frame was
+// presented since it changed (the screen opened right as a line started).
+TEST_F(SaveLoadScreenTest, TheThumbnailsShowTheSceneAsTheScreenOpens) {
+  script_.Present();
+  folder_.Write("cg/red.bmp", testing::Bmp(800, 600, [](int, int) { return 0xC02010u; }));
+  ASSERT_TRUE(engine_.sprites->At(0).Load("cg\\red.bmp"));
+  engine_.sprites->At(0).Show(true);
+  EXPECT_FALSE(Run(false, {ClickAt(ThumbnailPlace(2))}));
+  const std::string bmp = folder_.Read("Save003b.bmp");
+  ASSERT_GT(bmp.size(), 54u);
+  std::uint32_t offset = 0;
+  std::memcpy(&offset, bmp.data() + 10, 4);
+  const std::size_t middle = offset + (300u * 800u + 400u) * 3u;
+  ASSERT_LT(middle + 2, bmp.size());
+  EXPECT_EQ(static_cast<unsigned char>(bmp[middle]), 0x10);      // blue
+  EXPECT_EQ(static_cast<unsigned char>(bmp[middle + 1]), 0x20);  // green
+  EXPECT_EQ(static_cast<unsigned char>(bmp[middle + 2]), 0xC0);  // red
+}
+
 TEST_F(SaveLoadScreenTest, OverwritingAsksOnlyWithTheCheckOn) {
   const struct {
     bool check;
@@ -289,6 +309,47 @@ TEST_F(SaveLoadScreenTest, ALoadFromTheListResumesTheSlotAndAFailedOneKeepsTheSc
   EXPECT_FALSE(SaveLoadScreenOpen());
   // A click on an empty slot loads nothing.
   EXPECT_FALSE(Run(true, {ClickAt(DateLine(8))}));
+}
+
+// A damaged and an old save show on the load screen with their dates, and pointing at one
+// shows its comment (why it cannot be loaded, as the slot information test reads it); a click on
+// it reports that, and nothing is loaded.
+TEST_F(SaveLoadScreenTest, DamagedAndOldSavesShowWhyTheyCannotBeLoaded) {
+  engine_.state->variables[0] = 5;
+  WriteSlot(1, "damaged");
+  std::string bytes = folder_.Read("Save001.dat");
+  bytes[5000] ^= 0x40;
+  folder_.Write("Save001.dat", bytes);
+  engine_.state->formatNumber = 699;
+  WriteSlot(2, "old");
+  engine_.state->formatNumber = GameState::kFormatNumber;
+  engine_.state->variables[0] = 9;
+  const struct {
+    int position;
+    const char* reason;
+  } cases[] = {{0, save_texts::kDamaged}, {1, save_texts::kWrongVersion}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    reports_.reports.clear();
+    bool dateShown = false;
+    bool commentShown = false;  // an empty slot has none
+    const Point date = DateLine(c.position);
+    EXPECT_FALSE(Run(true, {[&, date] {
+                              host_.mouseX = date.x;
+                              host_.mouseY = date.y;
+                            },
+                            [] {},
+                            [&] {
+                              dateShown = engine_.sprites->At(240 + c.position).GetSurface() != nullptr;
+                              commentShown = engine_.sprites->At(232).GetSurface() != nullptr;
+                            },
+                            ClickAt(date)}));
+    EXPECT_TRUE(dateShown);
+    EXPECT_TRUE(commentShown);
+    ASSERT_EQ(reports_.reports.size(), 1u);
+    EXPECT_EQ(reports_.reports[0].message, c.reason);
+    EXPECT_EQ(Variable('A'), 9);
+  }
 }
 
 TEST_F(SaveLoadScreenTest, KeysMoveTheSelectionAndThePopupsRequestCloses) {

@@ -104,6 +104,17 @@ TEST_F(TitleMenuTest, StartClearsTheStateButTheGlobalFlagsAndNamesTheFirstScript
   EXPECT_EQ(engine_.sprites->At(150).GetSurface(), nullptr);
 }
 
+// A move to the next choice that runs back through the title ends at the start: the new game
+// neither fast-forwards nor skips.
+TEST_F(TitleMenuTest, StartEndsFastForwardAndSkipMode) {
+  script_.SetFastForward(true);
+  script_.SetSkipMode(true);
+  steps_ = {ClickEntry(kEntryStart)};
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_FALSE(script_.IsFastForward());
+  EXPECT_FALSE(engine_.skipMode);
+}
+
 TEST_F(TitleMenuTest, TheExtrasEntryShowsOnlyOnceF2000IsSetAndTheKeysSkipIt) {
   const struct {
     bool extras;

@@ -72,6 +72,7 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
   engine_.debugMode = DebugModeRequested(options_.arguments);
   engine_.random.seed(static_cast<std::uint32_t>(platform_.WallClock()));
   gameFolder_ = FolderOf(options_.executablePath);
+  engine_.identity = GameIdentity::OfFolder(gameFolder_);
   // A game installed where the player cannot write keeps the player's files in a folder of the
   // player's own; otherwise they stand in the game folder, the working folder while it runs.
   playerFolder_ = ChoosePlayerFolder(gameFolder_);
@@ -96,7 +97,6 @@ void TMainForm::DeleteTemporarySaves() {
 }
 
 bool TMainForm::Run() {
-  engine_.identity = GameIdentity::OfFolder(gameFolder_);
   platform_.SetApplicationName(engine_.identity.Title());
   windowOpen_ = platform_.OpenWindow(kClientWidth, kClientHeight);
   if (!windowOpen_) return false;

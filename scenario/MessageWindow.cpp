@@ -447,7 +447,8 @@ void ShowNameWindow(CScript& script, std::uint32_t colour) {
   if (!LoadWindowPicture(script, background, picture, "")) return;
   PlaceWindowPicture(background, layout, engine.settings.window.alpha);
   CDIBSprite& frame = sprites.At(slots::kNameFrame);
-  if (LoadInterfacePicture(script, frame, kFrameFeature, "cg\\" + std::string(picture) + "_F.psd")) {
+  if (LoadInterfacePicture(script, frame, "name window frame",
+                           "cg\\" + std::string(picture) + "_F.psd")) {
     PlaceWindowPicture(frame, layout, 255);
   }
 }
@@ -563,7 +564,8 @@ void LoadWindowPictures(CScript& script) {
     if (state.flags[GameState::kPageModeFlag] != 0) background.Show(false);
   }
   CDIBSprite& frame = engine.sprites->At(slots::kFrame);
-  if (LoadInterfacePicture(script, frame, kFrameFeature, "cg\\" + std::string(picture) + "_F.psd")) {
+  if (LoadInterfacePicture(script, frame, "message window frame",
+                           "cg\\" + std::string(picture) + "_F.psd")) {
     PlaceWindowPicture(frame, layout, 255);
   }
 }

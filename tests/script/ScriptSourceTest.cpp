@@ -113,8 +113,9 @@ class ScriptSourceTest : public testing::ScriptFixture {
     for (int n = 0; n < engine_.readList.RegisteredCount(path); ++n) {
       walk.voicePositions.push_back(engine_.readList.GetOffset(path, n));
     }
-    char token[CScript::kParameterCapacity];
-    for (script_.ReadParameter(token); token[0] != '\0'; script_.ReadParameter(token)) {
+    char token[CScript::kTokenCapacity];
+    for (script_.ReadParameter(token, sizeof token); token[0] != '\0';
+         script_.ReadParameter(token, sizeof token)) {
       walk.tokens.emplace_back(token);
       walk.lines.push_back(script_.Reader().LineNumber());
     }
@@ -143,12 +144,12 @@ TEST_F(ScriptSourceTest, ACommentInAnLfScriptEndsAtItsLine) {
 }
 
 TEST_F(ScriptSourceTest, AUtf8ScriptRunsAsShiftJisAndNamesLinesWithUnheldCharacters) {
-  // "N", "A=1", "; あい", "; 😀 and ☃", "B=2": the emoji has no Shift-JIS form, the snowman has.
+  // "N", "A=1", "; あい", "; 😀 and ★", "B=2": the emoji has no Shift-JIS form, the star has.
   folder_.Write("scr/utf8.scr", std::string(kByteOrderMark) +
                                     "N\nA=1\n; \xE3\x81\x82\xE3\x81\x84\n; \xF0\x9F\x98\x80 and "
-                                    "\xE2\x98\x83\nB=2\n");
+                                    "\xE2\x98\x85\nB=2\n");
   ASSERT_TRUE(script_.LoadScript(ScriptPath("utf8"), true));
-  EXPECT_EQ(script_.Reader().Text(), "N\r\nA=1\r\n; \x82\xa0\x82\xa2\r\n; ? and ?\r\nB=2\r\n");
+  EXPECT_EQ(script_.Reader().Text(), "N\r\nA=1\r\n; \x82\xa0\x82\xa2\r\n; ? and \x81\x9a\r\nB=2\r\n");
   EXPECT_TRUE(RunToEnd());
   EXPECT_EQ(Variable('A'), 1);
   EXPECT_EQ(Variable('B'), 2);

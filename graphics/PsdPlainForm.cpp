@@ -27,6 +27,8 @@ constexpr std::size_t kBlendFieldsSize = 12;
 constexpr int kTransparencyId = -1;
 // Beyond this many pixels a document is not converted (the engine's screen is 800 x 600).
 constexpr std::uint64_t kMaxPixels = 64u * 1024 * 1024;
+// Nor a block of channels that decodes to more than this many bytes.
+constexpr std::uint64_t kMaxBlockBytes = 512u * 1024 * 1024;
 
 const char* ModeName(std::uint16_t mode) {
   switch (mode) {
@@ -43,6 +45,16 @@ bool IsZip(std::uint16_t compression) {
   return compression == kZip || compression == kZipPredicted;
 }
 
+// The most bytes `length` bytes of channel data can decode to: raw as they are, a PackBits
+// run of 2 bytes to 128, a deflate stream to 1032 for each byte (zlib's limit), plus its end.
+std::uint64_t MostBytesFrom(std::uint16_t compression, std::size_t length) {
+  switch (compression) {
+    case kRaw: return length;
+    case kPackBits: return std::uint64_t{length} * 64;
+    default: return std::uint64_t{length} * 1032 + 64;
+  }
+}
+
 using Plane = std::vector<std::uint8_t>;  // one channel, 8 bits, rows top to bottom
 
 class Reader {
@@ -55,8 +67,7 @@ class Reader {
     return static_cast<std::uint16_t>(bytes_[at] << 8 | bytes_[at + 1]);
   }
   std::uint32_t U32(std::size_t at) const {
-    return static_cast<std::uint32_t>(bytes_[at]) << 24 | static_cast<std::uint32_t>(bytes_[at + 1]) << 16 |
-           static_cast<std::uint32_t>(bytes_[at + 2]) << 8 | bytes_[at + 3];
+    return static_cast<std::uint32_t>(U16(at)) << 16 | U16(at + 2);
   }
   std::size_t Size() const { return bytes_.size(); }
   std::span<const std::uint8_t> Span(std::size_t at, std::size_t length) const {
@@ -115,7 +126,9 @@ void Unpredict(Plane& data, std::size_t rows, std::size_t width, int depth) {
   for (std::size_t row = 0; row < rows; ++row) {
     std::uint8_t* line = data.data() + row * width * (depth / 8);
     if (depth == 8) {
-      for (std::size_t x = 1; x < width; ++x) line[x] = static_cast<std::uint8_t>(line[x] + line[x - 1]);
+      for (std::size_t x = 1; x < width; ++x) {
+        line[x] = static_cast<std::uint8_t>(line[x] + line[x - 1]);
+      }
       continue;
     }
     for (std::size_t x = 1; x < width; ++x) {
@@ -132,7 +145,7 @@ Plane ToEightBits(const Plane& samples, int depth) {
   if (depth == 8) return samples;
   Plane out(samples.size() / 2);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::uint32_t value = static_cast<std::uint32_t>(samples[2 * i]) << 8 | samples[2 * i + 1];
+    const std::uint32_t value = static_cast<std::uint32_t>(samples[2 * i] << 8 | samples[2 * i + 1]);
     out[i] = static_cast<std::uint8_t>((value * 255 + 32767) / 65535);
   }
   return out;
@@ -177,7 +190,8 @@ class Converter {
   // The red, green and blue planes of a document's colour planes (grey: one, indexed: one).
   std::array<Plane, 3> ToRgb(const std::vector<Plane>& colour) const;
   int ColourChannels() const { return mode_ == kRgbMode ? 3 : 1; }
-  void WriteLayers(std::vector<std::uint8_t>& out, const std::vector<std::vector<Plane>>& planes) const;
+  void WriteLayers(std::vector<std::uint8_t>& out,
+                   const std::vector<std::vector<Plane>>& planes) const;
 
   Reader in_;
   std::string& unsupported_;
@@ -274,6 +288,12 @@ bool Converter::DecodeBlock(std::uint16_t compression, std::span<const std::uint
                             std::span<const std::uint16_t> rowLengths, std::size_t rows,
                             std::size_t width, Plane& plane) {
   const std::size_t rowBytes = width * static_cast<std::size_t>(depth_ / 8);
+  // No data can stand for more than its compression's largest expansion; a header claiming more
+  // is refused before memory is asked for.
+  if (rows * rowBytes > MostBytesFrom(compression, data.size())) {
+    return Fail("channel data shorter than the picture");
+  }
+  if (rows * rowBytes > kMaxBlockBytes) return Fail("a picture too large");
   Plane samples(rows * rowBytes);
   switch (compression) {
     case kRaw:
@@ -359,8 +379,8 @@ void Converter::WriteLayers(std::vector<std::uint8_t>& out,
   Put16(out, static_cast<std::uint16_t>(storedLayerCount_));
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     const Layer& layer = layers_[i];
-    const std::size_t pixels =
-        static_cast<std::size_t>(layer.bottom - layer.top) * static_cast<std::size_t>(layer.right - layer.left);
+    const auto pixels = static_cast<std::size_t>((layer.bottom - layer.top) *
+                                                 (layer.right - layer.left));
     out.insert(out.end(), in_.Span(layer.record, 16).begin(), in_.Span(layer.record, 16).end());
     Put16(out, static_cast<std::uint32_t>(planes[i].size()));
     const int ids[] = {0, 1, 2, kTransparencyId};
@@ -387,7 +407,9 @@ bool Converter::Run(std::vector<std::uint8_t>& out) {
     return Fail(std::string("colour mode ") + ModeName(mode_));
   }
   if (depth_ != 8 && depth_ != 16) return Fail(std::to_string(depth_) + " bits a channel");
-  if (mode_ == kIndexedMode && (palette_ == 0 || depth_ != 8)) return Fail("an indexed picture without its palette");
+  if (mode_ == kIndexedMode && (palette_ == 0 || depth_ != 8)) {
+    return Fail("an indexed picture without its 8-bit palette");
+  }
   if (channels_ < ColourChannels()) return Fail("too few channels for its colour mode");
   if (static_cast<std::uint64_t>(width_) * height_ > kMaxPixels) return Fail("a picture too large");
   if (!ReadLayers()) return false;
@@ -397,7 +419,8 @@ bool Converter::Run(std::vector<std::uint8_t>& out) {
     const std::int64_t layerWidth = layer.right - layer.left;
     const std::int64_t layerHeight = layer.bottom - layer.top;
     if (layerWidth < 0 || layerHeight < 0 ||
-        static_cast<std::uint64_t>(layerWidth) * static_cast<std::uint64_t>(layerHeight) > kMaxPixels) {
+        static_cast<std::uint64_t>(layerWidth) * static_cast<std::uint64_t>(layerHeight) >
+            kMaxPixels) {
       return Fail("a damaged layer rectangle");
     }
     std::vector<Plane> colour(static_cast<std::size_t>(ColourChannels()));

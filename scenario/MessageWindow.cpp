@@ -563,11 +563,14 @@ void LoadWindowPictures(CScript& script) {
     PlaceWindowPicture(background, layout, engine.settings.window.alpha);
     if (state.flags[GameState::kPageModeFlag] != 0) background.Show(false);
   }
+  // A window without a picture may still have a frame of its own ("NULL_F"); one that has none
+  // is no fault.
   CDIBSprite& frame = engine.sprites->At(slots::kFrame);
-  if (LoadInterfacePicture(script, frame, "message window frame",
-                           "cg\\" + std::string(picture) + "_F.psd")) {
-    PlaceWindowPicture(frame, layout, 255);
-  }
+  const std::string framePath = "cg\\" + std::string(picture) + "_F.psd";
+  const bool framed = picture == kNoPicture
+                          ? script.CheckFile(framePath, true) && frame.Load(framePath)
+                          : LoadInterfacePicture(script, frame, "message window frame", framePath);
+  if (framed) PlaceWindowPicture(frame, layout, 255);
 }
 
 // Hiding twice keeps what the first hide remembered, so that showing brings it back.

@@ -3,7 +3,6 @@
 #include "app/DialogTexts.h"
 #include "app/FontChooserForm.h"
 #include "app/MenuTexts.h"
-#include "app/StartUpTexts.h"
 #include "app/TDebugForm.h"
 #include "app/TFlagForm.h"
 #include "app/TJumpForm.h"
@@ -43,8 +42,8 @@ bool GameMenuOperations::OpenHomePage(std::string_view address) {
 void GameMenuOperations::ShowAbout() {
   namespace t = dialog_texts;
   MessageBoxRequest box;
-  box.caption = t::kVersionCaption;
-  box.text = std::string(t::kVersionTitle) + "\n" + t::kVersionCaption + "\n" + t::kMakerLine1 +
+  box.caption = engine_.identity.BoxCaption();
+  box.text = std::string(t::kVersionTitle) + "\n" + box.caption + "\n" + t::kMakerLine1 +
              "\n" + t::kMakerLine2 + "\n\n";
   box.icon = MessageBoxIcon::kInformation;
   platform_.ShowMessageBox(box);
@@ -53,7 +52,7 @@ void GameMenuOperations::ShowAbout() {
 void GameMenuOperations::OpenManual() {
   if (OpenWithDesktop(form_.GameFolder() + "/" + kManualFile)) return;
   MessageBoxRequest box;
-  box.caption = texts::kErrorCaption;
+  box.caption = engine_.identity.BoxCaption();
   box.text = menu_texts::kLaunchError;
   box.icon = MessageBoxIcon::kError;
   platform_.ShowMessageBox(box);
@@ -69,7 +68,7 @@ void GameMenuOperations::ApplyCursor() {
   std::string error;
   if (platform_.SetCursorFile(fromFile ? HostPath(mouse.name) : std::string(), error)) return;
   MessageBoxRequest box;
-  box.caption = texts::kErrorCaption;
+  box.caption = engine_.identity.BoxCaption();
   box.text = std::string(dialog_texts::kCursorUnreadable) + "\n" + mouse.name + "\n" + error;
   box.icon = MessageBoxIcon::kWarning;
   platform_.ShowMessageBox(box);
@@ -144,7 +143,7 @@ void GameMenuOperations::OpenInEditor() {
       TDebugForm::EditorParameters(editor.jumpOption, file, position.line);
   if (StartProgram(editor.path, parameters)) return;
   MessageBoxRequest box;
-  box.caption = dialog_texts::kVersionCaption;
+  box.caption = engine_.identity.BoxCaption();
   box.text = menu_texts::kLaunchError;
   box.icon = MessageBoxIcon::kError;
   platform_.ShowMessageBox(box);

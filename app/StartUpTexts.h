@@ -4,9 +4,7 @@
 
 namespace halcyra::texts {
 
-inline constexpr char kGameTitle[] = "Merrowdale";
-inline constexpr char kSoftwareSuffix[] = " GDI";
-inline constexpr char kErrorCaption[] = "ver 3.03";
+inline constexpr char kSoftwareSuffix[] = " (software)";
 // フォルダが変更できません
 inline constexpr char kCannotChangeFolder[] =
     "\x83t\x83H\x83\x8b\x83_\x82\xaa\x95\xcf\x8dX\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";

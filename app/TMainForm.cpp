@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/DroppedFilePreview.h"
@@ -70,6 +72,7 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
   engine_.debugMode = DebugModeRequested(options_.arguments);
   engine_.random.seed(static_cast<std::uint32_t>(platform_.WallClock()));
   gameFolder_ = FolderOf(options_.executablePath);
+  engine_.identity = GameIdentity::OfFolder(gameFolder_);
   // A game installed where the player cannot write keeps the player's files in a folder of the
   // player's own; otherwise they stand in the game folder, the working folder while it runs.
   playerFolder_ = ChoosePlayerFolder(gameFolder_);
@@ -94,10 +97,11 @@ void TMainForm::DeleteTemporarySaves() {
 }
 
 bool TMainForm::Run() {
+  platform_.SetApplicationName(engine_.identity.Title());
   windowOpen_ = platform_.OpenWindow(kClientWidth, kClientHeight);
   if (!windowOpen_) return false;
   windowImage_.assign(static_cast<std::size_t>(kClientWidth) * kClientHeight, 0u);
-  platform_.SetCaption(texts::kGameTitle);
+  platform_.SetCaption(engine_.identity.Title());
   StartUp();
   if (stopped_) {
     WaitForCloseAfterStop();
@@ -111,7 +115,7 @@ bool TMainForm::Run() {
 void TMainForm::ShowStartUpError(const std::string& text) {
   MessageBoxRequest box;
   box.text = text;
-  box.caption = texts::kErrorCaption;
+  box.caption = engine_.identity.BoxCaption();
   box.icon = MessageBoxIcon::kError;
   platform_.ShowMessageBox(box);
 }
@@ -134,10 +138,20 @@ void TMainForm::WaitForCloseAfterStop() {
   }
 }
 
+// A game made of loose folders needs no archives: an archive that is not there while its folder
+// is stands for an empty one. An archive that is there but cannot be read is still reported.
+bool TMainForm::LooseFolderStandsIn(const char* archive, const char* folder) {
+  std::error_code error;
+  return !std::filesystem::exists(HostPath(archive), error) &&
+         std::filesystem::is_directory(HostPath(folder), error);
+}
+
 bool TMainForm::OpenBaseArchive(CArcFile& archive, const char* name, const char* patch,
-                                bool scrambled) {
+                                bool scrambled, const char* looseFolder) {
   const bool opened = archive.Open(name, scrambled, false);
-  if (!opened && !engine_.debugMode) ShowStartUpError(std::string(texts::kCannotReadData) + name);
+  if (!opened && !engine_.debugMode && !LooseFolderStandsIn(name, looseFolder)) {
+    ShowStartUpError(std::string(texts::kCannotReadData) + name);
+  }
   archive.OpenPatch(patch, scrambled);
   return opened;
 }
@@ -165,7 +179,8 @@ void TMainForm::LoadCharacterTable() {
 // disc that holds it is used.
 bool TMainForm::OpenSoundArchive() {
   CArcFile& sounds = engine_.sounds;
-  if (sounds.Open("wav.dat", false, false) || engine_.debugMode) {
+  if (sounds.Open("wav.dat", false, false) || engine_.debugMode ||
+      LooseFolderStandsIn("wav.dat", "wav")) {
     sounds.OpenPatch("wav2.dat", false);
     return true;
   }
@@ -196,14 +211,15 @@ void TMainForm::StartUp() {
   ListFullScreenModes();
   if (!CreateDisplay()) return Close();
   CDIB& display = *engine_.display;
-  std::string caption = texts::kGameTitle;
-  if (!display.UseDirect3D()) caption += texts::kSoftwareSuffix;
-  platform_.SetCaption(caption);
   engine_.sprites = std::make_unique<SpriteTable>(display.Context(), platform_.Ticks());
   display.SetSprites(engine_.sprites.get());
   CreateSoundDevice();
-  OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true);
-  OpenBaseArchive(engine_.pictures, "cg.dat", "cg2.dat", true);
+  OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true, "scr");
+  if (!engine_.identity.IsNamed()) engine_.identity.ReadMember(engine_.scripts);
+  std::string caption = engine_.identity.Title();
+  if (!display.UseDirect3D()) caption += texts::kSoftwareSuffix;
+  platform_.SetCaption(caption);
+  OpenBaseArchive(engine_.pictures, "cg.dat", "cg2.dat", true, "cg");
   display.SetPictureArchive(&engine_.pictures);
   if (!OpenSoundArchive()) return;
   LoadCharacterTable();

@@ -146,7 +146,9 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void ShowStartUpError(const std::string& text);
   void Stop(const std::string& text);
   void Close();
-  bool OpenBaseArchive(CArcFile& archive, const char* name, const char* patch, bool scrambled);
+  bool OpenBaseArchive(CArcFile& archive, const char* name, const char* patch, bool scrambled,
+                       const char* looseFolder);
+  static bool LooseFolderStandsIn(const char* archive, const char* folder);
   bool OpenSoundArchive();
   void LoadCharacterTable();
   bool CreateDisplay();

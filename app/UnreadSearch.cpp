@@ -8,7 +8,7 @@
 #include "platform/GameFolderListing.h"
 #include "resource/CArcFile.h"
 #include "script/CReadList.h"
-#include "script/ScriptReader.h"
+#include "script/ScriptSource.h"
 #include "script/VoiceNumbers.h"
 
 namespace halcyra {
@@ -36,8 +36,9 @@ std::string GamePath(std::string_view file) {
   return std::string(kScriptFolder) + "\\" + std::string(file);
 }
 
+// The text as the interpreter reads it, so that the positions are those it registers.
 std::string PlainText(std::vector<char> bytes) {
-  ScriptReader::Unscramble(bytes);
+  ScriptSource::ToReaderForm(bytes);
   return std::string(bytes.begin(), bytes.end());
 }
 

@@ -130,6 +130,12 @@ bool IniFile::Load(const std::string& hostPath) {
   byteOrderMark_ = false;
   std::string contents;
   if (!ReadWholeFile(hostPath, contents)) return FileIsMissing(hostPath);
+  LoadText(contents);
+  return true;
+}
+
+void IniFile::LoadText(std::string_view contents) {
+  lines_.clear();
   std::string_view body = contents;
   byteOrderMark_ = body.starts_with(kUtf8ByteOrderMark);
   if (byteOrderMark_) body.remove_prefix(kUtf8ByteOrderMark.size());
@@ -138,7 +144,6 @@ bool IniFile::Load(const std::string& hostPath) {
     lines_.push_back(ParseLine(text, insideSection));
     if (lines_.back().kind == LineKind::kSection) insideSection = true;
   }
-  return true;
 }
 
 bool IniFile::Save(const std::string& hostPath) const {

@@ -22,6 +22,8 @@ class IniFile {
   // no part of the first line, and Save writes it back. Lines before the first section and lines without "=" hold no keys but are
   // kept for Save, as are comments (lines starting with ";").
   bool Load(const std::string& hostPath);
+  // The same for a file's bytes already in memory (an archive member). Cannot fail.
+  void LoadText(std::string_view contents);
 
   // Writes every line back with CRLF line ends, replacing the host file atomically; false
   // when the file could not be written, in which case the old file is untouched.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graphics/GraphicsTexts.h"
+#include "graphics/PsdPlainForm.h"
 #include "resource/CArcFile.h"
 #include "resource/PictureMember.h"
 
@@ -14,6 +15,8 @@ namespace {
 namespace texts = graphics_texts;
 
 constexpr char kSource[] = "SCRIPT";
+// A document in a form neither read directly nor converted; the detail names the feature.
+constexpr char kUnsupportedFeature[] = "unsupported Photoshop document";
 // The fixed numbers of this reader's reports.
 enum ReportNumber {
   kOpenNumber = 3201,
@@ -89,6 +92,10 @@ bool CPSD::LoadData(std::vector<std::uint8_t> bytes, std::string_view fileName) 
   compressionReported_ = false;
   channelCountReported_ = false;
   if (data_.empty()) return Fail(kSizeNumber, texts::kBadDataSize, name_);
+  std::string unsupported;
+  if (!PsdPlainForm::Convert(data_, unsupported)) {
+    return Fail(kColourModeNumber, kUnsupportedFeature, name_ + ": " + unsupported);
+  }
   const bool headerValid = Has(0, kHeaderSize) && std::memcmp(data_.data(), "8BPS", 4) == 0 &&
                            Read16(4) == 1 &&
                            std::all_of(data_.begin() + 6, data_.begin() + 12,

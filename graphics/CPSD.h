@@ -1,5 +1,6 @@
 // Reads the Photoshop documents the engine accepts (RGB colour, 8 bits per channel, raw or
-// PackBits channel data) and turns them into 32-bit frames: the merged composite of a
+// PackBits channel data; greyscale, indexed colour, 16 bits and ZIP channels are first converted
+// to that form by PsdPlainForm) and turns them into 32-bit frames: the merged composite of a
 // three-channel document, opaque, or every layer of a document with transparency placed on a
 // transparent canvas of the document's size.
 //

@@ -283,6 +283,10 @@ void HeadlessPlatform::SetCaption(std::string_view shiftJisCaption) {
   caption_ = ShiftJisToUtf8(shiftJisCaption);
 }
 
+void HeadlessPlatform::SetApplicationName(std::string_view shiftJisName) {
+  applicationName_ = ShiftJisToUtf8(shiftJisName);
+}
+
 void HeadlessPlatform::SetFullScreen(bool fullScreen, const DisplayMode* mode) {
   fullScreen_ = fullScreen;
   fullScreenMode_ = (fullScreen && mode != nullptr) ? *mode : DisplayMode{};
@@ -565,6 +569,11 @@ void HeadlessPlatform::Sleep(std::uint32_t milliseconds) {
 
 void HeadlessPlatform::WaitForEvent(std::uint32_t milliseconds) {
   if (eventWait_) Sleep(eventWait_(milliseconds));
+}
+
+void HeadlessPlatform::Notice(std::string_view shiftJisText) {
+  notices_.emplace_back(shiftJisText);
+  Platform::Notice(shiftJisText);
 }
 
 MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request) {

@@ -126,6 +126,8 @@ class HeadlessPlatform : public Platform {
   // queued a box is answered by the input script or gets its default button.
   void QueueMessageBoxAnswer(MessageBoxResult answer);
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
+  // Every notice so far, Shift-JIS, in order; each is written to standard error as well.
+  const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<PopupMenuRecord>& PopupMenus() const { return popupMenus_; }
   const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
 
@@ -140,6 +142,7 @@ class HeadlessPlatform : public Platform {
   int LastFrameWidth() const { return lastFrameWidth_; }
   int LastFrameHeight() const { return lastFrameHeight_; }
   const std::string& CaptionUtf8() const { return caption_; }
+  const std::string& ApplicationNameUtf8() const { return applicationName_; }
   bool IsWindowOpen() const { return windowOpen_; }
   bool IsFullScreen() const { return fullScreen_; }
   const DisplayMode& FullScreenMode() const { return fullScreenMode_; }
@@ -155,6 +158,7 @@ class HeadlessPlatform : public Platform {
 
   bool OpenWindow(int clientWidth, int clientHeight) override;
   void SetCaption(std::string_view shiftJisCaption) override;
+  void SetApplicationName(std::string_view shiftJisName) override;
   void SetFullScreen(bool fullScreen, const DisplayMode* mode) override;
   bool IsActive() const override { return active_; }
   void BringToFront() override;
@@ -176,6 +180,7 @@ class HeadlessPlatform : public Platform {
   // What self-voicing spoke, in order; also makes the speech service appear missing.
   SpeechRecorder& SpeechLog() { return speechRecorder_; }
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  void Notice(std::string_view shiftJisText) override;
   std::optional<int> ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
                                    PlatformEvents& sink) override;
   std::string RunDialog(Dialog& dialog, PlatformEvents& sink) override;
@@ -258,6 +263,7 @@ class HeadlessPlatform : public Platform {
   bool waitAfterFollowers_ = false;
   std::deque<MessageBoxResult> answers_;
   std::vector<MessageBoxRecord> messageBoxes_;
+  std::vector<std::string> notices_;
   MessageBoxDialog* openBox_ = nullptr;  // the box scripted events answer, while one is open
   std::unique_ptr<SoftwareMessageBox> boxPainter_;  // made for the first box, at the frame size
   bool boxPainterReady_ = false;  // boxPainter_ can draw the open box
@@ -283,6 +289,7 @@ class HeadlessPlatform : public Platform {
   std::uint32_t totalSleep_ = 0;
   EventWait eventWait_;
   std::string caption_;
+  std::string applicationName_;
   DisplayMode fullScreenMode_{};
   bool windowOpen_ = false;
   bool fullScreen_ = false;

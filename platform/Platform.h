@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <span>
@@ -16,6 +17,7 @@
 
 #include "platform/PopupMenu.h"
 #include "platform/ScreenRect.h"
+#include "platform/ShiftJis.h"
 
 namespace halcyra {
 
@@ -111,6 +113,8 @@ class Platform {
   // centred on the desktop; false when no window can be made.
   virtual bool OpenWindow(int clientWidth, int clientHeight) = 0;
   virtual void SetCaption(std::string_view shiftJisCaption) = 0;
+  // The name the desktop groups the game's windows by (the window class); before OpenWindow.
+  virtual void SetApplicationName(std::string_view shiftJisName) = 0;
   // Full screen at the given mode, or with no mode over the desktop's own mode (no mode switch),
   // the picture scaled to fit either way; or back to a centred window at its windowed size.
   // Failures are ignored, as callers do.
@@ -165,6 +169,11 @@ class Platform {
   // button pressed. The game stands still meanwhile. A box that cannot be shown says so on
   // standard error and returns its default button.
   virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
+  // A note for the game's maker that asks nothing of the player (a script saved in a form the
+  // reader had to convert): one line on standard error, the text converted from Shift-JIS.
+  virtual void Notice(std::string_view shiftJisText) {
+    std::fprintf(stderr, "halcyra: %s\n", ShiftJisToUtf8(shiftJisText).c_str());
+  }
 
   // Shows a popup menu modally with its top-left corner at the client point (x, y) and returns
   // the id of the item the player chose, or nothing when the menu was dismissed. The game

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -235,6 +236,16 @@ void SdlPlatform::ClearTexture(int height) {
 
 void SdlPlatform::SetCaption(std::string_view shiftJisCaption) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_, ShiftJisToUtf8(shiftJisCaption).c_str());
+}
+
+// This SDL reads the window class from the environment when it makes the window, newer ones
+// from hints of the same names.
+void SdlPlatform::SetApplicationName(std::string_view shiftJisName) {
+  const std::string name = ShiftJisToUtf8(shiftJisName);
+  SDL_SetHint(SDL_HINT_APP_NAME, name.c_str());
+  for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+    setenv(variable, name.c_str(), 1);
+  }
 }
 
 void SdlPlatform::CentreWindow() {

@@ -45,6 +45,7 @@ class SdlPlatform : public Platform {
 
   bool OpenWindow(int clientWidth, int clientHeight) override;
   void SetCaption(std::string_view shiftJisCaption) override;
+  void SetApplicationName(std::string_view shiftJisName) override;
   void SetFullScreen(bool fullScreen, const DisplayMode* mode) override;
   void SetScaling(bool wholeNumbers) override;
   void SetWindowSize(int width, int height) override;

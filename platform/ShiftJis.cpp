@@ -15,19 +15,27 @@ bool IsTrailByte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
+bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 // How many bytes an unconvertible character takes: a Shift-JIS lead byte with a trail byte is
-// one (unassigned) character; anything else is skipped a byte at a time.
+// one (unassigned) character, as is a UTF-8 lead byte with its continuation bytes (a character
+// code page 932 has no place for); anything else is skipped a byte at a time.
 std::size_t BrokenCharacterLength(bool fromShiftJis, const char* in, std::size_t left) {
-  if (fromShiftJis && left >= 2 && IsLeadByte(static_cast<unsigned char>(in[0])) &&
-      IsTrailByte(static_cast<unsigned char>(in[1]))) {
-    return 2;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(in);
+  if (fromShiftJis) {
+    return left >= 2 && IsLeadByte(bytes[0]) && IsTrailByte(bytes[1]) ? 2 : 1;
   }
-  return 1;
+  std::size_t length = 1;
+  if (bytes[0] >= 0xC0) {
+    while (length < left && length < 4 && IsUtf8Continuation(bytes[length])) ++length;
+  }
+  return length;
 }
 
 // Converts with iconv, replacing each character that cannot be converted by '?' and going on,
-// so that a broken name or message still shows what it can.
-std::string Convert(const char* to, const char* from, std::string_view input) {
+// so that a broken name or message still shows what it can; counts the replacements.
+std::string Convert(const char* to, const char* from, std::string_view input,
+                    std::size_t& replaced) {
   const bool fromShiftJis = std::string_view(from) == "CP932";
   iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(input);
@@ -55,6 +63,7 @@ std::string Convert(const char* to, const char* from, std::string_view input) {
     }
     *out++ = '?';
     --outLeft;
+    ++replaced;
     const std::size_t skipped = BrokenCharacterLength(fromShiftJis, in, inLeft);
     in += skipped;
     inLeft -= skipped;
@@ -67,8 +76,19 @@ std::string Convert(const char* to, const char* from, std::string_view input) {
 
 }  // namespace
 
-std::string ShiftJisToUtf8(std::string_view shiftJis) { return Convert("UTF-8", "CP932", shiftJis); }
+std::string ShiftJisToUtf8(std::string_view shiftJis) {
+  std::size_t replaced = 0;
+  return Convert("UTF-8", "CP932", shiftJis, replaced);
+}
 
-std::string Utf8ToShiftJis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8); }
+std::string Utf8ToShiftJis(std::string_view utf8) {
+  std::size_t replaced = 0;
+  return Utf8ToShiftJis(utf8, replaced);
+}
+
+std::string Utf8ToShiftJis(std::string_view utf8, std::size_t& replaced) {
+  replaced = 0;
+  return Convert("CP932", "UTF-8", utf8, replaced);
+}
 
 }  // namespace halcyra

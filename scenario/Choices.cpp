@@ -10,6 +10,7 @@
 #include "graphics/SpriteTable.h"
 #include "scenario/Backlog.h"
 #include "scenario/IconBar.h"
+#include "scenario/InterfacePicture.h"
 #include "scenario/KeyWait.h"
 #include "scenario/MessageSpeech.h"
 #include "scenario/MessageWindow.h"
@@ -157,7 +158,7 @@ void LayoutChoices(CScript& script) {
     label.SetPosition(400 - static_cast<int>(text.size()) * kLabelSize / 4,
                       j * step + first + state.choiceWindow[5]);
     CDIBSprite& back = engine.sprites->At(slots::kPicture + j);
-    if (LoadWindowPicture(script, back, picture, false)) {
+    if (LoadWindowPicture(script, back, picture, "choice bar")) {
       back.SetPosition(0, j * step + first + state.choiceWindowExtra[1] - 2);
       back.SetAnimating(true);
       back.SetFrame(0);
@@ -165,7 +166,7 @@ void LayoutChoices(CScript& script) {
     }
   }
   CDIBSprite& highlight = engine.sprites->At(slots::kHighlight);
-  if (highlight.Load("cg\\" + picture + "_S.psd")) {
+  if (LoadInterfacePicture(script, highlight, "choice highlight", "cg\\" + picture + "_S.psd")) {
     highlight.SetOpacity(255);
     highlight.Show(false);
   }
@@ -384,7 +385,7 @@ const Registration kChoiceStatements[] = {
 // The indicator of a move: "cg\\NAME.bmp" when it exists, else the .psd.
 void ShowIndicator(CScript& script, const char* name) {
   CDIBSprite& indicator = script.GetEngine().sprites->At(kIndicatorSlot);
-  LoadWindowPicture(script, indicator, name, true);
+  LoadWindowPicture(script, indicator, name, "");
   script.Present();
 }
 

@@ -2,6 +2,7 @@
 
 
 #include "scenario/GuideVoices.h"
+#include "scenario/InterfacePicture.h"
 #include "scenario/MessageWindow.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
@@ -73,7 +74,7 @@ void SetupIconBar(CScript& script) {
       sprite.Release();
       continue;
     }
-    if (!sprite.Load(picture.path)) continue;
+    if (!LoadInterfacePicture(script, sprite, "icon bar", picture.path)) continue;
     sprite.SetPosition(layout.x + kIconOffsetX, layout.y + kIconOffsetY);
     sprite.SetFrame(0);
     sprite.SetAnimating(true);

@@ -8,6 +8,7 @@
 #include "scenario/AffectionDisplay.h"
 #include "scenario/Choices.h"
 #include "scenario/IconBar.h"
+#include "scenario/InterfacePicture.h"
 #include "scenario/LayerCommands.h"
 #include "scenario/LayerModel.h"
 #include "scenario/MessageWindow.h"
@@ -27,6 +28,7 @@ namespace slots = message_slots;
 constexpr int kKeyWaitIconX = 732;
 constexpr int kKeyWaitIconY = 546;
 constexpr int kKeyWaitIconInterval = 4;
+constexpr char kKeyWaitIconFeature[] = "key-wait icon";
 constexpr int kBackToStart = -10000;  // MoveWindow: back to the standard place
 constexpr int kStandardWindowY = 423;
 constexpr int kClickDistance = 4;     // a drag shorter than this in both axes is a click
@@ -474,12 +476,16 @@ void ShowKeyWaitIcon(CScript& script, bool page) {
   Engine& engine = script.GetEngine();
   CDIBSprite& icon = engine.sprites->At(slots::kKeyWaitIcon);
   if ((engine.autoMode || engine.skipMode) && !icon.IsShown()) {
-    if (icon.Load(engine.autoMode ? "cg\\_RetAuto.psd" : "cg\\_RetSkip.psd")) {
+    if (LoadInterfacePicture(script, icon, kKeyWaitIconFeature,
+                             engine.autoMode ? "cg\\_RetAuto.psd" : "cg\\_RetSkip.psd")) {
       icon.SetPosition(kKeyWaitIconX, kKeyWaitIconY);
     }
     return;
   }
-  if (!icon.Load(page ? "cg\\_RetPage.psd" : "cg\\_Ret.psd")) return;
+  if (!LoadInterfacePicture(script, icon, kKeyWaitIconFeature,
+                            page ? "cg\\_RetPage.psd" : "cg\\_Ret.psd")) {
+    return;
+  }
   icon.SetInterval(kKeyWaitIconInterval);
   icon.SetPosition(kKeyWaitIconX, kKeyWaitIconY);
   icon.Show(false);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scenario/Backlog.h"
+#include "scenario/InterfacePicture.h"
 #include "scenario/KeyWait.h"
 #include "scenario/LayerTransitions.h"
 #include "scenario/MessageSpeech.h"
@@ -276,9 +277,15 @@ bool StoreMessageWindow(CScript& script, const WindowDefinition& definition) {
 
 }  // namespace
 
-bool LoadWindowPicture(CScript& script, CDIBSprite& sprite, std::string_view name, bool quiet) {
-  const std::string path = FindPicture(script, name, quiet);
-  return !path.empty() && sprite.Load(path);
+bool LoadWindowPicture(CScript& script, CDIBSprite& sprite, std::string_view name,
+                       std::string_view feature) {
+  const std::string path = FindPicture(script, name, true);
+  if (!path.empty()) return sprite.Load(path);
+  sprite.Release();
+  if (!feature.empty()) {
+    ReportMissingInterfacePicture(script, feature, "cg\\" + std::string(name) + ".psd");
+  }
+  return false;
 }
 
 WindowLayout LayoutOf(const WindowDefinition& d) {
@@ -456,10 +463,13 @@ void ShowNameWindow(CScript& script, std::uint32_t colour) {
   const std::string_view picture = FieldText(engine.state->nameWindow.picture);
   if (picture == kNoPicture) return;
   CDIBSprite& background = sprites.At(slots::kNameBackground);
-  if (!LoadWindowPicture(script, background, picture, true)) return;
+  if (!LoadWindowPicture(script, background, picture, "")) return;
   PlaceWindowPicture(background, layout, engine.settings.window.alpha);
   CDIBSprite& frame = sprites.At(slots::kNameFrame);
-  if (frame.Load("cg\\" + std::string(picture) + "_F.psd")) PlaceWindowPicture(frame, layout, 255);
+  if (LoadInterfacePicture(script, frame, "name window frame",
+                           "cg\\" + std::string(picture) + "_F.psd")) {
+    PlaceWindowPicture(frame, layout, 255);
+  }
 }
 
 void RemoveNameWindow(Engine& engine) {
@@ -565,12 +575,19 @@ void LoadWindowPictures(CScript& script) {
   if (picture.empty()) return;
   const WindowLayout layout = CurrentLayout(state);
   CDIBSprite& background = engine.sprites->At(slots::kBackground);
-  if (picture != kNoPicture && LoadWindowPicture(script, background, picture, false)) {
+  if (picture != kNoPicture &&
+      LoadWindowPicture(script, background, picture, "message window")) {
     PlaceWindowPicture(background, layout, engine.settings.window.alpha);
     if (state.flags[GameState::kPageModeFlag] != 0) background.Show(false);
   }
+  // A window without a picture may still have a frame of its own ("NULL_F"); one that has none
+  // is no fault.
   CDIBSprite& frame = engine.sprites->At(slots::kFrame);
-  if (frame.Load("cg\\" + std::string(picture) + "_F.psd")) PlaceWindowPicture(frame, layout, 255);
+  const std::string framePath = "cg\\" + std::string(picture) + "_F.psd";
+  const bool framed = picture == kNoPicture
+                          ? script.CheckFile(framePath, true) && frame.Load(framePath)
+                          : LoadInterfacePicture(script, frame, "message window frame", framePath);
+  if (framed) PlaceWindowPicture(frame, layout, 255);
 }
 
 // Hiding twice keeps what the first hide remembered, so that showing brings it back.

@@ -59,9 +59,11 @@ void SelectWindowLayout(GameState& state);
 void LoadWindowPictures(CScript& script);
 // Hides the window layer (slots 30..79), remembering what was shown, or shows it again.
 void HideWindowSprites(Engine& engine, bool hide);
-// Loads "cg\\NAME.bmp" when it exists, else "cg\\NAME.psd"; false when neither does (reported
-// unless quiet).
-bool LoadWindowPicture(CScript& script, CDIBSprite& sprite, std::string_view name, bool quiet);
+// Loads "cg\\NAME.bmp" when it exists, else "cg\\NAME.psd"; false when neither does. A missing
+// picture is reported once per run as the named feature's (InterfacePicture.h); an empty feature
+// reports nothing.
+bool LoadWindowPicture(CScript& script, CDIBSprite& sprite, std::string_view name,
+                       std::string_view feature);
 
 // Types message into the text surface at the cursor and moves the cursor after it.
 void TypeMessage(CScript& script, std::string_view message, std::uint32_t colour);

@@ -18,6 +18,7 @@
 #include "script/Expression.h"
 #include "script/GameSystem.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptSource.h"
 #include "script/ScriptTexts.h"
 #include "script/StatementShapes.h"
 #include "script/VoiceNumbers.h"
@@ -69,14 +70,6 @@ bool ContainsAssignment(const char* token) {
 }
 
 std::string_view WithoutFolder(std::string_view path) { return CArcFile::MemberName(path); }
-
-// A loose script as a writer finds it in the game folder: "scr/open.scr". Only the separator
-// before the file name is turned, so that a Shift-JIS second byte 0x5C stays as it is.
-std::string LooseFileLabel(std::string_view path) {
-  const std::string_view file = WithoutFolder(path);
-  if (file.size() == path.size()) return std::string(file);
-  return std::string(path.substr(0, path.size() - file.size() - 1)) + "/" + std::string(file);
-}
 
 bool Compare(std::int32_t left, char comparison, std::int32_t right) {
   switch (comparison) {
@@ -246,6 +239,9 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
     ScriptErrorAt(kBadReadSize, "", "SCRIPT", kBadReadSizeNumber, pathText);
     return false;
   }
+  for (const std::string& note : ScriptSource::ToReaderForm(text)) {
+    platform_.Notice(sourceFile + " " + note);
+  }
   reader_.SetText(std::move(text));
   scriptPath_ = pathText;
   sourceFile_ = std::move(sourceFile);
@@ -301,6 +297,14 @@ bool CScript::RegisterReadNumbers() {
     return true;
   });
   return true;
+}
+
+// Only the separator before the file name is turned, so that a Shift-JIS second byte 0x5C stays
+// as it is.
+std::string CScript::LooseFileLabel(std::string_view path) {
+  const std::string_view file = WithoutFolder(path);
+  if (file.size() == path.size()) return std::string(file);
+  return std::string(path.substr(0, path.size() - file.size() - 1)) + "/" + std::string(file);
 }
 
 bool CScript::CheckFile(std::string_view path, bool quiet) {

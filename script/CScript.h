@@ -120,6 +120,9 @@ class CScript : public ScriptErrorSink {
   // Whether a file exists loose or in the archive its extension names; reports a missing file
   // unless quiet.
   bool CheckFile(std::string_view path, bool quiet);
+  // A game path as a writer finds the file in the game folder: "scr\\open.scr" as
+  // "scr/open.scr".
+  static std::string LooseFileLabel(std::string_view path);
 
   void RequestRedraw() { redrawRequest_ = true; }
   void SetFastForward(bool on) { fastForward_ = on; }

@@ -10,8 +10,11 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <set>
 #include <span>
+#include <string>
 
+#include "config/GameIdentity.h"
 #include "config/Settings.h"
 #include "graphics/CDIB.h"
 #include "graphics/ErrorReporter.h"
@@ -47,6 +50,9 @@ struct Engine {
   Engine() : state(std::make_unique<GameState>()) { state->Clear(); }
 
   Settings settings;
+  GameIdentity identity;  // the game's title and version, read at start-up
+  // The interface pictures found missing in this run, by game path: each is reported once.
+  std::set<std::string, std::less<>> missingInterfacePictures;
   std::unique_ptr<GameState> state;  // about 1 MB, so it lives on the heap
   CReadList readList;
   CArcFile scripts;   // "scr.dat" with its patch

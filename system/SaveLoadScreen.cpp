@@ -64,7 +64,6 @@ constexpr int kPositionY[kSlotsPerScreenPage] = {73, 168, 263, 358, 453, 73, 168
 constexpr char kOverwriteQuestion[] =  // 上書きしてよろしいですか？
     "\x8f\xe3\x8f\x91\x82\xab\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82"
     "\xa9\x81H";
-constexpr char kQuestionCaption[] = "ver 3.03";
 constexpr char kCloseButtonPicture[] = "cg\\_MLClose.psd";
 
 // The view's buttons: hover codes 2 (confirm) and 3 (cancel).
@@ -174,7 +173,7 @@ void AddCloseButton(Screen& screen) {
 bool AskOverwrite(Screen& screen) {
   MessageBoxRequest request;
   request.text = kOverwriteQuestion;
-  request.caption = kQuestionCaption;
+  request.caption = screen.engine.identity.BoxCaption();
   request.buttons = MessageBoxButtons::kYesNo;
   request.icon = MessageBoxIcon::kQuestion;
   return screen.script.GetPlatform().ShowMessageBox(request) == MessageBoxResult::kYes;

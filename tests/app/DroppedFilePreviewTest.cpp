@@ -137,7 +137,7 @@ TEST_F(DroppedFilePreviewTest, AFileThatCannotBeReadIsReportedAndTheGameGoesOn) 
       {"broken.wav", "RIFF", "再生できません", "broken.wav"},
       {"silent.wav", nullptr, "再生できません", "silent.wav"},
       {"missing.bmp", nullptr, "ファイルが開けません", "missing.bmp"},
-      {"café.bmp", nullptr, "ファイルが開けません", "caf??.bmp"},
+      {"café.bmp", nullptr, "ファイルが開けません", "caf?.bmp"},  // é: one character
       {"folder.psd", nullptr, "ファイルが開けません", "folder.psd"},
   };
   desktop_.Write("café.bmp", SmallBitmap());

@@ -67,6 +67,7 @@ class MenuCommandsTest : public ::testing::Test {
   MenuCommandsTest() {
     game_.Write("scr/open.scr", "N\r\nA+=1\r\nwait 100000\r\n");
     for (const char* archive : {"scr.dat", "cg.dat", "wav.dat"}) game_.Write(archive, kEmptyArchive);
+    game_.Write("game.ini", "[Game]\r\nTitle=Tale\r\nVersion=1.0\r\n");
     options_.frameLimit = 30;
     options_.timeLimit = 60000;
   }
@@ -477,7 +478,7 @@ TEST_F(MenuCommandsTest, TheHomePageItemReportsAFailureToOpen) {
     EXPECT_EQ(BoxTexts(), opens ? std::vector<std::string>{}
                                 : std::vector<std::string>{"起動エラー"});
     if (!opens) {
-      EXPECT_EQ(platform_->MessageBoxes()[0].request.caption, "ver 3.03");
+      EXPECT_EQ(platform_->MessageBoxes()[0].request.caption, "Tale 1.0");
     }
   }
 }

@@ -10,8 +10,10 @@
 
 #include "app/Program.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/ShiftJis.h"
 #include "resource/CMutex.h"
 #include "script/InputState.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -88,7 +90,9 @@ class MainFormTest : public ::testing::Test {
 TEST_F(MainFormTest, StartsQuietlyAndRunsTheFrameLoop) {
   const auto platform = RunGame();
   EXPECT_TRUE(platform->MessageBoxes().empty());
-  EXPECT_EQ(platform->CaptionUtf8(), "Merrowdale GDI");
+  // A game without game.ini is called by its folder's name.
+  EXPECT_EQ(platform->CaptionUtf8(), game_.Path().filename().string() + " (software)");
+  EXPECT_EQ(platform->ApplicationNameUtf8(), game_.Path().filename().string());
   EXPECT_EQ(platform->PresentedFrames(), 30);
   // Frames are paced: 30 frames take at least 29 intervals of 17 ms of virtual time.
   EXPECT_GE(platform->Ticks(), 29u * 17u);
@@ -126,15 +130,71 @@ TEST_F(MainFormTest, SoundIsMixedAsTheVirtualClockAdvances) {
   EXPECT_LE(pumped, expected + 50);
 }
 
-TEST_F(MainFormTest, MissingScriptAndPictureArchivesAreReportedAndPlayGoesOn) {
+// The title script is loose in scr/; no cg/ folder stands in for the picture archive.
+TEST_F(MainFormTest, MissingArchivesWithoutTheirFoldersAreReportedAndPlayGoesOn) {
   std::filesystem::remove(game_.File("scr.dat"));
   std::filesystem::remove(game_.File("cg.dat"));
   const auto platform = RunGame();
-  EXPECT_EQ(BoxTexts(*platform),
-            (std::vector<std::string>{kCannotReadData + "scr.dat", kCannotReadData + "cg.dat"}));
-  EXPECT_EQ(platform->MessageBoxes()[0].request.caption, "ver 3.03");
+  EXPECT_EQ(BoxTexts(*platform), (std::vector<std::string>{kCannotReadData + "cg.dat"}));
+  EXPECT_EQ(platform->MessageBoxes()[0].request.caption, game_.Path().filename().string());
   EXPECT_EQ(platform->MessageBoxes()[0].request.icon, MessageBoxIcon::kError);
   EXPECT_EQ(platform->PresentedFrames(), 30);
+}
+
+TEST_F(MainFormTest, AGameOfLooseFoldersAloneStartsWithoutReports) {
+  for (const char* archive : {"scr.dat", "cg.dat", "wav.dat"}) {
+    std::filesystem::remove(game_.File(archive));
+  }
+  std::filesystem::create_directories(game_.Path() / "cg");
+  std::filesystem::create_directories(game_.Path() / "wav");
+  const auto platform = RunGame();
+  EXPECT_TRUE(BoxTexts(*platform).empty());
+  EXPECT_FALSE(stopped_);
+  EXPECT_EQ(platform->PresentedFrames(), 30);
+}
+
+// A loose folder stands in for a missing archive only: one that is there but cannot be read
+// (its directory claims 1000 entries the file cannot hold) is named.
+TEST_F(MainFormTest, ABrokenArchiveIsReportedEvenBesideItsLooseFolder) {
+  const std::string broken = std::string("\xE8\x03", 2) + std::string(14, '\0');
+  std::filesystem::create_directories(game_.Path() / "cg");
+  std::filesystem::create_directories(game_.Path() / "wav");
+  const struct {
+    const char* archive;
+    bool stops;
+  } cases[] = {{"scr.dat", false}, {"cg.dat", false}, {"wav.dat", true}};
+  for (const auto& c : cases) {
+    game_.Write(c.archive, broken);
+    const auto platform = RunGame();
+    EXPECT_EQ(BoxTexts(*platform), (std::vector<std::string>{kCannotReadData + c.archive}));
+    EXPECT_EQ(stopped_, c.stops) << c.archive;
+    game_.Write(c.archive, kEmptyArchive);
+  }
+}
+
+// The game's own name from its game.ini (UTF-8): the window caption and class, and the caption
+// of its boxes (a missing picture archive opens one).
+TEST_F(MainFormTest, TheGamesNameAndVersionComeFromItsGameIni) {
+  game_.Write("game.ini", "\xEF\xBB\xBF; made with Halcyra\n[Game]\nTitle=港の物語\nVersion=1.2\n");
+  std::filesystem::remove(game_.File("cg.dat"));
+  const auto platform = RunGame();
+  EXPECT_EQ(platform->CaptionUtf8(), "港の物語 (software)");
+  EXPECT_EQ(platform->ApplicationNameUtf8(), "港の物語");
+  ASSERT_EQ(platform->MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform->MessageBoxes()[0].request.caption, Utf8ToShiftJis("港の物語 1.2"));
+}
+
+// A packed game carries its game.ini as a member of scr.dat; a loose game.ini wins over it.
+TEST_F(MainFormTest, TheScriptArchivesGameIniNamesAPackedGame) {
+  TempFolder packing;
+  packing.Write("in/game.ini", "[Game]\r\nTitle=Packed Tale\r\n");
+  ASSERT_EQ(testing::RunTool(packing, {"arc", "pack", game_.File("scr.dat"), packing.File("in"),
+                                       "--scramble"}),
+            0)
+      << packing.Read("stderr.txt");
+  EXPECT_EQ(RunGame()->CaptionUtf8(), "Packed Tale (software)");
+  game_.Write("game.ini", "[Game]\r\nTitle=Loose Tale\r\n");
+  EXPECT_EQ(RunGame()->CaptionUtf8(), "Loose Tale (software)");
 }
 
 TEST_F(MainFormTest, MissingSoundArchiveStopsWithNothingRunning) {

@@ -428,7 +428,8 @@ TEST_F(SaveLoadTest, AFortyByteBackgroundNameSurvivesAQuickSaveAndLoad) {
        "\r\nret\r\n");
   EXPECT_EQ(layerAfterLoad, longName);
   EXPECT_EQ(engine_.sprites->At(0).GetWidth(), 8);
-  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  // This game leaves out its interface pictures, which are named once each; nothing else is.
+  for (const std::string& box : Boxes()) EXPECT_TRUE(box.ends_with(" not found")) << box;
 }
 
 // With Save/Recall the player's load first plays the scenario's route summary on a copy of the

@@ -299,13 +299,26 @@ TEST_F(CPSDTest, RefusedDocumentsNameTheirFault) {
     void (*changeDocument)(PsdDocument&);
     void (*changeBytes)(Bytes&);
     const char* message;  // UTF-8
+    const char* detail = "cg\\bad.psd";
   };
   const auto same = [](PsdDocument&) {};
   const auto untouched = [](Bytes&) {};
+  constexpr char kUnsupported[] = "unsupported Photoshop document";
   const Case cases[] = {
-      {"CMYK", [](PsdDocument& d) { d.colourMode = 4; }, untouched,
-       "現在サポートしていないカラーモ－ド"},
-      {"16-bit", [](PsdDocument& d) { d.depth = 16; }, untouched, "現在サポートしていない色深度"},
+      {"CMYK", [](PsdDocument& d) { d.colourMode = 4; }, untouched, kUnsupported,
+       "cg\\bad.psd: colour mode CMYK"},
+      {"Lab", [](PsdDocument& d) { d.colourMode = 9; }, untouched, kUnsupported,
+       "cg\\bad.psd: colour mode Lab"},
+      {"32-bit", [](PsdDocument& d) { d.depth = 32; }, untouched, kUnsupported,
+       "cg\\bad.psd: 32 bits a channel"},
+      {"16-bit cut short", [](PsdDocument& d) { d.depth = 16; }, untouched, kUnsupported,
+       "cg\\bad.psd: channel data shorter than the picture"},
+      {"compression 7 in 16 bits",
+       [](PsdDocument& d) {
+         d.depth = 16;
+         d.merged[1] = 7;
+       },
+       untouched, kUnsupported, "cg\\bad.psd: compression 7"},
       {"signature", same, [](Bytes& b) { b[0] = 'X'; }, "イメージ情報が取得できない"},
       {"version", same, [](Bytes& b) { b[5] = 2; }, "イメージ情報が取得できない"},
       {"reserved", same, [](Bytes& b) { b[9] = 1; }, "イメージ情報が取得できない"},
@@ -324,7 +337,7 @@ TEST_F(CPSDTest, RefusedDocumentsNameTheirFault) {
     EXPECT_FALSE(psd.LoadData(bytes, "cg\\bad.psd")) << c.label;
     ASSERT_EQ(reporter_.reports.size(), 1u) << c.label;
     EXPECT_EQ(reporter_.reports[0].message, Sjis(c.message)) << c.label;
-    EXPECT_EQ(reporter_.reports[0].detail, "cg\\bad.psd") << c.label;
+    EXPECT_EQ(reporter_.reports[0].detail, c.detail) << c.label;
   }
 }
 

@@ -73,6 +73,13 @@ class ChoicesTest : public testing::MessageFixture {
     });
   }
   void Latch(std::uint32_t bits) { engine_.input.SetInput(bits, true); }
+  // The boxes besides the reports of interface pictures this game leaves out (the icon bar, the
+  // choice highlight).
+  std::vector<std::string> BoxesBesidesMissingPictures() const {
+    std::vector<std::string> boxes = Boxes();
+    std::erase_if(boxes, [](const std::string& box) { return box.ends_with(" not found"); });
+    return boxes;
+  }
   CDIBSprite& Sprite(int slot) { return engine_.sprites->At(slot); }
   bool Marked(int key) const { return engine_.readList.IsMarked(ScriptPath("test"), key); }
 };
@@ -254,7 +261,7 @@ TEST_F(ChoicesTest, TheWindowNumberIsEvaluated) {
   AtPoll(2, [this] { Click(); });
   ASSERT_TRUE(script_.Tick());
   EXPECT_EQ(Variable('S'), 1);
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(BoxesBesidesMissingPictures().empty());
 }
 
 // A text longer than its 511-byte buffer keeps whole characters only.
@@ -294,7 +301,7 @@ TEST_F(ChoicesTest, AnotherWindowNumberIsReportedAndTakenAsOne) {
   ASSERT_TRUE(script_.Tick());
   EXPECT_EQ(polls_, 3);
   EXPECT_GE(Variable('S'), 1);
-  const std::vector<std::string> boxes = Boxes();
+  const std::vector<std::string> boxes = BoxesBesidesMissingPictures();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].find(std::string(script_texts::kUnsupportedWindow) + " 2"), std::string::npos);
   EXPECT_NE(boxes[1].find(std::string(script_texts::kUnsupportedWindow) + " 4"), std::string::npos);

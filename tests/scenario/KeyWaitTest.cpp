@@ -490,6 +490,33 @@ TEST_F(KeyWaitTest, AWindowSwitchedOffStillTakesAQuickSave) {
   }
 }
 
+// A game without its interface pictures plays on: each missing picture is named once in the
+// run, with the feature that wants it, however many waits would show it.
+TEST_F(KeyWaitTest, MissingInterfacePicturesAreReportedOncePerFileAndTheWaitsGoOn) {
+  std::string waits;
+  for (int page = 0; page < 3; ++page) waits += kAiu + "\r\nret\r\n" + kAiu + "\r\nkey\r\n";
+  ASSERT_TRUE(Load("window 0 0 400 800 200 24 16 30 5 Win 0 0\r\nauto_ret_off\r\n" + waits +
+                   "A=1\r\n"));
+  for (int poll = 5; poll <= 60; poll += 5) AtPoll(poll, [this] { Click(); });
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(script_.Tick());  // the window and the first wait
+  const std::vector<std::string> afterFirstWait = Boxes();
+  EXPECT_TRUE(RunToEnd());
+  EXPECT_EQ(Variable('A'), 1);
+  const std::vector<std::string> boxes = Boxes();
+  std::vector<std::string> distinct = boxes;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_EQ(distinct.size(), boxes.size());
+  for (const char* report :
+       {"message window: cg/Win.psd not found", "message window frame: cg/Win_F.psd not found",
+        "icon bar: cg/_iSave.psd not found", "icon bar: cg/_iOption.psd not found",
+        "key-wait icon: cg/_RetPage.psd not found", "key-wait icon: cg/_Ret.psd not found"}) {
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), report), 1) << report;
+  }
+  for (const std::string& box : boxes) EXPECT_TRUE(box.ends_with(" not found")) << box;
+  EXPECT_EQ(afterFirstWait.size() + 1, boxes.size());  // the line wait's own icon came later
+}
+
 // A drag moves every window sprite once, the key-wait icon among them.
 TEST_F(KeyWaitTest, MoveWindowMovesTheKeyWaitIconOnce) {
   ASSERT_TRUE(LoadPage("ret\r\n"));

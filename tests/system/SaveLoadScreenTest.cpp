@@ -218,6 +218,7 @@ TEST_F(SaveLoadScreenTest, OverwritingAsksOnlyWithTheCheckOn) {
   } cases[] = {{true, MessageBoxResult::kNo, "old"},
                {true, MessageBoxResult::kYes, "memo"},
                {false, std::nullopt, "memo"}};
+  ASSERT_TRUE(engine_.identity.ReadIni("[Game]\nTitle=Tale\nVersion=1.0\n"));
   for (const auto& c : cases) {
     WriteSlot(3, "old");
     engine_.settings.save.overWriteCheck = c.check;
@@ -227,7 +228,7 @@ TEST_F(SaveLoadScreenTest, OverwritingAsksOnlyWithTheCheckOn) {
     EXPECT_EQ(SavedComment(3), c.comment) << c.check;
     EXPECT_EQ(platform_.MessageBoxes().size() - boxesBefore, c.answer ? 1u : 0u);
     if (c.answer) {
-      EXPECT_EQ(platform_.MessageBoxes().back().request.caption, "ver 3.03");
+      EXPECT_EQ(platform_.MessageBoxes().back().request.caption, "Tale 1.0");
       EXPECT_EQ(platform_.MessageBoxes().back().request.buttons, MessageBoxButtons::kYesNo);
     }
   }

@@ -1,7 +1,8 @@
 // Pictures as a game maker's tools write them: ImageMagick makes BMP and PSD files at test time,
 // and the engine's decoding of each (through halcyra-tool picture, loose and from a packed,
-// scrambled cg.dat) must give ImageMagick's own decoding of the same file, pixel for pixel;
-// where a pixel is fully transparent only its alpha is compared.
+// scrambled cg.dat) must give ImageMagick's own decoding of the same file (or of the 8-bit
+// picture a converted form was written from), pixel for pixel; where a pixel is fully transparent
+// only its alpha is compared.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -64,6 +65,16 @@ struct Document {
   std::string source;     // pictures, made before the output options
   const char* arguments;  // output options
   int frames;
+  // The 8-bit picture the composite must equal; none: ImageMagick's decoding of the document.
+  const char* reference = nullptr;
+};
+
+// The 8-bit pictures that documents of other forms are written from (with more than 256 colours,
+// so that ImageMagick keeps RGB, except the palette one).
+constexpr const char* kReferencePictures[] = {
+    "-seed 5 -size 150x40 plasma:fractal -depth 8 -type TrueColor plasma8.png",
+    "-size 150x40 gradient:white-black -depth 8 -type Grayscale grey8.png",
+    "-seed 7 -size 37x21 plasma:fractal -depth 8 -colors 50 -type Palette palette8.png",
 };
 
 const Document kDocuments[] = {
@@ -73,6 +84,17 @@ const Document kDocuments[] = {
     {"layers-rle.psd", kTransparentLayers, "-compress RLE", 3},
     {"opaque-layers-rle.psd", kLayers, "-compress RLE", 3},
     {"opaque-layers-raw.psd", kLayers, "-compress none", 3},
+    // Converted to RGB at 8 bits a channel at load: each decodes to the pixels of the 8-bit
+    // picture it was written from.
+    {"flat-zip.psd", "plasma8.png", "-compress Zip", 1, "plasma8.png"},
+    {"flat-16-raw.psd", "plasma8.png -depth 16", "-compress None", 1, "plasma8.png"},
+    {"flat-16-rle.psd", "plasma8.png -depth 16", "-compress RLE", 1, "plasma8.png"},
+    {"flat-16-zip.psd", "plasma8.png -depth 16", "-compress Zip", 1, "plasma8.png"},
+    {"grey.psd", "grey8.png", "", 1, "grey8.png"},
+    {"grey-16.psd", "grey8.png -depth 16 -type Grayscale", "", 1, "grey8.png"},
+    {"indexed.psd", "palette8.png -type Palette", "", 1, "palette8.png"},
+    {"layers-zip.psd", kTransparentLayers, "-compress Zip", 3},
+    {"layers-16.psd", std::string(kTransparentLayers) + " -depth 16", "", 3},
 };
 
 // Runs ImageMagick's convert in the folder; false (with its messages) when it fails.
@@ -257,6 +279,10 @@ TEST_F(ImageMagickPicturesTest, Rle4BitmapsDecodeToImageMagicksPixels) {
 }
 
 TEST_F(ImageMagickPicturesTest, FlatAndLayeredDocumentsDecodeToImageMagicksPixels) {
+  for (const char* reference : kReferencePictures) {
+    std::string errors;
+    ASSERT_TRUE(Convert(folder_, reference, errors)) << reference << errors;
+  }
   for (const Document& document : kDocuments) {
     Make(document.name, document.source + " " + document.arguments);
   }
@@ -264,8 +290,11 @@ TEST_F(ImageMagickPicturesTest, FlatAndLayeredDocumentsDecodeToImageMagicksPixel
   for (const Document& document : kDocuments) {
     std::string errors;
     Raster composite;
-    ASSERT_TRUE(ReadWithImageMagick(folder_, std::string("in/") + document.name, 0, composite,
-                                    errors))
+    const bool referenced = document.reference != nullptr;
+    ASSERT_TRUE(ReadWithImageMagick(folder_,
+                                    referenced ? document.reference
+                                               : std::string("in/") + document.name,
+                                    referenced ? -1 : 0, composite, errors))
         << document.name << errors;
     const bool layered = document.frames > 1;
     for (int frame = 0; frame < document.frames; ++frame) {

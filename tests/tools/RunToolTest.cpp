@@ -75,7 +75,7 @@ TEST_F(RunToolTest, ReportsMessageBoxesOfTheRun) {
   const std::size_t first = log.find(text);
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(text, first + 1), std::string::npos) << log;
-  EXPECT_NE(log.find("message box \"ver 3.03\" answered OK"), std::string::npos) << log;
+  EXPECT_NE(log.find("message box \"game\" answered OK"), std::string::npos) << log;
 }
 
 // A script computes with variables and flags, then ends: the run stops there and the dump holds

@@ -1,0 +1,53 @@
+#include "config/GameIdentity.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "config/IniFile.h"
+#include "platform/FileSystem.h"
+#include "platform/ShiftJis.h"
+#include "resource/CArcFile.h"
+
+namespace halcyra {
+namespace {
+
+constexpr char kSection[] = "Game";
+
+}  // namespace
+
+GameIdentity GameIdentity::OfFolder(const std::string& hostFolder) {
+  GameIdentity identity;
+  std::filesystem::path folder(hostFolder);
+  // "/games/tale/" names its folder as "/games/tale" does.
+  if (!folder.has_filename()) folder = folder.parent_path();
+  identity.title_ = Utf8ToShiftJis(folder.filename().string());
+  std::string contents;
+  if (ReadWholeFile((std::filesystem::path(hostFolder) / kFileName).string(), contents)) {
+    identity.ReadIni(contents);
+  }
+  return identity;
+}
+
+bool GameIdentity::ReadMember(CArcFile& scripts) {
+  if (!scripts.Find(kFileName)) return false;
+  std::vector<char> bytes(scripts.GetSize());
+  bytes.resize(scripts.Read(bytes.data(), bytes.size()));
+  return ReadIni(std::string_view(bytes.data(), bytes.size()));
+}
+
+bool GameIdentity::ReadIni(std::string_view utf8) {
+  IniFile ini;
+  ini.LoadText(utf8);
+  const std::string title = ini.ReadString(kSection, "Title", "");
+  if (title.empty()) return false;
+  title_ = Utf8ToShiftJis(title);
+  version_ = Utf8ToShiftJis(ini.ReadString(kSection, "Version", ""));
+  named_ = true;
+  return true;
+}
+
+std::string GameIdentity::BoxCaption() const {
+  return version_.empty() ? title_ : title_ + " " + version_;
+}
+
+}  // namespace halcyra

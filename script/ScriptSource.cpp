@@ -1,0 +1,89 @@
+#include "script/ScriptSource.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/ShiftJis.h"
+#include "script/ScriptReader.h"
+
+namespace halcyra {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kScrambledMarker = 'X';
+constexpr char kPlainMarker = 'N';
+
+std::string LineNote(int line, std::string_view text) {
+  return "line " + std::to_string(line) + ": " + std::string(text);
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptSource::ToReaderForm(std::vector<char>& bytes) {
+  std::vector<std::string> notes;
+  if (!bytes.empty() && bytes[0] == kScrambledMarker) {
+    ScriptReader::Unscramble(bytes);
+  } else {
+    ConvertFromUtf8(bytes, notes);
+  }
+  AddCarriageReturns(bytes);
+  CheckFirstLine(bytes, notes);
+  return notes;
+}
+
+// Line by line, so that a character Shift-JIS cannot hold is reported with the line it is on.
+void ScriptSource::ConvertFromUtf8(std::vector<char>& bytes, std::vector<std::string>& notes) {
+  const std::string_view text(bytes.data(), bytes.size());
+  if (!text.starts_with(kByteOrderMark)) return;
+  std::string converted;
+  converted.reserve(text.size());
+  int line = 1;
+  for (std::size_t start = kByteOrderMark.size(); start < text.size(); ++line) {
+    const std::size_t lineBreak = text.find('\n', start);
+    const std::size_t end = lineBreak == std::string_view::npos ? text.size() : lineBreak + 1;
+    std::size_t replaced = 0;
+    converted += Utf8ToShiftJis(text.substr(start, end - start), replaced);
+    if (replaced > 0) {
+      notes.push_back(LineNote(line, std::to_string(replaced) +
+                                         " character(s) Shift-JIS cannot hold, shown as '?'"));
+    }
+    start = end;
+  }
+  bytes.assign(converted.begin(), converted.end());
+  if (!bytes.empty() && bytes[0] == kScrambledMarker) bytes[0] = kPlainMarker;
+}
+
+// No Shift-JIS second byte is a CR or an LF, so every LF byte is a line end.
+void ScriptSource::AddCarriageReturns(std::vector<char>& bytes) {
+  std::size_t bare = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++bare;
+  }
+  if (bare == 0) return;
+  std::vector<char> withReturns;
+  withReturns.reserve(bytes.size() + bare);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) withReturns.push_back('\r');
+    withReturns.push_back(bytes[i]);
+  }
+  bytes = std::move(withReturns);
+}
+
+// The first byte is the marker whatever it is, so a script that starts with a statement loses
+// that statement's first letter ("window" runs as "indow").
+void ScriptSource::CheckFirstLine(const std::vector<char>& bytes, std::vector<std::string>& notes) {
+  const auto lineEnd = std::find_if(bytes.begin(), bytes.end(),
+                                    [](char byte) { return byte == '\r' || byte == '\n'; });
+  const std::string firstLine(bytes.begin(), lineEnd);
+  if (firstLine.size() < 2 ||
+      firstLine.find_first_not_of(" \t", 1) == std::string::npos) {
+    return;
+  }
+  notes.push_back(LineNote(
+      1, "the first byte of a script is its marker and is never read, so \"" + firstLine +
+             "\" is read as \"" + firstLine.substr(1) +
+             "\"; begin the script with a line holding only N"));
+}
+
+}  // namespace halcyra

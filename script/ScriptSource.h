@@ -1,0 +1,30 @@
+// The bytes of a script file turned into the form the reader takes: Shift-JIS, CR LF line ends,
+// a marker byte first. Makers' editors save LF line ends and UTF-8 with a byte order mark; both
+// are converted here, so that every statement, line number, label and read-list position is the
+// one the CR LF Shift-JIS form of the same script has.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace halcyra {
+
+class ScriptSource {
+ public:
+  // Converts a script file's bytes in place: a scrambled body (marker "X") is unscrambled and
+  // its marker becomes "N"; a text that starts with the UTF-8 byte order mark loses the mark and
+  // is converted to Shift-JIS (its marker is then the byte after the mark, never taken for the
+  // scrambled marker); every LF that has no
+  // CR before it gets one. Returns the notes for the script's writer, in line order, each
+  // beginning "line N: " (ASCII and Shift-JIS): characters Shift-JIS cannot hold (shown as '?')
+  // and a first line that holds a statement (its first byte is taken as the marker and never
+  // read). Nothing is refused: the text is read as converted either way.
+  static std::vector<std::string> ToReaderForm(std::vector<char>& bytes);
+
+ private:
+  static void ConvertFromUtf8(std::vector<char>& bytes, std::vector<std::string>& notes);
+  static void AddCarriageReturns(std::vector<char>& bytes);
+  static void CheckFirstLine(const std::vector<char>& bytes, std::vector<std::string>& notes);
+};
+
+}  // namespace halcyra

@@ -255,5 +255,6 @@ inline constexpr char kCursorCaption[] =
     "\x83}\x83""E\x83X\x83J\x81[\x83\\\x83\x8b (*.cur,*.ani)";  // マウスカーソル (*.cur,*.ani)
 inline constexpr char kCursorUnreadable[] =
     "\x83J\x81[\x83\\\x83\x8b\x83t\x83@\x83""C\x83\x8b\x82\xf0\x93\xc7\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81""B\x95W\x8f\x80\x82\xcc\x83J\x81[\x83\\\x83\x8b\x82\xf0\x8eg\x82\xa2\x82\xdc\x82\xb7\x81""B";  // カーソルファイルを読めません。標準のカーソルを使います。
+inline constexpr char kOutsideGameFolder[] = "the file lies outside the game folder";
 
 }  // namespace halcyra::dialog_texts

@@ -82,6 +82,7 @@ TMainForm::~TMainForm() {
   Destroy();
   // The player's folder belongs to this game; another main window chooses its own.
   UsePlayerFolder("");
+  KeepGamePathsInGame(false);
 }
 
 // The quick save and the last-choice save do not survive a restart outside debug mode. They
@@ -193,6 +194,7 @@ void TMainForm::StartUp() {
   platform_.BringToFront();
   // Drives do not exist here; entering the program's folder is the whole change.
   if (!ChangeDirectory(gameFolder_)) return Stop(texts::kCannotChangeFolder);
+  KeepGamePathsInGame(true);
   ListFullScreenModes();
   if (!CreateDisplay()) return Close();
   CDIB& display = *engine_.display;

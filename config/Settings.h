@@ -33,6 +33,8 @@ struct Settings {
   struct User {
     std::string name = "\x88\xea\x96\xe7";  // 一也, the hero's given name
     std::string family;                     // the hero's family name
+    // Either name as read: at most 10 double-byte characters, as the name dialog allows.
+    static constexpr std::size_t kMaxBytes = 20;
     bool operator==(const User&) const = default;
   };
   struct Message {

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <ctime>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "platform/PlayerFiles.h"
 #include "platform/ShiftJis.h"
 
 namespace halcyra {
@@ -43,6 +46,29 @@ std::vector<std::string> SplitGamePath(std::string_view path) {
   }
   components.push_back(current);
   return components;
+}
+
+// Set while a game runs; the game runs on one thread.
+bool keepGamePathsInGame = false;
+std::set<std::string> handedOutPaths;
+std::set<std::string> refusedPaths;
+
+bool IsRootedGamePath(std::string_view path) {
+  return !path.empty() && (path[0] == '\\' || path[0] == '/');
+}
+
+bool StaysBelow(std::string_view path) {
+  if (IsDrivePrefix(path) || IsRootedGamePath(path)) return false;
+  for (const std::string& component : SplitGamePath(path)) {
+    if (component == "..") return false;
+  }
+  return true;
+}
+
+bool IsPlayerFile(std::string_view path) {
+  const std::string folder = PlayerFilePath("");
+  return folder.size() > 1 && path.substr(0, folder.size()) == folder &&
+         StaysBelow(path.substr(folder.size()));
 }
 
 bool Exists(const std::string& path) {
@@ -174,7 +200,25 @@ std::string GamePathOfHostFile(const std::string& hostPath) {
       named.st_ino != dropped.st_ino) {
     return {};
   }
+  handedOutPaths.insert(gamePath);
   return gamePath;
+}
+
+void KeepGamePathsInGame(bool keep) {
+  keepGamePathsInGame = keep;
+  refusedPaths.clear();
+}
+
+bool GamePathAllowed(std::string_view gamePath) {
+  if (!keepGamePathsInGame || StaysBelow(gamePath) || IsPlayerFile(gamePath) ||
+      handedOutPaths.count(std::string(gamePath)) != 0) {
+    return true;
+  }
+  if (refusedPaths.insert(std::string(gamePath)).second) {
+    std::fprintf(stderr, "halcyra: %s names a file outside the game folder; it is not read\n",
+                 ShiftJisToUtf8(gamePath).c_str());
+  }
+  return false;
 }
 
 std::string ExecutablePath() {

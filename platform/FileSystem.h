@@ -31,6 +31,17 @@ std::string HostPath(std::string_view gamePath);
 // Shift-JIS lacks, a "\\" that game paths take for a separator).
 std::string GamePathOfHostFile(const std::string& hostPath);
 
+// While a game runs, the names its scripts, saves, tables and settings hand the engine must stay
+// inside its folder. The game turns this on once its folder is the working folder, and off at
+// the end; tools and other callers name host files freely.
+void KeepGamePathsInGame(bool keep);
+
+// Whether the engine may read the file a game names: always while names are not kept in the
+// game; else when gamePath is relative with no ".." component and no drive, is one of the
+// player's files (PlayerFilePath), or is a file GamePathOfHostFile handed out. A refused name is
+// written to standard error, once per name, and the reader reports it as a file it cannot find.
+bool GamePathAllowed(std::string_view gamePath);
+
 // The running program's own file, as a host path; empty when it cannot be told.
 std::string ExecutablePath();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FileSystem.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
 #include "resource/Lzss.h"
@@ -62,6 +63,7 @@ bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled, std::
 }
 
 bool LoadPicture(std::string_view gamePath, CArcFile& pictures, std::vector<std::uint8_t>& out) {
+  if (!GamePathAllowed(gamePath)) return false;
   CFile loose;
   if (loose.Open(gamePath, FileAccess::kRead)) {
     return ReadWholeFile(loose, out) && DecodePicture(out, false, gamePath);

@@ -12,6 +12,7 @@
 #include "graphics/SpriteTable.h"
 #include "media/SoundChannels.h"
 #include "media/SoundUpkeep.h"
+#include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
@@ -217,6 +218,10 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   std::size_t read = 0;
   CFile file;
   try {
+    if (!GamePathAllowed(path)) {
+      ScriptErrorAt(kCannotOpen, "", "SCRIPT", kCannotOpenNumber, pathText);
+      return false;
+    }
     if (file.Open(path, FileAccess::kRead)) {
       sourceFile = LooseFileLabel(path);
       size = file.GetSize();
@@ -301,6 +306,10 @@ bool CScript::RegisterVoiceStatements() {
 }
 
 bool CScript::CheckFile(std::string_view path, bool quiet) {
+  if (!GamePathAllowed(path)) {
+    if (!quiet) ScriptError(kFileMissing, path);
+    return false;
+  }
   CFile loose;
   if (loose.Open(path, FileAccess::kRead)) return true;
   CArcFile* archive = nullptr;

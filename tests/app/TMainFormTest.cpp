@@ -12,6 +12,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "resource/CMutex.h"
 #include "script/InputState.h"
+#include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -488,6 +489,27 @@ TEST(ProgramTest, ASecondCopyEndsAtOnceWithExitCodeOne) {
   });
   EXPECT_EQ(code, kExitAlreadyRunning);
   EXPECT_FALSE(platformMade);
+}
+
+// A lock that cannot be made is no running copy: the game goes on to open its window.
+TEST(ProgramTest, WithNoFolderForTheLockTheGameStartsAnyway) {
+  testing::TempFolder folder;
+  folder.Write("a-file", "x");
+  const std::string blocked = folder.File("a-file") + "/below";
+  const testing::EnvironmentOverride runtime("XDG_RUNTIME_DIR", blocked.c_str());
+  const testing::EnvironmentOverride state("XDG_STATE_HOME", blocked.c_str());
+  const testing::EnvironmentOverride cache("XDG_CACHE_HOME", blocked.c_str());
+  ProgramOptions options;
+  options.lockName = "halcyra-test-lock-" + std::to_string(::getpid());
+  bool platformMade = false;
+  const int code = RunProgram(options, [&]() -> std::unique_ptr<Platform> {
+    platformMade = true;
+    HeadlessOptions headless;
+    headless.windowCanOpen = false;
+    return std::make_unique<HeadlessPlatform>(headless);
+  });
+  EXPECT_TRUE(platformMade);
+  EXPECT_EQ(code, kExitNoWindow);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
+#include "app/UnwrittenFileBox.h"
 #include "config/CharacterTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FreeTypeFontRasterizer.h"
@@ -76,6 +77,7 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
   UsePlayerFolder(playerFolder_ == gameFolder_ ? "" : playerFolder_);
   settingsPath_ = JoinPath(playerFolder_, FileNameOf(SettingsPathFor(options_.executablePath)));
   if (!engine_.debugMode) DeleteTemporarySaves();
+  RemoveStaleTemporaryFiles(playerFolder_);
 }
 
 TMainForm::~TMainForm() {
@@ -366,7 +368,13 @@ void TMainForm::ReturnToTitle() {
   state.SetScriptName(kTitleScriptName);
 }
 
-void TMainForm::SaveReadList() { engine_.readList.SaveFile(PlayerFilePath(kReadListFile)); }
+// An empty list writes nothing and has nothing to tell.
+void TMainForm::SaveReadList() {
+  const std::string path = PlayerFilePath(kReadListFile);
+  std::string reason;
+  if (engine_.readList.SaveFile(path, &reason) || reason.empty()) return;
+  ShowUnwrittenFile(platform_, HostPath(path), reason);
+}
 
 void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
   CDIB* display = engine_.display.get();
@@ -458,7 +466,12 @@ void TMainForm::Quit() {
 bool TMainForm::WriteSettings() {
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
   platform_.WindowSize(engine_.settings.screen.width, engine_.settings.screen.height);
-  return save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
+  std::string reason;
+  if (save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode, &reason)) {
+    return true;
+  }
+  ShowUnwrittenFile(platform_, settingsPath_, reason);
+  return false;
 }
 
 // The window's remembered size and the way the picture is scaled into it.

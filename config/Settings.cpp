@@ -243,9 +243,12 @@ bool load_settings(const std::string& hostPath, Settings& settings) {
 }
 
 bool save_settings(const std::string& hostPath, const Settings& settings, bool windowMode,
-                   bool debugMode) {
+                   bool debugMode, std::string* reason) {
   IniFile ini;
-  if (!ini.Load(hostPath)) return false;
+  if (!ini.Load(hostPath)) {
+    if (reason != nullptr) *reason = "the file in place cannot be read";
+    return false;
+  }
   Settings written = settings;
   written.display.window = windowMode;
   VisitKeys(
@@ -259,7 +262,7 @@ bool save_settings(const std::string& hostPath, const Settings& settings, bool w
       [&ini](std::string_view section, std::string_view key, const std::string& value) {
         ini.WriteString(section, key, value);
       });
-  return ini.Save(hostPath);
+  return ini.Save(hostPath, reason);
 }
 
 }  // namespace halcyra

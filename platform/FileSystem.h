@@ -57,8 +57,15 @@ bool DeleteGameFile(std::string_view gamePath);
 
 // Replaces a host file by writing a sibling temporary file and renaming it over the target,
 // so that a crash or a full disk never leaves a half-written file. False when any step fails
-// (the target is then untouched).
-bool WriteFileAtomically(const std::string& hostPath, std::string_view contents);
+// (the target is then untouched); reason, when given, then says why ("No space left on device").
+// The temporary file is named hostPath followed by kTemporarySuffix and six characters.
+bool WriteFileAtomically(const std::string& hostPath, std::string_view contents,
+                         std::string* reason = nullptr);
+inline constexpr char kTemporarySuffix[] = ".halcyra-tmp-";
+
+// Removes the temporary files WriteFileAtomically left in a host folder when a process died
+// before their rename (killed while a save was flushed); no other file is touched.
+void RemoveStaleTemporaryFiles(const std::string& hostFolder);
 
 // Folders (with a trailing "/") where optical discs are mounted (iso9660 and udf file systems),
 // in the order of the mount table. The table is the kernel's unless a test names another.

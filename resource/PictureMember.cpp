@@ -56,8 +56,10 @@ bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled, std::
                                (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
   if (length > kMaxPictureLength) return false;
   std::vector<std::uint8_t> picture(length);
-  LzssDecode(picture.data(), picture.size(), bytes.data() + kLengthFieldSize,
-             bytes.size() - kLengthFieldSize);
+  if (LzssDecode(picture.data(), picture.size(), bytes.data() + kLengthFieldSize,
+                 bytes.size() - kLengthFieldSize) < picture.size()) {
+    return false;
+  }
   bytes = std::move(picture);
   return true;
 }

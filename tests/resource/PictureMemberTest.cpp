@@ -86,12 +86,10 @@ TEST(DecodePictureTest, DecodesCompressedPicturesIncludingShortMembers) {
   EXPECT_EQ(scrambled, expected);
 }
 
-TEST(DecodePictureTest, ShortStreamLeavesZerosAndBadLengthsFail) {
-  Bytes shortStream = {6, 0, 0, 0, 0xFF, 'x', 'y'};
-  ASSERT_TRUE(DecodePicture(shortStream, false, "cg\\a.bmp"));
-  EXPECT_EQ(shortStream, (Bytes{'x', 'y', 0, 0, 0, 0}));
-
+TEST(DecodePictureTest, ShortStreamsAndBadLengthsFail) {
   const std::vector<Bytes> failing = {
+      {6, 0, 0, 0, 0xFF, 'x', 'y'},  // two of the six bytes it declares
+      {2, 0, 0, 0},                  // no stream at all
       {0x01, 0x00, 0x00, 0x10},  // 256 MiB + 1
       {0xFF, 0xFF, 0xFF, 0xFF},
       {1, 0, 0},  // no room for the length

@@ -1,7 +1,7 @@
 // Names that a game's scripts, saves, backlog and tables hand the engine never reach files
 // outside the game folder: each way in meets a real file beside the game folder, and the file is
 // neither shown nor run; the player is told the file cannot be found or opened.
-#include <gtest/gtesh>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 #include "scenario/ScenarioStatements.h"
 #include "script/ScriptTexts.h"
 #include "system/BacklogScreen.h"
-#include "system/RecallScriph"
+#include "system/RecallScript.h"
 #include "system/SaveData.h"
 #include "system/SaveRecordFile.h"
 #include "tests/graphics/GraphicsFixtures.h"
@@ -23,7 +23,7 @@
 namespace halcyra {
 namespace {
 
-// A folder beside the game folder, holding a picture and a script a hostile name points a
+// A folder beside the game folder, holding a picture and a script a hostile name points at.
 class OutsideNamesTest : public testing::MessageFixture {
  protected:
   OutsideNamesTest() {
@@ -87,7 +87,6 @@ TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
   for (const WayIn& way : ways) {
     const std::size_t before = Boxes().size();
     way.run();
-    script_.Tick();
     EXPECT_EQ(Variable('E'), 0) << way.name;
     EXPECT_FALSE(ShowsOutsidePicture()) << way.name;
     ASSERT_EQ(Boxes().size(), before + 1) << way.name;

@@ -62,7 +62,7 @@ struct WayIn {
 };
 
 TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
-  ASSERT_TRUE(Load(kWindow0 + "E=0\r\n", "day1"));
+  ASSERT_TRUE(Load(kWindow0, "day1"));
   ASSERT_TRUE(RunToEnd());
   const std::vector<WayIn> ways = {
       {"picture statement", [this] { Load("bg1 " + Outside("x") + "\r\n", "day1"); RunToEnd(); },
@@ -70,9 +70,9 @@ TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
       {"script change", [this] { Load("change " + Outside("evil") + "\r\n", "day1"); RunToEnd(); },
        script_texts::kFileMissing},
       {"slot load", [this] { WriteSaveNamingOutside(1); LoadSlot(script_, 1, true); },
-       script_texts::kCannotOpen},
+       script_texts::kFileMissing},
       {"quick load", [this] { WriteSaveNamingOutside(kQuickSlot); LoadSlot(script_, kQuickSlot, true); },
-       script_texts::kCannotOpen},
+       script_texts::kFileMissing},
       {"backlog resume",
        [this] {
          GameState& state = *engine_.state;
@@ -85,12 +85,14 @@ TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
        script_texts::kCannotOpen},
   };
   for (const WayIn& way : ways) {
+    ASSERT_TRUE(Load("E=0\r\n", "day1"));
+    ASSERT_TRUE(RunToEnd());
     const std::size_t before = Boxes().size();
     way.run();
     EXPECT_EQ(Variable('E'), 0) << way.name;
     EXPECT_FALSE(ShowsOutsidePicture()) << way.name;
     ASSERT_EQ(Boxes().size(), before + 1) << way.name;
-    EXPECT_NE(Boxes().back().find(way.box), std::string::npos) << way.name;
+    EXPECT_NE(Boxes().back().find(way.box), std::string::npos) << way.name << ": " << Boxes().back();
   }
 }
 

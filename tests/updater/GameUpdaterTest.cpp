@@ -165,9 +165,9 @@ TEST_F(GameUpdaterTest, WithNoFolderForTheLockTheUpdateGoesOnWithoutAsking) {
   InstallGame(folder_, "game", kOldProgram);
   folder_.Write("a-file", "x");
   const std::string blocked = folder_.File("a-file") + "/below";
-  const testing::EnvironmentOverride runtime("XDG_RUNTIME_DIR", blocked.c_str());
-  const testing::EnvironmentOverride state("XDG_STATE_HOME", blocked.c_str());
-  const testing::EnvironmentOverride cache("XDG_CACHE_HOME", blocked.c_str());
+  const halcyra::testing::EnvironmentOverride runtime("XDG_RUNTIME_DIR", blocked.c_str());
+  const halcyra::testing::EnvironmentOverride state("XDG_STATE_HOME", blocked.c_str());
+  const halcyra::testing::EnvironmentOverride cache("XDG_CACHE_HOME", blocked.c_str());
   EXPECT_EQ(Update(Game()), UpdateOutcome::kUpdated);
   EXPECT_TRUE(reporter_.questions.empty());
   EXPECT_EQ(Read("halcyra"), kNewProgram);

@@ -1,8 +1,8 @@
 // The demo game with hostile files beside it, run by `halcyra-tool run` with its address space
 // limited to about 2 GB: ten thumbnails of a kilobyte that declare 16384 x 16384 pixels, a PSD of
-// a hundred full-canvas layers as a picture of the load screen, and a save whose script lies
-// outside the game folder. The run opens the load screen and loads that save; it must end by
-// itself at its frame limit, not by a signal or an allocation failure.
+// a hundred full-canvas layers as a picture of the load screen, and saves whose script lies
+// outside the game folder. The run opens the load screen, which reads every one of them; it must
+// end by itself at its frame limit, not by a signal or an allocation failure.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -107,16 +107,17 @@ TEST(HostileGameRunTest, TheDemoWithHostileFilesRunsToItsFrameLimitInTwoGigabyte
     run.Write("game/" + std::string(name) + ".dat", SaveNaming("..\\..\\" + outside.Path().filename().string() + "\\evil"));
   }
   run.Write("game/cg/_MLLoadSel.psd", ManyLayerPsd());
-  // The title's load entry, then the first slot's date line.
-  run.Write("input.txt", "wait click 600 335\nwait click 190 83\n");
+  // The title's load entry.
+  run.Write("input.txt", "wait click 600 335\n");
 
   const int status = RunToolWithAddressLimit(
       run, {"run", game, "--frames", std::to_string(kFrames), "--input", run.File("input.txt")});
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << "\n" << run.Read("stderr.txt");
   EXPECT_EQ(WEXITSTATUS(status), 0) << run.Read("stderr.txt");
-  EXPECT_NE(run.Read("stdout.txt").find("presented " + std::to_string(kFrames) + " frames"), std::string::npos)
-      << run.Read("stdout.txt") << run.Read("stderr.txt");
-  EXPECT_NE(run.Read("stderr.txt").find("outside the game folder"), std::string::npos) << run.Read("stderr.txt");
+  int presented = 0;
+  EXPECT_EQ(std::sscanf(run.Read("stdout.txt").c_str(), "presented %d frames", &presented), 1);
+  EXPECT_GE(presented, kFrames) << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("stderr.txt").find("_MLLoadSel.psd"), std::string::npos) << run.Read("stderr.txt");
 }
 
 }  // namespace

@@ -66,7 +66,12 @@ void GameMenuOperations::ApplyCursor() {
   const Settings::Mouse& mouse = engine_.settings.mouse;
   const bool fromFile = mouse.type == 1 && !mouse.name.empty();
   std::string error;
-  if (platform_.SetCursorFile(fromFile ? HostPath(mouse.name) : std::string(), error)) return;
+  if (fromFile && !GamePathAllowed(mouse.name)) {
+    platform_.SetCursorFile(std::string(), error);
+    error = dialog_texts::kOutsideGameFolder;
+  } else if (platform_.SetCursorFile(fromFile ? HostPath(mouse.name) : std::string(), error)) {
+    return;
+  }
   MessageBoxRequest box;
   box.caption = engine_.identity.BoxCaption();
   box.text = std::string(dialog_texts::kCursorUnreadable) + "\n" + mouse.name + "\n" + error;

@@ -10,6 +10,7 @@
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
+#include "app/UnwrittenFileBox.h"
 #include "config/CharacterTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FreeTypeFontRasterizer.h"
@@ -79,12 +80,14 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
   UsePlayerFolder(playerFolder_ == gameFolder_ ? "" : playerFolder_);
   settingsPath_ = JoinPath(playerFolder_, FileNameOf(SettingsPathFor(options_.executablePath)));
   if (!engine_.debugMode) DeleteTemporarySaves();
+  RemoveStaleTemporaryFiles(playerFolder_);
 }
 
 TMainForm::~TMainForm() {
   Destroy();
   // The player's folder belongs to this game; another main window chooses its own.
   UsePlayerFolder("");
+  KeepGamePathsInGame(false);
 }
 
 // The quick save and the last-choice save do not survive a restart outside debug mode. They
@@ -208,6 +211,7 @@ void TMainForm::StartUp() {
   platform_.BringToFront();
   // Drives do not exist here; entering the program's folder is the whole change.
   if (!ChangeDirectory(gameFolder_)) return Stop(texts::kCannotChangeFolder);
+  KeepGamePathsInGame(true);
   ListFullScreenModes();
   if (!CreateDisplay()) return Close();
   CDIB& display = *engine_.display;
@@ -381,7 +385,13 @@ void TMainForm::ReturnToTitle() {
   state.SetScriptName(kTitleScriptName);
 }
 
-void TMainForm::SaveReadList() { engine_.readList.SaveFile(PlayerFilePath(kReadListFile)); }
+// An empty list writes nothing and has nothing to tell.
+void TMainForm::SaveReadList() {
+  const std::string path = PlayerFilePath(kReadListFile);
+  std::string reason;
+  if (engine_.readList.SaveFile(path, &reason) || reason.empty()) return;
+  ShowUnwrittenFile(platform_, HostPath(path), reason);
+}
 
 void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
   CDIB* display = engine_.display.get();
@@ -488,7 +498,12 @@ void TMainForm::Quit() {
 bool TMainForm::WriteSettings() {
   const bool windowMode = engine_.display == nullptr || engine_.display->IsWindowMode();
   platform_.WindowSize(engine_.settings.screen.width, engine_.settings.screen.height);
-  return save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode);
+  std::string reason;
+  if (save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode, &reason)) {
+    return true;
+  }
+  ShowUnwrittenFile(platform_, settingsPath_, reason);
+  return false;
 }
 
 // The window's remembered size and the way the picture is scaled into it.

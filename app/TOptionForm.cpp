@@ -8,6 +8,7 @@
 #include "app/DialogTexts.h"
 #include "app/FormParts.h"
 #include "app/TNameForm.h"
+#include "app/UnwrittenFileBox.h"
 #include "config/CharacterTable.h"
 #include "platform/Platform.h"
 #include "platform/SelfVoicing.h"
@@ -467,7 +468,11 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
     host_.ApplyCursor();
     host_.ApplyScreenScaling();
     platform_.Speech().SetEnabled(settings.speech.selfVoicing);
-    save_settings(files_.settingsPath, settings, host_.IsWindowMode(), engine_.debugMode);
+    std::string reason;
+    if (!save_settings(files_.settingsPath, settings, host_.IsWindowMode(), engine_.debugMode,
+                       &reason)) {
+      ShowUnwrittenFile(platform_, files_.settingsPath, reason);
+    }
     return true;
   }
   if (button == kCancel) {

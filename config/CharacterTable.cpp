@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Dialog.h"
 #include "resource/CArcFile.h"
 #include "resource/TableText.h"
 
@@ -35,7 +36,7 @@ bool ParseRecord(const std::vector<std::string_view>& words, CharacterTable::Rec
       !ReadTableNumber(words[2], 0, 255, record.volume) || !ReadPrefixes(words[3], record.voicePrefixes)) {
     return false;
   }
-  record.name = words[0];
+  record.name = CutShiftJis(words[0], CharacterTable::kMaxNameBytes);
   record.voiceEnabled = voice == 1;
   return true;
 }

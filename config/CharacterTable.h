@@ -29,6 +29,8 @@ class CharacterTable {
   static constexpr int kMaxIniCharacters = 20;
   static constexpr std::size_t kMaxRecords = 20;
   static constexpr std::size_t kMaxPrefixes = 20;
+  // A name as read, like every name a game's words give: longer ones are cut.
+  static constexpr std::size_t kMaxNameBytes = 63;
   static constexpr char kFileName[] = "characters.txt";
   static constexpr int kNoRecord = -1;
 

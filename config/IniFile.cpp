@@ -146,13 +146,13 @@ void IniFile::LoadText(std::string_view contents) {
   }
 }
 
-bool IniFile::Save(const std::string& hostPath) const {
+bool IniFile::Save(const std::string& hostPath, std::string* reason) const {
   std::string contents(byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view{});
   for (const Line& line : lines_) {
     contents += line.text;
     contents += kLineEnd;
   }
-  return WriteFileAtomically(hostPath, contents);
+  return WriteFileAtomically(hostPath, contents, reason);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,

@@ -26,8 +26,9 @@ class IniFile {
   void LoadText(std::string_view contents);
 
   // Writes every line back with CRLF line ends, replacing the host file atomically; false
-  // when the file could not be written, in which case the old file is untouched.
-  bool Save(const std::string& hostPath) const;
+  // when the file could not be written, in which case the old file is untouched and reason,
+  // when given, says why.
+  bool Save(const std::string& hostPath, std::string* reason = nullptr) const;
 
   // The value of a key with surrounding blanks removed, or `fallback` when the key is absent.
   // A key that is present with nothing after "=" reads as the empty string.

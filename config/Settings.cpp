@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/IniFile.h"
+#include "platform/Dialog.h"
 
 namespace halcyra {
 
@@ -182,7 +183,15 @@ int SelectRefreshRate(const std::vector<int>& rates, int refresh) {
   return rates.empty() ? -1 : 0;
 }
 
+// A longer name from a hand-edited file would overrun what the name dialog and the text
+// renderer allow for it; the cut never splits a two-byte character.
+void CutHeroNames(Settings::User& user) {
+  user.name = std::string(CutShiftJis(user.name, Settings::User::kMaxBytes));
+  user.family = std::string(CutShiftJis(user.family, Settings::User::kMaxBytes));
+}
+
 void DeriveState(Settings& settings) {
+  CutHeroNames(settings.user);
   settings.refreshRateIndex = SelectRefreshRate(settings.refreshRates, settings.display.refresh);
   settings.fontHeight = -24;
   settings.fontBold = settings.font.style == 1 || settings.font.style == 3;
@@ -234,9 +243,12 @@ bool load_settings(const std::string& hostPath, Settings& settings) {
 }
 
 bool save_settings(const std::string& hostPath, const Settings& settings, bool windowMode,
-                   bool debugMode) {
+                   bool debugMode, std::string* reason) {
   IniFile ini;
-  if (!ini.Load(hostPath)) return false;
+  if (!ini.Load(hostPath)) {
+    if (reason != nullptr) *reason = "the file in place cannot be read";
+    return false;
+  }
   Settings written = settings;
   written.display.window = windowMode;
   VisitKeys(
@@ -250,7 +262,7 @@ bool save_settings(const std::string& hostPath, const Settings& settings, bool w
       [&ini](std::string_view section, std::string_view key, const std::string& value) {
         ini.WriteString(section, key, value);
       });
-  return ini.Save(hostPath);
+  return ini.Save(hostPath, reason);
 }
 
 }  // namespace halcyra

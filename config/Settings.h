@@ -33,6 +33,8 @@ struct Settings {
   struct User {
     std::string name = "\x88\xea\x96\xe7";  // 一也, the hero's given name
     std::string family;                     // the hero's family name
+    // Either name as read: at most 10 double-byte characters, as the name dialog allows.
+    static constexpr std::size_t kMaxBytes = 20;
     bool operator==(const User&) const = default;
   };
   struct Message {
@@ -246,8 +248,8 @@ bool load_settings(const std::string& hostPath, Settings& settings);
 // keys). Display/Window is written from `windowMode`; the Editor keys only in `debugMode`.
 // CharaVoice and CharaVolume get keys "0" to IniCount()-1. False when the existing file cannot
 // be read (it is left alone rather than replaced by a partial copy) or the new one cannot be
-// written; the old file is then untouched.
+// written; the old file is then untouched and reason, when given, says why.
 bool save_settings(const std::string& hostPath, const Settings& settings, bool windowMode,
-                   bool debugMode);
+                   bool debugMode, std::string* reason = nullptr);
 
 }  // namespace halcyra

@@ -44,6 +44,18 @@ bool CDIBitmap::Fail(int number, std::string_view message, std::string_view deta
   return false;
 }
 
+// Checked from the header, before any memory is asked for: a small file may declare a picture
+// of gigabytes.
+bool CDIBitmap::FitsPictureBudget(int width, int height, int frames,
+                                  std::string_view fileName) const {
+  const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(width, 0)) *
+                              static_cast<std::uint64_t>(std::max(height, 0)) *
+                              static_cast<std::uint64_t>(std::max(frames, 0)) *
+                              sizeof(std::uint32_t);
+  if (width <= kMaxSide && height <= kMaxSide && bytes <= kMaxPictureBytes) return true;
+  return Fail(kCreateSizeNumber, texts::kCannotCreateBitmap, fileName);
+}
+
 bool CDIBitmap::Create(int width, int height, int frames, bool opaque, bool renderTarget) {
   Release();
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || frames < 1 ||
@@ -139,7 +151,10 @@ bool CDIBitmap::LoadBmpData(std::span<const std::uint8_t> bytes, std::string_vie
     return Fail(kBmpDepthNumber, texts::kUnsupportedColourCount, fileName);
   }
   if (!headerRead) return Fail(kBmpBrokenNumber, texts::kCannotReadProperly, fileName);
-  if (!Create(reader.Width(), reader.Height(), 1, true, false)) return false;
+  if (!FitsPictureBudget(reader.Width(), reader.Height(), 1, fileName) ||
+      !Create(reader.Width(), reader.Height(), 1, true, false)) {
+    return false;
+  }
   if (!reader.Decode(pixels_.get())) {
     Release();
     return Fail(kBmpBrokenNumber, texts::kCannotReadProperly, fileName);
@@ -160,7 +175,10 @@ bool CDIBitmap::LoadPsdData(std::vector<std::uint8_t> bytes, std::string_view fi
 
 bool CDIBitmap::LoadFromPsd(CPSD& psd) {
   const int layers = psd.GetLayerCount();
-  if (!Create(psd.GetWidth(), psd.GetHeight(), layers, false, false)) return false;
+  if (!FitsPictureBudget(psd.GetWidth(), psd.GetHeight(), layers, psd.GetName()) ||
+      !Create(psd.GetWidth(), psd.GetHeight(), layers, false, false)) {
+    return false;
+  }
   const int pitchBytes = width_ * static_cast<int>(sizeof(std::uint32_t));
   for (int i = 0; i < layers; ++i) {
     bool frameAlpha = false;

@@ -30,6 +30,8 @@ class CDIBitmap {
   static constexpr int kMaxFrames = 200;
   static constexpr int kMaxSide = 16384;                  // pixels, either dimension
   static constexpr std::uint64_t kMaxBytes = 1ull << 30;  // all frames together
+  // A game's picture decoded, all its frames (a PSD's layers) together.
+  static constexpr std::uint64_t kMaxPictureBytes = 256ull << 20;
 
   // context is borrowed for the surface's life; its renderer, when set, must outlive the
   // textures (release the surface first).
@@ -114,6 +116,7 @@ class CDIBitmap {
   enum class FrameSync : std::uint8_t { kSame, kPixelsNewer, kTextureNewer };
 
   bool Fail(int number, std::string_view message, std::string_view detail) const;
+  bool FitsPictureBudget(int width, int height, int frames, std::string_view fileName) const;
   bool HasFrame(int frame) const { return IsValid() && frame >= 0 && frame < frameCount_; }
   void CreateTextures();
   bool LoadFromPsd(CPSD& psd);

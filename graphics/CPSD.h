@@ -41,6 +41,8 @@ class CPSD {
   // Frames the picture gives: the number of layers, at least 1.
   int GetLayerCount() const { return frameCount_; }
   bool IsLayered() const { return layered_; }
+  // The name the picture was loaded by.
+  const std::string& GetName() const { return name_; }
 
   // Writes frame layer into destination: GetWidth() x GetHeight() pixels at pitchBytes bytes per
   // row, which the caller has cleared to 0. A three-channel document writes its composite (for

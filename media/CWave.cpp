@@ -4,6 +4,7 @@
 
 #include "media/SoundErrorBox.h"
 #include "media/TryResize.h"
+#include "platform/FileSystem.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
 
@@ -26,6 +27,7 @@ CWave::CWave(CArcFile* soundArchive, SoundErrorReporter& reporter)
 
 bool CWave::OpenWave(std::string_view path) {
   CloseWave();
+  if (!GamePathAllowed(path)) return false;
   CFile loose;
   if (loose.Open(path, FileAccess::kRead)) {
     const std::uint64_t size = loose.GetSize();

@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "platform/PlayerFiles.h"
 #include "platform/ShiftJis.h"
 
 namespace halcyra {
@@ -43,6 +48,29 @@ std::vector<std::string> SplitGamePath(std::string_view path) {
   }
   components.push_back(current);
   return components;
+}
+
+// Set while a game runs; the game runs on one thread.
+bool keepGamePathsInGame = false;
+std::set<std::string> handedOutPaths;
+std::set<std::string> refusedPaths;
+
+bool IsRootedGamePath(std::string_view path) {
+  return !path.empty() && (path[0] == '\\' || path[0] == '/');
+}
+
+bool StaysBelow(std::string_view path) {
+  if (IsDrivePrefix(path) || IsRootedGamePath(path)) return false;
+  for (const std::string& component : SplitGamePath(path)) {
+    if (component == "..") return false;
+  }
+  return true;
+}
+
+bool IsPlayerFile(std::string_view path) {
+  const std::string folder = PlayerFilePath("");
+  return folder.size() > 1 && path.substr(0, folder.size()) == folder &&
+         StaysBelow(path.substr(folder.size()));
 }
 
 bool Exists(const std::string& path) {
@@ -99,10 +127,17 @@ bool WriteAll(int descriptor, std::string_view contents) {
   std::size_t written = 0;
   while (written < contents.size()) {
     const ssize_t n = write(descriptor, contents.data() + written, contents.size() - written);
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     written += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Notes errno's text when asked to; always false.
+bool Failed(std::string* reason) {
+  if (reason != nullptr) *reason = errno == 0 ? "unknown error" : std::strerror(errno);
+  return false;
 }
 
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
@@ -174,7 +209,25 @@ std::string GamePathOfHostFile(const std::string& hostPath) {
       named.st_ino != dropped.st_ino) {
     return {};
   }
+  handedOutPaths.insert(gamePath);
   return gamePath;
+}
+
+void KeepGamePathsInGame(bool keep) {
+  keepGamePathsInGame = keep;
+  refusedPaths.clear();
+}
+
+bool GamePathAllowed(std::string_view gamePath) {
+  if (!keepGamePathsInGame || StaysBelow(gamePath) || IsPlayerFile(gamePath) ||
+      handedOutPaths.count(std::string(gamePath)) != 0) {
+    return true;
+  }
+  if (refusedPaths.insert(std::string(gamePath)).second) {
+    std::fprintf(stderr, "halcyra: %s names a file outside the game folder; it is not read\n",
+                 ShiftJisToUtf8(gamePath).c_str());
+  }
+  return false;
 }
 
 std::string ExecutablePath() {
@@ -203,21 +256,45 @@ bool DeleteGameFile(std::string_view gamePath) {
   return !path.empty() && unlink(path.c_str()) == 0;
 }
 
-bool WriteFileAtomically(const std::string& hostPath, std::string_view contents) {
-  std::string temporary = hostPath + ".XXXXXX";
+bool WriteFileAtomically(const std::string& hostPath, std::string_view contents,
+                         std::string* reason) {
+  std::string temporary = hostPath + kTemporarySuffix + "XXXXXX";
   const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return false;
+  if (descriptor < 0) return Failed(reason);
   struct stat previous {};
   const mode_t mode = stat(hostPath.c_str(), &previous) == 0 ? (previous.st_mode & 07777) : 0644;
   const bool written = fchmod(descriptor, mode) == 0 && WriteAll(descriptor, contents) &&
                        fsync(descriptor) == 0;
+  const int writeError = errno;
   const bool closed = close(descriptor) == 0;
   if (!written || !closed || rename(temporary.c_str(), hostPath.c_str()) != 0) {
+    if (!written) errno = writeError;
+    Failed(reason);
     unlink(temporary.c_str());
     return false;
   }
   FlushFolderOf(hostPath);
   return true;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& hostFolder) {
+  DIR* directory = opendir(hostFolder.empty() ? "." : hostFolder.c_str());
+  if (directory == nullptr) return;
+  constexpr std::size_t kUniquePart = 6;  // mkstemp's "XXXXXX"
+  const std::string_view suffix = kTemporarySuffix;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(directory)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() > suffix.size() + kUniquePart &&
+        name.substr(name.size() - kUniquePart - suffix.size(), suffix.size()) == suffix) {
+      stale.push_back(Join(hostFolder, std::string(name)));
+    }
+  }
+  closedir(directory);
+  for (const std::string& path : stale) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  }
 }
 
 bool ReadWholeFile(const std::string& hostPath, std::string& contents) {

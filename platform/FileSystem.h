@@ -31,6 +31,17 @@ std::string HostPath(std::string_view gamePath);
 // Shift-JIS lacks, a "\\" that game paths take for a separator).
 std::string GamePathOfHostFile(const std::string& hostPath);
 
+// While a game runs, the names its scripts, saves, tables and settings hand the engine must stay
+// inside its folder. The game turns this on once its folder is the working folder, and off at
+// the end; tools and other callers name host files freely.
+void KeepGamePathsInGame(bool keep);
+
+// Whether the engine may read the file a game names: always while names are not kept in the
+// game; else when gamePath is relative with no ".." component and no drive, is one of the
+// player's files (PlayerFilePath), or is a file GamePathOfHostFile handed out. A refused name is
+// written to standard error, once per name, and the reader reports it as a file it cannot find.
+bool GamePathAllowed(std::string_view gamePath);
+
 // The running program's own file, as a host path; empty when it cannot be told.
 std::string ExecutablePath();
 
@@ -46,8 +57,15 @@ bool DeleteGameFile(std::string_view gamePath);
 
 // Replaces a host file by writing a sibling temporary file and renaming it over the target,
 // so that a crash or a full disk never leaves a half-written file. False when any step fails
-// (the target is then untouched).
-bool WriteFileAtomically(const std::string& hostPath, std::string_view contents);
+// (the target is then untouched); reason, when given, then says why ("No space left on device").
+// The temporary file is named hostPath followed by kTemporarySuffix and six characters.
+bool WriteFileAtomically(const std::string& hostPath, std::string_view contents,
+                         std::string* reason = nullptr);
+inline constexpr char kTemporarySuffix[] = ".halcyra-tmp-";
+
+// Removes the temporary files WriteFileAtomically left in a host folder when a process died
+// before their rename (killed while a save was flushed); no other file is touched.
+void RemoveStaleTemporaryFiles(const std::string& hostFolder);
 
 // Folders (with a trailing "/") where optical discs are mounted (iso9660 and udf file systems),
 // in the order of the mount table. The table is the kernel's unless a test names another.

@@ -5,36 +5,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace halcyra {
 namespace {
 
-// A folder that only this user can reach: made if missing, and accepted only when it is a real
-// folder owned by the user with no access for others (a folder planted by another user in the
-// shared temporary folder would let that user hold every lock).
-bool MakePrivateFolder(const std::string& folder) {
-  mkdir(folder.c_str(), 0700);
+// A folder another user owns would let that user hold every lock, or keep the game from ever
+// making one.
+bool IsOwnFolder(const std::string& folder) {
   struct stat info {};
-  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-         (info.st_mode & 077) == 0;
+  return !folder.empty() && lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == getuid() && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// Makes the folder and each missing parent, private; true when it is then the user's own.
+bool MakeOwnFolder(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+  }
+  mkdir(folder.c_str(), 0700);
+  return IsOwnFolder(folder);
+}
+
+// $variable when it holds an absolute path, else HOME followed by fallback.
+std::string XdgFolder(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  if (value != nullptr && value[0] == '/') return value;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return {};
+  return std::string(home) + fallback;
 }
 
 std::string LockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0') return runtime;
-  const std::string shared = "/tmp/halcyra-" + std::to_string(getuid());
-  if (MakePrivateFolder(shared)) return shared;
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  std::string folder = (cache != nullptr && *cache != '\0') ? cache
-                       : home != nullptr                      ? std::string(home) + "/.cache"
-                                                              : std::string(".");
-  mkdir(folder.c_str(), 0700);
-  folder += "/halcyra";
-  mkdir(folder.c_str(), 0700);
-  return folder;
+  if (runtime != nullptr && IsOwnFolder(runtime)) return runtime;
+  for (const auto& [variable, fallback] : {std::pair{"XDG_STATE_HOME", "/.local/state"},
+                                           std::pair{"XDG_CACHE_HOME", "/.cache"}}) {
+    const std::string base = XdgFolder(variable, fallback);
+    if (!base.empty() && MakeOwnFolder(base + "/halcyra")) return base + "/halcyra";
+  }
+  return {};
 }
 
 }  // namespace
@@ -43,6 +58,7 @@ InstanceLock::~InstanceLock() { Release(); }
 
 std::string InstanceLock::LockFilePath(std::string_view name) {
   const std::string folder = LockFolder();
+  if (folder.empty()) return {};
   std::string file(name);
   for (char& c : file) {
     if (c == '/' || c == '\\') c = '_';
@@ -53,9 +69,18 @@ std::string InstanceLock::LockFilePath(std::string_view name) {
 bool InstanceLock::Acquire(std::string_view name) {
   Release();
   const std::string path = LockFilePath(name);
-  const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (descriptor < 0) return false;
+  if (path.empty()) {
+    problem_ = "no runtime, state or cache folder of the user's own can hold the lock";
+    return false;
+  }
+  const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor < 0) {
+    problem_ = path + ": " + std::strerror(errno);
+    return false;
+  }
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    heldElsewhere_ = errno == EWOULDBLOCK;
+    problem_ = path + ": " + std::strerror(errno);
     close(descriptor);
     return false;
   }
@@ -64,6 +89,8 @@ bool InstanceLock::Acquire(std::string_view name) {
 }
 
 void InstanceLock::Release() {
+  heldElsewhere_ = false;
+  problem_.clear();
   if (descriptor_ < 0) return;
   flock(descriptor_, LOCK_UN);
   close(descriptor_);

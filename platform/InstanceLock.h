@@ -1,6 +1,6 @@
 // A named lock that only one process of a user may hold at a time: an exclusive advisory lock on
 // a file named after the lock in the user's runtime folder. The kernel drops it when the process
-// dies. Other users' games never see it.
+// dies, so a lock that is held is always held by a live process. Other users' games never see it.
 #pragma once
 
 #include <string>
@@ -15,17 +15,25 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // False when another holder (this process or another) has the name; nothing is kept then.
+  // False when the name is not held afterwards; nothing is kept then. HeldElsewhere tells
+  // whether another holder (this process or another) has it; otherwise Problem says why the
+  // lock file could not be made or locked.
   bool Acquire(std::string_view name);
   void Release();
   bool IsHeld() const { return descriptor_ >= 0; }
+  bool HeldElsewhere() const { return heldElsewhere_; }
+  const std::string& Problem() const { return problem_; }
 
-  // Where the lock file for a name lives: XDG_RUNTIME_DIR, else a folder of the user's own under
-  // the temporary folder ("/tmp/halcyra-UID", made private), else the user's cache folder.
+  // Where the lock file for a name lives: XDG_RUNTIME_DIR when it is a folder of the user's own,
+  // else "halcyra" in the user's XDG state folder ($XDG_STATE_HOME, else ~/.local/state), else
+  // "halcyra" in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache). Each is made private
+  // when missing; empty when none can be used.
   static std::string LockFilePath(std::string_view name);
 
  private:
   int descriptor_ = -1;
+  bool heldElsewhere_ = false;
+  std::string problem_;
 };
 
 }  // namespace halcyra

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FileSystem.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
 #include "resource/Lzss.h"
@@ -55,13 +56,16 @@ bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled, std::
                                (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
   if (length > kMaxPictureLength) return false;
   std::vector<std::uint8_t> picture(length);
-  LzssDecode(picture.data(), picture.size(), bytes.data() + kLengthFieldSize,
-             bytes.size() - kLengthFieldSize);
+  if (LzssDecode(picture.data(), picture.size(), bytes.data() + kLengthFieldSize,
+                 bytes.size() - kLengthFieldSize) < picture.size()) {
+    return false;
+  }
   bytes = std::move(picture);
   return true;
 }
 
 bool LoadPicture(std::string_view gamePath, CArcFile& pictures, std::vector<std::uint8_t>& out) {
+  if (!GamePathAllowed(gamePath)) return false;
   CFile loose;
   if (loose.Open(gamePath, FileAccess::kRead)) {
     return ReadWholeFile(loose, out) && DecodePicture(out, false, gamePath);

@@ -25,10 +25,10 @@ inline constexpr std::uint32_t kMaxPictureLength = 256u * 1024 * 1024;
 // Turns stored bytes into plain picture bytes, in place. headerScrambled: the bytes come from an
 // archive whose picture members carry the scrambled prefix (loose files never do); name is the
 // picture's file or member name, whose ending says which signature marks the plain form.
-// A compressed picture is decoded into a buffer of exactly the declared length; when the stream
-// ends before filling it, the rest stays zero and the result is still true, as the picture
-// readers reject what they cannot parse. False, with bytes unspecified, when compressed data is
-// shorter than its 4-byte length or declares more than kMaxPictureLength bytes.
+// A compressed picture is decoded into a buffer of exactly the declared length. False, with bytes
+// unspecified, when compressed data is shorter than its 4-byte length, declares more than
+// kMaxPictureLength bytes, or ends before it filled the declared length (a truncated member
+// would otherwise load as a picture of zeros: fully transparent, with no word of a fault).
 bool DecodePicture(std::vector<std::uint8_t>& bytes, bool headerScrambled, std::string_view name);
 
 // Loads the picture at game path gamePath ("cg\\title.bmp"): the loose file when it opens,

@@ -139,11 +139,11 @@ void CReadList::Clear() {
   cursor_ = 0;
 }
 
-bool CReadList::SaveFile(std::string_view path) {
+bool CReadList::SaveFile(std::string_view path, std::string* reason) {
   if (count_ == 0) return false;
   // Through a temporary file flushed to disk and renamed over the old one, so that a crash or a
   // full disk during the write leaves the previous list whole.
-  return WriteFileAtomically(HostPath(path), Serialize());
+  return WriteFileAtomically(HostPath(path), Serialize(), reason);
 }
 
 bool CReadList::LoadFile(std::string_view path) {

@@ -78,8 +78,8 @@ class CReadList {
   // Writes the file at game path `path` with every entry's name (cut to kMaxNameBytes) and the
   // flags of its registered numbers, replacing any old file only once the new one is whole on
   // disk. With no entries nothing is written and any old file stays. True only when the whole
-  // file was written.
-  bool SaveFile(std::string_view path);
+  // file was written; reason, when given, then says why it was not.
+  bool SaveFile(std::string_view path, std::string* reason = nullptr);
 
   // Replaces the list with the file's records, at most kCapacity of them. A record without its
   // end mark keeps the flags read so far; names past kMaxNameBytes are cut, flags past

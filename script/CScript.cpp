@@ -12,6 +12,7 @@
 #include "graphics/SpriteTable.h"
 #include "media/SoundChannels.h"
 #include "media/SoundUpkeep.h"
+#include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
@@ -213,6 +214,10 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   std::size_t read = 0;
   CFile file;
   try {
+    if (!GamePathAllowed(path)) {
+      ScriptErrorAt(kCannotOpen, "", "SCRIPT", kCannotOpenNumber, pathText);
+      return false;
+    }
     if (file.Open(path, FileAccess::kRead)) {
       sourceFile = LooseFileLabel(path);
       size = file.GetSize();
@@ -308,6 +313,10 @@ std::string CScript::LooseFileLabel(std::string_view path) {
 }
 
 bool CScript::CheckFile(std::string_view path, bool quiet) {
+  if (!GamePathAllowed(path)) {
+    if (!quiet) ScriptError(kFileMissing, path);
+    return false;
+  }
   CFile loose;
   if (loose.Open(path, FileAccess::kRead)) return true;
   CArcFile* archive = nullptr;

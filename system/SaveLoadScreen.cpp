@@ -369,7 +369,7 @@ void DrawPage(Engine& engine, bool loadMode, int page, std::array<SlotRecord, kS
 
 bool BigView(CScript& script, bool loadMode, int slot) {
   Engine& engine = script.GetEngine();
-  if (engine.sprites == nullptr || !FileExists(ThumbnailFileName(slot, true))) return false;
+  if (engine.sprites == nullptr || !HasWrittenPictureSize(slot, true)) return false;
   std::vector<bool> shown;
   HideSlots(engine, kFirstOwnSlot, kLastOwnSlot, shown);
   LoadView(engine, loadMode, slot);

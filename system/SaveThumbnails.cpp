@@ -6,6 +6,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/PlayerFiles.h"
+#include "resource/CFile.h"
 #include "script/Engine.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveTexts.h"
@@ -16,6 +17,14 @@ namespace {
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 constexpr int kBlock = 4;
+constexpr int kThumbnailWidth = 120;
+constexpr int kThumbnailHeight = 90;
+constexpr std::size_t kSizeFieldsEnd = 26;  // "BM", file header, info size, width, height
+
+std::int32_t Le32At(const std::uint8_t* bytes) {
+  return static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                                   std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
+}
 
 bool Kept(int index, BitmapSize size) {
   switch (size) {
@@ -98,6 +107,18 @@ std::string ThumbnailFileName(int slot, bool big) {
   char name[32];
   std::snprintf(name, sizeof name, "Save%03d%c.bmp", slot, big ? 'b' : 's');
   return PlayerFilePath(name);
+}
+
+bool HasWrittenPictureSize(int slot, bool big) {
+  CFile file;
+  std::uint8_t header[kSizeFieldsEnd] = {};
+  if (!file.Open(ThumbnailFileName(slot, big), FileAccess::kRead) ||
+      file.Read(header, sizeof header) != sizeof header || header[0] != 'B' || header[1] != 'M') {
+    return false;
+  }
+  const std::int32_t width = big ? kCaptureWidth : kThumbnailWidth;
+  const std::int32_t height = big ? kCaptureHeight : kThumbnailHeight;
+  return Le32At(header + 18) == width && Le32At(header + 22) == height;
 }
 
 std::string EncodeBitmap(const std::uint32_t* capture, BitmapSize size) {

@@ -28,6 +28,11 @@ enum class BitmapSize : int {
 // (platform/PlayerFiles.h).
 std::string ThumbnailFileName(int slot, bool big);
 
+// Whether the slot's thumbnail (or big picture) is a bitmap whose header gives the size this
+// engine writes, 120 x 90 (800 x 600): only such a file is read, as a file of a few bytes can
+// declare a picture of gigabytes.
+bool HasWrittenPictureSize(int slot, bool big);
+
 // The bytes of a 24-bit bitmap of the capture (kCaptureWidth x kCaptureHeight pixels 0xAARRGGBB,
 // rows top to bottom) at the given size: 14-byte file header, 40-byte information header, rows
 // bottom-up padded to four bytes, blue-green-red.

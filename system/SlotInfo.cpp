@@ -70,7 +70,7 @@ void DrawSlot(Engine& engine, bool loadMode, int slot, int k, const SlotRecord& 
   date.SetPosition(record.x, record.y);
   const std::string thumbnail = ThumbnailFileName(slot, false);
   CDIBSprite& picture = engine.sprites->At(kThumbnailSlot + k);
-  if (FileExists(thumbnail) && picture.Load(thumbnail)) picture.SetPosition(record.x - 143, record.y - 8);
+  if (HasWrittenPictureSize(slot, false) && picture.Load(thumbnail)) picture.SetPosition(record.x - 143, record.y - 8);
   CDIBSprite& marker = engine.sprites->At(kBigMarkerSlot + k);
   if (!FileExists(ThumbnailFileName(slot, true))) return marker.Release();
   marker.Load(loadMode ? kLoadBigMarker : kSaveBigMarker);

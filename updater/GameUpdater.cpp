@@ -1,6 +1,7 @@
 #include "updater/GameUpdater.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -48,9 +49,15 @@ UpdateOutcome GameUpdater::UpdateGame(const std::string& folder) {
   return UpdateOutcome::kUpdated;
 }
 
-// The game holds its lock while it runs; taking it here proves that it does not.
+// The game holds its lock while it runs; taking it here proves that it does not. A lock that
+// cannot be made at all tells nothing: the game starts without it too, so only a live holder
+// counts as the running game.
 bool GameUpdater::WaitUntilTheGameIsClosed(CMutex& lock) {
   while (!lock.Create(lockName_)) {
+    if (!lock.HeldElsewhere()) {
+      std::fprintf(stderr, "updater: %s; the game is taken as closed\n", lock.Problem().c_str());
+      return true;
+    }
     if (!reporter_.AskRetry(texts::kGameRunning)) return false;
   }
   return true;

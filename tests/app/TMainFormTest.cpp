@@ -4,15 +4,22 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "app/Program.h"
+#include "platform/FileSystem.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShiftJis.h"
 #include "resource/CMutex.h"
 #include "script/InputState.h"
+#include "tests/support/EnvironmentOverride.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/KilledWrite.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
@@ -326,6 +333,45 @@ TEST_F(MainFormTest, AnsweringYesClosesAndWritesTheSettings) {
   EXPECT_NE(ini.find("Window=1"), std::string::npos);
 }
 
+// On a disk that takes no more, the settings written at the close are told, named with the
+// reason, and the file in place stays whole.
+TEST_F(MainFormTest, SettingsThatCannotBeWrittenAtTheCloseAreToldAndKeptWhole) {
+  const std::string original = "[Message]\r\nSpeed=7\r\n;" + std::string(70000, 'c') + "\r\n";
+  game_.Write("halcyra.ini", original);
+  std::unique_ptr<HeadlessPlatform> platform;
+  {
+    testing::FileSizeLimit diskFull;
+    platform = RunGame("5 close\n", {}, {MessageBoxResult::kYes});
+  }
+  const std::vector<std::string> texts = BoxTexts(*platform);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], kQuitQuestion);
+  EXPECT_NE(texts[1].find(Utf8ToShiftJis(game_.File("halcyra.ini"))), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find("File too large"), std::string::npos) << texts[1];
+  EXPECT_EQ(game_.Read("halcyra.ini"), original);
+}
+
+// A save killed while its temporary file was flushed leaves that file beside the save; the next
+// start removes it and nothing else.
+TEST_F(MainFormTest, TemporaryFilesOfAKilledWriteAreRemovedAtTheNextStart) {
+  game_.Write("Save001.dat", "slot");
+  game_.Write("notes.halcyra-tmp-", "not ours");
+  const std::string save = game_.File("Save001.dat");
+  ASSERT_EQ(testing::RunKilledByFileSizeLimit(65536, [&] {
+              WriteFileAtomically(save, std::string(100000, 's'));
+            }),
+            SIGXFSZ);
+  const auto count = [&] {
+    return std::distance(std::filesystem::directory_iterator(game_.Path()), std::filesystem::directory_iterator());
+  };
+  const auto before = count();
+  HeadlessPlatform platform(options_);
+  TMainForm form(platform, FormOptions());
+  EXPECT_EQ(count(), before - 1);
+  EXPECT_EQ(game_.Read("Save001.dat"), "slot");
+  EXPECT_TRUE(game_.Exists("notes.halcyra-tmp-"));
+}
+
 TEST_F(MainFormTest, AnInactiveWindowRunsNothingUnlessSetToKeepRunning) {
   for (const bool keepRunning : {false, true}) {
     game_.Write("halcyra.ini", keepRunning ? "[System]\r\nNoActive=1\r\n" : "");
@@ -581,6 +627,27 @@ TEST(ProgramTest, ASecondCopyEndsAtOnceWithExitCodeOne) {
   });
   EXPECT_EQ(code, kExitAlreadyRunning);
   EXPECT_FALSE(platformMade);
+}
+
+// A lock that cannot be made is no running copy: the game goes on to open its window.
+TEST(ProgramTest, WithNoFolderForTheLockTheGameStartsAnyway) {
+  testing::TempFolder folder;
+  folder.Write("a-file", "x");
+  const std::string blocked = folder.File("a-file") + "/below";
+  const testing::EnvironmentOverride runtime("XDG_RUNTIME_DIR", blocked.c_str());
+  const testing::EnvironmentOverride state("XDG_STATE_HOME", blocked.c_str());
+  const testing::EnvironmentOverride cache("XDG_CACHE_HOME", blocked.c_str());
+  ProgramOptions options;
+  options.lockName = "halcyra-test-lock-" + std::to_string(::getpid());
+  bool platformMade = false;
+  const int code = RunProgram(options, [&]() -> std::unique_ptr<Platform> {
+    platformMade = true;
+    HeadlessOptions headless;
+    headless.windowCanOpen = false;
+    return std::make_unique<HeadlessPlatform>(headless);
+  });
+  EXPECT_TRUE(platformMade);
+  EXPECT_EQ(code, kExitNoWindow);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/ShiftJis.h"
 #include "script/MessagePage.h"
 #include "tests/media/SoundTestSupport.h"
+#include "app/DialogTexts.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/IgnoredEvents.h"
 #include "tests/support/ScriptFixture.h"
 
@@ -265,6 +267,27 @@ TEST_F(TOptionFormTest, OkWritesTheSettingsFileAndAppliesTheCursor) {
   EXPECT_EQ(Written("Mouse", "Type"), 1);
   EXPECT_EQ(Written("Display", "Window"), 0);
   EXPECT_EQ(engine_.settings.cursorFile, "arrow.cur");
+}
+
+// A disk that takes no more (files may grow to 64 KB only) and a settings file over that size:
+// OK tells the player which file was not written and why, the old file stays whole, and the
+// settings chosen hold for the rest of the run.
+TEST_F(TOptionFormTest, ASettingsFileThatCannotBeWrittenIsToldAndKeptWhole) {
+  const std::string original = "[Mouse]\r\nType=0\r\n;" + std::string(70000, 'c') + "\r\n";
+  folder_.Write("halcyra.ini", original);
+  Open();
+  Set("TsUI", "RgMouse", 1);
+  {
+    testing::FileSizeLimit diskFull;
+    ASSERT_TRUE(dialog_.Press(TOptionForm::kOk));
+  }
+  ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+  const std::string& text = platform_.MessageBoxes()[0].request.text;
+  EXPECT_NE(text.find(dialog_texts::kCannotWriteFile), std::string::npos) << text;
+  EXPECT_NE(text.find(Utf8ToShiftJis(folder_.File("halcyra.ini"))), std::string::npos) << text;
+  EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+  EXPECT_EQ(folder_.Read("halcyra.ini"), original);
+  EXPECT_EQ(engine_.settings.mouse.type, 1);
 }
 
 TEST_F(TOptionFormTest, BrowseOffersTheCursorFilesOfTheGameFolder) {

@@ -32,6 +32,12 @@ TEST(CharacterTableTest, ReadsRecordsSkippingCommentsAndBlankLines) {
   EXPECT_EQ(records[1].voicePrefixes, (std::vector<std::string>{"chi", "chk"}));
 }
 
+TEST(CharacterTableTest, ALongNameIsCutWhenRead) {
+  const Records records = ParseOk(std::string(5000, 'N') + " 1 255 ari\r\n");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name, std::string(CharacterTable::kMaxNameBytes, 'N'));
+}
+
 TEST(CharacterTableTest, MalformedLinesAreRefusedWithTheirNumber) {
   const struct {
     const char* text;

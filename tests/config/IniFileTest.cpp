@@ -195,7 +195,7 @@ TEST_F(IniFileTest, ByteOrderMarkIsWrittenBackSoThatLinesStayWhole) {
 }
 
 TEST_F(IniFileTest, FailedSaveLeavesOldFileIntact) {
-  // A name of 250 bytes exists, but its temporary sibling (7 bytes longer) is beyond what the
+  // A name of 250 bytes exists, but its temporary sibling (a suffix longer) is beyond what the
   // file system allows, so the save fails before the target is touched, whoever runs the test.
   const std::string original = "[Display]\r\nWindow=1\r\n";
   const std::string path = WriteFixture(std::string(246, 'a') + ".ini", original);

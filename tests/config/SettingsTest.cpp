@@ -147,6 +147,20 @@ TEST_F(SettingsTest, CopiesStringsAndReturnsWindowFlag) {
   EXPECT_EQ(settings.editor.jumpOption, "+%d");
 }
 
+// Eleven double-byte characters and a longer family name of "あ" with one ASCII byte first:
+// each is cut to 20 bytes, never inside a character.
+TEST_F(SettingsTest, HeroNamesAreCutToTenCharactersWhenRead) {
+  std::string given;
+  for (int i = 0; i < 11; ++i) given += "\x88\xea";
+  std::string family = "x";
+  for (int i = 0; i < 3000; ++i) family += "\x82\xa0";
+  const Settings settings = LoadFixture("[User]\r\nName=" + given + "\r\nFamily=" + family + "\r\n");
+  EXPECT_EQ(settings.user.name, given.substr(0, 20));
+  EXPECT_EQ(settings.heroName, given.substr(0, 20));
+  EXPECT_EQ(settings.user.family, family.substr(0, 19));
+  EXPECT_EQ(settings.familyName, family.substr(0, 19));
+}
+
 TEST_F(SettingsTest, ClampsOutOfRangeValues) {
   struct Case {
     const char* section;

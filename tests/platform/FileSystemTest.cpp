@@ -5,7 +5,10 @@
 #include <utime.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
+#include "platform/PlayerFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -105,6 +108,57 @@ TEST(FileSystemTest, AtomicWriteReplacesTheFileAndKeepsItsMode) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+TEST(FileSystemTest, AFailedAtomicWriteSaysWhy) {
+  TempFolder folder;
+  std::string reason;
+  EXPECT_FALSE(WriteFileAtomically(folder.File("none/a.ini"), "x", &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST(FileSystemTest, StaleTemporaryFilesOfAtomicWritesAndNothingElseAreRemoved) {
+  TempFolder folder;
+  const std::vector<std::string> stale = {"Save001.dat.halcyra-tmp-a1B2c3", "halcyra.ini.halcyra-tmp-Zz9Yy8"};
+  const std::vector<std::string> kept = {"Save001.dat", "notes.halcyra-tmp-", "x.halcyra-tmp-abc", "Save002.dat.a1B2c3"};
+  for (const std::string& name : stale) folder.Write(name, "half");
+  for (const std::string& name : kept) folder.Write(name, "whole");
+  RemoveStaleTemporaryFiles(folder.Path().string());
+  for (const std::string& name : stale) EXPECT_FALSE(folder.Exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(folder.Exists(name)) << name;
+}
+
+// While a game runs, a name it hands over that climbs out of its folder, starts at the root or
+// names a drive is refused; names inside it, the player's files and a file the player dropped
+// are not. Without the game running every name is taken as given.
+TEST(GamePathAllowedTest, OnlyNamesInsideTheGameFolderPassWhileTheGameRuns) {
+  TempFolder folder;
+  folder.Write("dropped.bmp", "x");
+  const std::string dropped = GamePathOfHostFile(folder.File("dropped.bmp"));
+  ASSERT_FALSE(dropped.empty());
+  UsePlayerFolder("/home/player/.local/share/halcyra/games_demo");
+  const struct {
+    std::string name;
+    bool allowed;
+  } cases[] = {
+      {"cg\\bg01.bmp", true},
+      {"scr\\..x.scr", true},
+      {"cg\\..\\..\\tmp\\evil.bmp", false},
+      {"..\\evil.scr", false},
+      {"cg/../../evil.bmp", false},
+      {"\\tmp\\evil.scr", false},
+      {"/tmp/evil.scr", false},
+      {"C:\\evil.scr", false},
+      {"c:evil.scr", false},
+      {PlayerFilePath("Save001s.bmp"), true},
+      {PlayerFilePath("..\\..\\evil.bmp"), false},
+      {dropped, true},
+  };
+  KeepGamePathsInGame(true);
+  for (const auto& c : cases) EXPECT_EQ(GamePathAllowed(c.name), c.allowed) << c.name;
+  KeepGamePathsInGame(false);
+  for (const auto& c : cases) EXPECT_TRUE(GamePathAllowed(c.name)) << c.name;
+  UsePlayerFolder("");
 }
 
 TEST(FileSystemTest, AtomicWriteIntoAMissingFolderFails) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resource/CArcFile.h"
+#include "resource/LzssEncoder.h"
 #include "resource/ScrambleKey.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,10 +49,12 @@ TEST(DecodePictureTest, PlainPicturesPassUnchanged) {
 
 // A compressed member's length can begin with the other format's signature: 0x4D42 = "BM".
 TEST(DecodePictureTest, OnlyTheNamedFormatsSignatureMarksAPlainPicture) {
-  Bytes psdMember = {0x42, 0x4D, 0, 0, 0xFF, '8', 'B', 'P', 'S', 'a', 'b', 'c', 'd'};
   Bytes expected(0x4D42, 0);
   const Bytes letters = Text("8BPSabcd");
   std::copy(letters.begin(), letters.end(), expected.begin());
+  Bytes psdMember = {0x42, 0x4D, 0, 0};
+  const Bytes stream = LzssEncode(expected.data(), expected.size());
+  psdMember.insert(psdMember.end(), stream.begin(), stream.end());
   Bytes loose = psdMember;
   ASSERT_TRUE(DecodePicture(loose, false, "cg\\sprite.psd"));
   EXPECT_EQ(loose, expected);
@@ -86,12 +89,10 @@ TEST(DecodePictureTest, DecodesCompressedPicturesIncludingShortMembers) {
   EXPECT_EQ(scrambled, expected);
 }
 
-TEST(DecodePictureTest, ShortStreamLeavesZerosAndBadLengthsFail) {
-  Bytes shortStream = {6, 0, 0, 0, 0xFF, 'x', 'y'};
-  ASSERT_TRUE(DecodePicture(shortStream, false, "cg\\a.bmp"));
-  EXPECT_EQ(shortStream, (Bytes{'x', 'y', 0, 0, 0, 0}));
-
+TEST(DecodePictureTest, ShortStreamsAndBadLengthsFail) {
   const std::vector<Bytes> failing = {
+      {6, 0, 0, 0, 0xFF, 'x', 'y'},  // two of the six bytes it declares
+      {2, 0, 0, 0},                  // no stream at all
       {0x01, 0x00, 0x00, 0x10},  // 256 MiB + 1
       {0xFF, 0xFF, 0xFF, 0xFF},
       {1, 0, 0},  // no room for the length

@@ -1,6 +1,7 @@
 #include "system/SaveLoadScreen.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -351,6 +352,32 @@ TEST_F(SaveLoadScreenTest, DamagedAndOldSavesShowWhyTheyCannotBeLoaded) {
     EXPECT_EQ(reports_.reports[0].message, c.reason);
     EXPECT_EQ(Variable('A'), 9);
   }
+}
+
+// A thumbnail is read only at the size the engine writes it: a kilobyte of RLE8 declaring
+// 16384 x 16384 pixels is passed over, without its memory and without a box.
+TEST_F(SaveLoadScreenTest, AThumbnailOfAnotherSizeThanTheWrittenOneIsNotRead) {
+  WriteSlot(1, "one");
+  WriteSlot(2, "two");
+  folder_.Write("Save002s.bmp", BlackBmp(120, 90));
+  testing::Bytes runs;
+  for (int run = 0; run < 500; ++run) runs.insert(runs.end(), {255, 1});
+  const testing::Bytes hostile = testing::MakeBmp(16384, 16384, 8, 1, {0, 0xFFFFFF}, runs);
+  folder_.Write("Save001s.bmp", std::string(hostile.begin(), hostile.end()));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long before = usage.ru_maxrss;
+  bool hostileShown = true;
+  bool writtenShown = false;
+  EXPECT_FALSE(Run(true, {[&] {
+    hostileShown = engine_.sprites->At(250).GetSurface() != nullptr;
+    writtenShown = engine_.sprites->At(251).GetSurface() != nullptr;
+  }}));
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - before, 64 * 1024);
+  EXPECT_FALSE(hostileShown);
+  EXPECT_TRUE(writtenShown);
+  EXPECT_TRUE(reports_.reports.empty());
 }
 
 TEST_F(SaveLoadScreenTest, KeysMoveTheSelectionAndThePopupsRequestCloses) {

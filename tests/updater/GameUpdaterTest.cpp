@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ShiftJis.h"
+#include "tests/support/EnvironmentOverride.h"
 #include "tests/updater/UpdaterTestSupport.h"
 #include "updater/HostUpdateFiles.h"
 #include "updater/UpdaterTexts.h"
@@ -155,6 +156,20 @@ TEST_F(GameUpdaterTest, RetryGoesOnOnceTheGameHasEnded) {
   };
   EXPECT_EQ(Update(Game()), UpdateOutcome::kUpdated);
   EXPECT_EQ(reporter_.questions.size(), 2u);
+  EXPECT_EQ(Read("halcyra"), kNewProgram);
+}
+
+// Where no lock file can be made the game starts without one, so the updater cannot wait for
+// it: the update goes on without asking, as it would for a game that is not running.
+TEST_F(GameUpdaterTest, WithNoFolderForTheLockTheUpdateGoesOnWithoutAsking) {
+  InstallGame(folder_, "game", kOldProgram);
+  folder_.Write("a-file", "x");
+  const std::string blocked = folder_.File("a-file") + "/below";
+  const halcyra::testing::EnvironmentOverride runtime("XDG_RUNTIME_DIR", blocked.c_str());
+  const halcyra::testing::EnvironmentOverride state("XDG_STATE_HOME", blocked.c_str());
+  const halcyra::testing::EnvironmentOverride cache("XDG_CACHE_HOME", blocked.c_str());
+  EXPECT_EQ(Update(Game()), UpdateOutcome::kUpdated);
+  EXPECT_TRUE(reporter_.questions.empty());
   EXPECT_EQ(Read("halcyra"), kNewProgram);
 }
 

@@ -94,8 +94,7 @@ void MidiSynthesizer::MeasureReferencePeak(int sampleRate) {
     Render(block.data(), kReferenceBlockFrames);
     for (float sample : block) peak = std::max(peak, std::fabs(sample));
   }
-  fluid_synth_all_sounds_off(synth, -1);
-  fluid_synth_system_reset(synth);
+  SilenceAndReset();
   referencePeak_ = peak;
 }
 
@@ -133,8 +132,13 @@ void MidiSynthesizer::Stop() {
     delete_fluid_player(parts_->player);
     parts_->player = nullptr;
   }
-  fluid_synth_all_sounds_off(parts_->synth, -1);
+  SilenceAndReset();
+}
+
+// In this order: a reset after the sounds are off brings the notes back in their release.
+void MidiSynthesizer::SilenceAndReset() {
   fluid_synth_system_reset(parts_->synth);
+  fluid_synth_all_sounds_off(parts_->synth, -1);
 }
 
 void MidiSynthesizer::Render(float* stereo, std::size_t frames) {

@@ -40,6 +40,8 @@ class MidiSynthesizer {
   struct Parts;
   explicit MidiSynthesizer(std::unique_ptr<Parts> parts);
   void MeasureReferencePeak(int sampleRate);
+  // Ends every note at once and puts the channels back to their defaults.
+  void SilenceAndReset();
 
   std::unique_ptr<Parts> parts_;
   float referencePeak_ = 0.0f;

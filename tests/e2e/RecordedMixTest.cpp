@@ -252,20 +252,31 @@ TEST_F(MidiMusicTest, BgmStopEndsMidiAtOnce) {
   for (std::size_t i = 55; i < 95; ++i) EXPECT_LT(organ[i], 1.0) << "window " << i;
 }
 
+// How much quieter than in plain each window of changed is, in decibels: the same MIDI piece
+// rendered the same way, so the instrument's own swell cancels out and the gain remains.
+std::vector<double> GainAgainst(const std::vector<double>& changed,
+                                const std::vector<double>& plain) {
+  std::vector<double> gains;
+  for (std::size_t i = 0; i < std::min(changed.size(), plain.size()); ++i) {
+    gains.push_back(testing::Decibels(changed[i], plain[i]));
+  }
+  return gains;
+}
+
 // The fade starts at the music's level, never rises, passes through the middle and ends silent.
 TEST_F(MidiMusicTest, BgmFoFadesMidiOut) {
   SetVolumeKeys("Bgm=255\r\n");
-  const std::vector<double> organ =
+  const std::vector<double> plain =
+      Envelope(Record("midi organ\r\nwait 1\r\nwait 4\r\n", ""), kMusicTone);
+  const std::vector<double> faded =
       Envelope(Record("midi organ\r\nwait 1\r\nbgm_fo\r\nwait 4\r\n", ""), kMusicTone);
-  ASSERT_GT(organ.size(), 240u);
-  const double full = organ[40];
-  EXPECT_GT(full, 500.0);
-  for (std::size_t i = 51; i < 240; ++i) {
-    EXPECT_LE(organ[i], organ[i - 1] * 1.05 + 1.0) << "window " << i;
-  }
-  EXPECT_GT(organ[80], full * 0.05);
-  EXPECT_LT(organ[80], full * 0.9);
-  EXPECT_LT(organ[230], 1.0);
+  const std::vector<double> gain = GainAgainst(faded, plain);
+  ASSERT_GT(gain.size(), 240u);
+  EXPECT_NEAR(gain[40], 0.0, 0.1);
+  for (std::size_t i = 41; i < 240; ++i) EXPECT_LE(gain[i], gain[i - 1] + 0.1) << "window " << i;
+  EXPECT_LT(gain[90], -3.0);
+  EXPECT_GT(gain[90], -30.0);
+  for (std::size_t i = 200; i < 240; ++i) EXPECT_LT(faded[i], 1.0) << "window " << i;
 }
 
 // While a voice speaks MIDI is lowered as WAVE music is (Bgm/BgmDownRate 2: 52 steps, 7.8 dB),
@@ -274,26 +285,25 @@ TEST_F(MidiMusicTest, MidiIsLoweredUnderAVoice) {
   SetVolumeKeys("Bgm=255\r\n");
   folder_.Write("game/wav/mir9001.wav",
                 PcmWave(1, 44100, 16, SampleBytes(Tone(kVoiceTone, 16000.0, 44100, 44100, 1))));
-  const std::string script =
+  const std::string window =
       "window 0 0 400 800 200 64 72 28 4 _Window 20 8\r\n"
       "auto_ret_off\r\n"
       "midi organ\r\n"
-      "wait 1\r\n"
-      "vo mir9001\r\n"
-      "\x82\xa0\x82\xa2\x82\xa4\r\n"
-      "wait 2\r\n";
-  const std::vector<std::int16_t> frames = Record(script, "");
-  const std::vector<double> organ = Envelope(frames, kMusicTone);
-  const std::vector<double> voice = Envelope(frames, kVoiceTone);
+      "wait 1\r\n";
+  const std::string line = "\x82\xa0\x82\xa2\x82\xa4\r\nwait 2\r\n";
+  const std::vector<std::int16_t> spoken = Record(window + "vo mir9001\r\n" + line, "");
+  const std::vector<double> gain =
+      GainAgainst(Envelope(spoken, kMusicTone), Envelope(Record(window + line, ""), kMusicTone));
+  const std::vector<double> voice = Envelope(spoken, kVoiceTone);
   const auto voiceStart = std::find_if(voice.begin(), voice.end(),
                                        [&](double level) { return level > 1000.0; });
   ASSERT_NE(voiceStart, voice.end());
   const std::size_t start = static_cast<std::size_t>(voiceStart - voice.begin());
-  ASSERT_LT(start + 60, organ.size());
-  const double lowered = testing::Decibels(organ[start + 10], organ[25]);
-  std::printf("MIDI under a voice: %+.2f dB\n", lowered);
-  EXPECT_NEAR(lowered, -7.8, 1.0);
-  EXPECT_NEAR(testing::Decibels(organ[start + 60], organ[25]), 0.0, 1.0);
+  ASSERT_LT(start + 60, gain.size());
+  std::printf("MIDI under a voice: %+.2f dB\n", gain[start + 10]);
+  EXPECT_NEAR(gain[start - 5], 0.0, 0.1);
+  EXPECT_NEAR(gain[start + 10], -7.8, 0.3);
+  EXPECT_NEAR(gain[start + 60], 0.0, 0.1);
 }
 
 // A file damaged past a valid header is reported, and the MIDI before it plays on.

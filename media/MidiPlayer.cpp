@@ -58,9 +58,13 @@ bool MidiPlayer::IsPlaying() const {
   return synthesizer_ != nullptr && synthesizer_->IsPlaying();
 }
 
+// Silent from the next sample, the synthesizer's samples rendered ahead too; the volume comes
+// back with the next file.
 void MidiPlayer::Stop() {
   fadeStep_ = 0;
+  volume_ = 0;
   AudioDevice::ScopedLock lock(device_);
+  UpdateGains();
   if (synthesizer_ != nullptr) synthesizer_->Stop();
 }
 

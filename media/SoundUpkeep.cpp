@@ -17,7 +17,7 @@ void SoundUpkeep::Run() {
 }
 
 void SoundUpkeep::SetMidiLevel() {
-  if (midi_ == nullptr || midi_->IsFading()) return;
+  if (midi_ == nullptr || midi_->IsFading() || !midi_->IsPlaying()) return;
   const Settings::Volume& volume = settings_.volume;
   const bool lowered = settings_.bgm.bgmDown && channels_[SoundChannels::kVoice].IsPlaying();
   const int level = volume.bgm - (lowered ? kBgmDownStep * settings_.bgm.bgmDownRate : 0);

@@ -283,7 +283,8 @@ void TMainForm::CreateSoundDevice() {
   }
   engine_.channels = std::make_unique<SoundChannels>(*engine_.sound, &engine_.sounds,
                                                      engine_.vorbis, engine_.settings);
-  engine_.upkeep = std::make_unique<SoundUpkeep>(engine_.settings, *engine_.channels);
+  engine_.upkeep = std::make_unique<SoundUpkeep>(engine_.settings, *engine_.channels,
+                                                 &engine_.sound->Midi());
 }
 
 void TMainForm::ListFullScreenModes() {

@@ -224,9 +224,15 @@ bool CDSB::IsSameName(std::string_view path) const {
   return !name_.empty() && CArcFile::SameMemberName(name_, path);
 }
 
-void CDSB::KeepName(std::string_view path) {
-  name_ = path.size() <= kMaxNameLength ? std::string(path) : std::string();
+std::uint32_t CDSB::BytesPerSecond() const {
+  if (buffer_ == nullptr) return 0;
+  const WaveFormat& format = buffer_->Format();
+  return format.samplesPerSec * format.blockAlign;
 }
+
+// The whole path is kept, however long the script's name was, so that a repeat of any name
+// leaves the sound playing.
+void CDSB::KeepName(std::string_view path) { name_ = std::string(path); }
 
 bool CDSB::CreateBuffer(const WaveFormat& format, std::uint32_t bytes, int failStep) {
   std::uint32_t code = 0;

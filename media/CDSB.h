@@ -37,9 +37,6 @@ class CArcFile;
 
 class CDSB {
  public:
-  // Longest path kept as the channel's name; a longer one is not kept, so that sound is loaded
-  // afresh every time.
-  static constexpr std::size_t kMaxNameLength = 31;
   static constexpr int kNoFade = -1;
 
   CDSB(CDS& device, CArcFile* soundArchive, const CVorbis& vorbis, const Settings& settings);
@@ -95,6 +92,8 @@ class CDSB {
   // The buffer's attenuation and pan in hundredths of a decibel; 0 on an empty channel.
   int GetAttenuation() const;
   int GetPanHundredths() const;
+  // Bytes of the sound's decoded PCM per second of it (its own rate and channels); 0 when empty.
+  std::uint32_t BytesPerSecond() const;
   std::uint32_t GetStreamPosition() const { return streamPosition_; }
   std::uint32_t GetStreamEnd() const { return streamEnd_; }
 

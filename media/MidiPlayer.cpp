@@ -1,6 +1,11 @@
 #include "media/MidiPlayer.h"
 
+#include <algorithm>
+
+#include "media/CDSB.h"
+#include "media/SoundBuffer.h"
 #include "media/SoundMixer.h"
+#include "media/StandardMidiFile.h"
 
 namespace halcyra {
 namespace {
@@ -19,6 +24,7 @@ MidiPlayer::~MidiPlayer() {
 
 MidiPlayer::Result MidiPlayer::Start(const std::uint8_t* file, std::size_t size,
                                      const std::string& soundFont, std::string& error) {
+  if (!StandardMidiFile::Check(file, size, error)) return Result::kBadFile;
   if (!LoadSynthesizer(soundFont, error)) {
     if (failedSoundFont_ == soundFont) return Result::kStillNoSoundFont;
     failedSoundFont_ = soundFont;
@@ -26,6 +32,8 @@ MidiPlayer::Result MidiPlayer::Start(const std::uint8_t* file, std::size_t size,
   }
   AudioDevice::ScopedLock lock(device_);
   if (!synthesizer_->Play(file, size, error)) return Result::kBadFile;
+  fadeStep_ = 0;
+  UpdateGains();
   if (!attached_) attached_ = mixer_.Attach(this);
   return Result::kStarted;
 }
@@ -50,6 +58,53 @@ bool MidiPlayer::IsPlaying() const {
   return synthesizer_ != nullptr && synthesizer_->IsPlaying();
 }
 
+// Silent from the next sample, the synthesizer's samples rendered ahead too; the volume comes
+// back with the next file.
+void MidiPlayer::Stop() {
+  fadeStep_ = 0;
+  volume_ = 0;
+  AudioDevice::ScopedLock lock(device_);
+  UpdateGains();
+  if (synthesizer_ != nullptr) synthesizer_->Stop();
+}
+
+void MidiPlayer::SetVolume(int volume) {
+  volume_ = std::clamp(volume, 0, 255);
+  AudioDevice::ScopedLock lock(device_);
+  UpdateGains();
+}
+
+void MidiPlayer::SetPan(int hundredths) {
+  pan_ = hundredths;
+  AudioDevice::ScopedLock lock(device_);
+  UpdateGains();
+}
+
+void MidiPlayer::StartFade(int level, int step) {
+  if (!IsPlaying()) return;
+  fadeLevel_ = std::min(std::clamp(level, 0, 255), volume_);
+  fadeStep_ = step;
+  SetVolume(fadeLevel_);
+}
+
+void MidiPlayer::UpdateFade() {
+  if (fadeStep_ == 0) return;
+  fadeLevel_ = std::max(fadeLevel_ + fadeStep_, 0);
+  SetVolume(fadeLevel_);
+  if (fadeLevel_ == 0) Stop();
+}
+
+void MidiPlayer::UpdateGains() {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  SoundBuffer::SideGains(CDSB::VolumeToHundredths(volume_), pan_, left, right);
+  const float referencePeak = synthesizer_ != nullptr ? synthesizer_->ReferencePeak() : 0.0f;
+  const float loudness = referencePeak > 0.0f ? kReferencePeak / referencePeak : 1.0f;
+  const float scale = loudness * kFullScale / static_cast<float>(SoundBuffer::kUnityGain);
+  gainLeft_ = static_cast<float>(left) * scale;
+  gainRight_ = static_cast<float>(right) * scale;
+}
+
 void MidiPlayer::MixInto(std::int32_t* accumulator, std::size_t frames,
                          std::uint32_t outputRate) {
   if (synthesizer_ == nullptr || outputRate != synthesizerRate_ || !synthesizer_->IsSounding()) {
@@ -57,8 +112,11 @@ void MidiPlayer::MixInto(std::int32_t* accumulator, std::size_t frames,
   }
   float* block = block_.data();
   synthesizer_->Render(block, frames);
-  for (std::size_t i = 0; i < frames * 2; ++i) {
-    accumulator[i] += static_cast<std::int32_t>(block[i] * kFullScale);
+  const float left = gainLeft_;
+  const float right = gainRight_;
+  for (std::size_t i = 0; i < frames; ++i) {
+    accumulator[2 * i] += static_cast<std::int32_t>(block[2 * i] * left);
+    accumulator[2 * i + 1] += static_cast<std::int32_t>(block[2 * i + 1] * right);
   }
 }
 

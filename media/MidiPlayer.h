@@ -3,9 +3,15 @@
 // playing. The synthesizer and its soundfont are loaded on first use and kept (loaded again only
 // for another soundfont).
 //
+// MIDI is music: it takes the music channel's volume (0..255, CDSB's scale), pan, fade and stop,
+// set by the sound upkeep and the music commands. Its loudness is matched to WAVE music: every
+// soundfont is scaled so that the reference note (MidiSynthesizer::ReferencePeak, a piano's
+// middle C at velocity 100) peaks at kReferencePeak, the peak of a sine at -12 dBFS, before the
+// volume applies.
+//
 // Failure: Start says why it did not start (kNoSoundFont: the soundfont cannot be loaded, so
-// MIDI stays silent; kBadFile: the bytes are no MIDI file) with the reason in error; what played
-// before goes on.
+// MIDI stays silent; kBadFile: the bytes are no whole MIDI file) with the reason in error; the
+// file is checked whole before anything changes, so what played before goes on.
 //
 // Ownership: the device and mixer are borrowed and must outlive the player (CDS owns it).
 // Threading: Start and IsPlaying on the engine thread; MixInto on the audio thread with the
@@ -31,6 +37,8 @@ class MidiPlayer : public MixSource {
   // kNoSoundFont is given the first time a soundfont fails to load, kStillNoSoundFont after
   // that, so the caller tells the player once.
   enum class Result { kStarted, kNoSoundFont, kStillNoSoundFont, kBadFile };
+  // -12 dBFS on the synthesizer's full scale of 1.0.
+  static constexpr float kReferencePeak = 0.25119f;
 
   MidiPlayer(AudioDevice& device, SoundMixer& mixer);
   ~MidiPlayer() override;
@@ -42,11 +50,26 @@ class MidiPlayer : public MixSource {
                std::string& error);
   // True from Start until the file's last event has played.
   bool IsPlaying() const;
+  // Stops the file; its notes end at once, and any fade with them.
+  void Stop();
+
+  // The music channel's volume (0..255) and pan (hundredths of a decibel, SoundBuffer's scale).
+  void SetVolume(int volume);
+  void SetPan(int hundredths);
+  int GetVolume() const { return volume_; }
+  // Starts a fade at level (0..255), or at the volume it has now when that is lower, changed by
+  // step on every UpdateFade; at 0 the file stops. Nothing happens while nothing plays.
+  void StartFade(int level, int step);
+  // One step of the fade; nothing without one.
+  void UpdateFade();
+  bool IsFading() const { return fadeStep_ != 0; }
 
   void MixInto(std::int32_t* accumulator, std::size_t frames, std::uint32_t outputRate) override;
 
  private:
   bool LoadSynthesizer(const std::string& soundFont, std::string& error);
+  // Recomputes the sides' factors; with the device lock held.
+  void UpdateGains();
 
   AudioDevice& device_;
   SoundMixer& mixer_;
@@ -56,6 +79,13 @@ class MidiPlayer : public MixSource {
   std::uint32_t synthesizerRate_ = 0;
   std::vector<float> block_;                      // one mixer block of synthesized frames
   bool attached_ = false;
+  int volume_ = 255;
+  int pan_ = 0;
+  int fadeLevel_ = 0;
+  int fadeStep_ = 0;
+  // Guarded by the device lock: synthesizer samples to the mixer's 16-bit scale, per side.
+  float gainLeft_ = 0.0f;
+  float gainRight_ = 0.0f;
 };
 
 }  // namespace halcyra

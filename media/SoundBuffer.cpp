@@ -10,7 +10,6 @@
 namespace halcyra {
 namespace {
 
-constexpr int kFullPan = 10000;
 // Input frames given to the converter per call, so that its buffers stop growing after the first.
 constexpr std::size_t kConverterInputFrames = 1024;
 // Stands in for the part of a stream not decoded yet.
@@ -151,13 +150,14 @@ int SoundBuffer::GetPan() const {
   return pan_;
 }
 
-// Each side's attenuation is the volume plus the pan's cut on that side.
-void SoundBuffer::UpdateGains() {
-  const int leftCut = pan_ > 0 ? pan_ : 0;
-  const int rightCut = pan_ < 0 ? -pan_ : 0;
-  gainLeft_ = leftCut >= kFullPan ? 0 : GainOf(std::max(volume_ - leftCut, kSilence));
-  gainRight_ = rightCut >= kFullPan ? 0 : GainOf(std::max(volume_ - rightCut, kSilence));
+void SoundBuffer::SideGains(int volume, int pan, std::int32_t& left, std::int32_t& right) {
+  const int leftCut = pan > 0 ? pan : 0;
+  const int rightCut = pan < 0 ? -pan : 0;
+  left = leftCut >= kFullPan ? 0 : GainOf(std::max(volume - leftCut, kSilence));
+  right = rightCut >= kFullPan ? 0 : GainOf(std::max(volume - rightCut, kSilence));
 }
+
+void SoundBuffer::UpdateGains() { SideGains(volume_, pan_, gainLeft_, gainRight_); }
 
 void SoundBuffer::MixInto(std::int32_t* accumulator, std::size_t frames, std::uint32_t outputRate) {
   // A buffer made for another device rate stays silent rather than play at the wrong pitch.

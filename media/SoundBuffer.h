@@ -38,6 +38,11 @@ class SoundBuffer : public MixSource {
   static constexpr std::uint32_t kMaxBytes = 0x0FFFFFFF;
   static constexpr int kSilence = -10000;
   static constexpr std::int32_t kUnityGain = 1 << 15;
+  static constexpr int kFullPan = 10000;
+
+  // Each side's linear gain (kUnityGain is 0 dB) for a volume and pan in hundredths of a
+  // decibel: the volume plus the pan's cut on that side, exactly 0 at kSilence or below.
+  static void SideGains(int volume, int pan, std::int32_t& left, std::int32_t& right);
 
   // A zeroed buffer of bytes bytes for format (16-bit PCM, 1 or 2 channels), attached to the
   // mixer and stopped at position 0, full volume, centred. Null, with errorCode set to a

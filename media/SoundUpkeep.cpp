@@ -11,9 +11,22 @@ void SoundUpkeep::Run() {
   } else {
     RestoreVolumes();
   }
+  if (midi_ == nullptr) return;
+  midi_->UpdateFade();
+  SetMidiLevel();
+}
+
+void SoundUpkeep::SetMidiLevel() {
+  if (midi_ == nullptr || midi_->IsFading() || !midi_->IsPlaying()) return;
+  const Settings::Volume& volume = settings_.volume;
+  const bool lowered = settings_.bgm.bgmDown && channels_[SoundChannels::kVoice].IsPlaying();
+  const int level = volume.bgm - (lowered ? kBgmDownStep * settings_.bgm.bgmDownRate : 0);
+  midi_->SetVolume(volume.bgmOn ? level : 0);
+  midi_->SetPan(channels_[SoundChannels::kMusic].GetPanHundredths());
 }
 
 std::uint32_t SoundUpkeep::QuietMilliseconds() const {
+  if (midi_ != nullptr && midi_->IsFading()) return 0;
   std::uint32_t quiet = UINT32_MAX;
   for (int channel = 0; channel < SoundChannels::kCount; ++channel) {
     const CDSB& sound = channels_[channel];

@@ -13,13 +13,18 @@
 // A channel with a fade set is left alone; volumes are remembered. So changes in the settings
 // reach channels 0, 5 and 6 on the next frame.
 //
-// Ownership: settings and channels are borrowed and must outlive the upkeep.
+// MIDI is music: its fade moves with channel 0's, and it takes channel 0's level (0 while
+// Volume/BgmOn is off, so it plays on unheard) and channel 0's pan.
+//
+// Ownership: settings, channels and the MIDI player (may be null) are borrowed and must outlive
+// the upkeep.
 // Threading: engine thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "config/Settings.h"
+#include "media/MidiPlayer.h"
 #include "media/SoundChannels.h"
 
 namespace halcyra {
@@ -28,10 +33,12 @@ class SoundUpkeep {
  public:
   static constexpr int kBgmDownStep = 26;  // volume units per step of Bgm/BgmDownRate
 
-  SoundUpkeep(const Settings& settings, SoundChannels& channels)
-      : settings_(settings), channels_(channels) {}
+  SoundUpkeep(const Settings& settings, SoundChannels& channels, MidiPlayer* midi = nullptr)
+      : settings_(settings), channels_(channels), midi_(midi) {}
 
   void Run();
+  // Gives MIDI the music's level now (not while it fades); Run does it every frame.
+  void SetMidiLevel();
   // How long the upkeep will change nothing: 0 while a fade moves or the music is still being
   // decoded; otherwise until the first sound playing once comes to its end (a voice that ends
   // gives the music its volume back, and a wait for a sound ends with it); UINT32_MAX without.
@@ -46,6 +53,7 @@ class SoundUpkeep {
 
   const Settings& settings_;
   SoundChannels& channels_;
+  MidiPlayer* midi_;
 };
 
 }  // namespace halcyra

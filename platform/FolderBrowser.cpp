@@ -14,8 +14,14 @@ std::string WithSeparator(std::string folder) {
 
 }  // namespace
 
-FolderBrowser::FolderBrowser(const std::string& start) {
-  if (!List(start)) List("/");
+FolderBrowser::FolderBrowser(const std::string& start)
+    : FolderBrowser(std::vector<std::string>{start}) {}
+
+FolderBrowser::FolderBrowser(const std::vector<std::string>& starts) {
+  for (const std::string& start : starts) {
+    if (!start.empty() && List(start)) return;
+  }
+  List("/");
 }
 
 bool FolderBrowser::List(const std::string& folder) {

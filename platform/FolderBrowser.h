@@ -13,6 +13,8 @@ class FolderBrowser {
  public:
   // Starts in start (a host path); in "/" when start cannot be listed.
   explicit FolderBrowser(const std::string& start);
+  // Starts in the first of starts that can be listed; in "/" when none can.
+  explicit FolderBrowser(const std::vector<std::string>& starts);
 
   // The current folder as a host path ending with "/".
   const std::string& Current() const { return current_; }

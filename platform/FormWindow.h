@@ -52,9 +52,11 @@ class FormWindow {
   virtual int WaitForButton() = 0;
   // A modal box over the window, as Platform::ShowMessageBox.
   virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
-  // A modal folder picker that shows title above the folders; the chosen folder (ending with
-  // "/"), or nothing when the person cancelled.
-  virtual std::optional<std::string> BrowseForFolder(std::string_view title) = 0;
+  // A modal folder picker that shows title above the folders, starting in start (a host path)
+  // or, when that is empty or cannot be listed, in the home folder; the chosen folder (ending
+  // with "/"), or nothing when the person cancelled.
+  virtual std::optional<std::string> BrowseForFolder(std::string_view title,
+                                                     const std::string& start) = 0;
   virtual void Close() = 0;
 };
 

@@ -35,6 +35,11 @@ void ImGuiFolderBrowser::OpenEntry(int entry) {
 
 void ImGuiFolderBrowser::DrawFolderList(float height) {
   if (!ImGui::BeginListBox("##folders", ImVec2(-1.0f, height))) return;
+  // The list box keeps its scroll position across folders; a folder just opened starts at its top.
+  if (listed_ != browser_.Current()) {
+    ImGui::SetScrollY(0.0f);
+    listed_ = browser_.Current();
+  }
   int open = -1;
   const int count = static_cast<int>(browser_.Subfolders().size()) + 1;
   for (int entry = 0; entry < count; ++entry) {

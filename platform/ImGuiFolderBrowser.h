@@ -1,6 +1,7 @@
 // Lays out a FolderBrowser with Dear ImGui as a folder picker filling its window: the title text
 // above, the current folder, the list of folders ("..", the folder above, first; a click selects
-// one, a double click opens it) and the buttons "OK" and "キャンセル". OK picks the selected
+// one, a double click opens it; each folder is shown from the top of its list) and the buttons
+// "OK" and "キャンセル". OK picks the selected
 // folder, or the current one when none is selected. Keys: Down and Up move the selection, Enter
 // is OK and Escape cancels. Drawn through an ImGuiLayer with the window's input (borrowed: it
 // must outlive this object).
@@ -42,6 +43,7 @@ class ImGuiFolderBrowser {
   FolderBrowser& browser_;
   std::string title_;
   int selected_ = -1;  // index into the browser's subfolders; -1: none
+  std::string listed_;  // the folder the list box shows, so that a new one starts at its top
   std::optional<std::string> answer_;
 };
 

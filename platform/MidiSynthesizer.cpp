@@ -2,8 +2,11 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace halcyra {
 namespace {
@@ -22,6 +25,12 @@ void QuietLibraryLog() {
 bool LooksLikeMidiFile(const std::uint8_t* bytes, std::size_t size) {
   return size >= 14 && std::memcmp(bytes, "MThd", 4) == 0;
 }
+
+// The loudness reference: General MIDI program 0 (piano), middle C, velocity 100.
+constexpr int kReferenceChannel = 0;
+constexpr int kReferenceKey = 60;
+constexpr int kReferenceVelocity = 100;
+constexpr std::size_t kReferenceBlockFrames = 512;
 
 }  // namespace
 
@@ -67,7 +76,26 @@ std::unique_ptr<MidiSynthesizer> MidiSynthesizer::Create(const std::string& soun
     error = "the soundfont " + soundFont + " cannot be loaded";
     return nullptr;
   }
-  return std::unique_ptr<MidiSynthesizer>(new MidiSynthesizer(std::move(parts)));
+  std::unique_ptr<MidiSynthesizer> synthesizer(new MidiSynthesizer(std::move(parts)));
+  synthesizer->MeasureReferencePeak(sampleRate);
+  return synthesizer;
+}
+
+// Soundfonts differ in loudness by tens of decibels; one note measured on each lets the player
+// bring every soundfont to the same level.
+void MidiSynthesizer::MeasureReferencePeak(int sampleRate) {
+  fluid_synth_t* synth = parts_->synth;
+  fluid_synth_program_change(synth, kReferenceChannel, 0);
+  fluid_synth_noteon(synth, kReferenceChannel, kReferenceKey, kReferenceVelocity);
+  std::vector<float> block(kReferenceBlockFrames * 2);
+  float peak = 0.0f;
+  for (int rendered = 0; rendered < sampleRate / 2;
+       rendered += static_cast<int>(kReferenceBlockFrames)) {
+    Render(block.data(), kReferenceBlockFrames);
+    for (float sample : block) peak = std::max(peak, std::fabs(sample));
+  }
+  SilenceAndReset();
+  referencePeak_ = peak;
 }
 
 bool MidiSynthesizer::Play(const std::uint8_t* bytes, std::size_t size, std::string& error) {
@@ -75,12 +103,7 @@ bool MidiSynthesizer::Play(const std::uint8_t* bytes, std::size_t size, std::str
     error = "not a Standard MIDI File";
     return false;
   }
-  if (parts_->player != nullptr) {
-    delete_fluid_player(parts_->player);
-    parts_->player = nullptr;
-    fluid_synth_all_sounds_off(parts_->synth, -1);
-    fluid_synth_system_reset(parts_->synth);
-  }
+  Stop();
   parts_->player = new_fluid_player(parts_->synth);
   if (parts_->player == nullptr || fluid_player_add_mem(parts_->player, bytes, size) != FLUID_OK ||
       fluid_player_play(parts_->player) != FLUID_OK) {
@@ -102,6 +125,20 @@ bool MidiSynthesizer::IsPlaying() const {
 
 bool MidiSynthesizer::IsSounding() const {
   return IsPlaying() || fluid_synth_get_active_voice_count(parts_->synth) > 0;
+}
+
+void MidiSynthesizer::Stop() {
+  if (parts_->player != nullptr) {
+    delete_fluid_player(parts_->player);
+    parts_->player = nullptr;
+  }
+  SilenceAndReset();
+}
+
+// In this order: a reset after the sounds are off brings the notes back in their release.
+void MidiSynthesizer::SilenceAndReset() {
+  fluid_synth_system_reset(parts_->synth);
+  fluid_synth_all_sounds_off(parts_->synth, -1);
 }
 
 void MidiSynthesizer::Render(float* stereo, std::size_t frames) {

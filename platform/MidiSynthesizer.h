@@ -30,12 +30,21 @@ class MidiSynthesizer {
   bool IsSounding() const;
   // Writes frames of interleaved stereo, full scale +-1.0, moving the file on by that time.
   void Render(float* stereo, std::size_t frames);
+  // Stops the file and ends its notes at once.
+  void Stop();
+  // The loudest sample (full scale 1.0) of the loudness reference played on this soundfont at
+  // creation: a General MIDI piano's middle C at velocity 100, its first half second.
+  float ReferencePeak() const { return referencePeak_; }
 
  private:
   struct Parts;
   explicit MidiSynthesizer(std::unique_ptr<Parts> parts);
+  void MeasureReferencePeak(int sampleRate);
+  // Ends every note at once and puts the channels back to their defaults.
+  void SilenceAndReset();
 
   std::unique_ptr<Parts> parts_;
+  float referencePeak_ = 0.0f;
 };
 
 }  // namespace halcyra

@@ -224,7 +224,8 @@ MessageBoxResult SdlFormWindow::ShowMessageBox(const MessageBoxRequest& request)
 
 // The picker is a window of its own above the form, with ImGui reading its input; events of
 // other windows wait until it closes.
-std::optional<std::string> SdlFormWindow::BrowseForFolder(std::string_view title) {
+std::optional<std::string> SdlFormWindow::BrowseForFolder(std::string_view title,
+                                                         const std::string& start) {
   const std::string titleUtf8 = ShiftJisToUtf8(title);
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -234,7 +235,7 @@ std::optional<std::string> SdlFormWindow::BrowseForFolder(std::string_view title
   {
     ImGuiLayer layer(window, renderer, ImGuiLayer::Glyphs::kOnDemand);
     const char* home = SDL_getenv("HOME");
-    FolderBrowser browser(home != nullptr ? home : "/");
+    FolderBrowser browser(std::vector<std::string>{start, home != nullptr ? home : ""});
     ImGuiFolderBrowser picker(layer, browser, titleUtf8);
     const std::uint32_t id = SDL_GetWindowID(window);
     while (layer.IsUsable() && !picker.Answer() && picker.Prepare()) {

@@ -31,7 +31,8 @@ class SdlFormWindow : public FormWindow {
   void Refresh() override;
   int WaitForButton() override;
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
-  std::optional<std::string> BrowseForFolder(std::string_view title) override;
+  std::optional<std::string> BrowseForFolder(std::string_view title,
+                                             const std::string& start) override;
   void Close() override;
 
  private:

@@ -124,9 +124,10 @@ class MoviePlayback {
   bool heardAnything_ = false;
 };
 
-// The music stops for good and every channel but the ambient loop falls silent.
+// The music (MIDI too) stops for good and every channel but the ambient loop falls silent.
 void SilenceForMovie(Engine& engine) {
   GameState::CopyName(engine.state->music, "");
+  if (engine.sound != nullptr) engine.sound->Midi().Stop();
   if (engine.channels == nullptr) return;
   for (int channel : {SoundChannels::kMusic, SoundChannels::kVoice, SoundChannels::kEffect,
                       SoundChannels::kSystem, SoundChannels::kSecondEffect}) {
@@ -191,6 +192,8 @@ bool Midi(CScript& script) {
   } else if (result == MidiPlayer::Result::kBadFile) {
     ReportMciError(script, kMidiOpenStep, path, error);
   }
+  // It plays at the music's level from its first sound.
+  if (engine.upkeep != nullptr) engine.upkeep->SetMidiLevel();
   return true;
 }
 

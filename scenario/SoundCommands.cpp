@@ -6,6 +6,8 @@
 #include <string>
 
 #include "graphics/CDIB.h"
+#include "media/CDS.h"
+#include "media/MidiPlayer.h"
 #include "graphics/SpriteTable.h"
 #include "scenario/LayerModel.h"
 #include "script/CScript.h"
@@ -19,7 +21,6 @@ namespace {
 constexpr char kLoop[] = "LOOP";
 constexpr char kOnce[] = "LOOP_NONE";
 constexpr char kFadeOut[] = "FADE_OUT";
-constexpr std::int64_t kMusicBytesPerSecond = 44100 * 2 * 2;  // decoded music: 16-bit stereo
 constexpr int kMusicFadeStep = -2;
 constexpr int kEffectFadeStep = -5;
 constexpr int kMusicChannel = 0;
@@ -29,16 +30,17 @@ constexpr int kAmbientChannel = 5;
 constexpr int kSecondEffectChannel = 6;
 constexpr int kDefaultPanFrames = 20;
 
-// The start of music in decoded bytes: whole seconds as an expression, or a decimal number of
-// seconds ("1.5"), truncated. A negative start is the beginning.
-std::uint32_t StartOffset(CScript& script, const char* start) {
+// The start of music in bytes of its decoded PCM, at bytesPerSecond (the music's own rate and
+// channels): whole seconds as an expression, or a decimal number of seconds ("1.5"), truncated.
+// A negative start is the beginning.
+std::uint32_t StartOffset(CScript& script, const char* start, std::uint32_t bytesPerSecond) {
   const std::string_view text(start);
   const std::size_t point = text.find('.');
   std::int64_t bytes = 0;
   if (point == std::string_view::npos) {
-    bytes = std::int64_t{Evaluate(text, *script.GetEngine().state, script)} * kMusicBytesPerSecond;
+    bytes = std::int64_t{Evaluate(text, *script.GetEngine().state, script)} * bytesPerSecond;
   } else {
-    bytes = DecimalSeconds(text, kMusicBytesPerSecond);
+    bytes = DecimalSeconds(text, bytesPerSecond);
   }
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(bytes, 0, UINT32_MAX));
 }
@@ -51,6 +53,18 @@ void SeekStream(CDSB& channel, std::uint32_t offset) {
     if (!channel.Update(true) || channel.GetStreamPosition() == before) break;
   }
   channel.SetPosition(offset);
+}
+
+// MIDI is music too, so it stops or fades with the channel.
+void StopMusic(Engine& engine, CDSB& channel, bool fade) {
+  MidiPlayer* midi = engine.sound != nullptr ? &engine.sound->Midi() : nullptr;
+  if (fade) {
+    channel.StartFade(engine.settings.volume.bgm, kMusicFadeStep);
+    if (midi != nullptr) midi->StartFade(engine.settings.volume.bgm, kMusicFadeStep);
+    return;
+  }
+  channel.Release();
+  if (midi != nullptr) midi->Stop();
 }
 
 // readMode: 3 name, mode and start; 1 name only (fixed mode, start 0); 2 name and start (fixed
@@ -78,11 +92,7 @@ bool Music(CScript& script, int readMode, const char* fixedMode) {
   CDSB& channel = (*engine.channels)[kMusicChannel];
   if (name[0] == '\0') {
     GameState::CopyName(state.music, "");
-    if (std::strcmp(mode, kFadeOut) == 0) {
-      channel.StartFade(engine.settings.volume.bgm, kMusicFadeStep);
-    } else {
-      channel.Release();
-    }
+    StopMusic(engine, channel, std::strcmp(mode, kFadeOut) == 0);
     return true;
   }
   const bool loop = std::strcmp(mode, kLoop) == 0;
@@ -90,9 +100,8 @@ bool Music(CScript& script, int readMode, const char* fixedMode) {
   const std::string path = SoundPath(name);
   if (!script.CheckFile(path, false)) return true;
   if (!loop && std::strcmp(mode, kOnce) != 0) return script.ParamError(mode);
-  const std::uint32_t offset = StartOffset(script, start);
   channel.OpenStream(path);
-  SeekStream(channel, offset);
+  SeekStream(channel, StartOffset(script, start, channel.BytesPerSecond()));
   channel.SetVolume(engine.settings.volume.bgm, true);
   if (engine.settings.volume.bgmOn) channel.Play(loop);
   return true;

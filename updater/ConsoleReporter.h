@@ -17,6 +17,8 @@ class ConsoleReporter : public UpdateReporter {
   void ShowProgress(std::string_view text) override;
   bool AskRetry(std::string_view question) override;
   void ReportError(std::string_view message) override;
+  // The line the window shows in its box once the update is done.
+  void ReportSuccess(std::string_view message) { WriteLine(message); }
 
  private:
   void WriteLine(std::string_view shiftJis);

@@ -37,13 +37,9 @@ UpdateOutcome GameUpdater::UpdateGame(const std::string& folder) {
     Fail(texts::kEmptyProgram);
     return UpdateOutcome::kFailed;
   }
-  const std::string target = dir + kProgramName;
-  const std::string backup = dir + kBackupName;
-  unsigned permissions = kRunnable;
-  if (!SetAsideInstalledProgram(target, backup, permissions)) return UpdateOutcome::kFailed;
   reporter_.ShowProgress(texts::kCopying);
-  if (!WriteProgram(target, permissions) || !VerifyProgram(target)) {
-    PutBackInstalledProgram(target, backup);
+  if (!WriteFiles(dir) || !PutInPlace(dir)) {
+    RemoveTemporaryFiles(dir);
     return UpdateOutcome::kFailed;
   }
   return UpdateOutcome::kUpdated;
@@ -70,29 +66,48 @@ bool GameUpdater::IsInstalled(const std::string& dir) {
   return Fail(texts::kNotInstalled);
 }
 
-// The installed program becomes the backup, replacing an older backup. When it cannot be set
-// aside, nothing is written: creating the new program would empty the only copy of the old one.
-bool GameUpdater::SetAsideInstalledProgram(const std::string& target, const std::string& backup,
-                                           unsigned& permissions) {
-  files_.PermissionsOf(target, permissions);
-  files_.Remove(backup);
-  if (files_.Rename(target, backup)) return true;
-  return Fail(texts::kCannotCreate);
+// Both new files beside the program, whole and on the disk; the folder itself is unchanged.
+bool GameUpdater::WriteFiles(const std::string& dir) {
+  const std::string target = dir + kProgramName;
+  unsigned permissions = kRunnable;
+  return CopyInstalledProgram(target, dir + kNewBackupName, permissions) &&
+         WriteFile(dir + kNewProgramName, program_, permissions, true) &&
+         VerifyProgram(dir + kNewProgramName, target);
 }
 
-bool GameUpdater::WriteProgram(const std::string& target, unsigned permissions) {
-  const std::unique_ptr<WritableFile> file = files_.Create(target);
+// The backup-to-be: a second name of the installed program, or where the file system has no
+// such names a copy of its bytes and permission bits. Without it nothing is written, as an
+// update must not lose the only copy of the old program.
+bool GameUpdater::CopyInstalledProgram(const std::string& target, const std::string& copy,
+                                       unsigned& permissions) {
+  files_.PermissionsOf(target, permissions);
+  files_.Remove(copy);
+  if (files_.Link(target, copy)) return true;
+  const std::unique_ptr<ReadableFile> file = files_.OpenForReading(target);
+  std::uint64_t size = 0;
+  if (file == nullptr || !file->Size(size)) return Fail(texts::kCannotCreate);
+  const std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size]);
+  if (bytes == nullptr) return Fail(texts::kNoMemory, target);
+  if (file->Read(bytes.get(), size) != size) return Fail(texts::kCannotCreate);
+  return WriteFile(copy, {bytes.get(), static_cast<std::size_t>(size)}, permissions, false);
+}
+
+// stamp: give the file the release's times.
+bool GameUpdater::WriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                            unsigned permissions, bool stamp) {
+  const std::unique_ptr<WritableFile> file = files_.Create(path);
   if (file == nullptr) return Fail(texts::kCannotCreate);
-  const bool written = file->Write(program_.data(), program_.size()) == program_.size() &&
+  const bool written = file->Write(bytes.data(), bytes.size()) == bytes.size() &&
                        file->SetPermissions(permissions);
   if (!written) return Fail(texts::kShortWrite);
-  if (!file->SetTimes(kProgramTime)) reporter_.ReportError(texts::kCannotSetTime);
+  if (stamp && !file->SetTimes(kProgramTime)) reporter_.ReportError(texts::kCannotSetTime);
   if (!file->Close()) return Fail(texts::kShortWrite);
   return true;
 }
 
-bool GameUpdater::VerifyProgram(const std::string& target) {
-  const std::unique_ptr<ReadableFile> file = files_.OpenForReading(target);
+// Reads written back; the messages name target, the program the person knows.
+bool GameUpdater::VerifyProgram(const std::string& written, const std::string& target) {
+  const std::unique_ptr<ReadableFile> file = files_.OpenForReading(written);
   if (file == nullptr) return Fail(texts::kCannotReadBack, target);
   std::uint64_t size = 0;
   if (!file->Size(size) || size != program_.size()) return Fail(texts::kSizeDiffers, target);
@@ -105,9 +120,19 @@ bool GameUpdater::VerifyProgram(const std::string& target) {
   return true;
 }
 
-void GameUpdater::PutBackInstalledProgram(const std::string& target, const std::string& backup) {
-  files_.Remove(target);
-  files_.Rename(backup, target);
+// Each rename replaces its file at once. The new program goes in first: until it is in, the
+// folder holds the old program and the old backup untouched.
+bool GameUpdater::PutInPlace(const std::string& dir) {
+  if (!files_.Rename(dir + kNewProgramName, dir + kProgramName)) return Fail(texts::kCannotCreate);
+  if (!files_.Rename(dir + kNewBackupName, dir + kBackupName)) {
+    return Fail(texts::kCannotCreate, dir + kBackupName);
+  }
+  return true;
+}
+
+void GameUpdater::RemoveTemporaryFiles(const std::string& dir) {
+  files_.Remove(dir + kNewProgramName);
+  files_.Remove(dir + kNewBackupName);
 }
 
 bool GameUpdater::Fail(std::string_view message) {

@@ -2,8 +2,14 @@
 // installed in the folder, keeps the installed program as "halcyra.old", writes the new one,
 // stamps its file times, and reads it back to verify it.
 //
-// Every failure is reported once through the UpdateReporter. A failure after the installed
-// program was set aside puts it back, so that a failed update leaves a game that still starts.
+// The game folder holds a whole runnable program at every moment, whenever the updater dies:
+// the new program and the copy of the old one are written to temporary files beside the program
+// (flushed, with their permissions and times), and only then renamed into place, the new program
+// first, so that the previous backup is replaced only once the new program is in. A temporary
+// file left by an updater that died is overwritten by the next update.
+//
+// Every failure is reported once through the UpdateReporter; a failure before the new program is
+// in place removes the temporary files and leaves the folder as it was.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +24,8 @@ namespace halcyra::updater {
 
 inline constexpr char kProgramName[] = "halcyra";
 inline constexpr char kBackupName[] = "halcyra.old";
+inline constexpr char kNewProgramName[] = "halcyra.new";
+inline constexpr char kNewBackupName[] = "halcyra.old.new";
 // The file times every installed program gets: 27 December 2007, 03:03:00 local time.
 inline constexpr LocalTime kProgramTime{2007, 12, 27, 3, 3, 0};
 
@@ -45,11 +53,14 @@ class GameUpdater {
  private:
   bool WaitUntilTheGameIsClosed(CMutex& lock);
   bool IsInstalled(const std::string& folder);
-  bool SetAsideInstalledProgram(const std::string& target, const std::string& backup,
-                                unsigned& permissions);
-  bool WriteProgram(const std::string& target, unsigned permissions);
-  bool VerifyProgram(const std::string& target);
-  void PutBackInstalledProgram(const std::string& target, const std::string& backup);
+  bool WriteFiles(const std::string& dir);
+  bool CopyInstalledProgram(const std::string& target, const std::string& copy,
+                            unsigned& permissions);
+  bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                 unsigned permissions, bool stamp);
+  bool VerifyProgram(const std::string& written, const std::string& target);
+  bool PutInPlace(const std::string& dir);
+  void RemoveTemporaryFiles(const std::string& dir);
   bool Fail(std::string_view message);
   bool Fail(std::string_view message, const std::string& path);
 

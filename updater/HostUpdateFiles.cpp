@@ -1,5 +1,7 @@
 #include "updater/HostUpdateFiles.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/HostFile.h"
@@ -46,6 +48,10 @@ bool HostUpdateFiles::Remove(const std::string& path) { return std::remove(path.
 
 bool HostUpdateFiles::Rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool HostUpdateFiles::Link(const std::string& from, const std::string& to) {
+  return link(from.c_str(), to.c_str()) == 0;
 }
 
 std::unique_ptr<WritableFile> HostUpdateFiles::Create(const std::string& path) {

@@ -11,6 +11,7 @@ class HostUpdateFiles : public UpdateFiles {
   bool PermissionsOf(const std::string& path, unsigned& permissions) override;
   bool Remove(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Link(const std::string& from, const std::string& to) override;
   std::unique_ptr<WritableFile> Create(const std::string& path) override;
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
 };

@@ -65,8 +65,12 @@ bool TMainForm::BtUpdateClick() {
   return UpdateFolder(folder);
 }
 
+// The picker starts in the folder the key file names, where the game most likely is.
 bool TMainForm::BtWriteClick() {
-  const std::optional<std::string> folder = window_.BrowseForFolder(texts::kChooseFolder);
+  std::string recorded;
+  GameFolderKey(configFolder_).Read(recorded);
+  const std::optional<std::string> folder =
+      window_.BrowseForFolder(texts::kChooseFolder, recorded);
   return folder && UpdateFolder(FolderWithSeparator(*folder));
 }
 

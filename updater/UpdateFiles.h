@@ -38,6 +38,9 @@ class UpdateFiles {
   virtual bool Remove(const std::string& path) = 0;
   // Renames from to to, replacing a file called to.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file from a second name, to (which must not exist); false where the file system
+  // has no such links.
+  virtual bool Link(const std::string& from, const std::string& to) = 0;
   // Null when the file cannot be created (or emptied) for writing, or opened for reading.
   virtual std::unique_ptr<WritableFile> Create(const std::string& path) = 0;
   virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;

@@ -2,6 +2,7 @@
 
 #include "updater/ConsoleReporter.h"
 #include "updater/GameUpdater.h"
+#include "updater/UpdaterTexts.h"
 
 namespace halcyra::updater {
 
@@ -38,7 +39,9 @@ int UpdaterCommandLine::Install(const std::string& folder, UpdateFiles& files,
                                 std::FILE* err) {
   ConsoleReporter reporter(err);
   GameUpdater updater(files, reporter, program, lockName);
-  return updater.UpdateGame(folder) == UpdateOutcome::kUpdated ? kUpdaterSuccess : kUpdaterFailure;
+  if (updater.UpdateGame(folder) != UpdateOutcome::kUpdated) return kUpdaterFailure;
+  reporter.ReportSuccess(texts::kUpdated);
+  return kUpdaterSuccess;
 }
 
 }  // namespace halcyra::updater

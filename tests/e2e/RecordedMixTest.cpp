@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -60,17 +62,30 @@ class RecordedMixTest : public ::testing::Test {
 
   // Runs the game with the script as its opening and returns the recorded frames.
   std::vector<std::int16_t> Record(const std::string& script, const std::string& input) {
+    const std::vector<std::int16_t> frames = RecordWithReports(script, input);
+    // The only box is the report that the script ran to its end.
+    const std::string errors = folder_.Read("stderr.txt");
+    EXPECT_EQ(errors.find("message box"), errors.rfind("message box")) << errors;
+    return frames;
+  }
+
+  // As Record, leaving the boxes of standard error to the caller.
+  std::vector<std::int16_t> RecordWithReports(const std::string& script,
+                                              const std::string& input) {
     folder_.Write("game/scr/open.scr", "N\r\n" + script);
     folder_.Write("input.txt", input);
     const int code = testing::RunTool(
         folder_, {"run", folder_.File("game"), "--frames", "1200", "--input",
                   folder_.File("input.txt"), "--record-audio", folder_.File("mix.wav")});
     EXPECT_EQ(code, 0) << folder_.Read("stderr.txt");
-    // The only box is the report that the script ran to its end.
-    const std::string errors = folder_.Read("stderr.txt");
-    EXPECT_EQ(errors.find("message box"), errors.rfind("message box")) << errors;
-    EXPECT_NE(errors.find(kEndReport), std::string::npos) << errors;
+    EXPECT_NE(folder_.Read("stderr.txt").find(kEndReport), std::string::npos)
+        << folder_.Read("stderr.txt");
     return RecordedFrames(folder_.Read("mix.wav"));
+  }
+
+  // The game's settings file, [Volume] keys such as "Bgm=128\r\n".
+  void SetVolumeKeys(const std::string& keys) {
+    folder_.Write("game/halcyra.ini", "[Volume]\r\n" + keys);
   }
 
   testing::TempFolder folder_;
@@ -202,6 +217,158 @@ TEST_F(RecordedMixTest, MidiNoteAndMovieSoundAreHeardAtTheirPitch) {
   EXPECT_GT(level(4410, 440.0), 4 * level(4410, 466.2));  // not a semitone off
   EXPECT_GT(level(57330, 700.0), 5000.0);
   EXPECT_GT(level(57330, 700.0), 10 * level(57330, 440.0));
+}
+
+// MIDI is music. The loudness reference: a General MIDI piano's middle C at velocity 100 peaks
+// where a -12 dBFS sine of WAVE music peaks, at the same music volume.
+constexpr double kMinus12Dbfs = 8230.0;
+constexpr double kMiddleC = 261.63;
+
+// The loudest sample of frames [first, first + count) on either side.
+double PeakOf(const std::vector<std::int16_t>& frames, std::size_t first, std::size_t count) {
+  double peak = 0.0;
+  for (std::size_t i = first * 2; i < (first + count) * 2 && i < frames.size(); ++i) {
+    peak = std::max(peak, std::abs(static_cast<double>(frames[i])));
+  }
+  return peak;
+}
+
+// The root mean square of the left side over frames [first, first + count).
+double RmsOf(const std::vector<std::int16_t>& frames, std::size_t first, std::size_t count) {
+  return testing::Rms(testing::SideOf(frames, 0, first, count));
+}
+
+// A held organ A4 (440 Hz), steady for five seconds.
+std::string OrganNote() {
+  const std::vector<std::uint8_t> note =
+      MidiFileWriter::Build(480, 500000, {{0, 19}}, {{0, 4800, 0, 69, 100}});
+  return std::string(note.begin(), note.end());
+}
+
+class MidiMusicTest : public RecordedMixTest {
+ protected:
+  MidiMusicTest() {
+    const std::vector<std::uint8_t> piano =
+        MidiFileWriter::Build(480, 500000, {{0, 0}}, {{0, 960, 0, 60, 100}});
+    folder_.Write("game/piano.mid", std::string(piano.begin(), piano.end()));
+    folder_.Write("game/organ.mid", OrganNote());
+    folder_.Write("game/wav/sine.wav",
+                  PcmWave(1, 44100, 16,
+                          SampleBytes(Tone(kMiddleC, kMinus12Dbfs, 44100, 44100, 1))));
+  }
+};
+
+TEST_F(MidiMusicTest, APianoMiddleCPeaksWithinThreeDecibelsOfAMinus12DbfsWaveSine) {
+  SetVolumeKeys("Bgm=255\r\n");
+  const double wave = PeakOf(Record("bgm2 sine\r\nwait 1\r\n", ""), 0, 22050);
+  const double midi = PeakOf(Record("midi piano\r\nwait 1\r\n", ""), 0, 22050);
+  const double difference = testing::Decibels(midi, wave);
+  std::printf("WAVE sine peak %.0f (%.2f dBFS), MIDI piano C4 peak %.0f (%.2f dBFS): %+.2f dB\n",
+              wave, testing::Decibels(wave, 32767.0), midi, testing::Decibels(midi, 32767.0),
+              difference);
+  EXPECT_GT(wave, kMinus12Dbfs * 0.95);
+  EXPECT_NEAR(difference, 0.0, 3.0);
+}
+
+// Lowering Volume/Bgm lowers MIDI by as many decibels as it lowers WAVE music.
+TEST_F(MidiMusicTest, TheMusicVolumeLowersMidiAsMuchAsWaveMusic) {
+  const auto level = [&](const std::string& keys, const std::string& script) {
+    SetVolumeKeys(keys);
+    return RmsOf(Record(script + "wait 1\r\n", ""), 4410, 22050);
+  };
+  const double waveDrop = testing::Decibels(level("Bgm=128\r\n", "bgm2 sine\r\n"),
+                                            level("Bgm=255\r\n", "bgm2 sine\r\n"));
+  const double midiDrop = testing::Decibels(level("Bgm=128\r\n", "midi organ\r\n"),
+                                            level("Bgm=255\r\n", "midi organ\r\n"));
+  std::printf("Bgm 255 -> 128: WAVE %+.2f dB, MIDI %+.2f dB\n", waveDrop, midiDrop);
+  EXPECT_LT(waveDrop, -15.0);
+  EXPECT_NEAR(midiDrop, waveDrop, 0.5);
+}
+
+TEST_F(MidiMusicTest, MidiIsSilentWithTheMusicSwitchedOff) {
+  SetVolumeKeys("Bgm=255\r\nBgmOn=0\r\n");
+  EXPECT_LT(PeakOf(Record("midi organ\r\nwait 1\r\n", ""), 0, 44100), 1.0);
+  SetVolumeKeys("Bgm=255\r\nBgmOn=1\r\n");
+  EXPECT_GT(PeakOf(Record("midi organ\r\nwait 1\r\n", ""), 0, 44100), 1000.0);
+}
+
+TEST_F(MidiMusicTest, BgmStopEndsMidiAtOnce) {
+  SetVolumeKeys("Bgm=255\r\n");
+  const std::vector<double> organ =
+      Envelope(Record("midi organ\r\nwait 1\r\nbgm_stop\r\nwait 1\r\n", ""), kMusicTone);
+  ASSERT_GT(organ.size(), 95u);
+  EXPECT_GT(organ[25], 500.0);
+  for (std::size_t i = 55; i < 95; ++i) EXPECT_LT(organ[i], 1.0) << "window " << i;
+}
+
+// How much quieter than in plain each window of changed is, in decibels: the same MIDI piece
+// rendered the same way, so the instrument's own swell cancels out and the gain remains.
+std::vector<double> GainAgainst(const std::vector<double>& changed,
+                                const std::vector<double>& plain) {
+  std::vector<double> gains;
+  for (std::size_t i = 0; i < std::min(changed.size(), plain.size()); ++i) {
+    gains.push_back(testing::Decibels(changed[i], plain[i]));
+  }
+  return gains;
+}
+
+// The fade starts at the music's level, never rises, passes through the middle and ends silent.
+TEST_F(MidiMusicTest, BgmFoFadesMidiOut) {
+  SetVolumeKeys("Bgm=255\r\n");
+  const std::vector<double> plain =
+      Envelope(Record("midi organ\r\nwait 1\r\nwait 4\r\n", ""), kMusicTone);
+  const std::vector<double> faded =
+      Envelope(Record("midi organ\r\nwait 1\r\nbgm_fo\r\nwait 4\r\n", ""), kMusicTone);
+  const std::vector<double> gain = GainAgainst(faded, plain);
+  ASSERT_GT(gain.size(), 240u);
+  EXPECT_NEAR(gain[40], 0.0, 0.1);
+  for (std::size_t i = 41; i < 240; ++i) EXPECT_LE(gain[i], gain[i - 1] + 0.1) << "window " << i;
+  EXPECT_LT(gain[90], -3.0);
+  EXPECT_GT(gain[90], -30.0);
+  for (std::size_t i = 200; i < 240; ++i) EXPECT_LT(faded[i], 1.0) << "window " << i;
+}
+
+// While a voice speaks MIDI is lowered as WAVE music is (Bgm/BgmDownRate 2: 52 steps, 7.8 dB),
+// and comes back after it.
+TEST_F(MidiMusicTest, MidiIsLoweredUnderAVoice) {
+  SetVolumeKeys("Bgm=255\r\n");
+  folder_.Write("game/wav/mir9001.wav",
+                PcmWave(1, 44100, 16, SampleBytes(Tone(kVoiceTone, 16000.0, 44100, 44100, 1))));
+  const std::string window =
+      "window 0 0 400 800 200 64 72 28 4 _Window 20 8\r\n"
+      "auto_ret_off\r\n"
+      "midi organ\r\n"
+      "wait 1\r\n";
+  const std::string line = "\x82\xa0\x82\xa2\x82\xa4\r\nwait 2\r\n";
+  const std::vector<std::int16_t> spoken = Record(window + "vo mir9001\r\n" + line, "");
+  const std::vector<double> gain =
+      GainAgainst(Envelope(spoken, kMusicTone), Envelope(Record(window + line, ""), kMusicTone));
+  const std::vector<double> voice = Envelope(spoken, kVoiceTone);
+  const auto voiceStart = std::find_if(voice.begin(), voice.end(),
+                                       [&](double level) { return level > 1000.0; });
+  ASSERT_NE(voiceStart, voice.end());
+  const std::size_t start = static_cast<std::size_t>(voiceStart - voice.begin());
+  ASSERT_LT(start + 60, gain.size());
+  std::printf("MIDI under a voice: %+.2f dB\n", gain[start + 10]);
+  EXPECT_NEAR(gain[start - 5], 0.0, 0.1);
+  EXPECT_NEAR(gain[start + 10], -7.8, 0.3);
+  EXPECT_NEAR(gain[start + 60], 0.0, 0.1);
+}
+
+// A file damaged past a valid header is reported, and the MIDI before it plays on.
+TEST_F(MidiMusicTest, ADamagedMidiFileIsReportedAndThePreviousMidiPlaysOn) {
+  SetVolumeKeys("Bgm=255\r\n");
+  const std::string organ = OrganNote();
+  folder_.Write("game/broken.mid", organ.substr(0, organ.size() - 6));
+  const std::vector<double> levels = Envelope(
+      RecordWithReports("midi organ\r\nwait 1\r\nmidi broken\r\nwait 1\r\n", ""),
+      kMusicTone);
+  const std::string errors = folder_.Read("stderr.txt");
+  EXPECT_NE(errors.find("MCIError"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("broken.mid"), std::string::npos) << errors;
+  ASSERT_GT(levels.size(), 95u);
+  EXPECT_GT(levels[25], 500.0);
+  EXPECT_GT(levels[90], levels[25] * 0.5);
 }
 
 }  // namespace

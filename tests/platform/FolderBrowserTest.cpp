@@ -42,5 +42,15 @@ TEST(FolderBrowserTest, StartsAtTheTopWhenTheStartCannotBeListed) {
   EXPECT_FALSE(browser.Up());
 }
 
+// The updater's picker tries the game's folder, then the home folder.
+TEST(FolderBrowserTest, StartsInTheFirstStartThatCanBeListed) {
+  testing::TempFolder root;
+  std::filesystem::create_directories(root.Path() / "home");
+  const FolderBrowser home(std::vector<std::string>{"", root.File("gone"), root.File("home")});
+  EXPECT_EQ(home.Current(), root.File("home") + "/");
+  const FolderBrowser nowhere(std::vector<std::string>{"", root.File("gone")});
+  EXPECT_EQ(nowhere.Current(), "/");
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -57,16 +57,46 @@ TEST_F(SoundCommandsTest, StopAndFadeOutEndTheMusic) {
   EXPECT_FALSE(Channel(kMusic).HasSound());
 }
 
+// Seconds count in the music's own rate and channels: m1 is 44100 Hz stereo, m2 22050 Hz mono.
 TEST_F(SoundCommandsTest, MusicStartsAtItsOffset) {
-  const std::pair<const char*, std::uint32_t> cases[] = {{"bgm1_ex m1 2\r\n", 2 * 176400},
-                                                         {"bgm2_ex m1 1.5\r\n", 264600}};
-  for (const auto& [script, offset] : cases) {
-    ASSERT_TRUE(Load("bgm_stop\r\n" + std::string(script)));
+  const std::string music((22050 * 4) * 2, '\x01');
+  folder_.Write("wav/m2.wav", soundtest::PcmWave(1, 22050, 16, music, 22050 * 4));
+  struct Case {
+    const char* script;
+    std::uint32_t offset;
+    std::uint32_t bytesPerSecond;
+  };
+  const Case cases[] = {{"bgm1_ex m1 2\r\n", 2 * 176400, 176400},
+                        {"bgm2_ex m1 1.5\r\n", 264600, 176400},
+                        {"bgm1_ex m2 2\r\n", 2 * 44100, 44100},
+                        {"bgm m2 LOOP_NONE 1.5\r\n", 66150, 44100}};
+  for (const Case& test : cases) {
+    ASSERT_TRUE(Load("bgm_stop\r\n" + std::string(test.script)));
     EXPECT_TRUE(RunToEnd());
     std::uint32_t position = 0;
     ASSERT_TRUE(Channel(kMusic).GetPosition(position));
-    EXPECT_GE(position, offset) << script;
-    EXPECT_LT(position, offset + 176400 / 10) << script;  // at most a few frames of play since
+    EXPECT_GE(position, test.offset) << test.script;
+    // at most a few frames of play since
+    EXPECT_LT(position, test.offset + test.bytesPerSecond / 10) << test.script;
+  }
+}
+
+// The same music named again plays on, whatever the length of its name up to the 63 bytes a
+// script name can have.
+TEST_F(SoundCommandsTest, RepeatedMusicPlaysOnWhateverTheLengthOfItsName) {
+  for (std::size_t length : {2u, 23u, 24u, 40u, 63u}) {
+    const std::string name = "m" + std::string(length - 1, 'x');
+    folder_.Write("wav/" + name + ".wav", soundtest::PcmWave(2, 44100, 16,
+                                                              std::string(44100 * 4 * 4, '\x01'),
+                                                              44100 * 4));
+    // The effect's wait lets the music play half a second before it is named again.
+    ASSERT_TRUE(Load("bgm_stop\r\nbgm1 " + name + "\r\nse2 s1\r\nse_wait\r\nbgm1 " + name +
+                     "\r\n"));
+    EXPECT_TRUE(RunToEnd());
+    std::uint32_t position = 0;
+    ASSERT_TRUE(Channel(kMusic).GetPosition(position)) << length;
+    EXPECT_GE(position, 176400u * 4 / 10) << "a name of " << length << " bytes restarted";
+    EXPECT_EQ(MusicName(), name);
   }
 }
 

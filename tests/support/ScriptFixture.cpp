@@ -29,7 +29,8 @@ void ScriptFixture::OpenSound() {
   ASSERT_TRUE(engine_.vorbis.LoadDriver());
   engine_.channels = std::make_unique<SoundChannels>(*engine_.sound, &engine_.sounds,
                                                      engine_.vorbis, engine_.settings);
-  engine_.upkeep = std::make_unique<SoundUpkeep>(engine_.settings, *engine_.channels);
+  engine_.upkeep = std::make_unique<SoundUpkeep>(engine_.settings, *engine_.channels,
+                                                 &engine_.sound->Midi());
 }
 
 void ScriptFixture::OpenScene() {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/ShiftJis.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/updater/UpdaterTestSupport.h"
@@ -22,6 +26,7 @@ using testing::Fault;
 using testing::FaultyFiles;
 using testing::InstallGame;
 using testing::RecordingReporter;
+using testing::SteppedFiles;
 
 constexpr char kOldProgram[] = "old program";
 constexpr char kNewProgram[] = "new program, one byte longer or shorter than nothing";
@@ -223,6 +228,131 @@ TEST_F(GameUpdaterTest, FailingToSetTheTimesIsReportedAndTheUpdateGoesOn) {
   EXPECT_EQ(Update(files, Game()), UpdateOutcome::kUpdated);
   EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kCannotSetTime});
   EXPECT_EQ(Read("halcyra"), kNewProgram);
+}
+
+// Where the file system has no second names, the backup is a copy of the old program.
+TEST_F(GameUpdaterTest, WithoutLinksTheBackupIsACopyOfTheOldProgram) {
+  InstallGame(folder_, "game", kOldProgram, 0750);
+  FaultyFiles files(Fault::kCannotLink);
+  EXPECT_EQ(Update(files, Game()), UpdateOutcome::kUpdated);
+  EXPECT_TRUE(reporter_.errors.empty());
+  EXPECT_EQ(Read("halcyra"), kNewProgram);
+  EXPECT_EQ(Read("halcyra.old"), kOldProgram);
+  EXPECT_EQ(StatOf(Game() + "halcyra.old").st_mode & 07777, 0750u);
+}
+
+// On a full disk the earlier backup stays: it is replaced only once the new program is in.
+TEST_F(GameUpdaterTest, AFailedWriteKeepsTheEarlierBackupAndLeavesNoTemporaryFile) {
+  InstallGame(folder_, "game", kOldProgram);
+  folder_.Write("game/halcyra.old", "older program");
+  FaultyFiles files(Fault::kShortWrite);
+  EXPECT_EQ(Update(files, Game()), UpdateOutcome::kFailed);
+  EXPECT_EQ(Read("halcyra"), kOldProgram);
+  EXPECT_EQ(Read("halcyra.old"), "older program");
+  EXPECT_FALSE(Exists("halcyra.new"));
+  EXPECT_FALSE(Exists("halcyra.old.new"));
+}
+
+std::string ReadHost(const std::string& path) {
+  std::string contents;
+  EXPECT_TRUE(ReadWholeFile(path, contents)) << path;
+  return contents;
+}
+
+// A program in the folder that the game can start: whole, one of the two, and runnable.
+void ExpectRunnableProgram(const std::string& game, const std::string& when) {
+  const std::string program = ReadHost(game + "halcyra");
+  EXPECT_TRUE(program == kOldProgram || program == kNewProgram) << when << ": " << program;
+  EXPECT_EQ(StatOf(game + "halcyra").st_mode & 07777, 0755u) << when;
+  const std::string backup = ReadHost(game + "halcyra.old");
+  EXPECT_TRUE(backup == "older program" || backup == kOldProgram) << when << ": " << backup;
+}
+
+// The update that follows a dead one finishes the job and leaves no temporary file behind.
+void ExpectANewUpdateCompletes(GameUpdater& updater, const std::string& game,
+                               const std::string& when) {
+  EXPECT_EQ(updater.UpdateGame(game), UpdateOutcome::kUpdated) << when;
+  EXPECT_EQ(ReadHost(game + "halcyra"), kNewProgram) << when;
+  EXPECT_FALSE(std::filesystem::exists(game + "halcyra.new")) << when;
+  EXPECT_FALSE(std::filesystem::exists(game + "halcyra.old.new")) << when;
+}
+
+// The kill table: the updater dies before each of its changes to the disk in turn (and in the
+// middle of each write), with and without links; the folder always holds a runnable program.
+TEST_F(GameUpdaterTest, DyingAtAnyStepLeavesARunnableProgram) {
+  for (const Fault fault : {Fault::kNone, Fault::kCannotLink}) {
+    int steps = 0;
+    {
+      halcyra::testing::TempFolder dry;
+      InstallGame(dry, "game", kOldProgram);
+      SteppedFiles counting([](int) {});
+      GameUpdater updater(counting, reporter_, program_, lockName_.c_str());
+      ASSERT_EQ(updater.UpdateGame(dry.File("game")), UpdateOutcome::kUpdated);
+      steps = counting.Steps();
+    }
+    ASSERT_GE(steps, 8);
+    for (int dieAt = 1; dieAt <= steps; ++dieAt) {
+      const std::string when =
+          "died before step " + std::to_string(dieAt) + (fault == Fault::kNone ? "" : " (no links)");
+      halcyra::testing::TempFolder folder;
+      InstallGame(folder, "game", kOldProgram);
+      folder.Write("game/halcyra.old", "older program");
+      const std::string game = folder.File("game") + "/";
+      const int signal = testing::RunInChild([&] {
+        SteppedFiles dying([dieAt](int step) {
+          if (step == dieAt) raise(SIGKILL);
+        });
+        RecordingReporter quiet;
+        GameUpdater updater(dying, quiet, program_, lockName_.c_str());
+        updater.UpdateGame(game);
+      });
+      ASSERT_EQ(signal, SIGKILL) << when;
+      ExpectRunnableProgram(game, when);
+      FaultyFiles files(fault);
+      RecordingReporter reporter;
+      GameUpdater again(files, reporter, program_, lockName_.c_str());
+      ExpectANewUpdateCompletes(again, game, when);
+    }
+  }
+}
+
+// A real kill from outside while the new program is half written.
+TEST_F(GameUpdaterTest, AKillInTheMiddleOfTheWriteLeavesTheOldProgram) {
+  InstallGame(folder_, "game", kOldProgram);
+  folder_.Write("game/halcyra.old", "older program");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    const std::string halfWritten = Game() + "halcyra.new";
+    SteppedFiles slowed([&](int) {
+      std::error_code error;
+      if (std::filesystem::file_size(halfWritten, error) != program_.size() / 2 || error) return;
+      const char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      for (;;) pause();
+    });
+    RecordingReporter quiet;
+    GameUpdater updater(slowed, quiet, program_, lockName_.c_str());
+    updater.UpdateGame(Game());
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  const bool halfway = read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(halfway);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(folder_.Read("game/halcyra.new").size(), program_.size() / 2);
+  ExpectRunnableProgram(Game(), "killed");
+  EXPECT_EQ(Read("halcyra"), kOldProgram);
+  GameUpdater again(files_, reporter_, program_, lockName_.c_str());
+  ExpectANewUpdateCompletes(again, Game(), "after the kill");
 }
 
 TEST(FolderWithSeparatorTest, AddsASeparatorOnlyWhereOneIsMissing) {

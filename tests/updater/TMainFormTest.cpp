@@ -41,8 +41,10 @@ class ScriptedWindow : public FormWindow {
     boxAnswers.pop_front();
     return answer;
   }
-  std::optional<std::string> BrowseForFolder(std::string_view title) override {
+  std::optional<std::string> BrowseForFolder(std::string_view title,
+                                             const std::string& start) override {
     browseTitles.emplace_back(title);
+    browseStarts.push_back(start);
     return pickedFolder;
   }
   void Close() override { closed = true; }
@@ -59,6 +61,7 @@ class ScriptedWindow : public FormWindow {
   std::vector<std::string> labels;
   std::vector<MessageBoxRequest> boxes;
   std::vector<std::string> browseTitles;
+  std::vector<std::string> browseStarts;
   int refreshes = 0;
   bool closed = false;
 };
@@ -144,6 +147,15 @@ TEST_F(UpdaterMainFormTest, ThePickedFolderGetsItsSeparatorAndIsUpdated) {
   EXPECT_EQ(window_.browseTitles, std::vector<std::string>{texts::kChooseFolder});
   EXPECT_EQ(folder_.Read("picked/halcyra"), kNewProgram);
   EXPECT_FALSE(folder_.Exists("pickedhalcyra"));
+}
+
+// The picker opens where the game recorded its folder, or (empty start) in the home folder.
+TEST_F(UpdaterMainFormTest, ThePickerStartsInTheRecordedGameFolder) {
+  TMainForm form = Form();
+  EXPECT_FALSE(form.BtWriteClick());
+  RecordGameFolder(folder_.File("game"));
+  EXPECT_FALSE(form.BtWriteClick());
+  EXPECT_EQ(window_.browseStarts, (std::vector<std::string>{"", folder_.File("game") + "/"}));
 }
 
 TEST_F(UpdaterMainFormTest, CancellingThePickerDoesNothing) {

@@ -64,7 +64,7 @@ TEST_F(UpdaterInstallTest, InstallsAndExitsWithZero) {
   testing::InstallGame(folder_, "game", "old");
   EXPECT_EQ(Install(folder_.File("game")), kUpdaterSuccess);
   EXPECT_EQ(folder_.Read("game/halcyra"), "new program");
-  EXPECT_EQ(err_, "updater: コピー中．．．\n");
+  EXPECT_EQ(err_, "updater: コピー中．．．\nupdater: 正常にアップデートできました\n");
 }
 
 TEST_F(UpdaterInstallTest, AFolderWithoutTheGameExitsWithOneAndSaysWhy) {

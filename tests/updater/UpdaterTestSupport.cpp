@@ -78,6 +78,10 @@ bool FaultyFiles::Rename(const std::string& from, const std::string& to) {
   return fault_ != Fault::kCannotRename && HostUpdateFiles::Rename(from, to);
 }
 
+bool FaultyFiles::Link(const std::string& from, const std::string& to) {
+  return fault_ != Fault::kCannotLink && HostUpdateFiles::Link(from, to);
+}
+
 std::unique_ptr<WritableFile> FaultyFiles::Create(const std::string& path) {
   if (fault_ == Fault::kCannotCreate) return nullptr;
   std::unique_ptr<WritableFile> file = HostUpdateFiles::Create(path);
@@ -90,6 +94,74 @@ std::unique_ptr<ReadableFile> FaultyFiles::OpenForReading(const std::string& pat
   std::unique_ptr<ReadableFile> file = HostUpdateFiles::OpenForReading(path);
   if (file == nullptr) return nullptr;
   return std::make_unique<FaultyReadableFile>(std::move(file), fault_);
+}
+
+namespace {
+
+class SteppedWritableFile : public WritableFile {
+ public:
+  SteppedWritableFile(std::unique_ptr<WritableFile> file, SteppedFiles& files)
+      : file_(std::move(file)), files_(files) {}
+  std::size_t Write(const void* buffer, std::size_t count) override {
+    const std::size_t half = count / 2;
+    files_.Step();
+    const std::size_t first = file_->Write(buffer, half);
+    if (first != half) return first;
+    files_.Step();
+    return first + file_->Write(static_cast<const std::uint8_t*>(buffer) + half, count - half);
+  }
+  bool SetTimes(const LocalTime& time) override {
+    files_.Step();
+    return file_->SetTimes(time);
+  }
+  bool SetPermissions(unsigned permissions) override {
+    files_.Step();
+    return file_->SetPermissions(permissions);
+  }
+  bool Close() override {
+    files_.Step();
+    return file_->Close();
+  }
+
+ private:
+  std::unique_ptr<WritableFile> file_;
+  SteppedFiles& files_;
+};
+
+}  // namespace
+
+bool SteppedFiles::Remove(const std::string& path) {
+  Step();
+  return HostUpdateFiles::Remove(path);
+}
+
+bool SteppedFiles::Rename(const std::string& from, const std::string& to) {
+  Step();
+  return HostUpdateFiles::Rename(from, to);
+}
+
+bool SteppedFiles::Link(const std::string& from, const std::string& to) {
+  Step();
+  return HostUpdateFiles::Link(from, to);
+}
+
+std::unique_ptr<WritableFile> SteppedFiles::Create(const std::string& path) {
+  Step();
+  std::unique_ptr<WritableFile> file = HostUpdateFiles::Create(path);
+  if (file == nullptr) return nullptr;
+  return std::make_unique<SteppedWritableFile>(std::move(file), *this);
+}
+
+int RunInChild(const std::function<void()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
 }
 
 // The child takes the lock, says so through a pipe and sleeps until it is ended; it leaves

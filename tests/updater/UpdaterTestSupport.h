@@ -42,6 +42,7 @@ class RecordingReporter : public UpdateReporter {
 enum class Fault {
   kNone,
   kCannotRename,      // no rename succeeds
+  kCannotLink,        // the file system has no second names for a file
   kCannotCreate,      // the program cannot be created
   kShortWrite,        // the write stops one byte short
   kCannotSetTimes,    // the file times cannot be set
@@ -55,12 +56,40 @@ class FaultyFiles : public HostUpdateFiles {
  public:
   explicit FaultyFiles(Fault fault) : fault_(fault) {}
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Link(const std::string& from, const std::string& to) override;
   std::unique_ptr<WritableFile> Create(const std::string& path) override;
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
 
  private:
   Fault fault_;
 };
+
+// The real file operations, calling beforeStep with the number (from 1) of each change to the
+// disk just before it is made: creating, setting permissions or times, flushing, linking,
+// renaming or removing a file, and each half of a write (so a step falls in the middle of every
+// write). A test ends the process at one of them, as a crash or a power cut would.
+class SteppedFiles : public HostUpdateFiles {
+ public:
+  explicit SteppedFiles(std::function<void(int)> beforeStep)
+      : beforeStep_(std::move(beforeStep)) {}
+  bool Remove(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Link(const std::string& from, const std::string& to) override;
+  std::unique_ptr<WritableFile> Create(const std::string& path) override;
+
+  // Counts one change and tells beforeStep.
+  void Step() { beforeStep_(++steps_); }
+  // The changes counted so far.
+  int Steps() const { return steps_; }
+
+ private:
+  std::function<void(int)> beforeStep_;
+  int steps_ = 0;
+};
+
+// Runs body in a child process; the signal that ended the child, or -1 when it ended by itself.
+// The child leaves with _exit, so nothing of the test runs twice.
+int RunInChild(const std::function<void()>& body);
 
 // A child process that holds the named lock until Release (or destruction).
 class LockHolder {

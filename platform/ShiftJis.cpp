@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace halcyra {
@@ -25,9 +26,10 @@ std::size_t BrokenCharacterLength(bool fromShiftJis, const char* in, std::size_t
   return 1;
 }
 
-// Converts with iconv, replacing each character that cannot be converted by '?' and going on,
-// so that a broken name or message still shows what it can.
-std::string Convert(const char* to, const char* from, std::string_view input) {
+// Converts with iconv, replacing each character that cannot be converted by replacement and
+// going on, so that a broken name or message still shows what it can.
+std::string Convert(const char* to, const char* from, std::string_view input,
+                    std::string_view replacement) {
   const bool fromShiftJis = std::string_view(from) == "CP932";
   iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(input);
@@ -46,15 +48,15 @@ std::string Convert(const char* to, const char* from, std::string_view input) {
       outLeft = output.size() - used;
       continue;
     }
-    // An invalid or incomplete sequence: show one '?' and step over one byte.
-    if (outLeft == 0) {
+    // An invalid or incomplete sequence: show one replacement and step over it.
+    if (outLeft < replacement.size()) {
       const std::size_t used = static_cast<std::size_t>(out - output.data());
-      output.resize(output.size() * 2);
+      output.resize(output.size() * 2 + replacement.size());
       out = output.data() + used;
       outLeft = output.size() - used;
     }
-    *out++ = '?';
-    --outLeft;
+    out = std::copy(replacement.begin(), replacement.end(), out);
+    outLeft -= replacement.size();
     const std::size_t skipped = BrokenCharacterLength(fromShiftJis, in, inLeft);
     in += skipped;
     inLeft -= skipped;
@@ -67,8 +69,10 @@ std::string Convert(const char* to, const char* from, std::string_view input) {
 
 }  // namespace
 
-std::string ShiftJisToUtf8(std::string_view shiftJis) { return Convert("UTF-8", "CP932", shiftJis); }
+std::string ShiftJisToUtf8(std::string_view shiftJis, std::string_view replacement) {
+  return Convert("UTF-8", "CP932", shiftJis, replacement);
+}
 
-std::string Utf8ToShiftJis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8); }
+std::string Utf8ToShiftJis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?"); }
 
 }  // namespace halcyra

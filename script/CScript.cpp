@@ -326,7 +326,7 @@ void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
   box.text = std::string(kScriptErrorHeading) + "\n" + std::string(message) + " " +
              std::string(detail) + "\n" + std::string(text);
   box.icon = MessageBoxIcon::kError;
-  platform_.ShowMessageBox(box);
+  ShowErrorBox(box);
 }
 
 // The caption names the file the statement came from, so that a writer finds the line.

@@ -49,6 +49,9 @@ inline constexpr char kBadReadSize[] =  // 読み取りサイズがおかしい
 inline constexpr char kFileMissing[] =  // ファイルが存在しない
     "\x83t\x83@\x83""C\x83\x8b\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xc8\x82\xa2";
 inline constexpr char kScriptErrorHeading[] = "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[";  // スクリプトエラー
+inline constexpr char kLinesSkipped[] =  // 行を読み飛ばしました
+    "\x8d\x73\x82\xf0\x93\xc7\x82\xdd\x94\xf2\x82\xce\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+inline constexpr char kLineNumbered[] = "\x8d\x73\x96\xda";  // 行目
 inline constexpr char kDefaultHeroName[] = "\x88\xea\x96\xe7";  // 一也
 
 }  // namespace halcyra::script_texts

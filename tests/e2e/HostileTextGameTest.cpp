@@ -82,10 +82,12 @@ TEST_F(HostileTextGameTest, ManyBrokenTableLinesMakeOneBoxForTheRun) {
 
 TEST_F(HostileTextGameTest, TheSettingsDialogOpensOverAHeroNameHoldingANul) {
   run_.game.Write("halcyra-gdi.ini", "[User]\r\nName=\x88\xea\0\x96\xe7\r\n"s);
+  // A page is read first, so that the read list has something to write; the key wait under the
+  // dialog takes no further wait line, so the window is closed at a frame.
   run_.Play(std::string(testing::kPassDemoTitle) +
-                "wait rclick 400 300\nwait menu CmOption\nwait dialog set TbMsgSpeed 11\n"
-                "+0 dialog press BtOk\n" + kQuit,
-            800);
+                "wait click 400 300\nwait rclick 400 300\nwait menu CmOption\n"
+                "wait dialog set TbMsgSpeed 11\n+0 dialog press BtOk\n600 close\nwait box はい\n",
+            2000);
   ASSERT_EQ(run_.dialogs.size(), 1u);
   EXPECT_EQ(run_.dialogs[0].answer, "BtOk");
   ExpectQuitWroteItsFiles();

@@ -20,7 +20,7 @@ void PlatformErrorReporter::SystemError(std::string_view source, int number,
              std::string(message) + " " + std::string(detail.substr(0, kMaxDetail));
   box.icon = MessageBoxIcon::kError;
   box.ownedByWindow = false;
-  platform_.ShowMessageBox(box);
+  errorBoxes_.Show(platform_, box);
 }
 
 void PlatformErrorReporter::ErrorBox(std::string_view caption, std::string_view text) {
@@ -29,9 +29,9 @@ void PlatformErrorReporter::ErrorBox(std::string_view caption, std::string_view 
   box.text = std::string(text);
   box.icon = MessageBoxIcon::kError;
   box.ownedByWindow = false;
-  platform_.ShowMessageBox(box);
+  errorBoxes_.Show(platform_, box);
 }
 
-void PlatformErrorReporter::Report(const MessageBoxRequest& box) { platform_.ShowMessageBox(box); }
+void PlatformErrorReporter::Report(const MessageBoxRequest& box) { errorBoxes_.Show(platform_, box); }
 
 }  // namespace halcyra

@@ -1,9 +1,11 @@
 // Shows the faults of pictures, devices and sounds to the player as message boxes: the
-// "System Error" box for data files and devices, and the sound layer's own boxes.
+// "System Error" box for data files and devices, and the sound layer's own boxes. The same
+// error box again in a run goes to standard error only.
 #pragma once
 
 #include "graphics/ErrorReporter.h"
 #include "media/SoundErrorReporter.h"
+#include "platform/RepeatedErrorFilter.h"
 
 namespace halcyra {
 
@@ -22,6 +24,7 @@ class PlatformErrorReporter : public ErrorReporter, public SoundErrorReporter {
 
  private:
   Platform& platform_;
+  RepeatedErrorFilter errorBoxes_;
 };
 
 }  // namespace halcyra

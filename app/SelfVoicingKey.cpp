@@ -3,7 +3,7 @@
 #include "config/Settings.h"
 #include "platform/Platform.h"
 #include "platform/SelfVoicing.h"
-#include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 
 namespace halcyra {
 namespace {
@@ -57,7 +57,7 @@ void SelfVoicingKey::ReleaseTexture() { notice_.ReleaseTexture(); }
 void SelfVoicingKey::Tell(Platform& platform, FontRasterizer& fonts, const std::string& faceName,
                           const char* shiftJisText) {
   notice_.Show(fonts, faceName, shiftJisText, platform.Ticks());
-  platform.Speech().Announce(ShiftJisToUtf8(shiftJisText));
+  platform.Speech().Announce(ShownText::Box(shiftJisText));
 }
 
 }  // namespace halcyra

@@ -237,6 +237,9 @@ bool load_settings(const std::string& hostPath, Settings& settings) {
       [&ini](std::string_view section, std::string_view key, std::string& value) {
         value = ini.ReadString(section, key, value);
       });
+  // A face name longer than a face name can be is no font's; cut here, it cannot hold the start
+  // (the font lookup takes long over a name of megabytes).
+  loaded.font.name = std::string(CutShiftJis(loaded.font.name, Settings::kMaxFontNameBytes));
   DeriveState(loaded);
   settings = std::move(loaded);
   return settings.display.window;

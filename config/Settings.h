@@ -25,6 +25,8 @@ struct Settings {
     int drawWait = 0;    // update threshold 0..3 [15 fps, 30 fps, 60 fps, no limit]
     bool operator==(const Display&) const = default;
   };
+  // The longest face name, in bytes: what a face name field holds before its terminating zero.
+  static constexpr std::size_t kMaxFontNameBytes = 31;
   struct Font {
     std::string name = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
     int style = 0;  // 0..3 [regular, bold, italic, bold and italic]

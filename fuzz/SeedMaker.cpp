@@ -20,6 +20,7 @@
 #include "script/CReadList.h"
 #include "script/GameState.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/CursorFixtures.h"
 #include "tools/demo-assets/PsdWriter.h"
 #include "tools/halcyra-tool/ArchiveWriter.h"
 #include "tools/halcyra-tool/PictureEncoder.h"
@@ -226,6 +227,44 @@ void IniSeeds(SeedFolder& seeds) {
   seeds.Write("ini", "lf", "top=1\n[Screen]\nmode=+2147483648\n[Screen]\nMode=9\n[Game");
 }
 
+// A table seed: the byte that picks the table (see GameTableFuzzer), then the file.
+std::string Table(char table, std::string_view text) { return std::string(1, table) + std::string(text); }
+
+void TableSeeds(SeedFolder& seeds) {
+  seeds.Write("table", "characters",
+              Table(0, "; cast\r\n\x8d\xb2\x93\xa1 1 200 sak,sa2\r\n\x82\xa0 0 255 aoi\r\nothers 1 128 -\r\n"));
+  seeds.Write("table", "option", Table(1, "ok 640 540 120 40\r\n2.bgm 200 130 266 24\r\n3.1.sample1 540 80 36 20 mir0001\r\n"));
+  seeds.Write("table", "tint", Table(2, "bg01_dusk 1\r\nBG02_NIGHT\t2\r\n; comment\r\nbroken\r\n"));
+  seeds.Write("table", "gallery", Table(3, "0 ev01 F1500\r\n0 ev02 1501\r\n95 ev99 1999\r\n"));
+  seeds.Write("table", "recollection", Table(4, "0 1500 rec01 3 0 0 200 150\r\n1 F1501 rec02 -1 200 0 200 150\r\n"));
+  seeds.Write("table", "music", Table(5, "0 bgm01 1500 100 100\r\n17 bgm18 F1517 300 400\r\n"));
+  seeds.Write("table", "voice", Table(6, "0 mir0001 1500 100 100\r\n"));
+  seeds.Write("table", "utf16", Table(3, std::string_view("\xFF\xFE" "0\0 \0e\0v\0 \0" "1\0\r\0\n\0", 18)));
+}
+
+void SettingsSeeds(SeedFolder& seeds) {
+  seeds.Write("settings", "settings",
+              "[Display]\r\nWindow=1\r\n[Font]\r\nName=\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e\r\n"
+              "Style=3\r\n[User]\r\nName=\x88\xea\x96\xe7\r\n[Volume]\r\nBgm=300\r\n[Effect]\r\nSpeed=40\r\n");
+  seeds.Write("settings", "hostile", std::string_view("[User]\r\nName=a\0b\r\n[Font]\r\nName=" "0123456789012345678901234567890123456789\r\n", 73));
+}
+
+void CursorSeeds(SeedFolder& seeds) {
+  const std::string cursor = testing::TwoColourCursor();
+  seeds.Write("cursor", "cur", cursor);
+  seeds.Write("cursor", "ani", testing::Animated(cursor));
+}
+
+void KeySeeds(SeedFolder& seeds) {
+  seeds.Write("game-folder-key", "key", "[halcyra]\nDir=/home/player/games/demo/\n");
+  seeds.Write("game-folder-key", "crlf", "; written by hand\r\n[Halcyra]\r\ndir = /opt/game\r\n[other]\r\nDir=x\r\n");
+}
+
+void BoxTextSeeds(SeedFolder& seeds) {
+  seeds.Write("box-text", "plain", "\x8a\x6d\x94\x46\xFF\x96\x7b\x93\x96\x82\xc9\xFF\x88\xea\x96\xe7\xFFline 1\r\nline 2");
+  seeds.Write("box-text", "controls", std::string_view("cg\0mode\xFF\x1b[31m\x7f\xFFname\0\xFF\x82", 22));
+}
+
 // Changes to the save target's valid record: a byte of flags, the input seed, then patches of
 // the record's head (place | 0x800000), its window layouts (place | 0xC00000) or any place.
 Bytes SavePatch(std::uint32_t place, const Bytes& bytes) {
@@ -336,6 +375,11 @@ int main(int argc, char** argv) {
   halcyra::fuzz::IniSeeds(seeds);
   halcyra::fuzz::SaveSeeds(seeds);
   halcyra::fuzz::ScenarioSeeds(seeds);
+  halcyra::fuzz::TableSeeds(seeds);
+  halcyra::fuzz::SettingsSeeds(seeds);
+  halcyra::fuzz::CursorSeeds(seeds);
+  halcyra::fuzz::KeySeeds(seeds);
+  halcyra::fuzz::BoxTextSeeds(seeds);
   if (seeds.Failed()) {
     std::fprintf(stderr, "halcyra-fuzz-seeds: a seed could not be made in %s\n", argv[1]);
     return 1;

@@ -12,6 +12,7 @@
 #include "platform/ImGuiPopupMenu.h"
 #include "platform/SdlAcceleratedRenderer.h"
 #include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 #include "platform/SoftwareImGuiCanvas.h"
 #include "platform/SoftwareMessageBox.h"
 
@@ -280,7 +281,7 @@ bool HeadlessPlatform::OpenWindow(int clientWidth, int clientHeight) {
 }
 
 void HeadlessPlatform::SetCaption(std::string_view shiftJisCaption) {
-  caption_ = ShiftJisToUtf8(shiftJisCaption);
+  caption_ = ShownText::Line(shiftJisCaption);
 }
 
 void HeadlessPlatform::SetApplicationName(std::string_view shiftJisName) {
@@ -448,7 +449,7 @@ std::string HeadlessPlatform::RunDialog(Dialog& dialog, PlatformEvents&) {
   if (!dialog.Answer()) dialog.Cancel();
   openDialog_ = outer;
   if (lastFrame_.size() == under.size()) lastFrame_ = under;
-  dialogs_.push_back({ShiftJisToUtf8(dialog.caption), *dialog.Answer(), frame});
+  dialogs_.push_back({ShownText::Line(dialog.caption), *dialog.Answer(), frame});
   return *dialog.Answer();
 }
 
@@ -592,7 +593,7 @@ MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& reque
     RunBox(dialog);
     answer = dialog.Answer().value_or(answer);
   }
-  messageBoxes_.push_back({request, answer, presentedFrames_, dialog.ButtonAreas()});
+  messageBoxes_.push_back({request, answer, presentedFrames_, dialog.ButtonAreas(), dialog.TextUtf8()});
   return answer;
 }
 

@@ -49,6 +49,7 @@ struct MessageBoxRecord {
   int frame = 0;  // frames presented before it appeared
   // Where its buttons were drawn (client pixels), left to right; empty areas when not drawn.
   std::vector<MessageBoxDialog::Area> buttonAreas;
+  std::string shownText;  // the text as the box showed it (UTF-8)
 };
 
 // One popup menu the engine showed, with the answer the input script gave.

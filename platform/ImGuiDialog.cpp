@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 
 namespace halcyra {
 namespace {
@@ -28,8 +29,24 @@ struct EditContext {
   DialogControl* control;
 };
 
+// A read-only field shows what the engine holds (a statement, a name from the settings file)
+// up to this many bytes; an editable one what its form accepts.
+constexpr std::size_t kReadOnlyFieldBytes = 8192;
+
 std::string Label(const std::string& shiftJis, const std::string& name) {
-  return ShiftJisToUtf8(shiftJis) + "##" + name;
+  return ShownText::Box(shiftJis) + "##" + name;
+}
+
+// A Shift-JIS byte never becomes more than three bytes of UTF-8: an editable field's buffer
+// holds every text its form accepts.
+std::size_t FieldCapacity(const DialogControl& control) {
+  const std::size_t accepted = static_cast<std::size_t>(std::max(control.maxBytes, 0)) * 3;
+  return control.readOnly ? std::max(accepted, kReadOnlyFieldBytes) : accepted;
+}
+
+// What an edit field shows: its text made safe and cut to fit the field's buffer.
+std::string FieldText(const DialogControl& control) {
+  return ShownText(control.text, ShownText::Bytes(FieldCapacity(control), control.multiLine)).Utf8();
 }
 
 // The edit's text went through the dialog, whose form may have changed it (removed characters,
@@ -41,14 +58,17 @@ int OnEditChanged(ImGuiInputTextCallbackData* data) {
       Utf8ToShiftJis(std::string_view(data->Buf, static_cast<std::size_t>(data->CursorPos))).size());
   context->dialog->SetText(context->control->name, Utf8ToShiftJis(typed), caret);
   const DialogControl& control = *context->control;
-  const std::string shown = ShiftJisToUtf8(control.text);
+  const std::string shown = FieldText(control);
   if (shown != typed) {
     data->DeleteChars(0, data->BufTextLen);
     data->InsertChars(0, shown.c_str(), shown.c_str() + std::min<std::size_t>(
                                                           shown.size(), static_cast<std::size_t>(data->BufSize - 1)));
   }
   data->CursorPos = static_cast<int>(std::min(
-      ShiftJisToUtf8(std::string_view(control.text).substr(0, static_cast<std::size_t>(control.caret))).size(),
+      ShownText(std::string_view(control.text).substr(0, static_cast<std::size_t>(control.caret)),
+                ShownText::Bytes(FieldCapacity(control), control.multiLine))
+          .Utf8()
+          .size(),
       static_cast<std::size_t>(data->BufTextLen)));
   data->SelectionStart = data->SelectionEnd = data->CursorPos;
   return 0;
@@ -71,7 +91,7 @@ float LabelColumnOf(const std::vector<DialogControl>& controls) {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const DialogControl& control = controls[i];
     if (!control.visible) continue;
-    const float text = ImGui::CalcTextSize(ShiftJisToUtf8(control.caption).c_str()).x;
+    const float text = ImGui::CalcTextSize(ShownText::Box(control.caption).c_str()).x;
     if (HasFieldCaption(control)) widest = std::max(widest, text);
     const bool fieldBeside = i + 1 < controls.size() && controls[i + 1].sameLine;
     if (control.kind == DialogControlKind::kCheckBox && fieldBeside) {
@@ -82,7 +102,7 @@ float LabelColumnOf(const std::vector<DialogControl>& controls) {
 }
 
 float ButtonWidth(const DialogControl& button) {
-  return std::max(kMinButtonWidth, ImGui::CalcTextSize(ShiftJisToUtf8(button.caption).c_str()).x +
+  return std::max(kMinButtonWidth, ImGui::CalcTextSize(ShownText::Box(button.caption).c_str()).x +
                                        4.0f * ImGui::GetStyle().FramePadding.x);
 }
 
@@ -94,7 +114,8 @@ float FieldWidth(const DialogControl& control) {
 
 // The main font holds every text; a label drawn in a face of its own (a preview) gets that face.
 bool ImGuiDialog::Prepare(const Dialog& dialog) {
-  if (!layer_.Cover(ShiftJisToUtf8(dialog.AllTexts()))) return false;
+  const ShownText::Limits every{true, std::string::npos, std::string::npos};
+  if (!layer_.Cover(ShownText(dialog.AllTexts(), every).Utf8() + ShownText::kEllipsis)) return false;
   const DialogControl* preview = nullptr;
   const auto findPreview = [&preview](const std::vector<DialogControl>& controls, const auto& self) -> void {
     for (const DialogControl& control : controls) {
@@ -103,7 +124,7 @@ bool ImGuiDialog::Prepare(const Dialog& dialog) {
     }
   };
   for (const DialogPage& page : dialog.pages) findPreview(page.controls, findPreview);
-  return preview == nullptr || layer_.CoverPreview(preview->face, ShiftJisToUtf8(preview->caption));
+  return preview == nullptr || layer_.CoverPreview(preview->face, ShownText::Box(preview->caption));
 }
 
 // The caption left of a field, in the column of its list so that the fields line up.
@@ -111,17 +132,15 @@ void ImGuiDialog::FieldCaption(const DialogControl& control) const {
   if (control.caption.empty()) return;
   const float start = ImGui::GetCursorPosX();
   ImGui::AlignTextToFramePadding();
-  ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+  ImGui::TextUnformatted(ShownText::Box(control.caption).c_str());
   ImGui::SameLine();
   if (!control.sameLine) ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), start + labelColumn_));
 }
 
 void ImGuiDialog::DrawEdit(Dialog& dialog, DialogControl& control) {
   FieldCaption(control);
-  // A Shift-JIS byte never becomes more than three bytes of UTF-8.
-  std::string buffer = ShiftJisToUtf8(control.text);
-  buffer.resize(static_cast<std::size_t>(std::max(control.maxBytes, 0)) * 3 + 1 +
-                (control.readOnly ? buffer.size() : 0));
+  std::string buffer = FieldText(control);
+  buffer.resize(FieldCapacity(control) + 1);
   EditContext context{&dialog, &control};
   const std::string id = "##" + control.name;
   if (control.multiLine) {
@@ -141,7 +160,7 @@ void ImGuiDialog::DrawEdit(Dialog& dialog, DialogControl& control) {
 
 void ImGuiDialog::DrawItems(Dialog& dialog, DialogControl& control) {
   if (control.kind == DialogControlKind::kRadioGroup) {
-    if (!control.caption.empty()) ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+    if (!control.caption.empty()) ImGui::TextUnformatted(ShownText::Box(control.caption).c_str());
     const int columns = std::max(control.columns, 1);
     for (std::size_t i = 0; i < control.items.size(); ++i) {
       if (i % static_cast<std::size_t>(columns) != 0) ImGui::SameLine();
@@ -164,7 +183,7 @@ void ImGuiDialog::DrawItems(Dialog& dialog, DialogControl& control) {
            : (ImGui::SetNextItemWidth(FieldWidth(control)),
               ImGui::BeginCombo(id.c_str(),
                                 control.value >= 0 && static_cast<std::size_t>(control.value) < control.items.size()
-                                    ? ShiftJisToUtf8(control.items[static_cast<std::size_t>(control.value)]).c_str()
+                                    ? ShownText::Line(control.items[static_cast<std::size_t>(control.value)]).c_str()
                                     : ""));
   if (!open) return;
   for (std::size_t i = 0; i < control.items.size(); ++i) {
@@ -186,7 +205,7 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
     case DialogControlKind::kLabel: {
       ImFont* face = control.face.empty() ? nullptr : layer_.PreviewFont();
       if (face != nullptr) ImGui::PushFont(face);
-      ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+      ImGui::TextUnformatted(ShownText::Box(control.caption).c_str());
       if (face != nullptr) ImGui::PopFont();
       return;
     }
@@ -219,7 +238,7 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
       ImDrawList* drawList = ImGui::GetWindowDrawList();
       const ImVec2 top = ImGui::GetCursorScreenPos();
       ImGui::BeginGroup();
-      ImGui::TextUnformatted(ShiftJisToUtf8(control.caption).c_str());
+      ImGui::TextUnformatted(ShownText::Box(control.caption).c_str());
       ImGui::Indent(kGroupPadding);
       DrawControls(dialog, control.children);
       ImGui::Unindent(kGroupPadding);
@@ -358,7 +377,7 @@ void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
   ImVec4 background = style.Colors[ImGuiCol_WindowBg];
   background.w = 1.0f;  // the game screen must not show through the controls
   ImGui::PushStyleColor(ImGuiCol_WindowBg, background);
-  title_ = ShiftJisToUtf8(dialog.caption) + kWindowId;
+  title_ = ShownText::Line(dialog.caption) + kWindowId;
   if (ImGui::Begin(title_.c_str(), nullptr, flags)) {
     const float buttonRow = ImGui::GetFrameHeightWithSpacing() + style.ItemSpacing.y;
     const float bodyHeight =

@@ -116,6 +116,10 @@ bool ImGuiLayer::Cover(std::string_view utf8) {
   MakeCurrent();
   const ImVector<ImU32> before = glyphs_->wanted.UsedChars;
   glyphs_->wanted.AddText(utf8.data(), utf8.data() + utf8.size());
+  // A range starting at U+0000 would end the font's range list and leave it without its
+  // fallback glyph, which the library does not survive; texts come through ShownText, which
+  // never holds one, but the font must not depend on it.
+  glyphs_->wanted.UsedChars[0] &= ~1u;
   const ImVector<ImU32>& after = glyphs_->wanted.UsedChars;
   if (std::equal(after.begin(), after.end(), before.begin(), before.end())) return true;
   return RebuildFontTexture();

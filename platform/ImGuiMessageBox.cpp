@@ -101,8 +101,13 @@ void ImGuiMessageBox::BuildFrame(MessageBoxDialog& dialog, int width, int height
   const float count = static_cast<float>(dialog.Buttons().size());
   const float buttonsWidth = count * buttonWidth + (count - 1.0f) * kButtonGap;
   const float captionWidth = ImGui::CalcTextSize(dialog.CaptionUtf8().c_str()).x;
-  const float bodyHeight = std::max(hasIcon ? kIconSize : 0.0f, text.y);
-  const float innerWidth = std::max({iconWidth + text.x, buttonsWidth, captionWidth});
+  // A text taller than the screen is clipped (standard error has the whole of it), so that the
+  // buttons stay on the screen; a caption wider than it is clipped by the title bar.
+  const float chrome = ImGui::GetFrameHeight() + 2.0f * kMargin + kSectionGap + buttonHeight;
+  const float textHeight = std::max(0.0f, std::min(text.y, static_cast<float>(height) - chrome));
+  const float bodyHeight = std::max(hasIcon ? kIconSize : 0.0f, textHeight);
+  const float widest = std::max(buttonsWidth, static_cast<float>(width) - 2.0f * kMargin);
+  const float innerWidth = std::min(std::max({iconWidth + text.x, buttonsWidth, captionWidth}), widest);
   width_ = static_cast<int>(std::ceil(innerWidth + 2.0f * kMargin));
   height_ = static_cast<int>(std::ceil(ImGui::GetFrameHeight() + kMargin + bodyHeight +
                                        kSectionGap + buttonHeight + kMargin));
@@ -123,11 +128,14 @@ void ImGuiMessageBox::BuildFrame(MessageBoxDialog& dialog, int width, int height
     const ImVec2 top = ImGui::GetCursorPos();
     if (hasIcon) {
       DrawIcon(dialog.Icon());
-      ImGui::SetCursorPos(ImVec2(top.x + iconWidth, top.y + std::max(0.0f, (kIconSize - text.y) / 2.0f)));
+      ImGui::SetCursorPos(ImVec2(top.x + iconWidth, top.y + std::max(0.0f, (kIconSize - textHeight) / 2.0f)));
     }
+    const ImVec2 textCorner = ImGui::GetCursorScreenPos();
+    ImGui::PushClipRect(textCorner, ImVec2(textCorner.x + wrapWidth, textCorner.y + textHeight), true);
     ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + wrapWidth);
     ImGui::TextUnformatted(dialog.TextUtf8().c_str());
     ImGui::PopTextWrapPos();
+    ImGui::PopClipRect();
     ImGui::SetCursorPos(ImVec2(top.x + (innerWidth - buttonsWidth) / 2.0f,
                                top.y + bodyHeight + kSectionGap));
     DrawButtons(dialog, buttonWidth, buttonHeight);

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <imgui.h>
 
-#include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 
 namespace halcyra {
 namespace {
@@ -23,7 +23,7 @@ std::string WithoutAccessMarks(const std::string& caption) {
 }  // namespace
 
 std::string ImGuiPopupMenu::CaptionOf(const PopupMenuItem& item) {
-  return WithoutAccessMarks(ShiftJisToUtf8(item.caption));
+  return WithoutAccessMarks(ShownText::Line(item.caption));
 }
 
 std::string ImGuiPopupMenu::LabelOf(const PopupMenuItem& item) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 
 namespace halcyra {
 namespace {
@@ -24,8 +24,8 @@ constexpr ButtonName kButtonNames[] = {
 }  // namespace
 
 MessageBoxDialog::MessageBoxDialog(const MessageBoxRequest& request)
-    : caption_(ShiftJisToUtf8(request.caption)),
-      text_(ShiftJisToUtf8(request.text)),
+    : caption_(ShownText::Line(request.caption)),
+      text_(ShownText::Box(request.text)),
       icon_(request.icon),
       buttons_(ButtonsOf(request.buttons)),
       areas_(buttons_.size()),
@@ -72,7 +72,7 @@ MessageBoxResult MessageBoxDialog::CancelAnswer(MessageBoxButtons buttons) {
 }
 
 std::string MessageBoxDialog::ConsoleText(const MessageBoxRequest& request) {
-  return ShiftJisToUtf8(request.caption) + ": " + ShiftJisToUtf8(request.text) + "\n";
+  return ShownText::Whole(request.caption) + ": " + ShownText::Whole(request.text) + "\n";
 }
 
 void MessageBoxDialog::SetButtonArea(int index, const Area& area) {

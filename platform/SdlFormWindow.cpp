@@ -4,7 +4,7 @@
 #include <imgui.h>
 
 #include "platform/ImGuiFolderBrowser.h"
-#include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 
 namespace halcyra {
 namespace {
@@ -70,9 +70,9 @@ bool SdlFormWindow::Open(const FormLayout& layout) {
   Close();
   if (!platform_.IsUsable()) return false;
   layout_ = layout;
-  layout_.caption = ShiftJisToUtf8(layout.caption);
-  layout_.label = ShiftJisToUtf8(layout.label);
-  for (FormButton& button : layout_.buttons) button.caption = ShiftJisToUtf8(button.caption);
+  layout_.caption = ShownText::Line(layout.caption);
+  layout_.label = ShownText::Box(layout.label);
+  for (FormButton& button : layout_.buttons) button.caption = ShownText::Line(button.caption);
   if (!MakeWindow(layout_.caption.c_str(), layout_.width, layout_.height, window_, renderer_))
     return false;
   layer_ = std::make_unique<ImGuiLayer>(nullptr, renderer_, ImGuiLayer::Glyphs::kOnDemand);
@@ -96,7 +96,7 @@ void SdlFormWindow::Close() {
 }
 
 void SdlFormWindow::SetLabel(std::string_view text) {
-  layout_.label = ShiftJisToUtf8(text);
+  layout_.label = ShownText::Box(text);
   if (layer_ != nullptr) layer_->Cover(layout_.label);
 }
 
@@ -226,7 +226,7 @@ MessageBoxResult SdlFormWindow::ShowMessageBox(const MessageBoxRequest& request)
 // other windows wait until it closes.
 std::optional<std::string> SdlFormWindow::BrowseForFolder(std::string_view title,
                                                          const std::string& start) {
-  const std::string titleUtf8 = ShiftJisToUtf8(title);
+  const std::string titleUtf8 = ShownText::Line(title);
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   if (!MakeWindow(layout_.caption.c_str(), kBrowserWidth, kBrowserHeight, window, renderer))

@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ImGuiMessageBox.h"
 #include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 #include "platform/TerminationSignals.h"
 
 namespace halcyra {
@@ -235,7 +236,7 @@ void SdlPlatform::ClearTexture(int height) {
 }
 
 void SdlPlatform::SetCaption(std::string_view shiftJisCaption) {
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, ShiftJisToUtf8(shiftJisCaption).c_str());
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, ShownText::Line(shiftJisCaption).c_str());
 }
 
 // This SDL reads the window class from the environment when it makes the window, newer ones
@@ -718,7 +719,7 @@ std::string SdlPlatform::RunDialog(Dialog& dialog, PlatformEvents& sink) {
   ImGuiLayer* layer = WindowImGui();
   if (layer == nullptr) {
     std::fprintf(stderr, "halcyra: the dialog \"%s\" could not be shown; cancelled\n",
-                 ShiftJisToUtf8(dialog.caption).c_str());
+                 ShownText::Line(dialog.caption).c_str());
     dialog.Cancel();
     return *dialog.Answer();
   }

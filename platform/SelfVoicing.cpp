@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/MessageBoxDialog.h"
-#include "platform/ShiftJis.h"
+#include "platform/ShownText.h"
 
 namespace halcyra {
 namespace {
@@ -37,12 +37,12 @@ bool SelfVoicing::TakeUnavailableNotice() {
 
 bool SelfVoicing::SayShiftJis(std::string_view shiftJis) {
   if (!enabled_ || shiftJis.empty()) return false;
-  return SayUtf8(ShiftJisToUtf8(shiftJis));
+  return SayUtf8(ShownText::Box(shiftJis));
 }
 
 bool SelfVoicing::SayUtf8(std::string_view utf8) {
   if (!enabled_ || utf8.empty()) return false;
-  return Announce(utf8);
+  return Announce(ShownText::FromUtf8(utf8, ShownText::kBox).Utf8());
 }
 
 bool SelfVoicing::Announce(std::string_view utf8) {

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace halcyra {
@@ -32,10 +33,10 @@ std::size_t BrokenCharacterLength(bool fromShiftJis, const char* in, std::size_t
   return length;
 }
 
-// Converts with iconv, replacing each character that cannot be converted by '?' and going on,
-// so that a broken name or message still shows what it can; counts the replacements.
+// Converts with iconv, replacing each character that cannot be converted by replacement and
+// going on, so that a broken name or message still shows what it can; counts the replacements.
 std::string Convert(const char* to, const char* from, std::string_view input,
-                    std::size_t& replaced) {
+                    std::string_view replacement, std::size_t& replaced) {
   const bool fromShiftJis = std::string_view(from) == "CP932";
   iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(input);
@@ -54,15 +55,15 @@ std::string Convert(const char* to, const char* from, std::string_view input,
       outLeft = output.size() - used;
       continue;
     }
-    // An invalid or incomplete sequence: show one '?' and step over one byte.
-    if (outLeft == 0) {
+    // An invalid or incomplete sequence: show one replacement and step over it.
+    if (outLeft < replacement.size()) {
       const std::size_t used = static_cast<std::size_t>(out - output.data());
-      output.resize(output.size() * 2);
+      output.resize(output.size() * 2 + replacement.size());
       out = output.data() + used;
       outLeft = output.size() - used;
     }
-    *out++ = '?';
-    --outLeft;
+    out = std::copy(replacement.begin(), replacement.end(), out);
+    outLeft -= replacement.size();
     ++replaced;
     const std::size_t skipped = BrokenCharacterLength(fromShiftJis, in, inLeft);
     in += skipped;
@@ -76,9 +77,9 @@ std::string Convert(const char* to, const char* from, std::string_view input,
 
 }  // namespace
 
-std::string ShiftJisToUtf8(std::string_view shiftJis) {
+std::string ShiftJisToUtf8(std::string_view shiftJis, std::string_view replacement) {
   std::size_t replaced = 0;
-  return Convert("UTF-8", "CP932", shiftJis, replaced);
+  return Convert("UTF-8", "CP932", shiftJis, replacement, replaced);
 }
 
 std::string Utf8ToShiftJis(std::string_view utf8) {
@@ -88,7 +89,7 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
 
 std::string Utf8ToShiftJis(std::string_view utf8, std::size_t& replaced) {
   replaced = 0;
-  return Convert("CP932", "UTF-8", utf8, replaced);
+  return Convert("CP932", "UTF-8", utf8, "?", replaced);
 }
 
 }  // namespace halcyra

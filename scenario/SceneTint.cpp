@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/CDIBSprite.h"
+#include "script/BadTableLines.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/GameState.h"
@@ -16,9 +17,9 @@ void LookUpTint(CScript& script, std::string_view name, bool isEventPicture) {
   Engine& engine = script.GetEngine();
   TintTable& table = engine.tints;
   if (!table.IsRead()) {
-    table.Parse(ReadGameTableFile(engine, TintTable::kPath), [&](int lineNumber, std::string_view line) {
-      ReportBadTableLine(script, TintTable::kPath, lineNumber, line);
-    });
+    BadTableLines badLines(script, TintTable::kPath);
+    table.Parse(ReadGameTableFile(engine, TintTable::kPath), badLines.Collector());
+    badLines.Report();
   }
   const int preset = isEventPicture ? -1 : table.Find(name);
   const TintTable::Tint tint = preset < 0 ? TintTable::Tint{} : table.Preset(preset);

@@ -344,7 +344,7 @@ void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
              std::string(detail) + "\n" + std::string(text);
   if (!expected.empty()) box.text += "\n" + std::string(expected);
   box.icon = MessageBoxIcon::kError;
-  platform_.ShowMessageBox(box);
+  ShowErrorBox(box);
 }
 
 // The caption names the file the statement came from, so that a writer finds the line.

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/RepeatedErrorFilter.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {
@@ -98,13 +99,16 @@ class CScript : public ScriptErrorSink {
   // closing.
   bool WaitFor(const char* time) { return WaitTime(time, true); }
 
-  // Reports: the script error dialog for the current statement.
+  // Reports: the script error dialog for the current statement. The same box met again in a run
+  // goes to standard error only.
   void ScriptError(std::string_view message, std::string_view detail) override;
   // The dialog for a named source and line; expected, when given, is a line of its own below the
   // statement that says what the statement wanted.
   void ScriptErrorAt(std::string_view message, std::string_view detail, std::string_view name,
                      int number, std::string_view text, std::string_view expected = "");
   bool ParamError(std::string_view detail);
+  // An error box of the script's own (a table's report), shown once a run like the others.
+  void ShowErrorBox(const MessageBoxRequest& box) { errorBoxes_.Show(platform_, box); }
   // A latched click: clears the latches, sets variable C to 1 and ends auto and skip mode; the
   // result says whether a click may cut the running effect short (Effect/ClickCancel).
   bool TakeClick();
@@ -205,6 +209,7 @@ class CScript : public ScriptErrorSink {
   bool ShowFastForwardFrame();
 
   Platform& platform_;
+  RepeatedErrorFilter errorBoxes_;  // a fault met again goes to standard error only
   ScriptHost& host_;
   Engine& engine_;
   ScriptReader reader_;

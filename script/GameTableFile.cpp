@@ -1,9 +1,7 @@
 #include "script/GameTableFile.h"
 
 #include "resource/TableText.h"
-#include "script/CScript.h"
 #include "script/Engine.h"
-#include "script/ScriptTexts.h"
 
 namespace halcyra {
 
@@ -11,10 +9,6 @@ std::string ReadGameTableFile(Engine& engine, std::string_view path) {
   std::string bytes;
   ReadTableText(engine.scripts, path, bytes);
   return bytes;
-}
-
-void ReportBadTableLine(CScript& script, std::string_view path, int lineNumber, std::string_view line) {
-  script.ScriptErrorAt(script_texts::kBadParameter, line, path, lineNumber, line);
 }
 
 }  // namespace halcyra

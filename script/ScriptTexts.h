@@ -53,6 +53,9 @@ inline constexpr char kTokenTooLong[] =  // トークンが長すぎる
 inline constexpr char kMissingArguments[] =  // パラメータが足りない
     "\x83p\x83\x89\x83\x81\x81[\x83^\x82\xaa\x91\xab\x82\xe8\x82\xc8\x82\xa2";
 inline constexpr char kScriptErrorHeading[] = "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[";  // スクリプトエラー
+inline constexpr char kLinesSkipped[] =  // 行を読み飛ばしました
+    "\x8d\x73\x82\xf0\x93\xc7\x82\xdd\x94\xf2\x82\xce\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+inline constexpr char kLineNumbered[] = "\x8d\x73\x96\xda";  // 行目
 inline constexpr char kDefaultHeroName[] = "\x88\xea\x96\xe7";  // 一也
 
 // 名前が長すぎて戻せません: a backlog entry could not keep the whole of a name.

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "resource/TableText.h"
+#include "script/BadTableLines.h"
 #include "script/CScript.h"
 #include "script/GameState.h"
 #include "script/GameTableFile.h"
@@ -103,14 +104,16 @@ void ExtrasTables::ParseVoices(std::string_view text, const BadLine& badLine) {
 }
 
 void ExtrasTables::Read(CScript& script) {
-  Engine& engine = script.GetEngine();
-  auto reporter = [&script](const char* path) {
-    return [&script, path](int lineNumber, std::string_view line) { ReportBadTableLine(script, path, lineNumber, line); };
+  using Parser = void (ExtrasTables::*)(std::string_view, const BadLine&);
+  const auto read = [this, &script](const char* path, Parser parse) {
+    BadTableLines badLines(script, path);
+    (this->*parse)(ReadGameTableFile(script.GetEngine(), path), badLines.Collector());
+    badLines.Report();
   };
-  ParseGallery(ReadGameTableFile(engine, kGalleryPath), reporter(kGalleryPath));
-  ParseRecollections(ReadGameTableFile(engine, kRecollectionPath), reporter(kRecollectionPath));
-  ParseMusic(ReadGameTableFile(engine, kMusicPath), reporter(kMusicPath));
-  ParseVoices(ReadGameTableFile(engine, kVoicePath), reporter(kVoicePath));
+  read(kGalleryPath, &ExtrasTables::ParseGallery);
+  read(kRecollectionPath, &ExtrasTables::ParseRecollections);
+  read(kMusicPath, &ExtrasTables::ParseMusic);
+  read(kVoicePath, &ExtrasTables::ParseVoices);
 }
 
 }  // namespace halcyra

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "resource/TableText.h"
 #include "scenario/SoundCommands.h"
+#include "script/BadTableLines.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/MessagePage.h"
@@ -455,9 +456,9 @@ OptionLayout ReadOptionLayout(CScript& script) {
   OptionLayout layout;
   std::string text;
   if (ReadTableText(script.GetEngine().scripts, OptionLayout::kPath, text)) {
-    layout.Parse(text, [&](int lineNumber, std::string_view line) {
-      script.ScriptErrorAt(script_texts::kBadParameter, line, OptionLayout::kPath, lineNumber, line);
-    });
+    BadTableLines badLines(script, OptionLayout::kPath);
+    layout.Parse(text, badLines.Collector());
+    badLines.Report();
   }
   return layout;
 }

@@ -127,6 +127,24 @@ TEST_F(SettingsTest, FontStyleSetsBoldAndItalic) {
   }
 }
 
+// A face name is at most 31 bytes; a longer one (megabytes, say) is cut when read, between
+// characters, before any font lookup sees it.
+TEST_F(SettingsTest, AFontNameIsCutToTheLengthOfAFaceNameWhenRead) {
+  std::string kanji;
+  for (int i = 0; i < 20; ++i) kanji += "\x96\xbe";  // 明, two bytes each
+  const struct {
+    std::string stored;
+    std::string read;
+  } cases[] = {{kMsGothic, kMsGothic},
+               {std::string(2 << 20, 'F'), std::string(31, 'F')},
+               {kanji, kanji.substr(0, 30)},
+               {"A" + kanji, "A" + kanji.substr(0, 30)}};
+  for (const auto& c : cases) {
+    const Settings settings = LoadFixture("[Font]\r\nName=" + c.stored + "\r\n");
+    EXPECT_EQ(settings.font.name, c.read) << c.stored.substr(0, 40);
+  }
+}
+
 TEST_F(SettingsTest, CopiesStringsAndReturnsWindowFlag) {
   Settings settings;
   settings.heroName = "stale";

@@ -6,76 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CursorFixtures.h"
+
 namespace halcyra {
 namespace {
 
 using namespace std::string_literals;
-
-void Put16(std::string& bytes, std::uint32_t value) {
-  bytes += static_cast<char>(value & 0xFF);
-  bytes += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& bytes, std::uint32_t value) {
-  Put16(bytes, value & 0xFFFF);
-  Put16(bytes, value >> 16);
-}
-
-// A bitmap as cursor files hold it: the header with the doubled height, the palette, the colour
-// rows and the AND mask rows, each padded to four bytes and bottom row first.
-std::string Bitmap(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
-                   const std::string& colourRows, const std::string& maskRows) {
-  std::string dib;
-  Put32(dib, 40);
-  Put32(dib, static_cast<std::uint32_t>(width));
-  Put32(dib, static_cast<std::uint32_t>(height * 2));
-  Put16(dib, 1);
-  Put16(dib, static_cast<std::uint32_t>(bits));
-  for (int i = 0; i < 6; ++i) Put32(dib, 0);  // compression .. important colours
-  for (const std::uint32_t colour : palette) Put32(dib, colour);
-  return dib + colourRows + maskRows;
-}
-
-std::string CursorFile(const std::string& image, int hotX, int hotY, int type = 2) {
-  std::string bytes;
-  Put16(bytes, 0);
-  Put16(bytes, static_cast<std::uint32_t>(type));
-  Put16(bytes, 1);
-  bytes += static_cast<char>(2);
-  bytes += static_cast<char>(2);
-  bytes += std::string(2, '\0');
-  Put16(bytes, static_cast<std::uint32_t>(hotX));
-  Put16(bytes, static_cast<std::uint32_t>(hotY));
-  Put32(bytes, static_cast<std::uint32_t>(image.size()));
-  Put32(bytes, 22);
-  return bytes + image;
-}
-
-// 2 x 2, one bit a pixel: top row black then white, bottom row white then black; the mask makes
-// the bottom-right pixel transparent.
-std::string TwoColourCursor() {
-  const std::string colours = std::string("\x80\0\0\0", 4) + std::string("\x40\0\0\0", 4);
-  const std::string mask = std::string("\x40\0\0\0", 4) + std::string("\0\0\0\0", 4);
-  return CursorFile(Bitmap(2, 2, 1, {0x000000, 0xFFFFFF}, colours, mask), 1, 0);
-}
-
-std::string Animated(const std::string& frame) {
-  std::string list = "fram";
-  list += "icon";
-  Put32(list, static_cast<std::uint32_t>(frame.size()));
-  list += frame;
-  if (frame.size() % 2 != 0) list += '\0';
-  std::string body = "ACON";
-  body += "anih";
-  Put32(body, 4);
-  Put32(body, 0);
-  body += "LIST";
-  Put32(body, static_cast<std::uint32_t>(list.size()));
-  body += list;
-  std::string riff = "RIFF";
-  Put32(riff, static_cast<std::uint32_t>(body.size()));
-  return riff + body;
-}
+using testing::Animated;
+using testing::Bitmap;
+using testing::CursorFile;
+using testing::Put16;
+using testing::Put32;
+using testing::TwoColourCursor;
 
 TEST(CursorFileTest, ReadsAOneBitCursorWithItsMaskAndHotSpot) {
   CursorImage image;

@@ -71,18 +71,20 @@ TEST_F(MediaCommandsTest, MissingMovieIsPassedOverSilently) {
 }
 
 // Both player settings use our player; a file it cannot read is reported with the library's
-// reason, and the statements after it run.
+// reason, and the statements after it run. Each setting plays a file of its own: the same box
+// again in a run goes to standard error only.
 TEST_F(MediaCommandsTest, UnreadableMovieIsReportedAndTheScriptGoesOn) {
-  folder_.Write("op.mpg", std::string(3000, 'x'));
   std::vector<std::string> captions;
   for (int play : {1, 2}) {
     SCOPED_TRACE(play);
+    const std::string movie = "op" + std::to_string(play);
+    folder_.Write(movie + ".mpg", std::string(3000, 'x'));
     engine_.settings.movie.play = play;
-    ASSERT_TRUE(Load("bgm1 m1\r\nmovie op\r\nse2 s1\r\nA=5\r\n"));
+    ASSERT_TRUE(Load("bgm1 m1\r\nmovie " + movie + "\r\nse2 s1\r\nA=5\r\n"));
     EXPECT_TRUE(RunToEnd());
     captions.push_back("MCIError (9747)");
     EXPECT_EQ(Captions(), captions);
-    EXPECT_NE(Boxes().back().find(kMciError + " op.mpg\n"), std::string::npos) << Boxes().back();
+    EXPECT_NE(Boxes().back().find(kMciError + " " + movie + ".mpg\n"), std::string::npos) << Boxes().back();
     EXPECT_EQ(Variable('A'), 5);
     EXPECT_TRUE(Channel(SoundChannels::kEffect).IsPlaying());
     // The music stopped for the movie and is not restarted.

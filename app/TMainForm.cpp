@@ -391,7 +391,7 @@ void TMainForm::SaveReadList() {
   const std::string path = PlayerFilePath(kReadListFile);
   std::string reason;
   if (engine_.readList.SaveFile(path, &reason) || reason.empty()) return;
-  ShowUnwrittenFile(platform_, HostPath(path), reason);
+  ShowUnwrittenFile(platform_, engine_.identity.BoxCaption(), HostPath(path), reason);
 }
 
 void TMainForm::SetDisplayMode(bool windowed, bool updateMenus) {
@@ -503,7 +503,7 @@ bool TMainForm::WriteSettings() {
   if (save_settings(settingsPath_, engine_.settings, windowMode, engine_.debugMode, &reason)) {
     return true;
   }
-  ShowUnwrittenFile(platform_, settingsPath_, reason);
+  ShowUnwrittenFile(platform_, engine_.identity.BoxCaption(), settingsPath_, reason);
   return false;
 }
 

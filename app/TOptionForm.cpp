@@ -471,7 +471,7 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
     std::string reason;
     if (!save_settings(files_.settingsPath, settings, host_.IsWindowMode(), engine_.debugMode,
                        &reason)) {
-      ShowUnwrittenFile(platform_, files_.settingsPath, reason);
+      ShowUnwrittenFile(platform_, engine_.identity.BoxCaption(), files_.settingsPath, reason);
     }
     return true;
   }

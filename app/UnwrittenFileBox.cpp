@@ -1,15 +1,15 @@
 #include "app/UnwrittenFileBox.h"
 
 #include "app/DialogTexts.h"
-#include "app/StartUpTexts.h"
 #include "platform/Platform.h"
 #include "platform/ShiftJis.h"
 
 namespace halcyra {
 
-void ShowUnwrittenFile(Platform& platform, const std::string& hostPath, const std::string& reason) {
+void ShowUnwrittenFile(Platform& platform, const std::string& caption, const std::string& hostPath,
+                       const std::string& reason) {
   MessageBoxRequest box;
-  box.caption = texts::kErrorCaption;
+  box.caption = caption;
   box.text = std::string(dialog_texts::kCannotWriteFile) + "\n" + Utf8ToShiftJis(hostPath) + "\n" +
              reason;
   box.icon = MessageBoxIcon::kWarning;

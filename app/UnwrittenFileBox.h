@@ -9,6 +9,8 @@ namespace halcyra {
 
 class Platform;
 
-void ShowUnwrittenFile(Platform& platform, const std::string& hostPath, const std::string& reason);
+// caption: the game's own box caption (its title and version).
+void ShowUnwrittenFile(Platform& platform, const std::string& caption, const std::string& hostPath,
+                       const std::string& reason);
 
 }  // namespace halcyra

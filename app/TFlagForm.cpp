@@ -55,15 +55,20 @@ std::string TFlagForm::FlagGrid(const GameState& state, int start) {
 }
 
 std::string TFlagForm::SystemGrid(const GameState& state) {
-  std::string letters;
-  std::string values;
-  for (int index = 0; index < GameState::kVariableCount; ++index) {
-    // Padded to the width of a value, so that each letter stands over its value.
-    letters += "    " + Formatted("   %c", 'A' + index);
-    values += index == 'F' - 'A' ? std::string(" XXXXXXX")
-                                 : " " + Formatted("%7d", state.variables[index]);
+  std::string grid;
+  for (int first = 0; first < GameState::kVariableCount; first += kVariablesPerRow) {
+    const int end = std::min(first + kVariablesPerRow, GameState::kVariableCount);
+    std::string letters;
+    std::string values;
+    for (int index = first; index < end; ++index) {
+      // Padded to the width of a value, so that each letter stands over its value.
+      letters += "    " + Formatted("   %c", 'A' + index);
+      values += index == 'F' - 'A' ? std::string(" XXXXXXX")
+                                   : " " + Formatted("%7d", state.variables[index]);
+    }
+    grid += (grid.empty() ? "" : "\n") + letters + "\n" + values;
   }
-  return letters + "\n" + values;
+  return grid;
 }
 
 int TFlagForm::MovedStart(int start, int direction) {

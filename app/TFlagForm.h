@@ -1,5 +1,6 @@
 // The debug flag viewer "フラグ": a page of the flag array (ten rows of ten flags from the number
-// in EdStart, moved by a hundred with BtPrev and BtNext), the 26 variables A to Z, and a macro
+// in EdStart, moved by a hundred with BtPrev and BtNext, and row by row with the TbScroll bar,
+// which runs through every flag and follows EdStart), the 26 variables A to Z, and a macro
 // look-up that shows a `define` name's definition and, for a flag, that flag's value.
 //
 // The grids are drawn as text: SgFlag's header row "  +0".."  +9" and rows of "%4d" row bases
@@ -27,6 +28,7 @@ class TFlagForm : public DialogHandler {
   static constexpr char kStart[] = "EdStart";
   static constexpr char kPrev[] = "BtPrev";
   static constexpr char kNext[] = "BtNext";
+  static constexpr char kScroll[] = "TbScroll";
   static constexpr char kFlagGrid[] = "SgFlag";
   static constexpr char kSystemGrid[] = "SgSystem";
   static constexpr char kMacro[] = "EdMacro";

@@ -75,6 +75,23 @@ TEST_F(FlagFormTest, RowBasesStayBelowTheLastFlag) {
   EXPECT_EQ(Grid().back(), "2040  32  33  34  35  36  37  38  39");  // 2040..2047 only
 }
 
+TEST_F(FlagFormTest, TheScrollBarRunsThroughEveryFlagRowByRowAndFollowsTheStart) {
+  struct Case {
+    int row;
+    const char* start;
+  };
+  const Case cases[] = {{25, "250"}, {204, "2040"}, {300, "2040"}, {0, "0"}, {-4, "0"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dialog_.SetValue(TFlagForm::kScroll, c.row)) << c.row;
+    EXPECT_EQ(Start(), c.start) << c.row;
+    EXPECT_EQ(Grid()[1].substr(0, 4), std::string(4 - std::string(c.start).size(), ' ') + c.start);
+  }
+  ASSERT_TRUE(dialog_.SetText(TFlagForm::kStart, "1234"));
+  EXPECT_EQ(dialog_.Find(TFlagForm::kScroll)->value, 123);
+  ASSERT_TRUE(dialog_.Press(TFlagForm::kNext));
+  EXPECT_EQ(dialog_.Find(TFlagForm::kScroll)->value, 133);
+}
+
 TEST_F(FlagFormTest, PagingMovesByAHundredWithinTheBounds) {
   struct Case {
     const char* start;

@@ -55,15 +55,20 @@ std::string TFlagForm::FlagGrid(const GameState& state, int start) {
 }
 
 std::string TFlagForm::SystemGrid(const GameState& state) {
-  std::string letters;
-  std::string values;
-  for (int index = 0; index < GameState::kVariableCount; ++index) {
-    // Padded to the width of a value, so that each letter stands over its value.
-    letters += "    " + Formatted("   %c", 'A' + index);
-    values += index == 'F' - 'A' ? std::string(" XXXXXXX")
-                                 : " " + Formatted("%7d", state.variables[index]);
+  std::string grid;
+  for (int first = 0; first < GameState::kVariableCount; first += kVariablesPerRow) {
+    const int end = std::min(first + kVariablesPerRow, GameState::kVariableCount);
+    std::string letters;
+    std::string values;
+    for (int index = first; index < end; ++index) {
+      // Padded to the width of a value, so that each letter stands over its value.
+      letters += "    " + Formatted("   %c", 'A' + index);
+      values += index == 'F' - 'A' ? std::string(" XXXXXXX")
+                                   : " " + Formatted("%7d", state.variables[index]);
+    }
+    grid += (grid.empty() ? "" : "\n") + letters + "\n" + values;
   }
-  return letters + "\n" + values;
+  return grid;
 }
 
 int TFlagForm::MovedStart(int start, int direction) {
@@ -87,6 +92,8 @@ void TFlagForm::Build(Dialog& dialog) {
   prev.sameLine = true;
   DialogControl next = MakeControl(DialogControlKind::kButton, kNext, "+100");
   next.sameLine = true;
+  DialogControl scroll = MakeControl(DialogControlKind::kTrackBar, kScroll, "Scroll");
+  scroll.maximum = (GameState::kFlagCount - 1) / 10;
   DialogControl flags = MakeControl(DialogControlKind::kLabel, kFlagGrid);
   DialogControl system = MakeControl(DialogControlKind::kLabel, kSystemGrid);
   DialogControl macro = MakeControl(DialogControlKind::kGroupBox, "GbMacro", "Macro");
@@ -97,7 +104,7 @@ void TFlagForm::Build(Dialog& dialog) {
   macro.children = {name, ReadOnlyEdit(kDefine, "", 400.0f), value};
   DialogPage page;
   page.name = "TsFlag";
-  page.controls = {start, prev, next, flags, system, macro};
+  page.controls = {start, prev, next, scroll, flags, system, macro};
   dialog.pages = {page};
   dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, dialog_texts::kClose)};
   dialog.defaultButton = kClose;
@@ -115,7 +122,9 @@ void TFlagForm::Run(Platform& platform, PlatformEvents& sink, const GameState& s
 }
 
 void TFlagForm::ShowFlags(Dialog& dialog) {
-  dialog.Find(kFlagGrid)->caption = FlagGrid(state_, StartOf(dialog.Find(kStart)->text));
+  const int start = StartOf(dialog.Find(kStart)->text);
+  dialog.Find(kFlagGrid)->caption = FlagGrid(state_, start);
+  dialog.Find(kScroll)->value = start / 10;
   dialog.Find(kSystemGrid)->caption = SystemGrid(state_);
 }
 
@@ -128,6 +137,10 @@ void TFlagForm::LookUpMacro(Dialog& dialog, const std::string& name) {
 
 void TFlagForm::OnChange(Dialog& dialog, DialogControl& control) {
   if (control.name == kStart) return ShowFlags(dialog);
+  if (control.name == kScroll) {
+    dialog.SetText(kStart, std::to_string(control.value * 10));
+    return;
+  }
   if (control.name == kMacro) LookUpMacro(dialog, control.text);
 }
 

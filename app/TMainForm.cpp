@@ -21,6 +21,7 @@
 #include "scenario/MessageWindow.h"
 #include "scenario/ScenarioStatements.h"
 #include "script/CScript.h"
+#include "system/GameScreenMark.h"
 #include "system/GameSystemOperations.h"
 #include "system/SaveData.h"
 #include "system/PlayerScreenHost.h"
@@ -631,9 +632,9 @@ void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
 }
 
 // The context menu opens when the settings allow it and the player is being waited for outside
-// the backlog and the save/load screen; in debug mode whenever the settings allow it.
+// the game's screens; in debug mode whenever the settings allow it and no game screen runs.
 bool TMainForm::ContextMenuMayOpen() const {
-  if (!engine_.settings.key.context) return false;
+  if (!engine_.settings.key.context || GameScreenMark::ScreenOpen()) return false;
   if (engine_.debugMode) return true;
   return engine_.waitingForInput && !operations_->BacklogOpen() && !operations_->SaveLoadOpen();
 }

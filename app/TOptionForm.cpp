@@ -289,8 +289,8 @@ void TOptionForm::Build(Dialog& dialog) {
     dialog.Find("CbRefresh")->items.push_back(std::to_string(rate) + t::kHz);
   }
   dialog.Find("EdMouse")->width = 300.0f;
-  openedWindow_ = engine_.settings.window;
-  openedVolume_ = engine_.settings.volume;
+  opened_ = engine_.settings;
+  openedWindowed_ = shownWindowed_ = host_.IsWindowMode();
   Fill(dialog);
   dialog.SetHandler(this);
 }
@@ -393,9 +393,10 @@ void TOptionForm::ApplyAtOnce(const DialogControl& control) {
   sink_.OnPaint();
 }
 
-void TOptionForm::RestoreAtOnce() {
-  engine_.settings.window = openedWindow_;
-  engine_.settings.volume = openedVolume_;
+void TOptionForm::RestoreOpened() {
+  engine_.settings = opened_;
+  if (shownWindowed_ != openedWindowed_) host_.ApplyDisplayMode(openedWindowed_);
+  shownWindowed_ = openedWindowed_;
   ApplyWindowOpacity();
   ApplyVolumes();
 }
@@ -476,14 +477,12 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
     return true;
   }
   if (button == kCancel) {
-    RestoreAtOnce();
+    RestoreOpened();
     return true;
   }
   if (button == kDefault) {
-    const bool windowed = load_settings(files_.defaultPath, settings);
-    host_.ApplyDisplayMode(windowed);
-    openedWindow_ = settings.window;
-    openedVolume_ = settings.volume;
+    shownWindowed_ = load_settings(files_.defaultPath, settings);
+    host_.ApplyDisplayMode(shownWindowed_);
     Fill(dialog);
     ApplyWindowOpacity();
     ApplyVolumes();
@@ -512,7 +511,7 @@ bool TOptionForm::Run() {
   Build(dialog);
   if (platform_.RunDialog(dialog, sink_) == kOk) return true;
   // However it was cancelled (Cancel, Escape, the window's close button).
-  RestoreAtOnce();
+  RestoreOpened();
   return false;
 }
 

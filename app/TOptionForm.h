@@ -5,8 +5,9 @@
 // the transition speed as its absolute value (the track bar runs 0..11, left fastest), the
 // refresh rate as its entry in the offered list. OK copies every control back (the transition
 // speed stored as minus the position), copies the per-character voice switches and volumes into
-// the settings, applies the mouse cursor, writes the settings file and closes. Cancel leaves the
-// settings as they were.
+// the settings, applies the mouse cursor, writes the settings file and closes. Cancel puts back every
+// setting, the hero's names and the display mode as the dialog found them, even after
+// "デフォルトに更新" replaced them.
 //
 // At once. The window tint and opacity and the four volumes apply while their track bars move:
 // the opacity goes to the two message-window sprites, each volume to its channels when its sound
@@ -94,7 +95,7 @@ class TOptionForm : public DialogHandler {
   void ApplyAtOnce(const DialogControl& control);
   void ApplyWindowOpacity();
   void ApplyVolumes();
-  void RestoreAtOnce();
+  void RestoreOpened();
   void ChangeName(Dialog& dialog, bool family);
   void BrowseCursor(Dialog& dialog);
   void PlayTest(const std::string& path, int volume);
@@ -104,8 +105,9 @@ class TOptionForm : public DialogHandler {
   PlatformEvents& sink_;
   OptionFormHost& host_;
   OptionFormFiles files_;
-  Settings::Window openedWindow_;  // the at-once settings as the dialog found them
-  Settings::Volume openedVolume_;
+  Settings opened_;                // the settings as the dialog found them, for Cancel
+  bool openedWindowed_ = true;     // the display mode as the dialog found it
+  bool shownWindowed_ = true;      // the display mode now, after "デフォルトに更新"
   std::vector<bool> charaVoice_;   // the per-character switches and volumes being edited
   std::vector<int> charaVolume_;
   std::string family_;             // the hero's names being edited

@@ -42,7 +42,7 @@ void AddTexts(const std::vector<DialogControl>& controls, std::string& texts) {
 }  // namespace
 
 bool IsShiftJisLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0xA0) || (byte >= 0xC0 && byte <= 0xFC);
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 std::string_view CutShiftJis(std::string_view text, std::size_t maxBytes) {

@@ -21,6 +21,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptTexts.h"
+#include "system/GameScreenMark.h"
 
 namespace halcyra {
 namespace {
@@ -480,6 +481,7 @@ bool ResumeFromLogEntry(CScript& script, int k) {
 bool OpenBacklog(CScript& script) {
   Engine& engine = script.GetEngine();
   if (engine.state->backlogCount == 0 || engine.sprites == nullptr) return false;
+  const GameScreenMark mark(true);
   if (engine.settings.skip.cancel) script.SetAutoMode(false);
   if (engine.settings.skip2.cancel) script.SetSkipMode(false);
   Screen screen{script, engine};

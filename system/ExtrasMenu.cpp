@@ -4,6 +4,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "system/ExtrasScreen.h"
+#include "system/GameScreenMark.h"
 #include "system/GalleryScreen.h"
 #include "system/RecollectionScreen.h"
 #include "system/SoundRoom.h"
@@ -29,6 +30,7 @@ int RunScreen(ExtrasScreen& screen, int which) {
 bool RunExtras(CScript& script) {
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return true;
+  const GameScreenMark mark(true);
   ExtrasTables tables;
   tables.Read(script);
   ExtrasScreen screen(script, tables);

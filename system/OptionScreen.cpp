@@ -15,6 +15,7 @@
 #include "script/MessagePage.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTexts.h"
+#include "system/GameScreenMark.h"
 #include "system/OptionLayout.h"
 #include "system/PlayerScreenHost.h"
 #include "system/ScreenSlots.h"
@@ -103,6 +104,8 @@ int* SliderTarget(Settings& settings, int page, int code) {
   return nullptr;
 }
 
+bool IsSpeedSlider(int page, int code) { return page == 1 && code == kSpeedSlider; }
+
 SliderScale ScaleOf(int page, int code) {
   if (page == 3) return SliderScale::kCharacter;
   return page == 1 && code != kAlphaSlider ? SliderScale::kGrowsLeft : SliderScale::kGrowsRight;
@@ -144,7 +147,8 @@ void Refresh(Screen& screen, const Placed& placed) {
     case Kind::kSlider: {
       const int* value = SliderTarget(screen.engine.settings, screen.page, control.code);
       if (value != nullptr) {
-        sprite.SetPosition(KnobX(ScaleOf(screen.page, control.code), control.rect.x, *value), control.rect.y);
+        const int shown = IsSpeedSlider(screen.page, control.code) ? SpeedSliderValue(*value) : *value;
+        sprite.SetPosition(KnobX(ScaleOf(screen.page, control.code), control.rect.x, shown), control.rect.y);
       }
       break;
     }
@@ -300,7 +304,7 @@ void MoveSlider(Screen& screen, const OptionControl& control, int pointerX) {
   }
   const int knobWidth = knob != nullptr && knob->GetSurface() != nullptr ? knob->GetSurface()->GetWidth() : 0;
   const int value = SliderValue(ScaleOf(screen.page, control.code), control.rect.x, pointerX - knobWidth / 2);
-  *target = screen.page == 1 && control.code == kSpeedSlider ? SpeedSetting(value) : value;
+  *target = IsSpeedSlider(screen.page, control.code) ? SpeedSetting(value) : value;
   if (screen.page == 2) ApplyVolumes(screen.engine);
   RefreshAll(screen);
 }
@@ -450,7 +454,12 @@ int SliderValue(SliderScale scale, int left, int knobX) {
   return 0;
 }
 
-int SpeedSetting(int sliderValue) { return std::clamp(sliderValue, 0, kMaxSpeed) & ~1; }
+int SpeedSetting(int sliderValue) {
+  constexpr int kSpeedSteps = kMaxSpeed / 2;
+  return 2 * ((std::clamp(sliderValue, 0, kFullSteps) * kSpeedSteps + kFullSteps / 2) / kFullSteps);
+}
+
+int SpeedSliderValue(int speed) { return std::clamp(speed, 0, kMaxSpeed) * kFullSteps / kMaxSpeed; }
 
 OptionLayout ReadOptionLayout(CScript& script) {
   OptionLayout layout;
@@ -466,6 +475,7 @@ OptionLayout ReadOptionLayout(CScript& script) {
 bool OptionScreen(CScript& script) {
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return false;
+  const GameScreenMark mark(true);
   Screen screen(script, ReadOptionLayout(script));
   std::vector<bool> sceneShown;
   HideSlots(engine, 0, kLastSceneSlot, sceneShown);

@@ -29,8 +29,11 @@ int KnobX(SliderScale scale, int left, int value);
 // The value (0..255) a knob at knobX (clamped to the slider) stands for; the inverse of KnobX
 // on every knob place.
 int SliderValue(SliderScale scale, int left, int knobX);
-// Message/Speed's value from its slider's value: at most 16, rounded down to even.
+// Message/Speed's value from its slider's value: the slider's whole travel spans the even speeds
+// 0..16, each place taking the nearest, so that every part of the track chooses a speed.
 int SpeedSetting(int sliderValue);
+// The slider's value that shows speed (clamped to 0..16); SpeedSetting reads it back.
+int SpeedSliderValue(int speed);
 
 // The layout of the game being played, read from its layout file (a broken line is reported
 // through script and passed over); the built-in one without a file.

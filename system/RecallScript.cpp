@@ -17,6 +17,7 @@
 #include "script/Engine.h"
 #include "script/MessagePage.h"
 #include "script/ScriptHost.h"
+#include "system/GameScreenMark.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
 #include "system/ScreenSlots.h"
@@ -112,6 +113,7 @@ bool RunRecollection(CScript& script, std::string_view name, int value, bool fro
   std::swap(engine.state, recallState);
   // The live record is put aside meanwhile: no save may be written from the replay's copy.
   engine.recollectionRunning = true;
+  const GameScreenMark replayIsTheGame(false);
   // The replay's page starts empty in a window shown; the live page comes back after.
   MessagePage page;
   page.hasPageBuffer = engine.message.hasPageBuffer;

@@ -79,8 +79,8 @@ int ReadInput(List& list) {
   InputState& input = screen.GetEngine().input;
   const int common = screen.CommonChoice(kExtrasRecollection);
   if (common != kExtrasStay) return common;
-  if (input.IsLatched(kInputWheelUp)) TurnPage(list, 1);
-  if (input.IsLatched(kInputWheelDown)) TurnPage(list, -1);
+  if (input.IsLatched(kInputWheelUp | kInputPageUpKey)) TurnPage(list, 1);
+  if (input.IsLatched(kInputWheelDown | kInputPageDownKey)) TurnPage(list, -1);
   if (input.IsLatched(kInputAdvance)) {
     input.ClearInput(0, true);
     const int slot = screen.SlotUnderPointer(kFirstEntrySlot, kLastEntrySlot);

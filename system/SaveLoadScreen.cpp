@@ -8,10 +8,12 @@
 #include "platform/Platform.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
+#include "scenario/MessageSpeech.h"
 #include "scenario/MessageWindow.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptReader.h"
+#include "system/GameScreenMark.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
 #include "system/SaveThumbnails.h"
@@ -248,8 +250,9 @@ Outcome ReadInput(Screen& screen) {
   }
   if (input.IsLatched(kInputCancel) || closeRequested) {
     outcome.leave = true;
-  } else if (input.IsLatched(kInputWheelUp) || input.IsLatched(kInputWheelDown)) {
-    currentPage = input.IsLatched(kInputWheelUp) ? NextScreenPage(currentPage) : PreviousScreenPage(currentPage);
+  } else if (input.IsLatched(kInputWheelUp | kInputPageUpKey | kInputWheelDown | kInputPageDownKey)) {
+    const bool forward = input.IsLatched(kInputWheelUp | kInputPageUpKey);
+    currentPage = forward ? NextScreenPage(currentPage) : PreviousScreenPage(currentPage);
     Redraw(screen);
   } else {
     const struct {
@@ -338,7 +341,9 @@ int PreviousScreenPage(int page) { return (page + kSaveLoadPages - 1) % kSaveLoa
 int MoveSelection(int hovered, int step) { return std::clamp(hovered + step, 0, kSlotsPerScreenPage - 1); }
 
 std::string ProposedComment(std::string_view speaker, std::string_view page, const Engine& engine) {
-  const std::string expanded = ExpandPlaceholders(std::string(speaker) + std::string(page), engine);
+  // Ruby readings would stand twice in the comment, before the words they read.
+  const std::string expanded =
+      SpokenMessageText(ExpandPlaceholders(std::string(speaker) + std::string(page), engine));
   std::string comment;
   for (std::size_t i = 0; i < expanded.size(); ++i) {
     if (!ScriptReader::IsLeadByte(static_cast<unsigned char>(expanded[i]))) continue;
@@ -403,6 +408,7 @@ bool BigView(CScript& script, bool loadMode, int slot) {
 bool SaveLoadScreen(CScript& script, bool loadMode) {
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return false;
+  const GameScreenMark mark(true);
   Screen screen(script, loadMode);
   TakeCapture(screen);
   std::vector<bool> sceneShown;

@@ -49,7 +49,8 @@ void DrawPage(Engine& engine, bool loadMode, int page,
               std::array<SlotRecord, kSlotsPerScreenPage>& records);
 
 // The comment proposed for a save: the speaker's name and the page text, hero placeholders
-// expanded, keeping only their double-byte characters, at most kProposedCommentBytes bytes.
+// expanded and ruby readings left out, keeping only their double-byte characters, at most
+// kProposedCommentBytes bytes.
 std::string ProposedComment(std::string_view speaker, std::string_view page, const Engine& engine);
 
 // Page 0..5 after the next-page input (after the last comes the first) or the previous-page one.

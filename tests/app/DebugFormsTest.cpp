@@ -75,6 +75,23 @@ TEST_F(FlagFormTest, RowBasesStayBelowTheLastFlag) {
   EXPECT_EQ(Grid().back(), "2040  32  33  34  35  36  37  38  39");  // 2040..2047 only
 }
 
+TEST_F(FlagFormTest, TheScrollBarRunsThroughEveryFlagRowByRowAndFollowsTheStart) {
+  struct Case {
+    int row;
+    const char* start;
+  };
+  const Case cases[] = {{25, "250"}, {204, "2040"}, {300, "2040"}, {0, "0"}, {-4, "0"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dialog_.SetValue(TFlagForm::kScroll, c.row)) << c.row;
+    EXPECT_EQ(Start(), c.start) << c.row;
+    EXPECT_EQ(Grid()[1].substr(0, 4), std::string(4 - std::string(c.start).size(), ' ') + c.start);
+  }
+  ASSERT_TRUE(dialog_.SetText(TFlagForm::kStart, "1234"));
+  EXPECT_EQ(dialog_.Find(TFlagForm::kScroll)->value, 123);
+  ASSERT_TRUE(dialog_.Press(TFlagForm::kNext));
+  EXPECT_EQ(dialog_.Find(TFlagForm::kScroll)->value, 133);
+}
+
 TEST_F(FlagFormTest, PagingMovesByAHundredWithinTheBounds) {
   struct Case {
     const char* start;
@@ -93,15 +110,19 @@ TEST_F(FlagFormTest, PagingMovesByAHundredWithinTheBounds) {
   EXPECT_FALSE(dialog_.Answer().has_value());
 }
 
-TEST_F(FlagFormTest, TheVariablesShowEveryLetterButFAsValues) {
+// Rows of nine variables, letters over values, so that K..Z are not cut off at the screen's edge.
+TEST_F(FlagFormTest, TheVariablesShowEveryLetterButFAsValuesInRowsThatFit) {
   const std::vector<std::string> rows = Lines(dialog_.Find(TFlagForm::kSystemGrid)->caption);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 6u);
+  const std::size_t widths[] = {9 * 8, 9 * 8, 9 * 8, 9 * 8, 8 * 8, 8 * 8};
+  for (std::size_t row = 0; row < rows.size(); ++row) EXPECT_EQ(rows[row].size(), widths[row]) << row;
   EXPECT_EQ(rows[0].substr(0, 16), "       A       B");
-  EXPECT_EQ(rows[0].size(), 26u * 8);
-  EXPECT_EQ(rows[1].size(), 26u * 8);
   EXPECT_EQ(rows[1].substr(0, 16), "     993    1993");
   EXPECT_EQ(rows[1].substr(5 * 8, 8), " XXXXXXX");
-  EXPECT_EQ(rows[1].substr(25 * 8, 8), "   25993");
+  EXPECT_EQ(rows[2].substr(0, 16), "       J       K");
+  EXPECT_EQ(rows[3].substr(0, 8), "    9993");
+  EXPECT_EQ(rows[4].substr(7 * 8, 8), "       Z");
+  EXPECT_EQ(rows[5].substr(7 * 8, 8), "   25993");
 }
 
 TEST_F(FlagFormTest, AMacroShowsItsDefinitionAndTheValueOfTheFlagItNames) {

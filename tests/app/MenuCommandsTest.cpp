@@ -10,6 +10,7 @@
 #include "platform/ShiftJis.h"
 #include "script/CScript.h"
 #include "script/InputState.h"
+#include "system/GameScreenMark.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -164,6 +165,7 @@ TEST_F(MenuCommandsTest, TheRightButtonOpensTheMenuOnlyWhileThePlayerIsWaitedFor
   struct Case {
     bool context, waiting, debug, backlogOpen, saveLoadOpen;
     bool opens;
+    bool gameScreen = false;  // options, extras: the right button leaves them as Escape does
   };
   const Case cases[] = {
       {true, true, false, false, false, true},
@@ -174,6 +176,8 @@ TEST_F(MenuCommandsTest, TheRightButtonOpensTheMenuOnlyWhileThePlayerIsWaitedFor
       {true, false, true, false, false, true},
       {true, false, true, true, false, true},
       {false, false, true, false, false, false},
+      {true, true, false, false, false, false, true},
+      {true, true, true, false, false, false, true},
   };
   for (const Case& c : cases) {
     platform_ = std::make_unique<HeadlessPlatform>(options_);
@@ -182,11 +186,12 @@ TEST_F(MenuCommandsTest, TheRightButtonOpensTheMenuOnlyWhileThePlayerIsWaitedFor
     form->GetEngine().waitingForInput = c.waiting;
     operations_.backlogOpen = c.backlogOpen;
     operations_.saveLoadOpen = c.saveLoadOpen;
+    const GameScreenMark screen(c.gameScreen);
     form->OnMouseButton(MouseButton::kRight, true, 40, 50);
     form->OnMouseButton(MouseButton::kRight, false, 40, 50);
     const InputState& input = form->GetEngine().input;
     SCOPED_TRACE(::testing::Message() << c.context << c.waiting << c.debug << c.backlogOpen
-                                    << c.saveLoadOpen);
+                                    << c.saveLoadOpen << c.gameScreen);
     EXPECT_EQ(platform_->PopupMenus().size(), c.opens ? 1u : 0u);
     EXPECT_EQ(input.IsLatched(kInputCancel), !c.opens);
     EXPECT_EQ(input.Held(), 0u);

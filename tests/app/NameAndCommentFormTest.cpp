@@ -36,6 +36,8 @@ TEST_F(NameFormTest, SingleByteCharactersAndFullWidthSpacesGoWithTheCaretKept) {
       {"　", "太郎", 2},
       {"x次 y", "太次郎", 4},
       {"ｱ", "太郎", 2},  // half-width katakana is a single byte
+      {"ｶﾅ次", "太次郎", 4},  // ...all of it: 0xC0-0xDF lead no pair
+      {"ﾟ次", "太次郎", 4},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(dialog_.SetText(TNameForm::kEdit, Sjis("太郎"), 2));

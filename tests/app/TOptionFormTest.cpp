@@ -256,6 +256,31 @@ TEST_F(TOptionFormTest, DefaultReloadsDefaultIniAndReappliesTheDisplay) {
   EXPECT_EQ(engine_.settings.refreshRates, (std::vector<int>{60, 75}));
 }
 
+TEST_F(TOptionFormTest, CancelAfterDefaultPutsBackEverySettingTheNamesAndTheDisplay) {
+  folder_.Write("Default.ini",
+                "[Display]\r\nWindow=0\r\n[Message]\r\nSpeed=12\r\n[Window]\r\nAlpha=30\r\n");
+  ASSERT_TRUE(engine_.sprites->At(message_slots::kBackground).CreateBox(8, 8, 1, true, false));
+  engine_.settings.message.speed = 3;
+  engine_.settings.window.alpha = 128;
+  engine_.settings.user.family = engine_.settings.familyName = Utf8ToShiftJis("星野");
+  engine_.settings.user.name = engine_.settings.heroName = Utf8ToShiftJis("光");
+  const Settings before = engine_.settings;
+  Open();
+  Set("TsWindow", "TbAlpha", 40);
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kDefault));
+  ASSERT_NE(engine_.settings.user.family, before.user.family);
+  Set("TsMessage", "TbMsgSpeed", 7);
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kCancel));
+  EXPECT_EQ(engine_.settings.message.speed, 3);
+  EXPECT_EQ(engine_.settings.window.alpha, 128);
+  EXPECT_EQ(engine_.sprites->At(message_slots::kBackground).GetOpacity(), 128);
+  EXPECT_EQ(engine_.settings.user.family, before.user.family);
+  EXPECT_EQ(engine_.settings.user.name, before.user.name);
+  EXPECT_EQ(engine_.settings.familyName, before.familyName);
+  EXPECT_EQ(engine_.settings.heroName, before.heroName);
+  EXPECT_EQ(host_.appliedDisplay, (std::vector<bool>{false, true}));
+}
+
 TEST_F(TOptionFormTest, OkWritesTheSettingsFileAndAppliesTheCursor) {
   host_.windowMode = false;
   Open();

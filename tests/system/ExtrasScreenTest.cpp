@@ -359,6 +359,24 @@ TEST_F(ExtrasTest, TheRecollectionListPlaysAnUnlockedSceneAndComesBack) {
   EXPECT_EQ(static_cast<int>(written[offsetof(GameState, flags) + 1600]), 4);
 }
 
+// The page keys turn the list like the wheel, in normal mode too, where they latch no wheel.
+TEST_F(ExtrasTest, PageKeysTurnTheRecollectionList) {
+  // Entry 0 on page 1 is 200 wide, entry 16 on page 2 120 wide; both come to slot 150.
+  folder_.Write("scr/kaisou.txt", "0 1300 kaisou1 0 100 100 200 40\r\n16 1301 kaisou2 0 100 200 120 40\r\n");
+  folder_.Write("cg/_OmKs2.psd", ButtonPsd(800, 600, 3, 0, 800));
+  folder_.Write("cg/_Om_Ks.psd", ButtonPsd(400, 40, 3, 100, 150));
+  std::vector<int> widths;
+  const auto note = [&] {
+    const auto* entry = engine_.sprites->At(150).GetSurface();
+    widths.push_back(entry != nullptr ? entry->GetWidth() : 0);
+  };
+  const auto press = [&](std::uint32_t key) { return [this, key] { engine_.input.SetInput(key, true); }; };
+  steps_ = {Idle(),          ClickAt(490, 20), Idle(), note, press(kInputPageUpKey), Idle(), note,
+            press(kInputPageDownKey), Idle(), note, Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  EXPECT_EQ(widths, (std::vector<int>{200, 120, 200}));
+}
+
 TEST_F(ExtrasTest, TheTitleMenusExtrasEntryOpensTheExtrasOnlyWithF2000) {
   for (const bool extras : {false, true}) {
     engine_.state->flags[2000] = extras ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/CharacterTable.h"
+#include "system/GameScreenMark.h"
 #include "system/OptionLayout.h"
 #include "system/PlayerScreenHost.h"
 #include "tests/support/ScriptFixture.h"
@@ -54,9 +55,16 @@ TEST(OptionSliders, EveryKnobPlaceReadsBackAsTheValueThatPutsTheKnobThere) {
   }
 }
 
-TEST(OptionSliders, TheMessageSpeedIsEvenAndAtMostSixteen) {
-  const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {11, 10}, {12, 12}, {16, 16}, {17, 16}, {255, 16}, {-3, 0}};
+TEST(OptionSliders, TheMessageSpeedSpansTheWholeSliderInEvenSteps) {
+  const std::pair<int, int> cases[] = {{0, 0},     {15, 0},    {16, 2},   {127, 8},  {128, 8},
+                                       {159, 10},  {239, 14},  {240, 16}, {255, 16}, {300, 16}, {-3, 0}};
   for (const auto& [slider, speed] : cases) EXPECT_EQ(SpeedSetting(slider), speed) << slider;
+  for (int speed = 0; speed <= 16; speed += 2) {
+    EXPECT_EQ(SpeedSetting(SpeedSliderValue(speed)), speed) << speed;
+  }
+  EXPECT_EQ(SpeedSliderValue(0), 0);
+  EXPECT_EQ(SpeedSliderValue(16), 255);
+  EXPECT_EQ(SpeedSliderValue(40), 255);
 }
 
 TEST(OptionLayoutFile, PlacesNamedControlsAndNamesEveryBrokenLine) {
@@ -171,8 +179,8 @@ TEST_F(OptionScreenTest, SlidersAndChecksSetTheirSettingsAndLeavingWritesThem) {
   Settings& settings = engine_.settings;
   settings.message.readed = true;
   // Knobs are 10 wide: the pointer takes the knob by its middle.
-  steps_ = {Click(685 + 5, 140),           // page 1 speed: knob place 685 reads 10
-            Click(684 + 5, 140),           // 11 rounds down to 10 as well
+  steps_ = {Click(440 + 5, 140),           // page 1 speed grows left: the left end is 16
+            Click(536 + 5, 140),           // place 96 reads 159, the nearest step 10
             Click(440 + 200 + 5, 180),     // window opacity grows right: 200
             Click(72, 222),                // dim read text off
             Click(232, 142),               // full screen
@@ -223,6 +231,15 @@ TEST_F(OptionScreenTest, PageButtonsShowTheirPageAndHideTheSceneMeanwhile) {
   EXPECT_EQ(controlsShown, (std::vector<int>{16, 19, 6, 16}));
   EXPECT_TRUE(sceneHidden);
   EXPECT_TRUE(scene.IsShown());
+}
+
+// While the screen runs the right button is the cancel input, not the context menu's.
+TEST_F(OptionScreenTest, TheScreenIsMarkedAsAGameScreenWhileItRuns) {
+  bool markedWhileOpen = false;
+  steps_ = {[&] { markedWhileOpen = GameScreenMark::ScreenOpen(); }, Leave()};
+  EXPECT_FALSE(OptionScreen(script_));
+  EXPECT_TRUE(markedWhileOpen);
+  EXPECT_FALSE(GameScreenMark::ScreenOpen());
 }
 
 // The title button leaves the screen once the player said yes, and tells the caller so; a no

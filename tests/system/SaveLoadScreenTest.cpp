@@ -8,6 +8,7 @@
 #include <optional>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "system/GameSystemOperations.h"
@@ -158,6 +159,18 @@ TEST_F(SaveLoadScreenTest, TheProposedCommentKeepsOnlyDoubleByteCharactersUpTo56
   }());
 }
 
+TEST_F(SaveLoadScreenTest, TheProposedCommentLeavesOutRubyReadings) {
+  using testing::Sjis;
+  const std::pair<const char*, const char*> cases[] = {
+      {"$rきりみなと$霧港に着いた", "霧港に着いた"},
+      {"船は$rきりみなと$霧港へ$n着く", "船は霧港へ着く"},
+      {"港$rみなと", "港"},  // a reading never closed runs to the end
+  };
+  for (const auto& [page, comment] : cases) {
+    EXPECT_EQ(ProposedComment("", Sjis(page), engine_), Sjis(comment)) << page;
+  }
+}
+
 TEST_F(SaveLoadScreenTest, WheelAndPageKeysWrapAroundTheSixPages) {
   SetCurrentScreenPage(5);
   int buttonCell = -1;
@@ -169,6 +182,12 @@ TEST_F(SaveLoadScreenTest, WheelAndPageKeysWrapAroundTheSixPages) {
   // A click on page 3's button.
   EXPECT_FALSE(Run(true, {ClickAt({PageButtonX(2), 25})}));
   EXPECT_EQ(CurrentScreenPage(), 2);
+  // The page keys turn the pages in normal mode too, where they latch no wheel.
+  const std::pair<std::uint32_t, int> keys[] = {{kInputPageUpKey, 3}, {kInputPageDownKey, 2}};
+  for (const auto& [key, page] : keys) {
+    EXPECT_FALSE(Run(true, {Latch(key)}));
+    EXPECT_EQ(CurrentScreenPage(), page) << key;
+  }
 }
 
 TEST_F(SaveLoadScreenTest, AClickOnAnEmptySlotsThumbnailPlaceSavesWithoutTheEnlargedView) {

@@ -1,8 +1,10 @@
 // Decoding 800 x 600 BMP pictures of each kind the reader takes: 24 bits, 32 bits with an alpha
-// mask, 16 bits 5-6-5, 8 bits with a palette and 4 bits with a palette.
+// mask, 16 bits 5-6-5, 8 bits with a palette and 4 bits with a palette; beside them their floor,
+// a memcpy of a decoded picture's bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "graphics/BmpReader.h"
@@ -70,6 +72,18 @@ void BM_DecodeBmp(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
 }
 BENCHMARK(BM_DecodeBmp)->Arg(24)->Arg(32)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeBmpFloor(benchmark::State& state) {
+  const std::vector<std::uint32_t> source(static_cast<std::size_t>(kWidth) * kHeight, 0xFF102030u);
+  std::vector<std::uint32_t> pixels(source.size());
+  for (auto _ : state) {
+    std::memcpy(pixels.data(), source.data(), pixels.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
+}
+BENCHMARK(BM_DecodeBmpFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace halcyra

@@ -1,9 +1,11 @@
 // Speed of the software compositor: the alpha blend in both forms over a full screen, and one
 // composed frame of a typical scene (background, three standing characters, the message window
-// board at half opacity and its text).
+// board at half opacity and its text). Then one frame of a cross-fade between two opaque
+// full-screen pictures, beside its floor: a memcpy of the frame's bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,5 +142,55 @@ void BM_ComposeReferenceScene(benchmark::State& state) {
   state.SetLabel("frames");
 }
 BENCHMARK(BM_ComposeReferenceScene)->Unit(benchmark::kMillisecond);
+
+// A frame of a cross-fade as the fade command runs it: the incoming picture at the level, the
+// outgoing one under it at the rest, both opaque pictures with the alpha flag raised. The level
+// steps every frame so that each one composes the whole screen anew.
+void BM_CrossFadeFrame(benchmark::State& state) {
+  halcyra::SetHasMmx(halcyra::DetectSimd());
+  halcyra::HeadlessPlatform platform;
+  NoPainting painter;
+  CDIB display;
+  if (!display.Init(platform, painter, true)) {
+    state.SkipWithError("no back buffer");
+    return;
+  }
+  halcyra::SpriteTable sprites(display.Context(), 1);
+  display.SetSprites(&sprites);
+  CDIBSprite& incoming = sprites[0];
+  CDIBSprite& outgoing = sprites[1];
+  incoming.CreateBox(kWidth, kHeight, 1, true, false);
+  incoming.GetSurface()->Fill(0xFF4A6B8Cu, 0);
+  outgoing.CreateBox(kWidth, kHeight, 1, true, false);
+  outgoing.GetSurface()->Fill(0xFFC08040u, 0);
+  incoming.SetAlpha(true);
+  outgoing.SetAlpha(true);
+  int level = 0;
+  for (auto _ : state) {
+    level = (level + 8) % 256;
+    incoming.SetOpacity(level);
+    outgoing.SetOpacity(255 - level);
+    platform.Sleep(CDIB::kFrameInterval);
+    display.DrawFrame(true, false, false);
+    benchmark::DoNotOptimize(display.BackBuffer());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("frames");
+}
+BENCHMARK(BM_CrossFadeFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor of a cross-fade frame: copying the screen's bytes once.
+void BM_CrossFadeFrameFloor(benchmark::State& state) {
+  const std::vector<std::uint32_t> source(kWidth * kHeight, 0xFF4A6B8Cu);
+  std::vector<std::uint32_t> frame(kWidth * kHeight);
+  for (auto _ : state) {
+    std::memcpy(frame.data(), source.data(), frame.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("frames");
+}
+BENCHMARK(BM_CrossFadeFrameFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,15 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <string>
 
-#include "graphics/CDIB.h"
 #include "platform/HeadlessPlatform.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,34 +25,39 @@ class QuietHost : public ScriptHost {
   void SetTextSize(int) override {}
 };
 
-// 4000 statements per pass: assignments with flags and variables, and conditions whose blocks
-// are entered or skipped.
+// 500 rounds of assignments with flags and variables, and conditions whose blocks are entered
+// or skipped. The text ends with the last statement, so that reading stops right after it.
 std::string LongScript() {
-  std::string script = "N\r\n";
+  std::string script = "N";
   for (int i = 0; i < 500; ++i) {
-    script += "A+=1\r\nF10=A%200\r\nB=A*3-F10\r\n[F10>100&A!7]{\r\nC+=1\r\n}\r\n"
-              "[B<0]{\r\nD=1\r\n}\r\n";
+    script += "\r\nA+=1\r\nF10=A%200\r\nB=A*3-F10\r\n[F10>100&A!7]{\r\nC+=1\r\n}"
+              "\r\n[B<0]{\r\nD=1\r\n}";
   }
   return script;
 }
 
-constexpr int kStatementsPerPass = 500 * 8;
-
+// Every pass runs the script to its end and counts the statements it ran: the idle ticks at the
+// end of the text are no statements. The script lies in a folder of this run's own, so that two
+// runs at once do not share it.
 void BM_SimpleStatements(benchmark::State& state) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "halcyra-bench.scr";
-  std::ofstream(file, std::ios::binary) << LongScript();
+  const halcyra::testing::TempFolder folder;
+  const std::string file = folder.File("statements.scr");
+  folder.Write("statements.scr", LongScript());
   HeadlessPlatform platform;
   QuietHost host;
   Engine engine;
   CScript script(platform, host, engine);
+  std::int64_t statements = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    script.LoadScript(file.string(), true);
+    script.LoadScript(file, true);
     state.ResumeTiming();
-    for (int i = 0; i < kStatementsPerPass; ++i) script.Tick();
+    while (!script.Reader().AtEnd()) {
+      script.Tick();
+      ++statements;
+    }
   }
-  state.SetItemsProcessed(state.iterations() * kStatementsPerPass);
-  std::filesystem::remove(file);
+  state.SetItemsProcessed(statements);
 }
 BENCHMARK(BM_SimpleStatements);
 

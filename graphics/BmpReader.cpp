@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "graphics/PixelOps.h"
 
@@ -31,11 +33,21 @@ std::uint8_t WidenTo8(std::uint32_t value, int bits) {
   return static_cast<std::uint8_t>(wide);
 }
 
+// A stored pixel of kBytes little-endian bytes, read whole where the machine is little-endian:
+// one load per pixel lets the row loops run on several pixels at a time.
 template <int kBytes>
 std::uint32_t ReadPixelValue(const std::uint8_t* at) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < kBytes; ++i) value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
-  return value;
+  using Stored = std::conditional_t<kBytes == 4, std::uint32_t, std::uint16_t>;
+  static_assert(kBytes == sizeof(Stored));
+  if constexpr (std::endian::native == std::endian::little) {
+    Stored value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  } else {
+    std::uint32_t value = 0;
+    for (int i = 0; i < kBytes; ++i) value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
+    return value;
+  }
 }
 
 // One channel as the row loop reads it, held in locals so that the stores to the row do not

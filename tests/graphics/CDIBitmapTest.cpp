@@ -125,6 +125,13 @@ TEST_F(CDIBitmapTest, MaskedAndPackedDepthsDecode) {
       {"32 bits with alpha",
        MakeBmp(1, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {10, 20, 30, 128}),
        {Argb(128, 30, 20, 10)}},
+      // Wider than the several pixels a row loop may take at once: the leftover pixels too.
+      {"32 bits with alpha, six pixels",
+       MakeBmp(6, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+               {1, 2, 3, 0, 4, 5, 6, 64, 7, 8, 9, 128, 10, 11, 12, 255, 13, 14, 15, 1, 16, 17, 18,
+                200}),
+       {Argb(0, 3, 2, 1), Argb(64, 6, 5, 4), Argb(128, 9, 8, 7), Argb(255, 12, 11, 10),
+        Argb(1, 15, 14, 13), Argb(200, 18, 17, 16)}},
       // 9 pixels of 1 bit: a row of 2 bytes padded to 4.
       {"1 bit", MakeBmp(9, 1, 1, 0, {0, 0xFFFFFF}, {0xA0, 0x80, 0, 0}),
        {white, black, white, black, black, black, black, black, white}},

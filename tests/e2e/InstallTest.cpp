@@ -96,6 +96,7 @@ std::set<std::string> OptionsNamedBy(const std::string& text) {
   return options;
 }
 
+// (check takes no options, so its help has none to compare.)
 TEST(InstallTest, EveryManualPageNamesEveryOptionItsHelpNames) {
   struct Page {
     const char* program;
@@ -107,7 +108,6 @@ TEST(InstallTest, EveryManualPageNamesEveryOptionItsHelpNames) {
       {HALCYRA_UPDATER_PATH, {"--help"}, "man/updater.1"},
       {HALCYRA_TOOL_PATH, {"--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"arc", "--help"}, "man/halcyra-tool.1"},
-      {HALCYRA_TOOL_PATH, {"check", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"picture", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"run", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"sound", "--help"}, "man/halcyra-tool.1"},
@@ -134,6 +134,20 @@ std::string PackageIn(const fs::path& folder) {
     if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".deb") return entry.path();
   }
   return "";
+}
+
+TEST(InstallTest, TheToolsManualPageDescribesEveryCommand) {
+  TempFolder folder;
+  ASSERT_EQ(RunProgram(HALCYRA_TOOL_PATH, folder, {"--help"}), 0);
+  const std::string help = folder.Read("stdout.txt");
+  const std::string page = ReadFile(fs::path(HALCYRA_BUILD_DIR) / "packaging/man/halcyra-tool.1");
+  static const std::regex kCommandLine(R"(\n  ([a-z]+) )");
+  int commands = 0;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), kCommandLine);
+       it != std::sregex_iterator(); ++it, ++commands) {
+    EXPECT_NE(page.find("\n.B " + (*it)[1].str() + " "), std::string::npos) << (*it)[1];
+  }
+  EXPECT_GT(commands, 0) << help;
 }
 
 TEST(InstallTest, TheDebianPackageRunsFromAScratchRoot) {

@@ -25,6 +25,7 @@ readonly PACKAGES=(
   libspeechd-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream  # the install test validates the desktop entry and AppStream data
   xvfb xauth xdotool x11-apps x11-utils openbox imagemagick
 )
 # The fuzz targets need clang with its libFuzzer runtime, and llvm-symbolizer for readable reports.

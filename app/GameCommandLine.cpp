@@ -27,6 +27,9 @@ bool GameCommandLine::TakeOption(const std::vector<std::string>& arguments, std:
       return false;
     }
     gameFolder_ = arguments[index++];
+  } else if (!option.empty() && option[0] != '-' && gameFolder_.empty()) {
+    // A folder alone, as a desktop's "open with" or a file manager passes it.
+    gameFolder_ = option;
   } else {
     error_ = "unknown argument \"" + option + "\"";
     return false;
@@ -36,12 +39,12 @@ bool GameCommandLine::TakeOption(const std::vector<std::string>& arguments, std:
 
 std::string GameCommandLine::Usage(std::string_view programName) {
   const std::string name(programName);
-  return "usage: " + name + " [OpenDebugMode] [--game DIR] [--window | --fullscreen]\n"
+  return "usage: " + name + " [OpenDebugMode] [--game DIR | DIR] [--window | --fullscreen]\n"
          "       " + name + " --help | --version\n"
          "Plays the game in the program's own folder, or in DIR.\n"
          "  OpenDebugMode   (first) start in debug mode, with the scenario writer's tools\n"
          "  --game DIR      play the game folder DIR; its saves and settings follow the same\n"
-         "                  rules as for a game beside the program\n"
+         "                  rules as for a game beside the program; DIR alone does the same\n"
          "  --window        start in a window, whatever the settings say\n"
          "  --fullscreen    start in full screen\n"
          "  --help          show this text\n"

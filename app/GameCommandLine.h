@@ -1,6 +1,7 @@
 // The game program's command line: "OpenDebugMode" first for debug mode (as game shortcuts have
 // always passed it), then the options a player or a launcher gives: the game folder to play, the
-// window mode for this start, --help and --version. Anything else is a usage error.
+// window mode for this start, --help and --version; a folder alone is the game folder, as a desktop
+// passes it. Anything else is a usage error.
 #pragma once
 
 #include <optional>

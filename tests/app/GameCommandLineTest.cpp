@@ -33,7 +33,10 @@ const Case kCases[] = {
     {{"--game"}, Mode::kUsageError, "", std::nullopt},
     {{"--game", ""}, Mode::kUsageError, "", std::nullopt},
     {{"--bogus"}, Mode::kUsageError, "", std::nullopt},
-    {{"game-folder"}, Mode::kUsageError, "", std::nullopt},
+    {{"game-folder"}, Mode::kPlay, "game-folder", std::nullopt},
+    {{"OpenDebugMode", "/games/two", "--fullscreen"}, Mode::kPlay, "/games/two", false},
+    {{"one", "two"}, Mode::kUsageError, "one", std::nullopt},
+    {{"--game", "one", "two"}, Mode::kUsageError, "one", std::nullopt},
 };
 
 TEST(GameCommandLineTest, ParsesEachForm) {

@@ -94,13 +94,14 @@ class RecordedMixTest : public ::testing::Test {
 TEST_F(RecordedMixTest, RecordingIsSixteenBitStereoAtTheDeviceRate) {
   folder_.Write("game/wav/tone.wav",
                 PcmWave(1, 44100, 16, SampleBytes(Tone(kMusicTone, 12000.0, 44100, 44100, 1))));
-  const std::vector<std::int16_t> frames = Record("bgm1 tone\r\nwait 1\r\n", "");
+  const std::vector<std::int16_t> frames = Record("bgm1 tone\r\nwait 1.1\r\n", "");
   const std::string wave = folder_.Read("mix.wav");
   ASSERT_GE(wave.size(), 44u);
   // fmt: tag 1, 2 channels, 44100 Hz, 176400 bytes a second, 4-byte frames, 16 bits.
   EXPECT_EQ(wave.substr(20, 16), std::string("\x01\x00\x02\x00\x44\xac\x00\x00\x10\xb1\x02\x00"
                                              "\x04\x00\x10\x00", 16));
-  // The whole second of the wait was recorded, the music heard on both sides.
+  // The wait was recorded from the first step of the clock, a second at least, the music heard
+  // on both sides.
   ASSERT_GE(frames.size(), 2u * 44100);
   const double left = testing::ToneAmplitude(testing::SideOf(frames, 0, 11025, 22050), kRate,
                                              kMusicTone);

@@ -27,6 +27,9 @@ bool GameCommandLine::TakeOption(const std::vector<std::string>& arguments, std:
       return false;
     }
     gameFolder_ = arguments[index++];
+  } else if (option == "OpenDebugMode") {
+    error_ = "OpenDebugMode must be the first argument";
+    return false;
   } else if (!option.empty() && option[0] != '-' && gameFolder_.empty()) {
     // A folder alone, as a desktop's "open with" or a file manager passes it.
     gameFolder_ = option;

@@ -29,8 +29,11 @@ class OutsideNamesTest : public testing::MessageFixture {
   OutsideNamesTest() {
     RegisterScenarioStatements(script_);
     KeepGamePathsInGame(true);
-    // The outside script sets E: a run of it shows in the live state.
-    outside_.Write("evil.scr", "E=1\r\n");
+    // The outside scripts set E: a run of one shows in the live state. Each way in names a
+    // script of its own, since the same error box is shown only once a run.
+    for (const char* name : {"evil1", "evil2", "evil3", "evil4", "evil5"}) {
+      outside_.Write(std::string(name) + ".scr", "N\r\nE=1\r\n");
+    }
     const testing::Bytes bmp = testing::MakeBmp(4, 4, 24, 0, {}, testing::Bytes(4 * 12, 0x80));
     outside_.Write("x.bmp", std::string(bmp.begin(), bmp.end()));
   }
@@ -42,9 +45,9 @@ class OutsideNamesTest : public testing::MessageFixture {
     return "..\\..\\" + outside_.Path().filename().string() + "\\" + name;
   }
   // A save of the live state naming the outside script, written as the slot's file.
-  void WriteSaveNamingOutside(int slot) {
+  void WriteSaveNamingOutside(int slot, const std::string& name) {
     GameState record = *engine_.state;
-    record.SetScriptName(Outside("evil"));
+    record.SetScriptName(Outside(name));
     ASSERT_TRUE(WriteRecordFile(engine_, SlotFileName(slot), record));
   }
 
@@ -67,21 +70,21 @@ TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
   const std::vector<WayIn> ways = {
       {"picture statement", [this] { Load("bg1 " + Outside("x") + "\r\n", "day1"); RunToEnd(); },
        script_texts::kFileMissing},
-      {"script change", [this] { Load("change " + Outside("evil") + "\r\n", "day1"); RunToEnd(); },
+      {"script change", [this] { Load("change " + Outside("evil1") + "\r\n", "day1"); RunToEnd(); },
        script_texts::kFileMissing},
-      {"slot load", [this] { WriteSaveNamingOutside(1); LoadSlot(script_, 1, true); },
+      {"slot load", [this] { WriteSaveNamingOutside(1, "evil2"); LoadSlot(script_, 1, true); },
        script_texts::kFileMissing},
-      {"quick load", [this] { WriteSaveNamingOutside(kQuickSlot); LoadSlot(script_, kQuickSlot, true); },
+      {"quick load", [this] { WriteSaveNamingOutside(kQuickSlot, "evil3"); LoadSlot(script_, kQuickSlot, true); },
        script_texts::kFileMissing},
       {"backlog resume",
        [this] {
          GameState& state = *engine_.state;
          state.backlogCount = 1;
-         GameState::CopyName(LogEntryAt(state, 1).scriptName, Outside("evil"));
+         GameState::CopyName(LogEntryAt(state, 1).scriptName, Outside("evil4"));
          ResumeFromLogEntry(script_, 1);
        },
        script_texts::kCannotOpen},
-      {"recollection", [this] { RunRecollection(script_, Outside("evil"), 0, false); },
+      {"recollection", [this] { RunRecollection(script_, Outside("evil5"), 0, false); },
        script_texts::kCannotOpen},
   };
   for (const WayIn& way : ways) {

@@ -69,14 +69,16 @@ class RecordedMixTest : public ::testing::Test {
     return frames;
   }
 
-  // As Record, leaving the boxes of standard error to the caller.
+  // As Record, leaving the boxes of standard error to the caller (so a reported error does not
+  // fail the run).
   std::vector<std::int16_t> RecordWithReports(const std::string& script,
                                               const std::string& input) {
     folder_.Write("game/scr/open.scr", "N\r\n" + script);
     folder_.Write("input.txt", input);
     const int code = testing::RunTool(
         folder_, {"run", folder_.File("game"), "--frames", "1200", "--input",
-                  folder_.File("input.txt"), "--record-audio", folder_.File("mix.wav")});
+                  folder_.File("input.txt"), "--record-audio", folder_.File("mix.wav"),
+                  "--ignore-script-errors"});
     EXPECT_EQ(code, 0) << folder_.Read("stderr.txt");
     EXPECT_NE(folder_.Read("stderr.txt").find(kEndReport), std::string::npos)
         << folder_.Read("stderr.txt");

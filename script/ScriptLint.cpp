@@ -238,8 +238,10 @@ class ScriptLint::Pass {
   }
 
   void File(FileKind kind, std::string_view value, int line, bool leaving) {
-    // "&F10" names a picture written into the flags while the game runs.
+    // "&F10" names a picture written into the flags while the game runs; a window's picture
+    // NULL is no picture at all.
     if (value.empty() || value[0] == '&') return;
+    if (kind == FileKind::kPicture && value == "NULL") return;
     const std::string name = lint_.Expand(value);
     if (name.size() > kLongestName) {
       Report(line, std::string(FileDescription(kind)) + " name " + Quoted(name) +

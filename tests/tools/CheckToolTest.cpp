@@ -44,7 +44,8 @@ std::vector<std::string> With(std::vector<std::string> lines, const std::string&
 
 TEST(CheckToolTest, FindsNothingInACleanGame) {
   TempFolder folder;
-  WriteGame(folder, With(kCleanLines, "; nothing wrong"));
+  // A window without a picture names it NULL.
+  WriteGame(folder, With(kCleanLines, "window 1 0 0 800 60 24 16 30 1 NULL 0 0"));
   EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 0) << folder.Read("stdout.txt");
   EXPECT_NE(folder.Read("stdout.txt").find("no problems found"), std::string::npos);
 }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -84,16 +83,40 @@ TEST(InstallTest, TheDesktopEntryAndMetainfoPassTheirValidators) {
   if (ran == 0) GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
 }
 
-// Every option a program's --help names ("--game", "--install", ...) as its manual page spells it.
+// Every option a program's --help names ("--game", "--install", ...) as its manual page spells it
+// (roff writes each dash as "\-").
 std::set<std::string> OptionsNamedBy(const std::string& text) {
-  static const std::regex kOption(R"((?:--|\\-\\-)([a-z](?:[a-z-]|\\-)*))");
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool roffDash = text.compare(i, 2, "\\-") == 0;
+    plain += roffDash ? '-' : text[i];
+    if (roffDash) ++i;
+  }
+  const auto isNameCharacter = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
   std::set<std::string> options;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), kOption);
-       it != std::sregex_iterator(); ++it) {
-    std::string name = (*it)[1];
-    options.insert(std::regex_replace(name, std::regex(R"(\\-)"), "-"));
+  std::size_t at = plain.find("--");
+  while (at != std::string::npos) {
+    std::size_t end = at + 2;
+    if (end < plain.size() && plain[end] >= 'a' && plain[end] <= 'z') {
+      while (end < plain.size() && isNameCharacter(plain[end])) ++end;
+      options.insert(plain.substr(at + 2, end - at - 2));
+    }
+    at = plain.find("--", end);
   }
   return options;
+}
+
+// The commands a usage text lists, one a line: two spaces, the name, a space.
+std::vector<std::string> CommandsListedBy(const std::string& help) {
+  std::vector<std::string> commands;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 4 || line.compare(0, 2, "  ") != 0) continue;
+    std::size_t end = 2;
+    while (end < line.size() && line[end] >= 'a' && line[end] <= 'z') ++end;
+    if (end > 2 && end < line.size() && line[end] == ' ') commands.push_back(line.substr(2, end - 2));
+  }
+  return commands;
 }
 
 // (check takes no options, so its help has none to compare.)
@@ -141,13 +164,11 @@ TEST(InstallTest, TheToolsManualPageDescribesEveryCommand) {
   ASSERT_EQ(RunProgram(HALCYRA_TOOL_PATH, folder, {"--help"}), 0);
   const std::string help = folder.Read("stdout.txt");
   const std::string page = ReadFile(fs::path(HALCYRA_BUILD_DIR) / "packaging/man/halcyra-tool.1");
-  static const std::regex kCommandLine(R"(\n  ([a-z]+) )");
-  int commands = 0;
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), kCommandLine);
-       it != std::sregex_iterator(); ++it, ++commands) {
-    EXPECT_NE(page.find("\n.B " + (*it)[1].str() + " "), std::string::npos) << (*it)[1];
+  const std::vector<std::string> commands = CommandsListedBy(help);
+  for (const std::string& command : commands) {
+    EXPECT_NE(page.find("\n.B " + command + " "), std::string::npos) << command;
   }
-  EXPECT_GT(commands, 0) << help;
+  EXPECT_FALSE(commands.empty()) << help;
 }
 
 TEST(InstallTest, TheDebianPackageRunsFromAScratchRoot) {

@@ -77,6 +77,7 @@ CACM::CACM(CArcFile* soundArchive, const CVorbis& vorbis, SoundErrorReporter& re
 
 bool CACM::OpenFile(std::string_view path) {
   CloseAll();
+  path_ = path;
   wave_ = std::make_unique<CWave>(soundArchive_, reporter_);
   if (wave_->OpenWave(path)) return true;
   wave_.reset();
@@ -124,11 +125,11 @@ bool CACM::LoadSourceData(int memoryStep) {
 bool CACM::ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (format.channels < 1 || format.channels > 2 || format.samplesPerSec < 1 ||
       format.samplesPerSec > WaveFormat::kMaxSampleRate) {
-    return Fail(140, kAcmNotPossible);
+    return Refuse(kAcmNotPossible);
   }
   if (StartsWithOggPage(sourceData_)) return CheckVorbisSource(format, audioFrames);
   source_ = PcmSourceOf(format);
-  if (source_ == Source::kNone) return Fail(140, kAcmNotPossible);
+  if (source_ == Source::kNone) return Refuse(kAcmNotPossible);
   const std::uint64_t frameBytes = std::uint64_t{format.channels} * format.bitsPerSample / 8;
   audioFrames = sourceData_.size() / frameBytes;
   return true;
@@ -136,13 +137,13 @@ bool CACM::ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames) 
 
 bool CACM::CheckVorbisSource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (!vorbis_.IsLoaded() || !decoder_.Open(sourceData_.data(), sourceData_.size())) {
-    return Fail(140, kAcmNotPossible);
+    return Refuse(kAcmNotPossible);
   }
   const bool agrees = decoder_.Channels() == format.channels &&
                       static_cast<std::uint32_t>(decoder_.SampleRate()) == format.samplesPerSec;
   const std::int64_t frames = decoder_.TotalFrames();
   decoder_.Close();
-  if (!agrees || frames < 0) return Fail(140, kAcmNotPossible);
+  if (!agrees || frames < 0) return Refuse(kAcmNotPossible);
   audioFrames = static_cast<std::uint64_t>(frames);
   source_ = Source::kVorbis;
   return true;
@@ -331,6 +332,13 @@ void CACM::CloseAll() {
   convertedLength_ = 0;
   totalLength_ = 0;
   chunkBytes_ = 0;
+}
+
+bool CACM::Refuse(std::uint32_t code) {
+  MessageBoxRequest box = SoundErrorBox::MMSystem(140, code);
+  box.text += "\n" + path_;
+  reporter_.Report(box);
+  return false;
 }
 
 bool CACM::Fail(int step, std::uint32_t code) {

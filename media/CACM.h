@@ -16,7 +16,8 @@
 // sound may exceed kMaxPcmBytes.
 //
 // Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the step's number and
-// the operation returns false; the file's own faults carry CWave's numbers.
+// the operation returns false; the file's own faults carry CWave's numbers. A source refused at
+// step 140 also names its file on the box's last line, so that a maker knows which to convert.
 //   GetPcmFormat 118 no file, 132 no memory for the data, 140 a source that cannot be decoded
 //                (unknown format, Vorbis not registered, damaged or cut-short stream, header and
 //                stream disagreeing, too long)
@@ -35,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -122,11 +124,13 @@ class CACM {
                            std::uint32_t block) const;
   std::uint32_t FrameBytes() const { return targetFormat_.blockAlign; }
   bool Fail(int step, std::uint32_t code);
+  bool Refuse(std::uint32_t code);
 
   CArcFile* soundArchive_;
   const CVorbis& vorbis_;
   SoundErrorReporter& reporter_;
   std::unique_ptr<CWave> wave_;
+  std::string path_;  // as OpenFile was given it
   WaveFormat sourceFormat_;
   WaveFormat targetFormat_;
   Source source_ = Source::kNone;

@@ -269,22 +269,22 @@ TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
       {"header says mono, stream is stereo",
        Riff(Chunk("fmt ", FormatBody(0x674F, 1, 44100, 16, std::string())) +
             Chunk("fact", Le32(44100)) + Chunk("data", ogg)),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"Vorbis tag without an Ogg stream",
        Riff(fmtVorbis + Chunk("fact", Le32(10)) + Chunk("data", std::string(64, 'v'))),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"64-bit float", Riff(Chunk("fmt ", FormatBody(3, 1, 44100, 64)) +
                             Chunk("data", std::string(32, '\0'))),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"extensible of an unknown sub-format",
        Riff(Chunk("fmt ", FormatBody(0xFFFE, 1, 44100, 16,
                                      Le16(16) + Le32(4) + Le16(1) + std::string(14, 'g'))) +
             Chunk("data", std::string(32, '\0'))),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"12-bit PCM", PcmWave(1, 44100, 12, std::string(30, '\0')),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"six channels", PcmWave(6, 44100, 16, std::string(24, '\0')),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"fact too long to hold", PcmWave(2, 44100, 16, std::string(8, '\0'), 0x40000000),
        "MMSystem (140)\nMMIOERR_OUTOFMEMORY : 0x00000102"},
   };
@@ -412,7 +412,7 @@ TEST_F(CACMTest, VorbisIsRefusedUntilTheDecoderIsRegistered) {
   WaveFormat format;
   EXPECT_FALSE(Open(VorbisWave(stream, 1, 44100, 4410), format));
   EXPECT_EQ(reporter_.texts,
-            std::vector<std::string>{std::string("MMSystem (140)\n") + kNotPossible});
+            std::vector<std::string>{std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")});
   ASSERT_TRUE(vorbis_.LoadDriver());
   reporter_.texts.clear();
   EXPECT_TRUE(Open(VorbisWave(stream, 1, 44100, 4410), format));

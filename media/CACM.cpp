@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "media/SoundErrorBox.h"
@@ -16,17 +17,67 @@ static_assert(std::endian::native == std::endian::little, "PCM is copied without
 constexpr std::uint32_t kShortenedBlock1 = 1500;
 constexpr std::uint32_t kShortenedBlock2 = 3000;
 
+// Wider samples are little-endian, so their top 16 bits are their last two bytes.
+void WidenPcm8(const std::uint8_t* from, std::size_t samples, std::uint8_t* to) {
+  for (std::size_t i = 0; i < samples; ++i) {
+    // Unsigned 8-bit centred on 128 becomes signed 16-bit: (value - 128) * 256.
+    to[2 * i] = 0;
+    to[2 * i + 1] = static_cast<std::uint8_t>(from[i] ^ 0x80);
+  }
+}
+
+void NarrowPcm24(const std::uint8_t* from, std::size_t samples, std::uint8_t* to) {
+  for (std::size_t i = 0; i < samples; ++i) {
+    to[2 * i] = from[3 * i + 1];
+    to[2 * i + 1] = from[3 * i + 2];
+  }
+}
+
+void NarrowPcm32(const std::uint8_t* from, std::size_t samples, std::uint8_t* to) {
+  for (std::size_t i = 0; i < samples; ++i) {
+    to[2 * i] = from[4 * i + 2];
+    to[2 * i + 1] = from[4 * i + 3];
+  }
+}
+
+// fmax and fmin pass over NaN, so a damaged sample becomes a limit rather than an undefined
+// conversion.
+void RoundFloat32(const std::uint8_t* from, std::size_t samples, std::uint8_t* to) {
+  for (std::size_t i = 0; i < samples; ++i) {
+    float value = 0;
+    std::memcpy(&value, from + 4 * i, sizeof value);
+    const float clipped = std::fmin(std::fmax(value, -1.0f), 1.0f);
+    const auto sample = static_cast<std::int16_t>(std::lrint(clipped * 32767.0f));
+    std::memcpy(to + 2 * i, &sample, sizeof sample);
+  }
+}
+
 bool StartsWithOggPage(const std::vector<std::uint8_t>& data) {
   return data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0;
 }
 
 }  // namespace
 
+CACM::Source CACM::PcmSourceOf(const WaveFormat& format) {
+  if (format.formatTag == WaveFormat::kFloatTag) {
+    return format.bitsPerSample == 32 ? Source::kFloat32 : Source::kNone;
+  }
+  if (format.formatTag != WaveFormat::kPcmTag) return Source::kNone;
+  switch (format.bitsPerSample) {
+    case 8: return Source::kPcm8;
+    case 16: return Source::kPcm16;
+    case 24: return Source::kPcm24;
+    case 32: return Source::kPcm32;
+    default: return Source::kNone;
+  }
+}
+
 CACM::CACM(CArcFile* soundArchive, const CVorbis& vorbis, SoundErrorReporter& reporter)
     : soundArchive_(soundArchive), vorbis_(vorbis), reporter_(reporter) {}
 
 bool CACM::OpenFile(std::string_view path) {
   CloseAll();
+  path_ = path;
   wave_ = std::make_unique<CWave>(soundArchive_, reporter_);
   if (wave_->OpenWave(path)) return true;
   wave_.reset();
@@ -74,28 +125,25 @@ bool CACM::LoadSourceData(int memoryStep) {
 bool CACM::ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (format.channels < 1 || format.channels > 2 || format.samplesPerSec < 1 ||
       format.samplesPerSec > WaveFormat::kMaxSampleRate) {
-    return Fail(140, kAcmNotPossible);
+    return Refuse(kAcmNotPossible);
   }
   if (StartsWithOggPage(sourceData_)) return CheckVorbisSource(format, audioFrames);
-  if (format.formatTag != WaveFormat::kPcmTag ||
-      (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
-    return Fail(140, kAcmNotPossible);
-  }
+  source_ = PcmSourceOf(format);
+  if (source_ == Source::kNone) return Refuse(kAcmNotPossible);
   const std::uint64_t frameBytes = std::uint64_t{format.channels} * format.bitsPerSample / 8;
   audioFrames = sourceData_.size() / frameBytes;
-  source_ = format.bitsPerSample == 8 ? Source::kPcm8 : Source::kPcm16;
   return true;
 }
 
 bool CACM::CheckVorbisSource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (!vorbis_.IsLoaded() || !decoder_.Open(sourceData_.data(), sourceData_.size())) {
-    return Fail(140, kAcmNotPossible);
+    return Refuse(kAcmNotPossible);
   }
   const bool agrees = decoder_.Channels() == format.channels &&
                       static_cast<std::uint32_t>(decoder_.SampleRate()) == format.samplesPerSec;
   const std::int64_t frames = decoder_.TotalFrames();
   decoder_.Close();
-  if (!agrees || frames < 0) return Fail(140, kAcmNotPossible);
+  if (!agrees || frames < 0) return Refuse(kAcmNotPossible);
   audioFrames = static_cast<std::uint64_t>(frames);
   source_ = Source::kVorbis;
   return true;
@@ -147,8 +195,10 @@ bool CACM::DecodeWhole() {
   return decoded || Fail(206, kAcmNotPossible);
 }
 
-// Copies (8-bit: widens) PCM from the source position into destination, at most room bytes of
-// 16-bit output, whole frames only; returns the bytes written.
+std::size_t CACM::SourceSampleBytes() const { return sourceFormat_.bitsPerSample / 8u; }
+
+// Copies (other widths: converts) PCM from the source position into destination, at most room
+// bytes of 16-bit output, whole frames only; returns the bytes written.
 std::uint32_t CACM::CopySourcePcm(std::uint8_t* destination, std::uint32_t room) {
   const std::size_t channels = sourceFormat_.channels;
   const std::size_t left = sourceData_.size() - sourcePosition_;
@@ -160,13 +210,17 @@ std::uint32_t CACM::CopySourcePcm(std::uint8_t* destination, std::uint32_t room)
     sourcePosition_ += static_cast<std::uint32_t>(bytes);
     return static_cast<std::uint32_t>(bytes);
   }
-  const std::size_t samples = std::min<std::size_t>(room / 2, left) / channels * channels;
-  for (std::size_t i = 0; i < samples; ++i) {
-    // Unsigned 8-bit centred on 128 becomes signed 16-bit: (value - 128) * 256.
-    destination[2 * i] = 0;
-    destination[2 * i + 1] = static_cast<std::uint8_t>(from[i] ^ 0x80);
+  const std::size_t sampleBytes = SourceSampleBytes();
+  const std::size_t samples =
+      std::min<std::size_t>(room / 2, left / sampleBytes) / channels * channels;
+  switch (source_) {
+    case Source::kPcm8: WidenPcm8(from, samples, destination); break;
+    case Source::kPcm24: NarrowPcm24(from, samples, destination); break;
+    case Source::kPcm32: NarrowPcm32(from, samples, destination); break;
+    case Source::kFloat32: RoundFloat32(from, samples, destination); break;
+    default: return 0;
   }
-  sourcePosition_ += static_cast<std::uint32_t>(samples);
+  sourcePosition_ += static_cast<std::uint32_t>(samples * sampleBytes);
   return static_cast<std::uint32_t>(samples * 2);
 }
 
@@ -278,6 +332,13 @@ void CACM::CloseAll() {
   convertedLength_ = 0;
   totalLength_ = 0;
   chunkBytes_ = 0;
+}
+
+bool CACM::Refuse(std::uint32_t code) {
+  MessageBoxRequest box = SoundErrorBox::MMSystem(140, code);
+  box.text += "\n" + path_;
+  reporter_.Report(box);
+  return false;
 }
 
 bool CACM::Fail(int step, std::uint32_t code) {

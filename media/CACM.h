@@ -5,7 +5,9 @@
 //
 // Sources taken: a data chunk starting with "OggS" is an Ogg Vorbis stream whatever the format
 // tag says (Vorbis-in-WAVE uses tags 0x674F..0x6751 and 0x676F..0x6771); otherwise format tag 1
-// with 8 or 16 bits. Mono or stereo, 1 to 384000 frames per second. The PCM target keeps the
+// with 8, 16, 24 or 32 bits, or tag 3 (IEEE float) with 32 bits, also in the extensible form
+// (CWave gives its plain tag). Samples wider than 16 bits keep their top 16 bits; float samples
+// are clipped to -1..1 and scaled by 32767. Mono or stereo, 1 to 384000 frames per second. The PCM target keeps the
 // source's channels and rate. A Vorbis stream must agree with its "fmt " on channels and rate.
 //
 // Lengths in bytes of 16-bit PCM. The total length is channels x "fact" x 2; without "fact" it is
@@ -14,7 +16,8 @@
 // sound may exceed kMaxPcmBytes.
 //
 // Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the step's number and
-// the operation returns false; the file's own faults carry CWave's numbers.
+// the operation returns false; the file's own faults carry CWave's numbers. A source refused at
+// step 140 also names its file on the box's last line, so that a maker knows which to convert.
 //   GetPcmFormat 118 no file, 132 no memory for the data, 140 a source that cannot be decoded
 //                (unknown format, Vorbis not registered, damaged or cut-short stream, header and
 //                stream disagreeing, too long)
@@ -33,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,25 +108,29 @@ class CACM {
   void CloseAll();
 
  private:
-  enum class Source { kNone, kPcm8, kPcm16, kVorbis };
+  enum class Source { kNone, kPcm8, kPcm16, kPcm24, kPcm32, kFloat32, kVorbis };
 
+  static Source PcmSourceOf(const WaveFormat& format);
   bool LoadSourceData(int memoryStep);
   bool ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames);
   bool CheckVorbisSource(const WaveFormat& format, std::uint64_t& audioFrames);
   bool WholeLength(std::uint64_t& bytes);
   bool DecodeWhole();
   std::uint32_t CopySourcePcm(std::uint8_t* destination, std::uint32_t room);
+  std::size_t SourceSampleBytes() const;
   void CopyStart(std::uint8_t* destination, std::uint32_t length) const;
   void CopyEveryOtherFrame(std::uint8_t* destination, std::uint32_t length) const;
   void CopyAlternateBlocks(std::uint8_t* destination, std::uint32_t length,
                            std::uint32_t block) const;
   std::uint32_t FrameBytes() const { return targetFormat_.blockAlign; }
   bool Fail(int step, std::uint32_t code);
+  bool Refuse(std::uint32_t code);
 
   CArcFile* soundArchive_;
   const CVorbis& vorbis_;
   SoundErrorReporter& reporter_;
   std::unique_ptr<CWave> wave_;
+  std::string path_;  // as OpenFile was given it
   WaveFormat sourceFormat_;
   WaveFormat targetFormat_;
   Source source_ = Source::kNone;

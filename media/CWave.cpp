@@ -15,6 +15,12 @@ constexpr std::size_t kRiffHeaderBytes = 12;  // "RIFF", size, "WAVE"
 constexpr std::size_t kChunkHeaderBytes = 8;  // id, size
 constexpr std::uint32_t kShortFormatBytes = 16;
 constexpr std::uint32_t kFullFormatBytes = 18;
+// The extensible format's extra bytes: valid bits (2), channel mask (4), then the sub-format GUID,
+// whose first two bytes are a plain format tag and whose rest is the same for every standard one.
+constexpr std::uint32_t kExtensibleExtraBytes = 22;
+constexpr std::uint32_t kSubFormatOffset = kFullFormatBytes + 6;
+constexpr std::uint8_t kStandardGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 bool HasId(const std::vector<std::uint8_t>& bytes, std::size_t at, const char (&id)[5]) {
   return std::memcmp(bytes.data() + at, id, 4) == 0;
@@ -110,11 +116,25 @@ bool CWave::ReadFormat(WaveFormat& format) {
       return Fail(197, kSoundFailed);
     }
     if (!ReadFactChunk(fmt.body + fmt.size + (fmt.size & 1))) return false;
+    read.formatTag = PlainFormatTag(read, fmt.body);
     format_ = read;
     formatRead_ = true;
   }
   format = format_;
   return true;
+}
+
+// The tag an extensible format stands for, when its sub-format is a standard one; otherwise the
+// tag as read, which nothing decodes.
+std::uint16_t CWave::PlainFormatTag(const WaveFormat& format, std::size_t fmtBody) const {
+  if (format.formatTag != WaveFormat::kExtensibleTag ||
+      format.extraSize < kExtensibleExtraBytes) {
+    return format.formatTag;
+  }
+  const std::size_t subFormat = fmtBody + kSubFormatOffset;
+  const bool standard = std::memcmp(image_.data() + subFormat + 2, kStandardGuidTail,
+                                    sizeof kStandardGuidTail) == 0;
+  return standard ? Le16(subFormat) : format.formatTag;
 }
 
 // The "fact" chunk is looked for after "fmt " only; without one the sample count is 0.

@@ -50,7 +50,8 @@ class CWave {
   bool IsOpen() const { return !image_.empty(); }
 
   // The format's fixed fields. The first call reads (and keeps) "fmt " and the "fact" after it;
-  // later calls only copy.
+  // later calls only copy. An extensible format (0xFFFE) whose sub-format is a standard one
+  // (PCM, float, ...) is given as that plain format's tag, as tools write either form.
   bool ReadFormat(WaveFormat& format);
   // The "fact" value (frames of the decoded sound); 0 when the file has none or the format was
   // not read yet.
@@ -79,6 +80,7 @@ class CWave {
   bool CheckRiffHeader();
   Search FindChunk(const char (&id)[5], std::size_t from, Chunk& chunk) const;
   bool ReadFactChunk(std::size_t from);
+  std::uint16_t PlainFormatTag(const WaveFormat& format, std::size_t fmtBody) const;
   std::uint16_t Le16(std::size_t at) const;
   std::uint32_t Le32(std::size_t at) const;
   bool Fail(int step, std::uint32_t code);

@@ -8,6 +8,9 @@ namespace halcyra {
 
 struct WaveFormat {
   static constexpr std::uint16_t kPcmTag = 1;
+  static constexpr std::uint16_t kFloatTag = 3;  // IEEE floating point samples
+  // The format is the sub-format named by the first two bytes of a GUID in the extra bytes.
+  static constexpr std::uint16_t kExtensibleTag = 0xFFFE;
   // Highest rate the decoders and the mixer take; beyond it a file is taken as damaged.
   static constexpr std::uint32_t kMaxSampleRate = 384000;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@ using soundtest::Chunk;
 using soundtest::DecodeVorbis;
 using soundtest::EncodeVorbis;
 using soundtest::FormatBody;
+using soundtest::Le16;
 using soundtest::Le32;
 using soundtest::Noise;
 using soundtest::PcmWave;
@@ -265,14 +269,22 @@ TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
       {"header says mono, stream is stereo",
        Riff(Chunk("fmt ", FormatBody(0x674F, 1, 44100, 16, std::string())) +
             Chunk("fact", Le32(44100)) + Chunk("data", ogg)),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"Vorbis tag without an Ogg stream",
        Riff(fmtVorbis + Chunk("fact", Le32(10)) + Chunk("data", std::string(64, 'v'))),
-       std::string("MMSystem (140)\n") + kNotPossible},
-      {"24-bit PCM", PcmWave(1, 44100, 24, std::string(30, '\0')),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+      {"64-bit float", Riff(Chunk("fmt ", FormatBody(3, 1, 44100, 64)) +
+                            Chunk("data", std::string(32, '\0'))),
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+      {"extensible of an unknown sub-format",
+       Riff(Chunk("fmt ", FormatBody(0xFFFE, 1, 44100, 16,
+                                     Le16(16) + Le32(4) + Le16(1) + std::string(14, 'g'))) +
+            Chunk("data", std::string(32, '\0'))),
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+      {"12-bit PCM", PcmWave(1, 44100, 12, std::string(30, '\0')),
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"six channels", PcmWave(6, 44100, 16, std::string(24, '\0')),
-       std::string("MMSystem (140)\n") + kNotPossible},
+       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"fact too long to hold", PcmWave(2, 44100, 16, std::string(8, '\0'), 0x40000000),
        "MMSystem (140)\nMMIOERR_OUTOFMEMORY : 0x00000102"},
   };
@@ -285,6 +297,114 @@ TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
   }
 }
 
+// One stereo tone (left a sine, right a quieter inverted one), as samples between -1 and 1.
+std::vector<double> ToneLevels() {
+  constexpr int kFrames = 2000;
+  std::vector<double> levels;
+  for (int i = 0; i < kFrames; ++i) {
+    const double sine = std::sin(2 * 3.141592653589793 * 440.0 * i / 44100.0);
+    levels.push_back(0.9 * sine);
+    levels.push_back(-0.45 * sine);
+  }
+  return levels;
+}
+
+// Each level (under 1) as a little-endian signed integer of `bytes` bytes, 1 being 2^(bits - 1),
+// so that each width is the one below it times 256 (8 bits: unsigned, centred on 128).
+std::string IntegerSamples(const std::vector<double>& levels, int bytes) {
+  const double scale = std::ldexp(1.0, 8 * bytes - 1);
+  std::string data;
+  for (double level : levels) {
+    auto value = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lrint(level * scale)));
+    if (bytes == 1) value ^= 0x80;
+    for (int i = 0; i < bytes; ++i) data += static_cast<char>(value >> (8 * i));
+  }
+  return data;
+}
+
+std::string FloatSamples(const std::vector<double>& levels) {
+  std::string data;
+  for (double level : levels) {
+    const auto value = static_cast<float>(level);
+    data.append(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+  return data;
+}
+
+// The standard sub-format GUID of a plain tag, after the valid bits and the channel mask.
+std::string ExtensibleExtra(std::uint16_t tag, std::uint16_t validBits) {
+  return Le16(validBits) + Le32(3) + Le16(tag) +
+         std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+}
+
+std::string StereoWave(std::string format, const std::string& data) {
+  return Riff(Chunk("fmt ", format) + Chunk("data", data));
+}
+
+// Every width and form tools write decodes to the 16-bit samples of the same tone, within one
+// step of 16 bits (8-bit files within one step of their own).
+TEST_F(CACMTest, EveryPcmWidthFloatAndExtensibleFormGiveTheSameTone) {
+  const std::vector<double> levels = ToneLevels();
+  const std::vector<std::int16_t> expected = SamplesOf(IntegerSamples(levels, 2));
+  struct Form {
+    const char* label;
+    std::string file;
+    int tolerance;
+  };
+  const std::vector<Form> forms = {
+      {"8-bit", StereoWave(FormatBody(1, 2, 44100, 8), IntegerSamples(levels, 1)), 128},
+      {"16-bit", StereoWave(FormatBody(1, 2, 44100, 16), IntegerSamples(levels, 2)), 0},
+      {"24-bit", StereoWave(FormatBody(1, 2, 44100, 24), IntegerSamples(levels, 3)), 1},
+      {"32-bit", StereoWave(FormatBody(1, 2, 44100, 32), IntegerSamples(levels, 4)), 1},
+      {"32-bit float", StereoWave(FormatBody(3, 2, 44100, 32), FloatSamples(levels)), 1},
+      {"32-bit float with an empty extra", StereoWave(FormatBody(3, 2, 44100, 32, std::string()),
+                                                      FloatSamples(levels)), 1},
+      {"extensible 16-bit",
+       StereoWave(FormatBody(0xFFFE, 2, 44100, 16, ExtensibleExtra(1, 16)),
+                  IntegerSamples(levels, 2)), 0},
+      {"extensible 24-bit",
+       StereoWave(FormatBody(0xFFFE, 2, 44100, 24, ExtensibleExtra(1, 24)),
+                  IntegerSamples(levels, 3)), 1},
+      {"extensible 24 valid bits in 32",
+       StereoWave(FormatBody(0xFFFE, 2, 44100, 32, ExtensibleExtra(1, 24)),
+                  IntegerSamples(levels, 4)), 1},
+      {"extensible float",
+       StereoWave(FormatBody(0xFFFE, 2, 44100, 32, ExtensibleExtra(3, 32)), FloatSamples(levels)),
+       1},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.label);
+    reporter_.texts.clear();
+    WaveFormat format;
+    ASSERT_TRUE(Open(form.file, format));
+    EXPECT_EQ(format, WaveFormat::Pcm16(2, 44100));
+    EXPECT_EQ(decoder_.GetTotalLength(), expected.size() * 2);
+    const std::vector<std::int16_t> decoded = SamplesOf(DecodeWhole(form.file));
+    ASSERT_EQ(decoded.size(), expected.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      worst = std::max(worst, std::abs(decoded[i] - expected[i]));
+    }
+    EXPECT_LE(worst, form.tolerance);
+    EXPECT_TRUE(reporter_.texts.empty());
+  }
+}
+
+// Float samples beyond full scale, and ones that are not numbers, are clipped, not wrapped.
+TEST_F(CACMTest, FloatSamplesOutsideFullScaleAreClipped) {
+  const std::vector<float> values = {2.0f, -7.5f, std::nanf(""), 1.0f, -1.0f, 0.5f};
+  std::string data(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+  const std::vector<std::int16_t> decoded =
+      SamplesOf(DecodeWhole(Riff(Chunk("fmt ", FormatBody(3, 1, 8000, 32)) + Chunk("data", data))));
+  ASSERT_EQ(decoded.size(), values.size());
+  EXPECT_EQ(decoded[0], 32767);
+  EXPECT_EQ(decoded[1], -32767);
+  EXPECT_EQ(std::abs(decoded[2]), 32767);
+  EXPECT_EQ(decoded[3], 32767);
+  EXPECT_EQ(decoded[4], -32767);
+  EXPECT_EQ(decoded[5], 16384);
+}
+
 TEST_F(CACMTest, VorbisIsRefusedUntilTheDecoderIsRegistered) {
   const std::vector<std::uint8_t> stream =
       EncodeVorbis(Tone(440.0, 9000.0, 4410, 44100, 1), 1, 44100);
@@ -292,7 +412,7 @@ TEST_F(CACMTest, VorbisIsRefusedUntilTheDecoderIsRegistered) {
   WaveFormat format;
   EXPECT_FALSE(Open(VorbisWave(stream, 1, 44100, 4410), format));
   EXPECT_EQ(reporter_.texts,
-            std::vector<std::string>{std::string("MMSystem (140)\n") + kNotPossible});
+            std::vector<std::string>{std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")});
   ASSERT_TRUE(vorbis_.LoadDriver());
   reporter_.texts.clear();
   EXPECT_TRUE(Open(VorbisWave(stream, 1, 44100, 4410), format));

@@ -165,5 +165,52 @@ TEST(ArcToolTest, BadArgumentsFailWithAMessage) {
   EXPECT_NE(folder.Read("stdout.txt").find("scramble-script"), std::string::npos);
 }
 
+struct ForeignCase {
+  const char* file;
+  std::string bytes;
+  const char* format;
+};
+
+// Pictures the engine cannot read are refused by their leading bytes whatever their name, or by
+// their name when the bytes say nothing; the archive is then not written at all.
+TEST(ArcToolTest, PackRefusesPicturesTheEngineCannotRead) {
+  using namespace std::string_literals;
+  const std::vector<ForeignCase> cases = {
+      {"photo.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "PNG"},
+      {"disguised.bmp", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "PNG"},
+      {"shot.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF"s, "JPEG"},
+      {"anim.gif", "GIF89a\x01\0\x01\0"s, "GIF"},
+      {"face.dat", "RIFF\x10\0\0\0WEBPVP8 "s, "WebP"},
+      {"scan.TIF", "not really"s, "TIFF"},
+      {"empty.jpeg", ""s, "JPEG"},
+  };
+  for (const ForeignCase& foreign : cases) {
+    TempFolder folder;
+    WriteInputs(folder);
+    folder.Write("cg.dat", "earlier archive");
+    folder.Write(std::string("in/") + foreign.file, foreign.bytes);
+    EXPECT_EQ(RunTool(folder, {"arc", "pack", folder.File("cg.dat"), folder.File("in")}), 1)
+        << foreign.file;
+    const std::string message = folder.Read("stderr.txt");
+    EXPECT_NE(message.find(foreign.file), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string(foreign.format) + " picture"), std::string::npos) << message;
+    EXPECT_NE(message.find("BMP"), std::string::npos) << message;
+    EXPECT_EQ(folder.Read("cg.dat"), "earlier archive") << foreign.file;
+  }
+}
+
+// Sounds, scripts and data that merely share a container or a letter with a picture still pack.
+TEST(ArcToolTest, PackKeepsFilesThatOnlyLookLikeForeignPictures) {
+  TempFolder folder;
+  folder.Write("in/tone.wav", "RIFF\x04\0\0\0WAVEfmt ");
+  folder.Write("in/png.txt", "PNG notes");
+  folder.Write("in/a.pngx", "x");
+  ASSERT_EQ(RunTool(folder, {"arc", "pack", folder.File("o.dat"), folder.File("in")}), 0)
+      << folder.Read("stderr.txt");
+  CArcFile archive;
+  ASSERT_TRUE(archive.Open(folder.File("o.dat"), false, false));
+  EXPECT_EQ(archive.GetCount(), 3);
+}
+
 }  // namespace
 }  // namespace halcyra

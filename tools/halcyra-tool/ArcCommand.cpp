@@ -13,6 +13,7 @@
 #include "resource/ScrambleKey.h"
 #include "tools/halcyra-tool/ArchiveWriter.h"
 #include "tools/halcyra-tool/Commands.h"
+#include "tools/halcyra-tool/ForeignPicture.h"
 #include "tools/halcyra-tool/HostFiles.h"
 #include "tools/halcyra-tool/PictureEncoder.h"
 
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "          folder (sorted by name; subfolders are not included). Members are named by file\n"
     "          name, converted to Shift-JIS: at most 23 bytes, unique without regard to case.\n"
     "          Pictures (.bmp, .psd) are stored LZSS-compressed behind their 4-byte length.\n"
+    "          PNG, JPEG, GIF, WebP and TIFF files are refused (the engine cannot read them):\n"
+    "          convert them to BMP first; no archive is written then.\n"
     "list      prints one line per member: name, offset and size in bytes, tab-separated.\n"
     "extract   writes every member into OUTDIR; pictures are decoded back to their plain bytes\n"
     "          unless --raw asks for the bytes as stored.\n"
@@ -112,6 +115,16 @@ bool MemberNameOf(const fs::path& file, std::string& name, std::string& error) {
   return true;
 }
 
+// Packing a picture the engine cannot read would only fail later, in the game, when it is shown.
+std::string ForeignPictureAdvice(const fs::path& file, const std::string& format) {
+  fs::path bmp = file;
+  bmp.replace_extension(".bmp");
+  return "cannot pack " + file.string() + ": it is a " + format +
+         " picture, which the engine cannot read (it reads BMP and PSD); convert it first, "
+         "for example with ImageMagick: convert '" + file.string() + "' '" + bmp.string() +
+         "' (alpha is kept), and pack the BMP in its place; no archive was written";
+}
+
 bool AddFile(const fs::path& file, const Options& options, ArchiveWriter& writer,
              std::string& error) {
   std::string name;
@@ -119,6 +132,11 @@ bool AddFile(const fs::path& file, const Options& options, ArchiveWriter& writer
   std::vector<std::uint8_t> bytes;
   if (!ReadHostFile(file, bytes)) {
     error = "cannot read " + file.string();
+    return false;
+  }
+  const std::string foreign = ForeignPictureFormat(file.filename().string(), bytes);
+  if (!foreign.empty()) {
+    error = ForeignPictureAdvice(file, foreign);
     return false;
   }
   if (IsPictureName(name)) {

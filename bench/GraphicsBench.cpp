@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,32 @@ class NoPainting : public halcyra::ScreenPainter {
   void PaintScreen() override {}
 };
 
+// The software display on the headless platform with one sprite table, as the game composes.
+struct SoftwareScreen {
+  // False, with the benchmark told, when no back buffer could be made.
+  bool Open(benchmark::State& state) {
+    halcyra::SetHasMmx(halcyra::DetectSimd());
+    if (!display.Init(platform, painter, true)) {
+      state.SkipWithError("no back buffer");
+      return false;
+    }
+    sprites.emplace(display.Context(), 1);
+    display.SetSprites(&*sprites);
+    return true;
+  }
+  // Composes one paced frame.
+  void Frame() {
+    platform.Sleep(CDIB::kFrameInterval);
+    display.DrawFrame(true, false, false);
+    benchmark::DoNotOptimize(display.BackBuffer());
+  }
+
+  halcyra::HeadlessPlatform platform;
+  NoPainting painter;
+  CDIB display;
+  std::optional<halcyra::SpriteTable> sprites;
+};
+
 // A standing character: opaque inside an ellipse, transparent outside, with a soft edge.
 void PaintFigure(CDIBSprite& sprite, std::uint32_t colour) {
   std::uint32_t* pixels = sprite.GetSurface()->GetBits(0);
@@ -102,16 +129,9 @@ void PaintText(CDIBSprite& sprite) {
 }
 
 void BM_ComposeReferenceScene(benchmark::State& state) {
-  halcyra::SetHasMmx(halcyra::DetectSimd());
-  halcyra::HeadlessPlatform platform;
-  NoPainting painter;
-  CDIB display;
-  if (!display.Init(platform, painter, true)) {
-    state.SkipWithError("no back buffer");
-    return;
-  }
-  halcyra::SpriteTable sprites(display.Context(), 1);
-  display.SetSprites(&sprites);
+  SoftwareScreen screen;
+  if (!screen.Open(state)) return;
+  halcyra::SpriteTable& sprites = *screen.sprites;
 
   sprites[0].CreateBox(kWidth, kHeight, 1, true, false);
   sprites[0].GetSurface()->Fill(0xFF4A6B8Cu, 0);
@@ -133,11 +153,7 @@ void BM_ComposeReferenceScene(benchmark::State& state) {
   PaintText(text);
   text.SetPosition(40, 430);
 
-  for (auto _ : state) {
-    platform.Sleep(CDIB::kFrameInterval);
-    display.DrawFrame(true, false, false);
-    benchmark::DoNotOptimize(display.BackBuffer());
-  }
+  for (auto _ : state) screen.Frame();
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("frames");
 }
@@ -147,16 +163,9 @@ BENCHMARK(BM_ComposeReferenceScene)->Unit(benchmark::kMillisecond);
 // outgoing one under it at the rest, both opaque pictures with the alpha flag raised. The level
 // steps every frame so that each one composes the whole screen anew.
 void BM_CrossFadeFrame(benchmark::State& state) {
-  halcyra::SetHasMmx(halcyra::DetectSimd());
-  halcyra::HeadlessPlatform platform;
-  NoPainting painter;
-  CDIB display;
-  if (!display.Init(platform, painter, true)) {
-    state.SkipWithError("no back buffer");
-    return;
-  }
-  halcyra::SpriteTable sprites(display.Context(), 1);
-  display.SetSprites(&sprites);
+  SoftwareScreen screen;
+  if (!screen.Open(state)) return;
+  halcyra::SpriteTable& sprites = *screen.sprites;
   CDIBSprite& incoming = sprites[0];
   CDIBSprite& outgoing = sprites[1];
   incoming.CreateBox(kWidth, kHeight, 1, true, false);
@@ -170,9 +179,7 @@ void BM_CrossFadeFrame(benchmark::State& state) {
     level = (level + 8) % 256;
     incoming.SetOpacity(level);
     outgoing.SetOpacity(255 - level);
-    platform.Sleep(CDIB::kFrameInterval);
-    display.DrawFrame(true, false, false);
-    benchmark::DoNotOptimize(display.BackBuffer());
+    screen.Frame();
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("frames");

@@ -12,6 +12,7 @@
 #include "platform/Dialog.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ShownText.h"
+#include "tests/support/IgnoredEvents.h"
 
 namespace {
 
@@ -19,17 +20,6 @@ using halcyra::fuzz::Require;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-class NoEvents : public halcyra::PlatformEvents {
- public:
-  void OnKey(int, bool, bool, bool) override {}
-  void OnMouseButton(halcyra::MouseButton, bool, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnWheel(bool) override {}
-  void OnActivate(bool) override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
-};
 
 // The input split at its 0xFF bytes (a byte that Shift-JIS never uses) into up to four texts.
 std::vector<std::string> Texts(std::string_view input) {
@@ -79,7 +69,7 @@ void ShowDialog(halcyra::HeadlessPlatform& platform, const std::vector<std::stri
   dialog.cancelButton = "BtOk";
   std::string error;
   Require(platform.LoadInputScript("wait dialog type EdName x\n+0 key Enter\n", error), "input loads");
-  NoEvents nobody;
+  halcyra::testing::IgnoredEvents nobody;
   Require(platform.RunDialog(dialog, nobody) == "BtOk", "the dialog is answered");
 }
 

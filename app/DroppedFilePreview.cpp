@@ -5,8 +5,8 @@
 #include "graphics/SpriteTable.h"
 #include "media/CACM.h"
 #include "media/SoundChannels.h"
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 
 namespace halcyra {

@@ -4,8 +4,8 @@
 
 #include "app/DialogTexts.h"
 #include "app/FormParts.h"
-#include "platform/FontFamilies.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/FontFamilies.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra {
 FontChooserForm::FontChooserForm(const std::vector<std::string>& families, const FontChoice& current)

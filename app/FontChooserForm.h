@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/MenuOperations.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 
 namespace halcyra {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace halcyra {
 

@@ -9,9 +9,9 @@
 #include "app/UnreadSearch.h"
 #include "app/THelpForm.h"
 #include "app/TMainForm.h"
-#include "platform/DesktopOpen.h"
-#include "platform/FileSystem.h"
-#include "platform/ProgramLaunch.h"
+#include "platform/files/DesktopOpen.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/ProgramLaunch.h"
 #include "script/CScript.h"
 
 namespace halcyra {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/PopupMenu.h"
+#include "platform/dialogs/PopupMenu.h"
 #include "script/SaveMenu.h"
 
 namespace halcyra {

@@ -5,7 +5,7 @@
 
 #include "graphics/ErrorReporter.h"
 #include "media/SoundErrorReporter.h"
-#include "platform/RepeatedErrorFilter.h"
+#include "platform/dialogs/RepeatedErrorFilter.h"
 
 namespace halcyra {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/ScreenRect.h"
+#include "platform/window/ScreenRect.h"
 
 namespace halcyra {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/AcceleratedRenderer.h"
-#include "platform/Dialog.h"
-#include "platform/FontRasterizer.h"
+#include "platform/window/AcceleratedRenderer.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/text/FontRasterizer.h"
 
 namespace halcyra {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/AcceleratedRenderer.h"
-#include "platform/FontRasterizer.h"
-#include "platform/PicturesFolder.h"
+#include "platform/window/AcceleratedRenderer.h"
+#include "platform/text/FontRasterizer.h"
+#include "platform/files/PicturesFolder.h"
 #include "platform/Platform.h"
-#include "platform/ScreenshotFile.h"
+#include "platform/window/ScreenshotFile.h"
 
 namespace halcyra {
 namespace {

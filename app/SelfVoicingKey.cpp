@@ -2,8 +2,8 @@
 
 #include "config/Settings.h"
 #include "platform/Platform.h"
-#include "platform/SelfVoicing.h"
-#include "platform/ShownText.h"
+#include "platform/speech/SelfVoicing.h"
+#include "platform/text/ShownText.h"
 
 namespace halcyra {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 
 namespace halcyra {

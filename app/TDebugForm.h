@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 #include "script/GameState.h"
 

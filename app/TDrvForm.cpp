@@ -2,8 +2,8 @@
 
 #include "app/DialogTexts.h"
 #include "app/FormParts.h"
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra {
 

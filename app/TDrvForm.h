@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 
 namespace halcyra {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 #include "resource/CList.h"
 #include "script/GameState.h"

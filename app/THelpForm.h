@@ -2,7 +2,7 @@
 // (and the ones debug mode adds), and "閉じる".
 #pragma once
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 
 namespace halcyra {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 
 namespace halcyra {

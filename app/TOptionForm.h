@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
 #include "script/Engine.h"
 

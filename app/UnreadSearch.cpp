@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/TDebugForm.h"
-#include "platform/FileSystem.h"
-#include "platform/GameFolderListing.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/GameFolderListing.h"
 #include "resource/CArcFile.h"
 #include "script/CReadList.h"
 #include "script/ScriptSource.h"

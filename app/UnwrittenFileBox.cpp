@@ -2,7 +2,7 @@
 
 #include "app/DialogTexts.h"
 #include "platform/Platform.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra {
 

@@ -8,10 +8,10 @@
 #include "app/GameCommandLine.h"
 #include "app/Program.h"
 #include "platform/EngineVersion.h"
-#include "platform/FileSystem.h"
-#include "platform/GameFolderKey.h"
-#include "platform/SdlPlatform.h"
-#include "platform/TerminationSignals.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/GameFolderKey.h"
+#include "platform/window/SdlPlatform.h"
+#include "platform/window/TerminationSignals.h"
 
 namespace {
 

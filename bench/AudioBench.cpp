@@ -15,9 +15,9 @@
 #include "media/CDS.h"
 #include "media/SoundBuffer.h"
 #include "media/SoundErrorReporter.h"
-#include "platform/NullAudioDevice.h"
-#include "platform/VorbisDecoder.h"
-#include "platform/VorbisEncoder.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/codecs/VorbisDecoder.h"
+#include "platform/codecs/VorbisEncoder.h"
 
 namespace halcyra {
 namespace {

@@ -14,7 +14,7 @@
 #include "graphics/PixelOps.h"
 #include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 
 namespace {
 

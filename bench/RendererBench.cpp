@@ -20,7 +20,7 @@
 #include "graphics/CDIB.h"
 #include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"

@@ -10,7 +10,7 @@
 #include "graphics/CDIBSprite.h"
 #include "graphics/CDIBitmap.h"
 #include "graphics/GlyphTextRenderer.h"
-#include "platform/FreeTypeFontRasterizer.h"
+#include "platform/text/FreeTypeFontRasterizer.h"
 
 namespace {
 

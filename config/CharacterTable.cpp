@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "resource/CArcFile.h"
 #include "resource/TableText.h"
 

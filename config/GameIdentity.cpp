@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "config/IniFile.h"
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 
 namespace halcyra {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 namespace halcyra {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "config/IniFile.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace halcyra {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/Dialog.h"
-#include "platform/HeadlessPlatform.h"
-#include "platform/ShownText.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/text/ShownText.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "script/CReadList.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "graphics/CDIB.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"

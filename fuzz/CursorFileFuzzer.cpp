@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/CursorFile.h"
+#include "platform/window/CursorFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using halcyra::fuzz::Require;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "graphics/ErrorReporter.h"
-#include "platform/FontRasterizer.h"
+#include "platform/text/FontRasterizer.h"
 #include "media/SoundErrorReporter.h"
 #include "script/ScriptReader.h"
 

@@ -6,7 +6,7 @@
 
 #include "config/IniFile.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 namespace {
 

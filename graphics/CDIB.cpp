@@ -6,7 +6,7 @@
 #include "graphics/PixelOps.h"
 #include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
-#include "platform/AcceleratedRenderer.h"
+#include "platform/window/AcceleratedRenderer.h"
 
 namespace halcyra {
 namespace {

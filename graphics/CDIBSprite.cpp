@@ -6,7 +6,7 @@
 #include "graphics/PixelOps.h"
 #include "graphics/SpriteTable.h"
 #include "graphics/TextRenderer.h"
-#include "platform/AcceleratedRenderer.h"
+#include "platform/window/AcceleratedRenderer.h"
 #include "resource/CArcFile.h"
 
 namespace halcyra {

@@ -24,8 +24,8 @@
 #include "graphics/GraphicsContext.h"
 #include "graphics/ParticleField.h"
 #include "graphics/SpriteFootprint.h"
-#include "platform/AcceleratedRenderer.h"
-#include "platform/ScreenRect.h"
+#include "platform/window/AcceleratedRenderer.h"
+#include "platform/window/ScreenRect.h"
 
 namespace halcyra {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "graphics/GraphicsContext.h"
-#include "platform/AcceleratedRenderer.h"
-#include "platform/ScreenRect.h"
+#include "platform/window/AcceleratedRenderer.h"
+#include "platform/window/ScreenRect.h"
 
 namespace halcyra {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <span>
 
-#include "platform/ScreenRect.h"
+#include "platform/window/ScreenRect.h"
 
 namespace halcyra {
 

@@ -28,7 +28,7 @@
 
 #include "graphics/ErrorReporter.h"
 #include "graphics/TextRenderer.h"
-#include "platform/FontRasterizer.h"
+#include "platform/text/FontRasterizer.h"
 
 namespace halcyra {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/Inflate.h"
+#include "platform/codecs/Inflate.h"
 
 namespace halcyra {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/ScreenRect.h"
+#include "platform/window/ScreenRect.h"
 
 namespace halcyra {
 

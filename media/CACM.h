@@ -44,7 +44,7 @@
 #include "media/CWave.h"
 #include "media/SoundErrorReporter.h"
 #include "media/WaveFormat.h"
-#include "platform/VorbisDecoder.h"
+#include "platform/codecs/VorbisDecoder.h"
 
 namespace halcyra {
 

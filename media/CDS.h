@@ -21,7 +21,7 @@
 #include "media/SoundErrorReporter.h"
 #include "media/SoundMixer.h"
 #include "media/WaveFormat.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace halcyra {
 

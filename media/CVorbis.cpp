@@ -1,6 +1,6 @@
 #include "media/CVorbis.h"
 
-#include "platform/VorbisDecoder.h"
+#include "platform/codecs/VorbisDecoder.h"
 
 namespace halcyra {
 

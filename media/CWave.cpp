@@ -4,7 +4,7 @@
 
 #include "media/SoundErrorBox.h"
 #include "media/TryResize.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
 

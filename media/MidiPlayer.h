@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "media/MixSource.h"
-#include "platform/AudioDevice.h"
-#include "platform/MidiSynthesizer.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/MidiSynthesizer.h"
 
 namespace halcyra {
 

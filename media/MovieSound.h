@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "media/MixSource.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace halcyra {
 

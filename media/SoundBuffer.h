@@ -26,8 +26,8 @@
 
 #include "media/MixSource.h"
 #include "media/WaveFormat.h"
-#include "platform/AudioDevice.h"
-#include "platform/RateConverter.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/RateConverter.h"
 
 namespace halcyra {
 

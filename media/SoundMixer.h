@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/AudioCallback.h"
+#include "platform/audio/AudioCallback.h"
 
 namespace halcyra {
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PopupMenu.h"
-#include "platform/ScreenRect.h"
-#include "platform/ShiftJis.h"
+#include "platform/dialogs/PopupMenu.h"
+#include "platform/window/ScreenRect.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/InstanceLock.h"
+#include "platform/files/InstanceLock.h"
 
 namespace halcyra {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
 #include "resource/Lzss.h"

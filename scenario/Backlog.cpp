@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/GameFolderListing.h"
+#include "platform/files/GameFolderListing.h"
 #include "resource/CArcFile.h"
 #include "script/CScript.h"
 #include "script/Engine.h"

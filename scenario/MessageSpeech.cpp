@@ -1,7 +1,7 @@
 #include "scenario/MessageSpeech.h"
 
 #include "platform/Platform.h"
-#include "platform/SelfVoicing.h"
+#include "platform/speech/SelfVoicing.h"
 #include "scenario/MessageWindow.h"
 #include "script/CScript.h"
 #include "script/Engine.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/Dialog.h"
-#include "platform/MessageBoxDialog.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/MessageBoxDialog.h"
 #include "resource/CArcFile.h"
 #include "script/CScript.h"
 #include "script/ScriptTexts.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "resource/CFile.h"
 
 namespace halcyra {

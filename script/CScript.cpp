@@ -12,7 +12,7 @@
 #include "graphics/SpriteTable.h"
 #include "media/SoundChannels.h"
 #include "media/SoundUpkeep.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/Platform.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/RepeatedErrorFilter.h"
+#include "platform/dialogs/RepeatedErrorFilter.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {

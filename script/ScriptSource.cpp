@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "graphics/CDIB.h"
-#include "platform/PlayerFiles.h"
+#include "platform/files/PlayerFiles.h"
 #include "resource/CArcFile.h"
 #include "scenario/AffectionDisplay.h"
 #include "scenario/Backlog.h"

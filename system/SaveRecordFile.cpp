@@ -1,7 +1,7 @@
 #include "system/SaveRecordFile.h"
 
 #include "graphics/CDIB.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "resource/CFile.h"
 #include "scenario/Backlog.h"
 #include "script/Engine.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "scenario/GuideVoices.h"
 #include "script/CScript.h"
 #include "script/Engine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "script/GameSystem.h"
 
 namespace halcyra {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/PlayerFiles.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PlayerFiles.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
 #include "system/SaveRecordFile.h"

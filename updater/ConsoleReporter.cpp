@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra::updater {
 

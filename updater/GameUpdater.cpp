@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CMutex.h"
 #include "updater/UpdaterTexts.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/HostFile.h"
+#include "platform/files/HostFile.h"
 
 namespace halcyra::updater {
 namespace {

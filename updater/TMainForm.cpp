@@ -1,6 +1,6 @@
 #include "updater/TMainForm.h"
 
-#include "platform/GameFolderKey.h"
+#include "platform/files/GameFolderKey.h"
 #include "updater/UpdaterTexts.h"
 
 namespace halcyra::updater {

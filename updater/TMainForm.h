@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/FormWindow.h"
+#include "platform/dialogs/FormWindow.h"
 #include "updater/GameUpdater.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdateReporter.h"

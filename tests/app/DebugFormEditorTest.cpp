@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/TMainForm.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/EmptyGameForm.h"
 
 namespace halcyra {

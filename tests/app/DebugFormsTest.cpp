@@ -7,7 +7,7 @@
 #include "app/TDebugForm.h"
 #include "app/TFlagForm.h"
 #include "app/TJumpForm.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "script/GameState.h"
 #include "tests/support/IgnoredEvents.h"
 

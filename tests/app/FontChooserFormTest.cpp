@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontFamilies.h"
-#include "platform/HeadlessPlatform.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/FontFamilies.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/text/ShiftJis.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra {
 namespace {

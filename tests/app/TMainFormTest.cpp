@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/Program.h"
-#include "platform/FileSystem.h"
-#include "platform/HeadlessPlatform.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CMutex.h"
 #include "script/InputState.h"
 #include "tests/support/EnvironmentOverride.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/TDebugForm.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "script/CReadList.h"
 #include "script/GameState.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/TMainForm.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"

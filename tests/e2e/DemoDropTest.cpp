@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/TMainForm.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/DroppedFiles.h"

@@ -9,7 +9,7 @@
 #include "app/TMainForm.h"
 #include "graphics/CDIBSprite.h"
 #include "graphics/SpriteTable.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "script/Engine.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"

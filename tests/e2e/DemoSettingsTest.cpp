@@ -9,7 +9,7 @@
 
 #include "app/TMainForm.h"
 #include "config/IniFile.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SdlPlatform.h"
+#include "platform/window/SdlPlatform.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/IgnoredEvents.h"
 #include "tests/support/TempFolder.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Dialog.h"
-#include "platform/SdlPlatform.h"
-#include "platform/ShiftJis.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/window/SdlPlatform.h"
+#include "platform/text/ShiftJis.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/IgnoredEvents.h"
 #include "tests/support/TempFolder.h"

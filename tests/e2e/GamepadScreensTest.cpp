@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "app/TMainForm.h"
-#include "platform/GamepadInput.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/GamepadInput.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "system/SaveLoadScreen.h"
 #include "tests/support/TempFolder.h"
 

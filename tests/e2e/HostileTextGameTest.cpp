@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/IniFile.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "system/SaveData.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "scenario/Backlog.h"
 #include "scenario/ScenarioStatements.h"
 #include "script/ScriptTexts.h"

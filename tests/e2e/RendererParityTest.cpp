@@ -17,7 +17,7 @@
 
 #include "app/TMainForm.h"
 #include "graphics/CDIB.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/GameFolderKey.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/GameFolderKey.h"
 #include "tests/e2e/RealGame.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"

@@ -9,8 +9,8 @@
 #include "config/Settings.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
-#include "platform/HeadlessPlatform.h"
-#include "platform/SdlAcceleratedRenderer.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/window/SdlAcceleratedRenderer.h"
 #include "tests/graphics/GraphicsFixtures.h"
 
 namespace halcyra {

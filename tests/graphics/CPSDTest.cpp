@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/CPSD.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "tests/graphics/GraphicsFixtures.h"
 
 namespace halcyra {

@@ -11,7 +11,7 @@
 #include "app/ScreenCopy.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/graphics/GraphicsFixtures.h"
 
 namespace halcyra {

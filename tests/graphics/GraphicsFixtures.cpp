@@ -1,7 +1,7 @@
 #include "tests/graphics/GraphicsFixtures.h"
 
 #include "graphics/SimdFlag.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra::testing {
 

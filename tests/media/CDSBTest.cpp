@@ -11,7 +11,7 @@
 #include "media/CDSB.h"
 #include "media/SoundChannels.h"
 #include "media/SoundUpkeep.h"
-#include "platform/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToneMeter.h"

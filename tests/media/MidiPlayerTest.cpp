@@ -9,7 +9,7 @@
 #include "config/Settings.h"
 #include "media/CDS.h"
 #include "media/MidiFileWriter.h"
-#include "platform/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/ToneMeter.h"
 

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "media/WaveWriter.h"
-#include "platform/VorbisDecoder.h"
-#include "platform/VorbisEncoder.h"
+#include "platform/codecs/VorbisDecoder.h"
+#include "platform/codecs/VorbisEncoder.h"
 
 namespace halcyra::soundtest {
 

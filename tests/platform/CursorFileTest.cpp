@@ -1,4 +1,4 @@
-#include "platform/CursorFile.h"
+#include "platform/window/CursorFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <gtest/gtest.h>
 

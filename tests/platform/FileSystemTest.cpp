@@ -1,4 +1,4 @@
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlayerFiles.h"
+#include "platform/files/PlayerFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "platform/FolderBrowser.h"
+#include "platform/dialogs/FolderBrowser.h"
 
 #include <gtest/gtest.h>
 

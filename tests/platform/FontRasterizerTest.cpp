@@ -7,7 +7,7 @@
 #include <numeric>
 #include <string>
 
-#include "platform/FreeTypeFontRasterizer.h"
+#include "platform/text/FreeTypeFontRasterizer.h"
 
 namespace halcyra {
 namespace {

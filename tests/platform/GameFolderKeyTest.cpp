@@ -1,4 +1,4 @@
-#include "platform/GameFolderKey.h"
+#include "platform/files/GameFolderKey.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

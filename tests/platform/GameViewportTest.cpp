@@ -1,4 +1,4 @@
-#include "platform/GameViewport.h"
+#include "platform/window/GameViewport.h"
 
 #include <gtest/gtest.h>
 

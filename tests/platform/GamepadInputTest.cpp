@@ -1,4 +1,4 @@
-#include "platform/GamepadInput.h"
+#include "platform/window/GamepadInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialog.h"
-#include "platform/HeadlessPlatform.h"
-#include "platform/ShiftJis.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/text/ShiftJis.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {

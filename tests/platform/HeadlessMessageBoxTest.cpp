@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessPlatform.h"
-#include "platform/SdlPlatform.h"
-#include "platform/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/window/SdlPlatform.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra {
 namespace {

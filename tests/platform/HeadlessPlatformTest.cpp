@@ -1,4 +1,4 @@
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/HostFile.h"
+#include "platform/files/HostFile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

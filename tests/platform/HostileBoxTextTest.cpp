@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialog.h"
-#include "platform/HeadlessPlatform.h"
-#include "platform/ShiftJis.h"
-#include "platform/ShownText.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/text/ShownText.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {

@@ -1,4 +1,4 @@
-#include "platform/InstanceLock.h"
+#include "platform/files/InstanceLock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

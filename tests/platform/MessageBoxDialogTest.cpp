@@ -1,4 +1,4 @@
-#include "platform/MessageBoxDialog.h"
+#include "platform/dialogs/MessageBoxDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MovieDecoder.h"
+#include "platform/codecs/MovieDecoder.h"
 #include "tests/support/MovieFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToneMeter.h"

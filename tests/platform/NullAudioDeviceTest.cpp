@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 
 namespace halcyra {
 namespace {

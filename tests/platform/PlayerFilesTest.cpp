@@ -1,4 +1,4 @@
-#include "platform/PlayerFiles.h"
+#include "platform/files/PlayerFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ProgramLaunch.h"
+#include "platform/files/ProgramLaunch.h"
 
 #include <gtest/gtest.h>
 

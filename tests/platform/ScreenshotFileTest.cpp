@@ -1,4 +1,4 @@
-#include "platform/ScreenshotFile.h"
+#include "platform/window/ScreenshotFile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PngFile.h"
+#include "platform/codecs/PngFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/SdlAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
 
 namespace halcyra {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/SdlPlatform.h"
+#include "platform/window/SdlPlatform.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {

@@ -1,12 +1,12 @@
-#include "platform/SelfVoicing.h"
+#include "platform/speech/SelfVoicing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/MessageBoxDialog.h"
-#include "platform/SpeechRecorder.h"
+#include "platform/dialogs/MessageBoxDialog.h"
+#include "platform/speech/SpeechRecorder.h"
 
 namespace halcyra {
 namespace {

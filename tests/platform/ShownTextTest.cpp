@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/ShiftJis.h"
-#include "platform/ShownText.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/text/ShownText.h"
 
 namespace halcyra {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/SpeechDispatcherOutput.h"
+#include "platform/speech/SpeechDispatcherOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/VorbisDecoder.h"
-#include "platform/VorbisEncoder.h"
+#include "platform/codecs/VorbisDecoder.h"
+#include "platform/codecs/VorbisEncoder.h"
 #include "tests/media/SoundTestSupport.h"
 
 namespace halcyra {

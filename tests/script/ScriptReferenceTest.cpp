@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 #include "script/CScript.h"
 #include "script/ScriptLint.h"
 #include "script/StatementShapes.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/ScrambleKey.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/ScriptFixture.h"

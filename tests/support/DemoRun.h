@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "script/GameState.h"
 #include "tests/support/TempFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace halcyra::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/MovieEncoder.h"
+#include "platform/codecs/MovieEncoder.h"
 
 namespace halcyra::testing {
 namespace {

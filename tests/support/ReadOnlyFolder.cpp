@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/PlayerFiles.h"
+#include "platform/files/PlayerFiles.h"
 
 namespace halcyra::testing {
 namespace {

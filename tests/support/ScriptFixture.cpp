@@ -1,6 +1,6 @@
 #include "tests/support/ScriptFixture.h"
 
-#include "platform/FreeTypeFontRasterizer.h"
+#include "platform/text/FreeTypeFontRasterizer.h"
 
 namespace halcyra::testing {
 void TestHost::ProcessMessages() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessPlatform.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "media/SoundErrorReporter.h"
 #include "script/CScript.h"
 #include "script/Engine.h"

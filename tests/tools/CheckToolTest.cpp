@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PngFile.h"
+#include "platform/codecs/PngFile.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"

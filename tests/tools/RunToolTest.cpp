@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/PngFile.h"
+#include "platform/codecs/PngFile.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/updater/UpdaterTestSupport.h"
 #include "updater/HostUpdateFiles.h"

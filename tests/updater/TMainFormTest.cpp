@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameFolderKey.h"
+#include "platform/files/GameFolderKey.h"
 #include "tests/updater/UpdaterTestSupport.h"
 #include "updater/HostUpdateFiles.h"
 #include "updater/UpdaterTexts.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/MidiFileWriter.h"
-#include "platform/MovieEncoder.h"
+#include "platform/codecs/MovieEncoder.h"
 #include "tools/demo-assets/DemoAssets.h"
 
 namespace halcyra::demo {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/WaveWriter.h"
-#include "platform/VorbisEncoder.h"
+#include "platform/codecs/VorbisEncoder.h"
 
 namespace halcyra::demo {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "system/SaveThumbnails.h"
 #include "tools/demo-assets/DemoAssets.h"
 #include "tools/demo-assets/Lettering.h"

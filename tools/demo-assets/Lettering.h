@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/FreeTypeFontRasterizer.h"
+#include "platform/text/FreeTypeFontRasterizer.h"
 #include "tools/demo-assets/PsdWriter.h"
 
 namespace halcyra::demo {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "system/OptionLayout.h"
 #include "system/SaveThumbnails.h"
 #include "tools/demo-assets/DemoAssets.h"

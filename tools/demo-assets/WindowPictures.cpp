@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "tools/demo-assets/DemoAssets.h"
 #include "tools/demo-assets/Lettering.h"
 #include "tools/demo-assets/PsdWriter.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "tools/demo-assets/DemoAssets.h"
 
 namespace halcyra::demo {

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 #include "resource/PictureMember.h"
 #include "resource/ScrambleKey.h"

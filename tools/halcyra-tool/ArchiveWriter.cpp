@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 #include "resource/ScrambleKey.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/CharacterTable.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "script/ScriptLint.h"
 #include "script/ScriptTexts.h"
 #include "script/TintTable.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/FileSystem.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CFile.h"
 
 namespace halcyra {

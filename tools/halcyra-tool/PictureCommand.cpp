@@ -10,9 +10,9 @@
 #include "graphics/CDIBitmap.h"
 #include "graphics/ErrorReporter.h"
 #include "graphics/GraphicsContext.h"
-#include "platform/FileSystem.h"
-#include "platform/PngFile.h"
-#include "platform/ShiftJis.h"
+#include "platform/files/FileSystem.h"
+#include "platform/codecs/PngFile.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 #include "tools/halcyra-tool/Arguments.h"
 

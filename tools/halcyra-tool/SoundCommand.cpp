@@ -12,7 +12,7 @@
 #include "media/SoundErrorReporter.h"
 #include "media/WaveFormat.h"
 #include "media/WaveWriter.h"
-#include "platform/ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 #include "tools/halcyra-tool/HostFiles.h"
 

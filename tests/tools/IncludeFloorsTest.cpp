@@ -67,6 +67,8 @@ TEST(IncludeFloorsTest, OnlyIncludesUpOrAcrossOrOutOfTheFloorsAreViolations) {
       {"scenario/KeyWait.cpp", "#include <gtest/gtest.h>", nullptr},
       {"platform/ImGuiMenu.cpp", "#include \"imgui.h\"", nullptr},
       {"platform/Sdl.cpp", "#include \"SDL2/SDL.h\"", nullptr},
+      {"platform/audio/SdlAudioDevice.cpp", "#include \"platform/text/ShiftJis.h\"", nullptr},
+      {"platform/audio/SdlAudioDevice.cpp", "#include \"resource/CFile.h\"", "on the higher floor 2"},
       {"tests/scenario/KeyWaitTest.cpp", "#include \"system/SaveData.h\"", nullptr},
       {"scenario/KeyWait.cpp", "#include \"system/SaveData.h\"", "on the higher floor 6"},
       {"scenario/KeyWait.cpp", "  #  include \"system/SaveData.h\"", "on the higher floor 6"},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace halcyra::demo {
@@ -15,6 +16,10 @@ bool WriteAsset(const std::filesystem::path& path, const std::vector<std::uint8_
 bool MakeSounds(const std::filesystem::path& out);
 // One voice clip for every line of the story (DemoVoices.cpp).
 bool MakeVoices(const std::filesystem::path& out);
+// One babble clip PREFIXnnnn.wav (prefix three letters, number four digits): syllables sung
+// vowels at pitch Hz, each syllableSeconds long.
+bool MakeVoice(const std::filesystem::path& out, const char* prefix, int number, double pitch,
+               double syllableSeconds, int syllables);
 bool MakePictures(const std::filesystem::path& out);
 // The rule pictures and skies of the screen-effect scene (EffectPictures.cpp).
 bool MakeEffectPictures(const std::filesystem::path& out);
@@ -26,8 +31,10 @@ bool MakeWindowPictures(const std::filesystem::path& out);
 // folder (DemoMedia.cpp).
 bool MakeMedia(const std::filesystem::path& out);
 // The title menu and the save/load screen's backgrounds, frame, page buttons and enlarged view
-// (ScreenPictures.cpp).
-bool MakeScreenPictures(const std::filesystem::path& out);
+// (ScreenPictures.cpp). The title menu's background carries the game's title and a line under
+// it (both UTF-8).
+bool MakeScreenPictures(const std::filesystem::path& out, std::string_view title,
+                        std::string_view subtitle);
 // The extras' screens, the event pictures the gallery collects and the affection display
 // (ExtrasPictures.cpp).
 bool MakeExtrasPictures(const std::filesystem::path& out);

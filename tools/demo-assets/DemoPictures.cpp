@@ -5,7 +5,7 @@ namespace halcyra::demo {
 
 bool MakePictures(const std::filesystem::path& out) {
   return MakeWindowPictures(out) && MakeScenePictures(out) && MakeEffectPictures(out) &&
-         MakeScreenPictures(out) && MakeExtrasPictures(out);
+         MakeScreenPictures(out, "Merrowdale", "港町の物語　Halcyra デモ") && MakeExtrasPictures(out);
 }
 
 }  // namespace halcyra::demo

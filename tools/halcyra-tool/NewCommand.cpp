@@ -16,7 +16,7 @@ constexpr char kUsage[] =
     "commented story in scr/open.scr with a background, a sprite, music, voices, a choice, a\n"
     "branch and a save point; every interface picture of the engine's screens as layered PSDs;\n"
     "game.ini (Title= NAME, by default DIR's name), Default.ini, the extras tables and a\n"
-    "README.md that explains them. Play it with: halcyra --game DIR\n";
+    "README.md that explains them.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "halcyra-tool new: %s\n", message.c_str());

@@ -128,6 +128,9 @@ TEST(NewToolRefusal, RefusesAFolderThatHoldsAnythingAndLeavesIt) {
                           std::filesystem::directory_iterator()),
             1);
   EXPECT_EQ(RunTool(folder, {"new", folder.File("game/notes.txt")}), 1);
+  // A title goes into game.ini as one line.
+  EXPECT_EQ(RunTool(folder, {"new", folder.File("other"), "--title", "Two\nlines"}), 1);
+  EXPECT_FALSE(folder.Exists("other"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // holds no recorded or drawn files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -35,8 +36,17 @@ bool MakeMedia(const std::filesystem::path& out);
 // it (both UTF-8).
 bool MakeScreenPictures(const std::filesystem::path& out, std::string_view title,
                         std::string_view subtitle);
+// What the extras' pictures are lettered with (UTF-8): the first music track's button, the
+// first recollection's name, the speakers beside the voice room's play buttons (from the top)
+// and the affection display's four heroines.
+struct ExtrasLabels {
+  std::string_view track;
+  std::string_view scene;
+  std::vector<std::string_view> speakers;
+  std::array<std::string_view, 4> heroines;
+};
 // The extras' screens, the event pictures the gallery collects and the affection display
 // (ExtrasPictures.cpp).
-bool MakeExtrasPictures(const std::filesystem::path& out);
+bool MakeExtrasPictures(const std::filesystem::path& out, const ExtrasLabels& labels);
 
 }  // namespace halcyra::demo

@@ -203,6 +203,11 @@ A friend needs the three archives, `game.ini`, `characters.txt` and `Default.ini
 `scr/`, `cg/` and `wav/` folders, which would win over the archives), and the engine.
 )";
 
+// The extras as the tables above fill them: the theme, the meeting on the meadow, Ayla's two
+// lines in the voice room; she is the only heroine the story has met.
+const demo::ExtrasLabels kExtrasLabels{
+    "テーマ曲", "丘での出会い", {"アイラ", "アイラ"}, {"アイラ", "？？？", "？？？", "？？？"}};
+
 bool WriteText(const std::filesystem::path& path, std::string_view prefix, std::string_view text) {
   if (WriteFileAtomically(path.string(), std::string(prefix) + std::string(text))) return true;
   std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -246,7 +251,7 @@ bool StarterGame::WriteTexts(const std::filesystem::path& folder) const {
 
 bool StarterGame::WritePictures(const std::filesystem::path& cg, const std::string& title) {
   return demo::MakeWindowPictures(cg) && demo::MakeScreenPictures(cg, title, "Halcyra") &&
-         demo::MakeExtrasPictures(cg) && demo::MakeScenePictures(cg);
+         demo::MakeExtrasPictures(cg, kExtrasLabels) && demo::MakeScenePictures(cg);
 }
 
 bool StarterGame::WriteSounds(const std::filesystem::path& wav) {

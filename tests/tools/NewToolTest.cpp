@@ -49,15 +49,17 @@ TEST_F(NewToolTest, NamesTheGameAndChecksClean) {
   EXPECT_NE(output.Read("stdout.txt").find("no problems found"), std::string::npos);
 }
 
-// Start on the title menu, four waits to the choice, its first bar, two waits to the save
-// point, Escape leaves the save screen; the ending opens the extras and goes back to the title.
+// Start on the title menu, the backlog at the first line, four waits to the choice, its first
+// bar, two waits to the save point, Escape leaves the save screen; the ending opens the extras
+// on the title menu, and its gallery opens.
 TEST_F(NewToolTest, PlaysThroughItsChoiceAndSavePointWithoutABox) {
   TempFolder run;
   std::filesystem::copy(folder_->File("game"), run.File("game"),
                         std::filesystem::copy_options::recursive);
-  std::string input = "wait click 600 285\n";
+  std::string input = "wait click 600 285\nwait wheel up\n+10 key Escape\n";
   for (int wait = 0; wait < 4; ++wait) input += "wait click 400 300\n";
   input += "wait click 400 138\nwait click 400 300\nwait click 400 300\nwait key Escape\n";
+  input += "wait click 600 385\n+20 key Escape\n";
   run.Write("input.txt", input);
   ASSERT_EQ(RunTool(run, {"run", run.File("game"), "--frames", "1500", "--input",
                           run.File("input.txt"), "--dump-state", run.File("state.dat")}),

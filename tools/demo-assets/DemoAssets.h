@@ -1,5 +1,5 @@
 // The demo game's generated media: every picture and sound is computed, so that the repository
-// holds no recorded or drawn files.
+// holds no recorded or drawn files. halcyra-tool new makes its starter game from the same makers.
 #pragma once
 
 #include <array>

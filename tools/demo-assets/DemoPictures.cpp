@@ -6,8 +6,10 @@ namespace {
 
 // The affection display names Mira and Ayla (flags F101 and F102); the two the story has not
 // met yet stay unknown.
-const ExtrasLabels kExtrasLabels{
-    "テーマ曲", "夕暮れの宿", {"ミラ", "アイラ", "ブレン"}, {"ミラ", "アイラ", "？？？", "？？？"}};
+const ExtrasLabels kExtrasLabels{"テーマ曲",
+                                 "夕暮れの宿",
+                                 {"ミラ", "アイラ", "ブレン"},
+                                 {"ミラ", "アイラ", "？？？", "？？？"}};
 
 }  // namespace
 

@@ -226,11 +226,13 @@ std::string WithTitle(std::string_view text, const std::string& title) {
 StarterGame::StarterGame(std::string title) : title_(std::move(title)) {}
 
 bool StarterGame::Write(const std::filesystem::path& folder) const {
-  std::error_code error;
-  for (const char* sub : {"scr", "cg", "wav"}) std::filesystem::create_directories(folder / sub, error);
-  if (error) {
-    std::fprintf(stderr, "cannot make the folders of %s: %s\n", folder.c_str(), error.message().c_str());
-    return false;
+  for (const char* sub : {"scr", "cg", "wav"}) {
+    std::error_code error;
+    std::filesystem::create_directories(folder / sub, error);
+    if (error) {
+      std::fprintf(stderr, "cannot make %s: %s\n", (folder / sub).c_str(), error.message().c_str());
+      return false;
+    }
   }
   return WriteTexts(folder) && WritePictures(folder / "cg", title_) && WriteSounds(folder / "wav");
 }
@@ -269,7 +271,8 @@ bool StarterGame::WriteSounds(const std::filesystem::path& wav) {
                                {"nar", 4, 170.0, 0.14, 11}};
   if (!demo::MakeSounds(wav)) return false;
   for (const Voice& voice : kVoices) {
-    if (!demo::MakeVoice(wav, voice.prefix, voice.number, voice.pitch, voice.syllable, voice.syllables)) {
+    if (!demo::MakeVoice(wav, voice.prefix, voice.number, voice.pitch, voice.syllable,
+                         voice.syllables)) {
       return false;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "script/Expression.h"
 #include "script/ScriptReader.h"
+#include "script/ScriptSource.h"
 #include "script/ScriptTexts.h"
 #include "script/StatementShapes.h"
 
@@ -350,7 +351,9 @@ class ScriptLint::Pass {
 
 std::string ScriptLint::PlainText(std::string_view script) {
   std::vector<char> text(script.begin(), script.end());
-  ScriptReader::Unscramble(text);
+  // The form the interpreter reads: a maker's UTF-8 script is checked as the Shift-JIS it
+  // becomes at load, with the same line numbers.
+  ScriptSource::ToReaderForm(text);
   return std::string(text.begin(), text.end());
 }
 

@@ -50,6 +50,7 @@ TEST(InstallTest, TheInstallTreeHoldsEveryFile) {
         "usr/share/man/man1/halcyra-tool.1", "usr/share/man/man1/updater.1",
         "usr/share/doc/halcyra/README.md", "usr/share/doc/halcyra/LICENSE",
         "usr/share/doc/halcyra/THIRD-PARTY.md", "usr/share/doc/halcyra/docs/script-reference.md",
+        "usr/share/doc/halcyra/docs/tutorial.md",
         "usr/share/doc/halcyra/docs/architecture.md"}) {
     EXPECT_TRUE(folder.Exists(std::string("root/") + file)) << file;
   }
@@ -131,6 +132,7 @@ TEST(InstallTest, EveryManualPageNamesEveryOptionItsHelpNames) {
       {HALCYRA_UPDATER_PATH, {"--help"}, "man/updater.1"},
       {HALCYRA_TOOL_PATH, {"--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"arc", "--help"}, "man/halcyra-tool.1"},
+      {HALCYRA_TOOL_PATH, {"new", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"picture", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"run", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"sound", "--help"}, "man/halcyra-tool.1"},

@@ -101,27 +101,35 @@ std::string VoiceFileName(const Line& line) {
   return name;
 }
 
-}  // namespace
-
-bool MakeVoices(const std::filesystem::path& out) {
+bool WriteVoice(const std::filesystem::path& out, const Line& line) {
   VorbisEncodeOptions options;
   options.channels = 1;
   options.sampleRate = kRate;
   options.quality = 0.0f;
+  const std::vector<std::int16_t> samples = Babble(line);
+  std::vector<std::uint8_t> stream;
+  std::string reason;
+  if (!VorbisEncoder::Encode(samples.data(), samples.size(), options, stream, reason)) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return false;
+  }
+  const auto frames = static_cast<std::uint32_t>(samples.size());
+  return WriteAsset(out / VoiceFileName(line), WaveWriter::Vorbis(1, kRate, frames, stream));
+}
+
+}  // namespace
+
+bool MakeVoices(const std::filesystem::path& out) {
   for (const Line& line : kLines) {
-    const std::vector<std::int16_t> samples = Babble(line);
-    std::vector<std::uint8_t> stream;
-    std::string reason;
-    if (!VorbisEncoder::Encode(samples.data(), samples.size(), options, stream, reason)) {
-      std::fprintf(stderr, "halcyra-demo-assets: %s\n", reason.c_str());
-      return false;
-    }
-    const auto frames = static_cast<std::uint32_t>(samples.size());
-    if (!WriteAsset(out / VoiceFileName(line), WaveWriter::Vorbis(1, kRate, frames, stream))) {
-      return false;
-    }
+    if (!WriteVoice(out, line)) return false;
   }
   return true;
+}
+
+bool MakeVoice(const std::filesystem::path& out, const char* prefix, int number, double pitch,
+               double syllableSeconds, int syllables) {
+  const Speaker speaker{prefix, pitch, syllableSeconds};
+  return WriteVoice(out, {&speaker, number, syllables});
 }
 
 }  // namespace halcyra::demo

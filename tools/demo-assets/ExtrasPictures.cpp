@@ -54,7 +54,6 @@ constexpr char kMusicLabel[] = "\x89\xb9\x8a\x79";                              
 constexpr char kVoiceLabel[] = "\x83\x7b\x83\x43\x83\x58";                              // ボイス
 constexpr char kReturnLabel[] = "\x96\xdf\x82\xe9";                                     // 戻る
 constexpr char kStopLabel[] = "\x92\xe2\x8e\x7e";                                       // 停止
-constexpr char kThemeLabel[] = "\x83\x65\x81\x5b\x83\x7d\x8b\xc8";                      // テーマ曲
 constexpr char kPlayLabel[] = "\x8d\xc4\x90\xb6";                                       // 再生
 constexpr char kGalleryTitle[] = "\x82\x62\x82\x66\x83\x4d\x83\x83\x83\x89\x83\x8a\x81\x5b";  // ＣＧギャラリー
 constexpr char kRecollectionTitle[] = "\x89\xf1\x91\x7a\x83\x56\x81\x5b\x83\x93";       // 回想シーン
@@ -298,7 +297,7 @@ std::vector<Cell> CloseButton() {
 
 }  // namespace
 
-bool MakeExtrasPictures(const std::filesystem::path& out) {
+bool MakeExtrasPictures(const std::filesystem::path& out, const ExtrasLabels& labels) {
   struct Picture {
     std::string name;
     std::vector<Cell> cells;
@@ -323,24 +322,22 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
   const Cell lighthouse = Lighthouse();
   pictures.push_back({"_OmCg1.psd", GallerySheet(groups, {&harbour, &lighthouse}, lettering)});
   pictures.push_back({"_OmKs1.psd", SceneSheet({kSceneLeft, kSceneTop, kSceneWidth, kSceneHeight},
-                                               Utf8ToShiftJis("夕暮れの宿"), lettering)});
+                                               Utf8ToShiftJis(labels.scene), lettering)});
   pictures.push_back({"_OmCgRet.psd", Button(120, 40, kReturnLabel, lettering)});
   pictures.push_back({"_OmCgNo.psd", Digits()});
   pictures.push_back({"_OmCg_Up.psd", Arrow(0, -1)});
   pictures.push_back({"_OmCg_Down.psd", Arrow(0, 1)});
   pictures.push_back({"_OmCg_Left.psd", Arrow(-1, 0)});
   pictures.push_back({"_OmCg_Right.psd", Arrow(1, 0)});
-  pictures.push_back({"_OmMu00.psd", Button(200, 40, kThemeLabel, lettering)});
+  pictures.push_back({"_OmMu00.psd", Button(200, 40, Utf8ToShiftJis(labels.track), lettering)});
   pictures.push_back({"_OmMuStop.psd", Button(120, 40, kStopLabel, lettering)});
   pictures.push_back({"_OmVoPlay.psd", Button(160, 36, kPlayLabel, lettering)});
   pictures.push_back({"_OmVoStop.psd", Button(120, 36, kStopLabel, lettering)});
   const std::uint32_t heroineColours[] = {0xFF6A9FD8, 0xFFD88A6A, 0xFF7AC07A, 0xFFB08AD0};
   const char* const heroines[] = {"_KoNa", "_KoCu", "_KoYu", "_KoSh"};
-  // Mira and Ayla (flags F101 and F102); the two the story has not met yet stay unknown.
-  const char* const heroineNames[] = {"ミラ", "アイラ", "？？？", "？？？"};
   Lettering plateLettering(16);
   for (int heroine = 0; heroine < 4; ++heroine) {
-    const std::string name = Utf8ToShiftJis(heroineNames[heroine]);
+    const std::string name = Utf8ToShiftJis(labels.heroines[heroine]);
     pictures.push_back({std::string(heroines[heroine]) + ".psd",
                         NamePlate(heroine, heroineColours[heroine], name, plateLettering)});
   }
@@ -357,9 +354,10 @@ bool MakeExtrasPictures(const std::filesystem::path& out) {
   Cell voice = Backdrop(0xFF3A3418, 0xFF0E0C08, kVoiceTitle, titles);
   // Whose voice each play button holds, right of the buttons that scr/voice.txt places at
   // (400, 150 + 50 n), 160 x 36.
-  const char* const speakers[] = {"ミラ", "アイラ", "ブレン"};
-  for (int entry = 0; entry < 3; ++entry) {
-    lettering.FromLeft(voice, Utf8ToShiftJis(speakers[entry]), {580, 150 + 50 * entry, 200, 36}, kPale);
+  int top = 150;
+  for (const std::string_view speaker : labels.speakers) {
+    lettering.FromLeft(voice, Utf8ToShiftJis(speaker), {580, top, 200, 36}, kPale);
+    top += 50;
   }
   return WriteAsset(out / "ev_harbour.bmp", Bitmap(harbour)) && WriteAsset(out / "_OmCgBack.bmp", Bitmap(gallery)) &&
          WriteAsset(out / "_OmKsBack.bmp", Bitmap(recollection)) && WriteAsset(out / "_OmMuBack.bmp", Bitmap(music)) &&

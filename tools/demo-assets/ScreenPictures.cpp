@@ -190,16 +190,17 @@ std::vector<Cell> TitleEntry(int entry, Letters& letters) {
   return cells;
 }
 
-std::vector<std::uint8_t> TitleBackground(Letters& letters) {
+std::vector<std::uint8_t> TitleBackground(std::string_view title, std::string_view subtitle,
+                                          Letters& letters) {
   Cell cell(kCaptureWidth, kCaptureHeight);
   for (int y = 0; y < kCaptureHeight; ++y) {
     const std::uint32_t colour = Blend(0xFF4A78B0, 0xFF1C2A18, y, kCaptureHeight);
     for (int x = 0; x < kCaptureWidth; ++x) cell.At(x, y) = colour;
   }
   Outline(cell, 60, 80, 360, 120, kGold);
-  letters.heading.Centred(cell, "Merrowdale", {60, 90, 360, 60}, kPaleGold);
+  letters.heading.Centred(cell, Sjis(title), {60, 90, 360, 60}, kPaleGold);
   FillRect(cell, 100, 150, 280, 2, kGold);
-  letters.normal.Centred(cell, Sjis("港町の物語　Halcyra デモ"), {60, 156, 360, 32}, kPaleGold);
+  letters.normal.Centred(cell, Sjis(subtitle), {60, 156, 360, 32}, kPaleGold);
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
@@ -293,7 +294,8 @@ Cell Knob(int width, int height) {
 
 }  // namespace
 
-bool MakeScreenPictures(const std::filesystem::path& out) {
+bool MakeScreenPictures(const std::filesystem::path& out, std::string_view title,
+                        std::string_view subtitle) {
   struct Picture {
     std::string name;
     std::vector<Cell> cells;
@@ -337,7 +339,7 @@ bool MakeScreenPictures(const std::filesystem::path& out) {
     const std::string name = "_Op" + std::to_string(page) + "Back.bmp";
     if (!WriteAsset(out / name, OptionBackground(page, letters))) return false;
   }
-  return WriteAsset(out / "_MnBack.bmp", TitleBackground(letters)) &&
+  return WriteAsset(out / "_MnBack.bmp", TitleBackground(title, subtitle, letters)) &&
          WriteAsset(out / "_MLLoadBack.bmp", Background(true, letters)) &&
          WriteAsset(out / "_MLSaveBack.bmp", Background(false, letters));
 }

@@ -2,22 +2,8 @@
 // piece of the demo game.
 #include <cstdio>
 #include <filesystem>
-#include <string>
 
-#include "platform/files/FileSystem.h"
 #include "tools/demo-assets/DemoAssets.h"
-
-namespace halcyra::demo {
-
-bool WriteAsset(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  if (!WriteFileAtomically(path.string(), std::string(bytes.begin(), bytes.end()))) {
-    std::fprintf(stderr, "halcyra-demo-assets: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace halcyra::demo
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -11,6 +11,9 @@ int RunArcCommand(int argc, char** argv);
 // check GAMEDIR: every script and data file read without playing (CheckCommand.cpp).
 int RunCheckCommand(int argc, char** argv);
 
+// new DIR [--title NAME]: a starter game (NewCommand.cpp).
+int RunNewCommand(int argc, char** argv);
+
 // run GAMEDIR with scripted input and screenshots on the headless platform (RunCommand.cpp).
 int RunRunCommand(int argc, char** argv);
 

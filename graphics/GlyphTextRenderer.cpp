@@ -47,6 +47,12 @@ bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0xA0) || (byte >= 0xC0 && byte <= 0xFC);
 }
 
+// A byte that continues a half-width word: not a blank, a control, a lead byte or the start
+// of an escape.
+bool IsWordByte(unsigned char byte) {
+  return byte > ' ' && !IsLeadByte(byte) && byte != '\\' && byte != '$';
+}
+
 // The byte at index, 0 past the end, so that scans stop at the text's end like at a terminator.
 unsigned char ByteAt(std::string_view text, std::size_t index) {
   return index < text.size() ? static_cast<unsigned char>(text[index]) : 0;
@@ -257,6 +263,8 @@ bool GlyphTextRenderer::TypeText(CDIBSprite& holder, int columns, int rows, CDIB
 bool GlyphTextRenderer::Step(Typing& t) {
   if (Overflows(t)) return false;
   const unsigned char byte = ByteAt(t.text, t.i);
+  const bool wordStart = !t.inWord;
+  t.inWord = false;
   if (IsLeadByte(byte)) {
     TypeFullWidth(t, TwoByteCode(t.text, t.i));
   } else if (byte == '\n') {
@@ -273,12 +281,36 @@ bool GlyphTextRenderer::Step(Typing& t) {
   } else if (byte == '$') {
     TypeDollar(t);
   } else {
-    Put(t, t.font, t.originX + t.x, t.originY + t.y, byte);
-    t.count += 1;
-    t.x += t.e / 2;
-    t.i += 1;
+    return TypeHalfWidth(t, byte, wordStart);
   }
   return true;
+}
+
+// Half-width text (a line in a Western language) wraps at the grid's right edge by words, so
+// that it never runs past the window; a word longer than a whole line breaks where it meets
+// the edge.
+bool GlyphTextRenderer::TypeHalfWidth(Typing& t, unsigned char byte, bool wordStart) {
+  if (HalfWidthWrapsHere(t, wordStart)) {
+    WrapLine(t);
+    if (t.y / t.lineHeight >= t.rows) return true;
+  }
+  Put(t, t.font, t.originX + t.x, t.originY + t.y, byte);
+  t.count += 1;
+  t.x += t.e / 2;
+  t.i += 1;
+  t.inWord = true;
+  return true;
+}
+
+bool GlyphTextRenderer::HalfWidthWrapsHere(const Typing& t, bool wordStart) const {
+  const int half = t.e / 2;
+  const int right = t.columns * t.e;
+  if (!wordStart) return t.x + half > right;
+  const int lineStartX = t.indent >= 0 && t.textFlag ? t.indent * t.e : 0;
+  if (t.x <= lineStartX) return false;
+  std::size_t end = t.i;
+  while (IsWordByte(ByteAt(t.text, end))) ++end;
+  return t.x + static_cast<int>(end - t.i) * half > right;
 }
 
 // The rest of a text that does not fit the rows is lost, so that the next message starts on an
@@ -326,9 +358,13 @@ void GlyphTextRenderer::BreakAtLastColumn(Typing& t, std::uint16_t code) {
     TypeAndWait(t, code);
     t.i += 2;
   }
+  WrapLine(t);
+  if (ByteAt(t.text, t.i) == '\n') t.i += 1;
+}
+
+void GlyphTextRenderer::WrapLine(Typing& t) const {
   t.y += t.lineHeight;
   t.x = t.indent >= 0 && t.textFlag ? t.indent * t.e : 0;
-  if (ByteAt(t.text, t.i) == '\n') t.i += 1;
 }
 
 // A hero-name placeholder at i: the name is drawn a character per column without waits.

@@ -147,6 +147,7 @@ class GlyphTextRenderer final : public TextRenderer {
     int x = 0;
     int y = 0;
     int count = 0;
+    bool inWord = false;  // the last element typed was a half-width letter
   };
 
   static bool InList(std::string_view list, std::uint16_t code);
@@ -161,6 +162,9 @@ class GlyphTextRenderer final : public TextRenderer {
   void NewLine(Typing& t) const;
   void TypeFullWidth(Typing& t, std::uint16_t code);
   void BreakAtLastColumn(Typing& t, std::uint16_t code);
+  void WrapLine(Typing& t) const;
+  bool TypeHalfWidth(Typing& t, unsigned char byte, bool wordStart);
+  bool HalfWidthWrapsHere(const Typing& t, bool wordStart) const;
   bool TypeName(Typing& t);
   void TypeBackslash(Typing& t);
   void TypeDollar(Typing& t);

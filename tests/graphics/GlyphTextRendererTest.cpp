@@ -228,6 +228,41 @@ TEST_F(GlyphTextRendererTest, HalfWidthCharactersAdvanceHalfAColumnRoundedDown) 
   EXPECT_EQ(waits_.size(), 1u) << "only full-width characters wait";
 }
 
+// The grid is 20 columns of 24 pixels: 40 half-width letters a line.
+TEST_F(GlyphTextRendererTest, HalfWidthTextWrapsByWordsAtTheGridsRightEdge) {
+  struct Case {
+    std::string text;
+    std::size_t firstOnSecondLine;  // index among the drawn letters
+    int placedX;
+  };
+  const Case cases[] = {
+      {std::string(36, 'a') + " bbbbbbb", 36, 7 * 12},
+      {std::string(32, 'a') + " bbbbbbb", 39, 480},  // the word ends on the edge and stays
+      {std::string(45, 'c'), 40, 5 * 12},          // longer than a line: cut at the edge
+      {Repeat(kA, 18) + "words", 18, 5 * 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    target_.Fill(0, 0);
+    Type(c.text, true, 24, 3);
+    const std::vector<Pen> pens = Pens();
+    ASSERT_GE(pens.size(), c.firstOnSecondLine);
+    for (std::size_t k = 0; k < pens.size(); ++k) {
+      EXPECT_EQ(pens[k].y, k < c.firstOnSecondLine ? 0 : 32) << k;
+    }
+    if (c.firstOnSecondLine < pens.size()) EXPECT_EQ(pens[c.firstOnSecondLine].x, 0);
+    EXPECT_EQ(holder_.GetPlacedX(), c.placedX);
+  }
+}
+
+TEST_F(GlyphTextRendererTest, HalfWidthTextWrappedPastTheLastRowIsCut) {
+  Type(std::string(36, 'a') + " bbbbbbb", true, 24, 1);
+  EXPECT_EQ(*holder_.Text(), std::string(36, 'a') + " ");
+  EXPECT_EQ(Pens().size(), 36u);
+  ASSERT_EQ(reporter_.reports.size(), 1u);
+  EXPECT_EQ(reporter_.reports[0].message, kOverflowText);
+}
+
 TEST_F(GlyphTextRendererTest, SpacesAdvanceWithoutDrawing) {
   Type(std::string(kIdeoSpace) + kA + " " + kA);
   EXPECT_EQ(Pens(), (std::vector<Pen>{{24, 0}, {60, 0}}));

@@ -82,7 +82,11 @@ bool CWave::LoadLooseOgg(std::string_view path, std::uint64_t size) {
   std::string error;
   if (!VorbisWave::Wrap(image_, wave, error)) {
     image_.clear();
-    return Fail(140, kSoundFailed);
+    // The box names the file: the game asked for the WAVE file the maker never made.
+    MessageBoxRequest box = SoundErrorBox::MMSystem(140, kSoundFailed);
+    box.text += "\n" + std::string(path);
+    reporter_.Report(box);
+    return false;
   }
   image_ = std::move(wave);
   return true;

@@ -73,7 +73,7 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
     std::string report;  // what the report line says after "scr/open.scr:LINE: "
     int line = 8;
     Form form = Form::kShiftJis;
-    std::string missing;  // an interface picture the game lacks
+    std::string missing = {};  // an interface picture the game lacks
   };
   const std::string choices = "window_sel 1 0 0 0 0 0 6 0 0 0 0 _Sel 0 0\r\nselect 1";
   const std::vector<Case> cases = {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
                 16, SampleBytes(DecodeVorbis(stream)));
     for (const Way way : {Way::kPacked, Way::kWrapped, Way::kLoose}) {
       TempFolder folder;
+      std::filesystem::create_directories(folder.Path() / "game" / "wav");
       const std::string ogg(stream.begin(), stream.end());
       std::vector<std::string> decode = {"sound", folder.File("game/wav/tone.wav"), "--out",
                                          folder.File("out.wav"), "--dir", folder.File("game")};

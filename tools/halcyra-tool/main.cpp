@@ -23,9 +23,9 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"arc", RunArcCommand, "pack, list and extract archives; scramble scripts"},
     {"check", RunCheckCommand, "read every script and data file of a game and list its faults"},
-    {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; print size and frames"},
+    {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; convert a PNG to PSD/BMP"},
     {"run", RunRunCommand, "play a game folder headless: scripted input, screenshots"},
-    {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE"},
+    {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE; wrap an Ogg Vorbis file as WAVE"},
 };
 
 void PrintUsage(std::FILE* stream) {

@@ -27,7 +27,6 @@ std::vector<std::uint8_t> EncodeBmp(const std::vector<std::uint32_t>& pixels, in
   const std::uint32_t imageBytes = w * h * 4;
   const std::uint32_t dataOffset = kFileHeaderBytes + kInfoHeaderBytes;
   std::vector<std::uint8_t> out = {'B', 'M'};
-  out.reserve(dataOffset + imageBytes);
   Put32(out, dataOffset + imageBytes);
   Put32(out, 0);
   Put32(out, dataOffset);
@@ -46,9 +45,17 @@ std::vector<std::uint8_t> EncodeBmp(const std::vector<std::uint32_t>& pixels, in
     Put32(out, mask);
   }
   Put32(out, kSrgb);
-  out.resize(dataOffset, 0);  // the colour space end points and gamma: unused for sRGB
+  // The colour space's end points and gammas stay zero, unused for sRGB.
+  out.resize(std::size_t{dataOffset} + imageBytes, 0);
+  std::uint8_t* at = out.data() + dataOffset;
   for (std::uint32_t y = h; y-- > 0;) {
-    for (std::uint32_t x = 0; x < w; ++x) Put32(out, pixels[std::size_t{y} * w + x]);
+    const std::uint32_t* row = pixels.data() + std::size_t{y} * w;
+    for (std::uint32_t x = 0; x < w; ++x, at += 4) {
+      at[0] = static_cast<std::uint8_t>(row[x]);
+      at[1] = static_cast<std::uint8_t>(row[x] >> 8);
+      at[2] = static_cast<std::uint8_t>(row[x] >> 16);
+      at[3] = static_cast<std::uint8_t>(row[x] >> 24);
+    }
   }
   return out;
 }

@@ -135,6 +135,15 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
   }
 }
 
+// The game plays a loose wav/NAME.ogg where wav/NAME.wav is missing.
+TEST(CheckToolTest, ALooseOggSoundIsFound) {
+  TempFolder folder;
+  WriteGame(folder, With(kCleanLines, "se1 theme"));
+  std::filesystem::remove(folder.File("game/wav/theme.wav"));
+  folder.Write("game/wav/theme.ogg", "OggS");
+  EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 0) << folder.Read("stdout.txt");
+}
+
 TEST(CheckToolTest, FindsAScriptThatRunsOffItsEnd) {
   TempFolder folder;
   WriteGame(folder, kCleanLines);

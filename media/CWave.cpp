@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "media/SoundErrorBox.h"
+#include "media/VorbisWave.h"
 #include "media/TryResize.h"
 #include "platform/files/FileSystem.h"
 #include "resource/CArcFile.h"
@@ -28,6 +29,15 @@ bool HasId(const std::vector<std::uint8_t>& bytes, std::size_t at, const char (&
 
 }  // namespace
 
+std::string CWave::LooseOggPath(std::string_view path) {
+  constexpr std::string_view kWave = ".wav";
+  if (path.size() <= kWave.size() ||
+      !CArcFile::SameMemberName(path.substr(path.size() - kWave.size()), kWave)) {
+    return {};
+  }
+  return std::string(path.substr(0, path.size() - kWave.size())) + ".ogg";
+}
+
 CWave::CWave(CArcFile* soundArchive, SoundErrorReporter& reporter)
     : soundArchive_(soundArchive), reporter_(reporter) {}
 
@@ -35,10 +45,15 @@ bool CWave::OpenWave(std::string_view path) {
   CloseWave();
   if (!GamePathAllowed(path)) return false;
   CFile loose;
+  const std::string ogg = LooseOggPath(path);
   if (loose.Open(path, FileAccess::kRead)) {
     const std::uint64_t size = loose.GetSize();
     loose.Close();
     if (!LoadLooseFile(path, size)) return false;
+  } else if (!ogg.empty() && loose.Open(ogg, FileAccess::kRead)) {
+    const std::uint64_t size = loose.GetSize();
+    loose.Close();
+    if (!LoadLooseOgg(ogg, size)) return false;
   } else if (soundArchive_ != nullptr && soundArchive_->Find(path)) {
     if (!LoadArchiveMember(path, soundArchive_->GetSize())) return false;
   } else {
@@ -57,6 +72,23 @@ bool CWave::LoadLooseFile(std::string_view path, std::uint64_t size) {
   if (!file.Open(path, FileAccess::kRead) || file.Read(image_.data(), image_.size()) != size) {
     return Fail(122, kMmioCannotRead);
   }
+  return true;
+}
+
+// Wrapped as halcyra-tool would wrap it for an archive, so that it reads the same either way.
+bool CWave::LoadLooseOgg(std::string_view path, std::uint64_t size) {
+  if (!LoadLooseFile(path, size)) return false;
+  std::vector<std::uint8_t> wave;
+  std::string error;
+  if (!VorbisWave::Wrap(image_, wave, error)) {
+    image_.clear();
+    // The box names the file: the game asked for the WAVE file the maker never made.
+    MessageBoxRequest box = SoundErrorBox::MMSystem(140, kSoundFailed);
+    box.text += "\n" + std::string(path);
+    reporter_.Report(box);
+    return false;
+  }
+  image_ = std::move(wave);
   return true;
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +46,8 @@ class CWave {
   CWave& operator=(const CWave&) = delete;
 
   // Closes the file held, then opens path (a game path such as "wav\\bgm01.wav"): the loose file
-  // when there is one, else the archive member named like its file name.
+  // when there is one, else a loose Ogg Vorbis file of the same name ("wav\\bgm01.ogg", read
+  // as its Vorbis-in-WAVE form), else the archive member named like its file name.
   bool OpenWave(std::string_view path);
   bool IsOpen() const { return !image_.empty(); }
 
@@ -68,6 +70,10 @@ class CWave {
   // Frees the file's bytes and forgets the format. Cannot fail.
   void CloseWave();
 
+  // The loose Ogg Vorbis file that stands in for a missing "NAME.wav": "NAME.ogg"; empty when
+  // path does not end in ".wav".
+  static std::string LooseOggPath(std::string_view path);
+
  private:
   struct Chunk {
     std::size_t body = 0;  // offset of the chunk's first data byte in the file
@@ -76,6 +82,7 @@ class CWave {
   enum class Search { kFound, kMissing, kBroken };
 
   bool LoadLooseFile(std::string_view path, std::uint64_t size);
+  bool LoadLooseOgg(std::string_view path, std::uint64_t size);
   bool LoadArchiveMember(std::string_view path, std::uint64_t size);
   bool CheckRiffHeader();
   Search FindChunk(const char (&id)[5], std::size_t from, Chunk& chunk) const;

@@ -158,7 +158,7 @@ void LayoutChoices(CScript& script) {
     label.SetPosition(400 - static_cast<int>(text.size()) * kLabelSize / 4,
                       j * step + first + state.choiceWindow[5]);
     CDIBSprite& back = engine.sprites->At(slots::kPicture + j);
-    if (LoadWindowPicture(script, back, picture, "choice bar")) {
+    if (LoadWindowPicture(script, back, picture, kChoiceBarFeature)) {
       back.SetPosition(0, j * step + first + state.choiceWindowExtra[1] - 2);
       back.SetAnimating(true);
       back.SetFrame(0);
@@ -166,7 +166,8 @@ void LayoutChoices(CScript& script) {
     }
   }
   CDIBSprite& highlight = engine.sprites->At(slots::kHighlight);
-  if (LoadInterfacePicture(script, highlight, "choice highlight", "cg\\" + picture + "_S.psd")) {
+  if (LoadInterfacePicture(script, highlight, kChoiceHighlightFeature,
+                           ChoiceHighlightPath(picture))) {
     highlight.SetOpacity(255);
     highlight.Show(false);
   }

@@ -62,6 +62,14 @@ void ShowGuidePicture(Engine& engine, int icon, bool alternative) {
 
 }  // namespace
 
+std::vector<std::string> ScenarioIconPictures() {
+  std::vector<std::string> paths;
+  for (const IconPicture& picture : kIconPictures) {
+    if (IconApplies(picture.icon, true, false)) paths.emplace_back(picture.path);
+  }
+  return paths;
+}
+
 void SetupIconBar(CScript& script) {
   Engine& engine = script.GetEngine();
   const GameState& state = *engine.state;
@@ -74,7 +82,7 @@ void SetupIconBar(CScript& script) {
       sprite.Release();
       continue;
     }
-    if (!LoadInterfacePicture(script, sprite, "icon bar", picture.path)) continue;
+    if (!LoadInterfacePicture(script, sprite, kIconBarFeature, picture.path)) continue;
     sprite.SetPosition(layout.x + kIconOffsetX, layout.y + kIconOffsetY);
     sprite.SetFrame(0);
     sprite.SetAnimating(true);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace halcyra {
 
@@ -26,6 +27,9 @@ inline constexpr int kIconHide = 10;
 inline constexpr int kIconAffectionAdvance = 12;
 inline constexpr int kIconAffectionOption = 14;
 inline constexpr int kLastHoverIcon = 14;
+
+// The pictures of the icons a scenario's waits load (the game checker looks for them).
+std::vector<std::string> ScenarioIconPictures();
 
 // Loads the icons that apply at (x + 332, y + 34) of the current layout, stopped on cell 0, and
 // hides what the Window settings switch off. Icons that do not apply are released.

@@ -9,6 +9,14 @@
 
 namespace halcyra {
 
+std::string WindowFramePath(std::string_view picture) {
+  return "cg\\" + std::string(picture) + "_F.psd";
+}
+
+std::string ChoiceHighlightPath(std::string_view picture) {
+  return "cg\\" + std::string(picture) + "_S.psd";
+}
+
 bool LoadInterfacePicture(CScript& script, CDIBSprite& sprite, std::string_view feature,
                           std::string_view path) {
   if (script.CheckFile(path, true)) return sprite.Load(path);

@@ -28,7 +28,6 @@ namespace slots = message_slots;
 constexpr int kKeyWaitIconX = 732;
 constexpr int kKeyWaitIconY = 546;
 constexpr int kKeyWaitIconInterval = 4;
-constexpr char kKeyWaitIconFeature[] = "key-wait icon";
 constexpr int kBackToStart = -10000;  // MoveWindow: back to the standard place
 constexpr int kStandardWindowY = 423;
 constexpr int kClickDistance = 4;     // a drag shorter than this in both axes is a click
@@ -477,13 +476,13 @@ void ShowKeyWaitIcon(CScript& script, bool page) {
   CDIBSprite& icon = engine.sprites->At(slots::kKeyWaitIcon);
   if ((engine.autoMode || engine.skipMode) && !icon.IsShown()) {
     if (LoadInterfacePicture(script, icon, kKeyWaitIconFeature,
-                             engine.autoMode ? "cg\\_RetAuto.psd" : "cg\\_RetSkip.psd")) {
+                             engine.autoMode ? kAutoModeIcon : kSkipModeIcon)) {
       icon.SetPosition(kKeyWaitIconX, kKeyWaitIconY);
     }
     return;
   }
   if (!LoadInterfacePicture(script, icon, kKeyWaitIconFeature,
-                            page ? "cg\\_RetPage.psd" : "cg\\_Ret.psd")) {
+                            page ? kPageWaitIcon : kLineWaitIcon)) {
     return;
   }
   icon.SetInterval(kKeyWaitIconInterval);

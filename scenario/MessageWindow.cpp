@@ -466,8 +466,7 @@ void ShowNameWindow(CScript& script, std::uint32_t colour) {
   if (!LoadWindowPicture(script, background, picture, "")) return;
   PlaceWindowPicture(background, layout, engine.settings.window.alpha);
   CDIBSprite& frame = sprites.At(slots::kNameFrame);
-  if (LoadInterfacePicture(script, frame, "name window frame",
-                           "cg\\" + std::string(picture) + "_F.psd")) {
+  if (LoadInterfacePicture(script, frame, kNameFrameFeature, WindowFramePath(picture))) {
     PlaceWindowPicture(frame, layout, 255);
   }
 }
@@ -583,10 +582,10 @@ void LoadWindowPictures(CScript& script) {
   // A window without a picture may still have a frame of its own ("NULL_F"); one that has none
   // is no fault.
   CDIBSprite& frame = engine.sprites->At(slots::kFrame);
-  const std::string framePath = "cg\\" + std::string(picture) + "_F.psd";
+  const std::string framePath = WindowFramePath(picture);
   const bool framed = picture == kNoPicture
                           ? script.CheckFile(framePath, true) && frame.Load(framePath)
-                          : LoadInterfacePicture(script, frame, "message window frame", framePath);
+                          : LoadInterfacePicture(script, frame, kMessageFrameFeature, framePath);
   if (framed) PlaceWindowPicture(frame, layout, 255);
 }
 

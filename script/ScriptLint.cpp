@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/EncodingCheck.h"
 #include "script/Expression.h"
 #include "script/ScriptReader.h"
 #include "script/ScriptSource.h"
@@ -62,7 +63,7 @@ const char* FileDescription(ScriptLint::FileKind kind) {
 std::string FilePlaces(ScriptLint::FileKind kind, const std::string& name) {
   switch (kind) {
     case ScriptLint::FileKind::kPicture: return "cg/" + name + ".bmp or cg/" + name + ".psd";
-    case ScriptLint::FileKind::kSound: return "wav/" + name + ".wav";
+    case ScriptLint::FileKind::kSound: return "wav/" + name + ".wav or wav/" + name + ".ogg";
     case ScriptLint::FileKind::kScript: return "scr/" + name + ".scr";
     case ScriptLint::FileKind::kMovie:
       return name.find('.') == std::string::npos ? name + ".mpg" : name;
@@ -71,12 +72,46 @@ std::string FilePlaces(ScriptLint::FileKind kind, const std::string& name) {
   return name;
 }
 
+int LineAt(std::string_view text, std::size_t position) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + position, '\n'));
+}
+
+// A script without the byte order mark is read as Shift-JIS just as it is: one saved as UTF-8
+// shows other characters throughout (and often still forms Shift-JIS pairs), and bytes that
+// form no Shift-JIS character are shown as '?'.
+void CheckShiftJis(std::string_view text, std::vector<LintFinding>& findings) {
+  const auto high = std::find_if(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (high == text.end()) return;
+  if (IsUtf8(text)) {
+    findings.push_back({LineAt(text, static_cast<std::size_t>(high - text.begin())),
+                        "the script looks like UTF-8 without a byte order mark, which is read as "
+                        "Shift-JIS and shows other characters: save it as UTF-8 with a byte order "
+                        "mark (BOM), or as Shift-JIS",
+                        ""});
+    return;
+  }
+  int line = 1;
+  for (std::size_t start = 0; start < text.size(); ++line) {
+    const std::size_t lineBreak = text.find('\n', start);
+    const std::size_t end = lineBreak == std::string_view::npos ? text.size() : lineBreak + 1;
+    const std::size_t replaced = NonShiftJisCharacters(text.substr(start, end - start));
+    if (replaced > 0) {
+      findings.push_back(
+          {line, std::to_string(replaced) + " character(s) that are not Shift-JIS, shown as '?'",
+           ""});
+    }
+    start = end;
+  }
+}
+
 }  // namespace
 
 // One walk through a script: the read position, the line, the open blocks and what was found.
 class ScriptLint::Pass {
  public:
-  Pass(const ScriptLint& lint, std::string_view text) : lint_(lint), text_(text) {}
+  Pass(const ScriptLint& lint, std::string_view text, const StatementSeen& seen)
+      : lint_(lint), text_(text), seen_(seen) {}
 
   std::vector<LintFinding> Run(bool requireEnding) {
     for (;;) {
@@ -96,8 +131,6 @@ class ScriptLint::Pass {
       Report(lastLine_, "the script runs off its end: end it with change, title or kaisou_end",
              kRanToTheEnd);
     }
-    std::stable_sort(findings_.begin(), findings_.end(),
-                     [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
     return std::move(findings_);
   }
 
@@ -198,6 +231,11 @@ class ScriptLint::Pass {
     });
     for (std::size_t i = 0; i < values.size(); ++i) {
       Argument(shape, shape.arguments[i], values[i], line, leaving);
+    }
+    if (seen_) {
+      LintStatement statement{line, shape.word, {}};
+      for (const std::string_view value : values) statement.arguments.push_back(lint_.Expand(value));
+      seen_(statement);
     }
   }
 
@@ -339,6 +377,7 @@ class ScriptLint::Pass {
 
   const ScriptLint& lint_;
   std::string_view text_;
+  const StatementSeen& seen_;
   std::size_t p_ = 1;  // the marker byte is not part of the script
   int line_ = 1;
   int lastLine_ = 1;
@@ -351,9 +390,13 @@ class ScriptLint::Pass {
 
 std::string ScriptLint::PlainText(std::string_view script) {
   std::vector<char> text(script.begin(), script.end());
+<<<<<<< HEAD
   // The form the interpreter reads: a maker's UTF-8 script is checked as the Shift-JIS it
   // becomes at load, with the same line numbers.
   ScriptSource::ToReaderForm(text);
+=======
+  ScriptSource::Convert(text);
+>>>>>>> maker-tools
   return std::string(text.begin(), text.end());
 }
 
@@ -383,9 +426,17 @@ std::string ScriptLint::Expand(std::string_view word) const {
   return found == defines_.end() ? std::string(word) : found->second;
 }
 
-std::vector<LintFinding> ScriptLint::Check(std::string_view script, bool requireEnding) const {
-  const std::string text = PlainText(script);
-  return Pass(*this, text).Run(requireEnding);
+std::vector<LintFinding> ScriptLint::Check(std::string_view script, bool requireEnding,
+                                           const StatementSeen& seen) const {
+  std::vector<char> bytes(script.begin(), script.end());
+  const std::vector<ScriptSource::Note> notes = ScriptSource::Convert(bytes);
+  const std::string_view text(bytes.data(), bytes.size());
+  std::vector<LintFinding> findings = Pass(*this, text, seen).Run(requireEnding);
+  for (const ScriptSource::Note& note : notes) findings.push_back({note.line, note.text, ""});
+  if (!ScriptSource::HasByteOrderMark(script)) CheckShiftJis(text, findings);
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
+  return findings;
 }
 
 }  // namespace halcyra

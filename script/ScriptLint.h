@@ -19,23 +19,35 @@ struct LintFinding {
   const char* engineMessage = "";  // the engine's own report for it (Shift-JIS), or empty
 };
 
+// A statement as the walk meets it, its arguments read (define names expanded).
+struct LintStatement {
+  int line = 0;
+  std::string_view word;
+  std::vector<std::string> arguments;
+};
+
 class ScriptLint {
  public:
   enum class FileKind { kPicture, kSound, kScript, kMovie, kMidi };
   // Whether the game holds the file a name stands for (a picture name without folder or
   // extension, a script name, a movie name as written).
   using FileExists = std::function<bool(FileKind kind, std::string_view name)>;
+  // Told of every statement word whose line holds all its arguments, in script order.
+  using StatementSeen = std::function<void(const LintStatement& statement)>;
 
   explicit ScriptLint(FileExists exists) : exists_(std::move(exists)) {}
 
   // Learns the define names of a script (its bytes, marker byte first), which every script may
   // use once defined; call it for every script before checking any.
   void CollectDefines(std::string_view script);
-  // The findings of one script (its bytes, marker byte first, scrambled or plain), in line
-  // order. requireEnding: the script must end in a statement that leaves it.
-  std::vector<LintFinding> Check(std::string_view script, bool requireEnding) const;
+  // The findings of one script (its bytes as the game reads them: scrambled or plain, Shift-JIS
+  // or UTF-8 after a byte order mark, any line ends), in line order, text that cannot be
+  // Shift-JIS among them. requireEnding: the script must end in a statement that leaves it.
+  // seen, when given, is told of each statement.
+  std::vector<LintFinding> Check(std::string_view script, bool requireEnding,
+                                 const StatementSeen& seen = {}) const;
 
-  // The text of a script file: unscrambled when its marker byte says so.
+  // The text of a script file in the reader's form (unscrambled, Shift-JIS, CR LF).
   static std::string PlainText(std::string_view script);
 
  private:

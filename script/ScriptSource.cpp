@@ -14,14 +14,22 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kScrambledMarker = 'X';
 constexpr char kPlainMarker = 'N';
 
-std::string LineNote(int line, std::string_view text) {
-  return "line " + std::to_string(line) + ": " + std::string(text);
-}
-
 }  // namespace
 
 std::vector<std::string> ScriptSource::ToReaderForm(std::vector<char>& bytes) {
-  std::vector<std::string> notes;
+  std::vector<std::string> lines;
+  for (const Note& note : Convert(bytes)) {
+    lines.push_back("line " + std::to_string(note.line) + ": " + note.text);
+  }
+  return lines;
+}
+
+bool ScriptSource::HasByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with(kByteOrderMark);
+}
+
+std::vector<ScriptSource::Note> ScriptSource::Convert(std::vector<char>& bytes) {
+  std::vector<Note> notes;
   if (!bytes.empty() && bytes[0] == kScrambledMarker) {
     ScriptReader::Unscramble(bytes);
   } else {
@@ -33,9 +41,9 @@ std::vector<std::string> ScriptSource::ToReaderForm(std::vector<char>& bytes) {
 }
 
 // Line by line, so that a character Shift-JIS cannot hold is reported with the line it is on.
-void ScriptSource::ConvertFromUtf8(std::vector<char>& bytes, std::vector<std::string>& notes) {
+void ScriptSource::ConvertFromUtf8(std::vector<char>& bytes, std::vector<Note>& notes) {
   const std::string_view text(bytes.data(), bytes.size());
-  if (!text.starts_with(kByteOrderMark)) return;
+  if (!HasByteOrderMark(text)) return;
   std::string converted;
   converted.reserve(text.size());
   int line = 1;
@@ -45,8 +53,8 @@ void ScriptSource::ConvertFromUtf8(std::vector<char>& bytes, std::vector<std::st
     std::size_t replaced = 0;
     converted += Utf8ToShiftJis(text.substr(start, end - start), replaced);
     if (replaced > 0) {
-      notes.push_back(LineNote(line, std::to_string(replaced) +
-                                         " character(s) Shift-JIS cannot hold, shown as '?'"));
+      notes.push_back(
+          {line, std::to_string(replaced) + " character(s) Shift-JIS cannot hold, shown as '?'"});
     }
     start = end;
   }
@@ -72,7 +80,7 @@ void ScriptSource::AddCarriageReturns(std::vector<char>& bytes) {
 
 // The first byte is the marker whatever it is, so a script that starts with a statement loses
 // that statement's first letter ("window" runs as "indow").
-void ScriptSource::CheckFirstLine(const std::vector<char>& bytes, std::vector<std::string>& notes) {
+void ScriptSource::CheckFirstLine(const std::vector<char>& bytes, std::vector<Note>& notes) {
   const auto lineEnd = std::find_if(bytes.begin(), bytes.end(),
                                     [](char byte) { return byte == '\r' || byte == '\n'; });
   const std::string firstLine(bytes.begin(), lineEnd);
@@ -80,10 +88,9 @@ void ScriptSource::CheckFirstLine(const std::vector<char>& bytes, std::vector<st
       firstLine.find_first_not_of(" \t", 1) == std::string::npos) {
     return;
   }
-  notes.push_back(LineNote(
-      1, "the first byte of a script is its marker and is never read, so \"" + firstLine +
-             "\" is read as \"" + firstLine.substr(1) +
-             "\"; begin the script with a line holding only N"));
+  notes.push_back({1, "the first byte of a script is its marker and is never read, so \"" +
+                         firstLine + "\" is read as \"" + firstLine.substr(1) +
+                         "\"; begin the script with a line holding only N"});
 }
 
 }  // namespace halcyra

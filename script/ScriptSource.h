@@ -5,12 +5,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace halcyra {
 
 class ScriptSource {
  public:
+  // A note for the script's writer about one line of it.
+  struct Note {
+    int line = 0;
+    std::string text;
+  };
+
   // Converts a script file's bytes in place: a scrambled body (marker "X") is unscrambled and
   // its marker becomes "N"; a text that starts with the UTF-8 byte order mark loses the mark and
   // is converted to Shift-JIS (its marker is then the byte after the mark, never taken for the
@@ -20,11 +27,16 @@ class ScriptSource {
   // and a first line that holds a statement (its first byte is taken as the marker and never
   // read). Nothing is refused: the text is read as converted either way.
   static std::vector<std::string> ToReaderForm(std::vector<char>& bytes);
+  // The same conversion, its notes with their lines apart (the game checker prints them as
+  // FILE:LINE).
+  static std::vector<Note> Convert(std::vector<char>& bytes);
+  // Whether bytes start with the UTF-8 byte order mark.
+  static bool HasByteOrderMark(std::string_view bytes);
 
  private:
-  static void ConvertFromUtf8(std::vector<char>& bytes, std::vector<std::string>& notes);
+  static void ConvertFromUtf8(std::vector<char>& bytes, std::vector<Note>& notes);
   static void AddCarriageReturns(std::vector<char>& bytes);
-  static void CheckFirstLine(const std::vector<char>& bytes, std::vector<std::string>& notes);
+  static void CheckFirstLine(const std::vector<char>& bytes, std::vector<Note>& notes);
 };
 
 }  // namespace halcyra

@@ -53,9 +53,18 @@ class CACMTest : public ::testing::Test {
 
   // The whole sound, converted and copied out in mode 0.
   std::string DecodeWhole(const std::string& file) {
+    folder_.Write("s.wav", file);
+    return DecodeAt(folder_.File("s.wav"));
+  }
+
+  // The same for the sound the game asks for by path.
+  std::string DecodeAt(const std::string& path) {
     WaveFormat format;
     std::uint32_t length = 0;
-    if (!Open(file, format) || !decoder_.ConvertAll(length)) return "<failed>";
+    if (!decoder_.OpenFile(path) || !decoder_.GetPcmFormat(format) ||
+        !decoder_.ConvertAll(length)) {
+      return "<failed>";
+    }
     std::string pcm(length, '\0');
     decoder_.CopyOut(pcm.data(), length, CACM::kRateNormal);
     return pcm;
@@ -174,6 +183,24 @@ TEST_F(CACMTest, VorbisDecodesAsLibvorbisfileDoesAndStopsAtFact) {
            Chunk("data", std::string(stream.begin(), stream.end())));
   EXPECT_EQ(SamplesOf(DecodeWhole(pcmTag)), reference);
   EXPECT_TRUE(reporter_.texts.empty());
+}
+
+// A loose NAME.ogg is read where NAME.wav is missing, as the Vorbis-in-WAVE file holding it; a
+// loose NAME.wav wins; a broken one is refused in a box that names it.
+TEST_F(CACMTest, ALooseOggFileStandsInForItsMissingWave) {
+  const std::vector<std::uint8_t> stream = EncodeVorbis(Tone(500.0, 9000.0, 6000, 22050, 1), 1,
+                                                        22050);
+  folder_.Write("song.ogg", std::string(stream.begin(), stream.end()));
+  EXPECT_EQ(SamplesOf(DecodeAt(folder_.File("song.wav"))), DecodeVorbis(stream));
+  folder_.Write("song.wav", PcmWave(1, 8000, 16, CountingSamples(4)));
+  EXPECT_EQ(DecodeAt(folder_.File("song.wav")), CountingSamples(4));
+  EXPECT_TRUE(reporter_.texts.empty());
+  folder_.Write("noise.ogg", "OggS and nothing Vorbis");
+  EXPECT_EQ(DecodeAt(folder_.File("noise.wav")), "<failed>");
+  ASSERT_EQ(reporter_.texts.size(), 1u);
+  EXPECT_NE(reporter_.texts[0].find("MMSystem (140)"), std::string::npos) << reporter_.texts[0];
+  EXPECT_NE(reporter_.texts[0].find("\n" + folder_.File("noise.ogg")), std::string::npos)
+      << reporter_.texts[0];
 }
 
 TEST_F(CACMTest, StreamedChunksFillTheSoundAndNeverPassItsEnd) {

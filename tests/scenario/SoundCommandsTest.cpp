@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "script/InputState.h"
 #include "tests/media/SoundTestSupport.h"
@@ -109,6 +111,24 @@ TEST_F(SoundCommandsTest, MissingFilesAreReportedAndBadModesEndTheRun) {
   EXPECT_FALSE(RunToEnd());
   EXPECT_TRUE(Reported(kBadParameter));
   EXPECT_EQ(Variable('A'), 1);
+}
+
+// A loose Ogg Vorbis file stands in for its missing WAVE file; a broken one does not play (its
+// box is the sound loader's), and neither is reported missing.
+TEST_F(SoundCommandsTest, LooseOggMusicPlaysWhereItsWaveIsMissing) {
+  const std::vector<std::uint8_t> stream = soundtest::EncodeVorbis(
+      soundtest::Tone(440.0, 12000.0, 22050, 22050, 2), 2, 22050);
+  folder_.Write("wav/song.ogg", std::string(stream.begin(), stream.end()));
+  ASSERT_TRUE(Load("bgm1 song\r\n"));
+  EXPECT_TRUE(RunToEnd());
+  EXPECT_TRUE(Channel(kMusic).IsPlaying());
+  EXPECT_EQ(MusicName(), "song");
+  EXPECT_TRUE(Boxes().empty());
+  folder_.Write("wav/noise.ogg", "OggS and nothing Vorbis");
+  ASSERT_TRUE(Load("bgm_stop\r\nbgm1 noise\r\n"));
+  EXPECT_TRUE(RunToEnd());
+  EXPECT_FALSE(Channel(kMusic).IsPlaying());
+  EXPECT_FALSE(Reported(kFileMissing));
 }
 
 TEST_F(SoundCommandsTest, EffectsPlayOnTheirChannelsAndAreRecorded) {

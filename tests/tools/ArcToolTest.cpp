@@ -195,6 +195,7 @@ TEST(ArcToolTest, PackRefusesPicturesTheEngineCannotRead) {
     EXPECT_NE(message.find(foreign.file), std::string::npos) << message;
     EXPECT_NE(message.find(std::string(foreign.format) + " picture"), std::string::npos) << message;
     EXPECT_NE(message.find("BMP"), std::string::npos) << message;
+    EXPECT_NE(message.find("halcyra-tool picture"), std::string::npos) << message;
     EXPECT_EQ(folder.Read("cg.dat"), "earlier archive") << foreign.file;
   }
 }

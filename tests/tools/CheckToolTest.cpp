@@ -27,12 +27,29 @@ const std::vector<std::string> kCleanLines = {
     "ret",                                             // line 7
 };
 
-void WriteGame(const TempFolder& folder, const std::vector<std::string>& lines) {
+// How the script file is saved.
+enum class Form { kShiftJis, kUtf8WithBom, kUtf8 };
+
+// Every interface picture the clean game's features load by a name of their own.
+const std::vector<std::string> kInterfacePictures = {
+    "_Window_F", "_Name",  "_Name_F",  "_Sel",     "_Sel_S",    "_Ret",     "_RetPage",
+    "_RetAuto",  "_RetSkip", "_iLog",  "_iLoad",   "_iSave",    "_iPrevSel", "_iNextSel",
+    "_iSkip",    "_iAuto", "_iOption"};
+
+// The marker line, then lines (UTF-8), then extra written byte for byte in a Shift-JIS script.
+void WriteGame(const TempFolder& folder, const std::vector<std::string>& lines,
+               Form form = Form::kShiftJis, const std::string& extra = "") {
   std::string script = "N\r\n";
   for (const std::string& line : lines) script += line + "\r\n";
-  folder.Write("game/scr/open.scr", Utf8ToShiftJis(script));
+  if (form == Form::kShiftJis) script = Utf8ToShiftJis(script) + extra;
+  if (form == Form::kUtf8WithBom) script = "\xEF\xBB\xBF" + script + extra;
+  if (form == Form::kUtf8) script += extra;
+  folder.Write("game/scr/open.scr", script);
   folder.Write("game/cg/room.bmp", "BM");
   folder.Write("game/cg/_Window.psd", "8BPS");
+  for (const std::string& picture : kInterfacePictures) {
+    folder.Write("game/cg/" + picture + ".psd", "8BPS");
+  }
   folder.Write("game/wav/theme.wav", "RIFF");
 }
 
@@ -53,8 +70,12 @@ TEST(CheckToolTest, FindsNothingInACleanGame) {
 TEST(CheckToolTest, FindsEachFaultAtItsLine) {
   struct Case {
     std::string fault;   // line 8 of the script, before the closing title
-    std::string report;  // what the report line says after "scr/open.scr:8: "
+    std::string report;  // what the report line says after "scr/open.scr:LINE: "
+    int line = 8;
+    Form form = Form::kShiftJis;
+    std::string missing = {};  // an interface picture the game lacks
   };
+  const std::string choices = "window_sel 1 0 0 0 0 0 6 0 0 0 0 _Sel 0 0\r\nselect 1";
   const std::vector<Case> cases = {
       {"windw 0 0", "unknown statement word \"windw\" (未定義のコマンド)"},
       {"window 0 0 400", "window: 12 numbers and names expected, 3 given (パラメータが足りない)"},
@@ -62,7 +83,7 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
       {"posi 1 x 0", "posi: x must be a number, not \"x\" (パラメータが不正)"},
       {"bg1 roon",
        "picture \"roon\" not found (cg/roon.bmp or cg/roon.psd) (ファイルが存在しない)"},
-      {"bgm1 thme", "sound \"thme\" not found (wav/thme.wav)"},
+      {"bgm1 thme", "sound \"thme\" not found (wav/thme.wav or wav/thme.ogg)"},
       {"change nowhere", "script \"nowhere\" not found (scr/nowhere.scr)"},
       {"movie intro", "movie \"intro\" not found (intro.mpg)"},
       {"midi nocturne", "MIDI file \"nocturne\" not found (nocturne.mid)"},
@@ -77,17 +98,50 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
       {"F3000=1", "flag F3000 is beyond F2047 (フラグの範囲を超えている)"},
       {"x=1", "only a flag or a variable A..Z can be assigned"},
       {"def_cg room G7", "def_cg: flag must be a flag F0..F2047"},
+      // Text that cannot be Shift-JIS: an emoji in a UTF-8 script, a UTF-8 script without its
+      // byte order mark (found at its first line of Japanese), stray bytes in a Shift-JIS one.
+      {"「\xF0\x9F\x98\x80」", "1 character(s) Shift-JIS cannot hold, shown as '?'", 8,
+       Form::kUtf8WithBom},
+      {"; saved as UTF-8", "the script looks like UTF-8 without a byte order mark", 6,
+       Form::kUtf8},
+      {"\x81\x7F\xFD", "2 character(s) that are not Shift-JIS, shown as '?'"},
+      // Interface pictures, each missing one found where its feature is first used.
+      {"; nothing", "message window frame: cg/_Window_F.psd not found", 2, Form::kShiftJis,
+       "_Window_F"},
+      {"window 2 40 356 200 40 0 8 8 1 _Name 0 0", "name window frame: cg/_Name_F.psd not found",
+       8, Form::kShiftJis, "_Name_F"},
+      {"; nothing", "key-wait icon: cg/_RetPage.psd not found", 7, Form::kShiftJis, "_RetPage"},
+      {"key", "key-wait icon: cg/_Ret.psd not found", 8, Form::kShiftJis, "_Ret"},
+      {"; nothing", "key-wait icon: cg/_RetSkip.psd not found", 7, Form::kShiftJis, "_RetSkip"},
+      {"; nothing", "icon bar: cg/_iSave.psd not found", 7, Form::kShiftJis, "_iSave"},
+      {choices, "choice highlight: cg/_Sel_S.psd not found", 9, Form::kShiftJis, "_Sel_S"},
+      {"select 1", "choice bar: no window_sel in the game names the choice bar picture"},
   };
   for (const Case& c : cases) {
     TempFolder folder;
-    WriteGame(folder, With(kCleanLines, c.fault));
+    // A fault in a Shift-JIS script is written byte for byte.
+    const bool raw = c.form == Form::kShiftJis;
+    WriteGame(folder, raw ? kCleanLines : With(kCleanLines, c.fault), c.form,
+              raw ? c.fault + "\r\ntitle\r\n" : "");
+    if (!c.missing.empty()) std::filesystem::remove(folder.File("game/cg/" + c.missing + ".psd"));
     EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1) << c.fault;
     const std::string output = folder.Read("stdout.txt");
-    EXPECT_NE(output.find("scr/open.scr:8: " + c.report), std::string::npos) << c.fault << "\n"
-                                                                             << output;
+    EXPECT_NE(output.find("scr/open.scr:" + std::to_string(c.line) + ": " + c.report),
+              std::string::npos)
+        << c.fault << "\n"
+        << output;
     // One fault, one report.
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.fault << "\n" << output;
   }
+}
+
+// The game plays a loose wav/NAME.ogg where wav/NAME.wav is missing.
+TEST(CheckToolTest, ALooseOggSoundIsFound) {
+  TempFolder folder;
+  WriteGame(folder, With(kCleanLines, "se1 theme"));
+  std::filesystem::remove(folder.File("game/wav/theme.wav"));
+  folder.Write("game/wav/theme.ogg", "OggS");
+  EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 0) << folder.Read("stdout.txt");
 }
 
 TEST(CheckToolTest, FindsAScriptThatRunsOffItsEnd) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,97 @@ TEST(PictureToolTest, InfoOnlyAndFailures) {
 
   EXPECT_EQ(RunTool(folder, {"picture", "--dir", folder.Path().string(), "missing.bmp"}), 1);
   EXPECT_NE(folder.Read("stderr.txt").find("ファイルが開けない"), std::string::npos);
+}
+
+// The pixels of a PNG as libpng reads them; empty when it cannot be read.
+std::vector<std::uint32_t> PngPixels(const std::string& path) {
+  PngImage image;
+  std::string error;
+  return ReadPngFile(path, image, error) ? image.pixels : std::vector<std::uint32_t>();
+}
+
+// Where a converted picture, decoded by the engine, differs from the PNG it was made from: only
+// alpha counts where the PNG's pixel is fully transparent. Empty when none.
+std::string PixelDifferences(const std::vector<std::uint32_t>& expected,
+                             const std::vector<std::uint32_t>& actual) {
+  if (expected.size() != actual.size() || expected.empty()) {
+    return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size());
+  }
+  std::string found;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const bool same = (expected[i] >> 24) == 0 ? (actual[i] >> 24) == 0 : expected[i] == actual[i];
+    if (!same && found.size() < 200) found += " " + std::to_string(i);
+  }
+  return found;
+}
+
+// The PNG converted to OUT, then OUT decoded by the engine (through the tool) back to a PNG.
+std::string ConvertAndDecode(const TempFolder& folder, const std::string& png,
+                             const std::string& out) {
+  if (RunTool(folder, {"picture", folder.File(png), "--out", folder.File(out)}) != 0) {
+    return "convert: " + folder.Read("stderr.txt");
+  }
+  if (RunTool(folder, {"picture", folder.File(out), "--out", folder.File("back.png")}) != 0) {
+    return "decode: " + folder.Read("stderr.txt");
+  }
+  return PixelDifferences(PngPixels(folder.File(png)), PngPixels(folder.File("back.png")));
+}
+
+TEST(PictureToolTest, ConvertsAPngWithAlphaToPsdAndBmpTheEngineReadsTheSame) {
+  // Opaque, half and barely transparent, and fully transparent pixels over three rows.
+  const std::vector<std::uint32_t> pixels = {
+      0xFF102030, 0x80FF0000, 0x0100FF00, 0x000000FF, 0xFFFFFFFF,
+      0x40123456, 0xFF000000, 0xC0ABCDEF, 0x00FFFFFF, 0x7F7F7F7F,
+      0xFE010203, 0x20E0D0C0, 0xFF00FF00, 0x10FF00FF, 0x00000000};
+  for (const char* out : {"out.psd", "out.bmp", "OUT.PSD"}) {
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(WritePngFile(folder.File("in.png"), pixels.data(), 5, 3, 5, false, error))
+        << error;
+    EXPECT_EQ(ConvertAndDecode(folder, "in.png", out), "") << out;
+    EXPECT_EQ(folder.Read("stdout.txt"), "5x3 frames=1\n") << out;
+  }
+}
+
+TEST(PictureToolTest, RefusesToConvertWhatItCannotRead) {
+  TempFolder folder;
+  folder.Write("photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10));
+  folder.Write("broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  EXPECT_EQ(RunTool(folder, {"picture", folder.File("photo.jpg"), "--out", folder.File("a.psd")}),
+            1);
+  EXPECT_NE(folder.Read("stderr.txt").find("photo.jpg is a JPEG picture"), std::string::npos)
+      << folder.Read("stderr.txt");
+  EXPECT_EQ(RunTool(folder, {"picture", folder.File("broken.png"), "--out", folder.File("a.bmp")}),
+            1);
+  EXPECT_NE(folder.Read("stderr.txt").find("cannot read " + folder.File("broken.png")),
+            std::string::npos)
+      << folder.Read("stderr.txt");
+  EXPECT_FALSE(folder.Exists("a.psd"));
+  EXPECT_FALSE(folder.Exists("a.bmp"));
+}
+
+// PNGs as ImageMagick writes them: with alpha at 8 and 16 bits, grey with alpha, a palette.
+TEST(PictureToolTest, ConvertsImageMagicksPngsKeepingTheirPixels) {
+  if (std::string(HALCYRA_CONVERT_PATH).empty()) GTEST_SKIP() << "ImageMagick is not installed";
+  constexpr char kBase[] =
+      "-seed 7 -size 37x21 plasma:fractal -alpha set -channel A -fx i/w +channel";
+  const std::vector<std::string> kinds = {
+      std::string(kBase) + " -depth 8 PNG32:in.png",
+      std::string(kBase) + " -depth 16 PNG64:in.png",
+      std::string(kBase) + " -colorspace Gray -depth 8 in.png",
+      "-seed 7 -size 37x21 plasma:fractal -colors 40 -type Palette PNG8:in.png",
+  };
+  for (const std::string& kind : kinds) {
+    for (const char* out : {"out.psd", "out.bmp"}) {
+      TempFolder folder;
+      const std::string command = "cd '" + folder.Path().string() + "' && '" +
+                                  HALCYRA_CONVERT_PATH + "' " + kind + " 2>convert-errors.txt";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << kind << folder.Read("convert-errors.txt");
+      EXPECT_EQ(ConvertAndDecode(folder, "in.png", out), "") << kind << " -> " << out;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,75 @@ TEST(SoundToolTest, ReportsBrokenAndMissingSounds) {
   EXPECT_EQ(RunTool(folder, {"sound", folder.File("none.wav"), "--out", folder.File("o.wav")}), 1);
   EXPECT_NE(folder.Read("stderr.txt").find("cannot find"), std::string::npos);
   EXPECT_FALSE(folder.Exists("o.wav"));
+}
+
+// An Ogg Vorbis file as a maker brings it: packed (stored as NAME.wav), wrapped by the tool, or
+// loose in wav/ where NAME.wav is missing. Each decodes to the library's own samples.
+TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
+  struct Stream {
+    int channels;
+    int rate;
+  };
+  enum class Way { kPacked, kWrapped, kLoose };
+  for (const Stream& form : {Stream{1, 22050}, Stream{2, 44100}}) {
+    const std::vector<std::uint8_t> stream =
+        EncodeVorbis(Tone(440.0, 12000.0, 20000, form.rate, form.channels), form.channels,
+                     form.rate);
+    const std::string expected =
+        PcmWave(static_cast<std::uint16_t>(form.channels), static_cast<std::uint32_t>(form.rate),
+                16, SampleBytes(DecodeVorbis(stream)));
+    for (const Way way : {Way::kPacked, Way::kWrapped, Way::kLoose}) {
+      TempFolder folder;
+      std::filesystem::create_directories(folder.Path() / "game" / "wav");
+      const std::string ogg(stream.begin(), stream.end());
+      std::vector<std::string> decode = {"sound", folder.File("game/wav/tone.wav"), "--out",
+                                         folder.File("out.wav"), "--dir", folder.File("game")};
+      if (way == Way::kPacked) {
+        folder.Write("in/tone.ogg", ogg);
+        ASSERT_EQ(RunTool(folder, {"arc", "pack", folder.File("game/wav.dat"), folder.File("in")}),
+                  0)
+            << folder.Read("stderr.txt");
+        decode[1] = "wav\\tone.wav";
+      } else if (way == Way::kWrapped) {
+        folder.Write("tone.ogg", ogg);
+        ASSERT_EQ(RunTool(folder, {"sound", "wrap", folder.File("tone.ogg"),
+                                   folder.File("game/wav/tone.wav")}),
+                  0)
+            << folder.Read("stderr.txt");
+      } else {
+        folder.Write("game/wav/tone.ogg", ogg);
+      }
+      ASSERT_EQ(RunTool(folder, decode), 0)
+          << static_cast<int>(way) << " " << folder.Read("stderr.txt");
+      EXPECT_EQ(folder.Read("stdout.txt"), std::to_string(form.rate) + " Hz " +
+                                               std::to_string(form.channels) +
+                                               " ch 20000 samples\n");
+      EXPECT_TRUE(folder.Read("out.wav") == expected) << static_cast<int>(way);
+    }
+  }
+}
+
+TEST(SoundToolTest, ABrokenOggFileIsRefusedByName) {
+  const std::vector<std::uint8_t> stream = EncodeVorbis(Tone(440.0, 12000.0, 4000, 22050, 1), 1,
+                                                        22050);
+  // Its pages kept, its headers overwritten; and a file that is no Ogg file at all.
+  std::string damaged(stream.begin(), stream.end());
+  damaged.replace(28, 30, std::string(30, 'x'));
+  for (const std::string& bytes : {damaged, std::string("RIFF\0\0\0\0WAVE")}) {
+    TempFolder folder;
+    folder.Write("in/broken.ogg", bytes);
+    EXPECT_EQ(RunTool(folder, {"sound", "wrap", folder.File("in/broken.ogg"),
+                               folder.File("out.wav")}),
+              1);
+    EXPECT_NE(folder.Read("stderr.txt").find("in/broken.ogg: not "), std::string::npos)
+        << folder.Read("stderr.txt");
+    EXPECT_FALSE(folder.Exists("out.wav"));
+    EXPECT_EQ(RunTool(folder, {"arc", "pack", folder.File("wav.dat"), folder.File("in")}), 1);
+    EXPECT_NE(folder.Read("stderr.txt").find("cannot pack " + folder.File("in/broken.ogg")),
+              std::string::npos)
+        << folder.Read("stderr.txt");
+    EXPECT_FALSE(folder.Exists("wav.dat"));
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "media/VorbisWave.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 #include "resource/PictureMember.h"
@@ -32,8 +33,11 @@ constexpr const char* kUsage =
     "          folder (sorted by name; subfolders are not included). Members are named by file\n"
     "          name, converted to Shift-JIS: at most 23 bytes, unique without regard to case.\n"
     "          Pictures (.bmp, .psd) are stored LZSS-compressed behind their 4-byte length.\n"
+    "          Ogg Vorbis files (NAME.ogg) are stored as NAME.wav in the Vorbis-in-WAVE form\n"
+    "          the engine plays (as \"halcyra-tool sound wrap\" writes it).\n"
     "          PNG, JPEG, GIF, WebP and TIFF files are refused (the engine cannot read them):\n"
-    "          convert them to BMP first; no archive is written then.\n"
+    "          convert them first (halcyra-tool picture IN.png --out OUT.psd); no archive is\n"
+    "          written then.\n"
     "list      prints one line per member: name, offset and size in bytes, tab-separated.\n"
     "extract   writes every member into OUTDIR; pictures are decoded back to their plain bytes\n"
     "          unless --raw asks for the bytes as stored.\n"
@@ -117,12 +121,33 @@ bool MemberNameOf(const fs::path& file, std::string& name, std::string& error) {
 
 // Packing a picture the engine cannot read would only fail later, in the game, when it is shown.
 std::string ForeignPictureAdvice(const fs::path& file, const std::string& format) {
-  fs::path bmp = file;
-  bmp.replace_extension(".bmp");
+  fs::path psd = file;
+  psd.replace_extension(".psd");
+  const std::string advice =
+      format == "PNG" ? "convert it with halcyra-tool picture '" + file.string() + "' --out '" +
+                            psd.string() + "' (alpha is kept)"
+                      : "save it as PNG, then convert it with halcyra-tool picture IN.png --out "
+                        "OUT.psd (alpha is kept)";
   return "cannot pack " + file.string() + ": it is a " + format +
-         " picture, which the engine cannot read (it reads BMP and PSD); convert it first, "
-         "for example with ImageMagick: convert '" + file.string() + "' '" + bmp.string() +
-         "' (alpha is kept), and pack the BMP in its place; no archive was written";
+         " picture, which the engine cannot read (it reads BMP and PSD); " + advice +
+         ", and pack the PSD in its place; no archive was written";
+}
+
+bool IsOggName(const std::string& name) {
+  return name.size() > 4 && CArcFile::SameMemberName(name.substr(name.size() - 4), ".ogg");
+}
+
+// The engine reads WAVE files only: an Ogg Vorbis file goes in as the WAVE that holds it.
+bool WrapOgg(const fs::path& file, std::string& name, std::vector<std::uint8_t>& bytes,
+             std::string& error) {
+  std::vector<std::uint8_t> wave;
+  if (!VorbisWave::Wrap(bytes, wave, error)) {
+    error = "cannot pack " + file.string() + ": " + error + "; no archive was written";
+    return false;
+  }
+  name = name.substr(0, name.size() - 4) + ".wav";
+  bytes = std::move(wave);
+  return true;
 }
 
 bool AddFile(const fs::path& file, const Options& options, ArchiveWriter& writer,
@@ -134,6 +159,7 @@ bool AddFile(const fs::path& file, const Options& options, ArchiveWriter& writer
     error = "cannot read " + file.string();
     return false;
   }
+  if (IsOggName(name) && !WrapOgg(file, name, bytes, error)) return false;
   const std::string foreign = ForeignPictureFormat(file.filename().string(), bytes);
   if (!foreign.empty()) {
     error = ForeignPictureAdvice(file, foreign);

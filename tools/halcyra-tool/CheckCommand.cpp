@@ -15,6 +15,7 @@
 #include "system/OptionLayout.h"
 #include "tools/halcyra-tool/Commands.h"
 #include "tools/halcyra-tool/GameFiles.h"
+#include "tools/halcyra-tool/InterfacePictureCheck.h"
 
 namespace halcyra {
 namespace {
@@ -27,8 +28,9 @@ constexpr char kUsage[] =
     "statements with too few arguments or arguments of the wrong kind, pictures, sounds,\n"
     "scripts, movies, MIDI files and labels that are named but missing, names too long to be\n"
     "saved, conditions that cannot be read, blocks that are not closed, scripts that run off\n"
-    "their end, and table lines the screens would refuse. Exit status 0 when nothing was found,\n"
-    "1 when anything was.\n";
+    "their end, text that cannot be Shift-JIS, interface pictures missing for the features the\n"
+    "scripts use, and table lines the screens would refuse. Exit status 0 when nothing was\n"
+    "found, 1 when anything was.\n";
 
 // The problems found so far; each is printed as it is found.
 struct Report {
@@ -52,10 +54,25 @@ void CheckScripts(GameFiles& files, Report& report) {
   ScriptLint lint([&files](ScriptLint::FileKind kind, std::string_view name) {
     return files.Exists(kind, name);
   });
+  InterfacePictureCheck pictures(
+      [&files](const std::string& gamePath) { return files.HasPicture(gamePath); });
   const std::vector<GameFiles::Source> scripts = files.Scripts();
   for (const GameFiles::Source& script : scripts) lint.CollectDefines(script.bytes);
   for (const GameFiles::Source& script : scripts) {
-    for (const LintFinding& finding : lint.Check(script.bytes, true)) {
+    lint.Check(script.bytes, true,
+               [&pictures](const LintStatement& statement) { pictures.Learn(statement); });
+  }
+  for (const GameFiles::Source& script : scripts) {
+    pictures.StartScript();
+    std::vector<LintFinding> missing;
+    std::vector<LintFinding> findings =
+        lint.Check(script.bytes, true, [&](const LintStatement& statement) {
+          for (LintFinding& finding : pictures.Check(statement)) missing.push_back(finding);
+        });
+    findings.insert(findings.end(), missing.begin(), missing.end());
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
+    for (const LintFinding& finding : findings) {
       Add(report, script.label, finding.line, finding.message, finding.engineMessage);
     }
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "media/CWave.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CFile.h"
@@ -44,14 +45,11 @@ bool GameFiles::Exists(ScriptLint::FileKind kind, std::string_view name) {
   const std::string text(name);
   switch (kind) {
     case ScriptLint::FileKind::kPicture:
-      for (const char* extension : {".bmp", ".psd"}) {
-        const std::string path = "cg\\" + text + extension;
-        if (LooseFileExists(path) || pictures_.Find(path)) return true;
-      }
-      return false;
+      return HasPicture("cg\\" + text + ".bmp") || HasPicture("cg\\" + text + ".psd");
     case ScriptLint::FileKind::kSound: {
       const std::string path = "wav\\" + text + ".wav";
-      return LooseFileExists(path) || sounds_.Find(path);
+      return LooseFileExists(path) || LooseFileExists(CWave::LooseOggPath(path)) ||
+             sounds_.Find(path);
     }
     case ScriptLint::FileKind::kScript: {
       const std::string path = "scr\\" + text + ".scr";
@@ -62,6 +60,10 @@ bool GameFiles::Exists(ScriptLint::FileKind kind, std::string_view name) {
     case ScriptLint::FileKind::kMidi: return LooseFileExists(text + ".mid");
   }
   return false;
+}
+
+bool GameFiles::HasPicture(const std::string& gamePath) {
+  return LooseFileExists(gamePath) || pictures_.Find(gamePath);
 }
 
 bool GameFiles::ReadMember(CArcFile& archive, std::string_view name, std::string& bytes) {

@@ -24,6 +24,8 @@ class GameFiles {
 
   // Whether the file a name stands for is there, loose or in its archive.
   bool Exists(ScriptLint::FileKind kind, std::string_view name);
+  // Whether the picture at a game path ("cg\\_Ret.psd") is there, loose or in its archive.
+  bool HasPicture(const std::string& gamePath);
   // Every script of the game once, the loose file before the patch before the base archive.
   std::vector<Source> Scripts();
   // A data file by game path ("scr\\cgmode.txt"): loose first, then as a member of the script

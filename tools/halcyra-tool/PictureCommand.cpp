@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,10 @@
 #include "graphics/CDIBitmap.h"
 #include "graphics/ErrorReporter.h"
 #include "graphics/GraphicsContext.h"
+#include "tools/demo-assets/PsdWriter.h"
+#include "tools/halcyra-tool/BmpWriter.h"
+#include "tools/halcyra-tool/ForeignPicture.h"
+#include "tools/halcyra-tool/HostFiles.h"
 #include "platform/files/FileSystem.h"
 #include "platform/codecs/PngFile.h"
 #include "platform/text/ShiftJis.h"
@@ -25,7 +30,12 @@ constexpr char kUsage[] =
     "the current folder unless --dir names another), otherwise by its file name from cg2.dat,\n"
     "then cg.dat, in that folder. Prints \"WIDTHxHEIGHT frames=N\". --out writes frame N (from\n"
     "0; default 0) as an RGBA PNG holding exactly the decoded pixels, alpha not premultiplied.\n"
-    "--info only prints the line. Decoding faults are printed as the engine would show them.\n";
+    "--info only prints the line. Decoding faults are printed as the engine would show them.\n"
+    "\n"
+    "usage: halcyra-tool picture IN.png --out OUT.psd|OUT.bmp [--frame N] [--dir DIR]\n"
+    "Converts a picture to a form the engine reads, keeping its transparency: a PSD of one layer\n"
+    "with a transparency channel, or a 32-bit BMP with an alpha channel. IN may be a PNG of any\n"
+    "colour type and depth, or a BMP or PSD the engine reads (frame N of it).\n";
 
 struct PictureOptions {
   std::string file;
@@ -94,6 +104,68 @@ std::string GamePath(const std::string& hostPath) {
   return path;
 }
 
+std::string LowerExtension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+// The picture to convert as pixels: a PNG through libpng, anything else as the engine decodes
+// it (frame N).
+bool ReadSource(const PictureOptions& options, PngImage& image) {
+  std::vector<std::uint8_t> bytes;
+  const bool onDisk = ReadHostFile(std::filesystem::path(options.file), bytes);
+  const std::string foreign = onDisk ? ForeignPictureFormat(options.file, bytes) : "";
+  if (foreign == "PNG") {
+    std::string error;
+    if (ReadPngFile(options.file, image, error)) return true;
+    Fail("cannot read " + options.file + ": " + error);
+    return false;
+  }
+  if (!foreign.empty()) {
+    Fail(options.file + " is a " + foreign +
+         " picture; only PNG, BMP and PSD can be converted: save it as PNG first");
+    return false;
+  }
+  CArcFile archive;
+  archive.Open("cg.dat", true, false);
+  archive.OpenPatch("cg2.dat", true);
+  PrintingReporter reporter;
+  GraphicsContext context;
+  context.errors = &reporter;
+  context.pictures = &archive;
+  CDIBitmap picture(context);
+  if (!picture.LoadPicture(GamePath(options.file))) {
+    Fail("cannot decode " + options.file);
+    return false;
+  }
+  if (options.frame >= picture.GetFrameCount()) {
+    Fail("the picture has no frame " + std::to_string(options.frame));
+    return false;
+  }
+  image.width = picture.GetWidth();
+  image.height = picture.GetHeight();
+  const std::uint32_t* bits = picture.GetBits(options.frame);
+  image.pixels.assign(bits, bits + std::size_t(image.width) * std::size_t(image.height));
+  return true;
+}
+
+int ConvertPicture(const PictureOptions& options, const std::string& form) {
+  PngImage image;
+  if (!ReadSource(options, image)) return 1;
+  demo::Cell cell(image.width, image.height);
+  cell.pixels = std::move(image.pixels);
+  const std::vector<std::uint8_t> bytes = form == ".bmp"
+                                              ? EncodeBmp(cell.pixels, cell.width, cell.height)
+                                              : demo::EncodePsd({cell});
+  if (!WriteHostFile(std::filesystem::path(options.out), bytes)) {
+    return Fail("cannot write " + options.out);
+  }
+  std::printf("%dx%d -> %s\n", image.width, image.height, options.out.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunPictureCommand(int argc, char** argv) {
@@ -102,6 +174,8 @@ int RunPictureCommand(int argc, char** argv) {
   if (!options.folder.empty() && !ChangeDirectory(options.folder)) {
     return Fail("cannot enter the folder " + options.folder);
   }
+  const std::string form = LowerExtension(options.out);
+  if (form == ".psd" || form == ".bmp") return ConvertPicture(options, form);
   CArcFile archive;
   archive.Open("cg.dat", true, false);
   archive.OpenPatch("cg2.dat", true);

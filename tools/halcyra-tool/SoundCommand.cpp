@@ -9,6 +9,7 @@
 
 #include "media/CACM.h"
 #include "media/CVorbis.h"
+#include "media/VorbisWave.h"
 #include "media/SoundErrorReporter.h"
 #include "media/WaveFormat.h"
 #include "media/WaveWriter.h"
@@ -25,7 +26,11 @@ constexpr char kUsage[] =
     "writes it to OUT.wav as 16-bit PCM. FILE is found as the game finds a sound: a file at that\n"
     "path first, else the member named like its part after the last backslash (\"wav\\se01.wav\"\n"
     "-> se01.wav) in wav2.dat or wav.dat of GAMEDIR (default: the current folder).\n"
-    "Prints \"RATE Hz CHANNELS ch SAMPLES samples\" (samples per channel).\n";
+    "Prints \"RATE Hz CHANNELS ch SAMPLES samples\" (samples per channel).\n"
+    "\n"
+    "usage: halcyra-tool sound wrap IN.ogg OUT.wav\n"
+    "Writes the Ogg Vorbis file IN.ogg as OUT.wav in the Vorbis-in-WAVE form the game plays\n"
+    "(the Ogg stream unchanged inside a RIFF WAVE file).\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "halcyra-tool sound: %s\n", message.c_str());
@@ -78,9 +83,27 @@ int ParseArguments(int argc, char** argv, SoundOptions& options) {
   return -1;
 }
 
+int Wrap(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  const std::filesystem::path input(argv[1]);
+  std::vector<std::uint8_t> ogg;
+  if (!ReadHostFile(input, ogg)) return Fail("cannot read " + input.string());
+  std::vector<std::uint8_t> wave;
+  std::string error;
+  if (!VorbisWave::Wrap(ogg, wave, error)) return Fail(input.string() + ": " + error);
+  if (!WriteHostFile(std::filesystem::path(argv[2]), wave)) {
+    return Fail(std::string("cannot write ") + argv[2]);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunSoundCommand(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "wrap") return Wrap(argc - 1, argv + 1);
   SoundOptions options;
   const int parsed = ParseArguments(argc, argv, options);
   if (parsed >= 0) return parsed;

@@ -24,9 +24,9 @@ constexpr Subcommand kSubcommands[] = {
     {"arc", RunArcCommand, "pack, list and extract archives; scramble scripts"},
     {"check", RunCheckCommand, "read every script and data file of a game and list its faults"},
     {"new", RunNewCommand, "write a starter game that plays at once, to build a game from"},
-    {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; print size and frames"},
+    {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; convert a PNG to PSD/BMP"},
     {"run", RunRunCommand, "play a game folder headless: scripted input, screenshots"},
-    {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE"},
+    {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE; wrap an Ogg Vorbis file as WAVE"},
 };
 
 void PrintUsage(std::FILE* stream) {

@@ -24,7 +24,7 @@ inline constexpr int kIconOption = 8;
 inline constexpr int kIconExit = 9;
 inline constexpr int kIconHide = 10;
 inline constexpr int kIconAffectionAdvance = 12;
-inline constexpr int kIconAffectionOption = 14;
+inline constexpr int kIconAffectionClose = 14;  // the display's close button
 inline constexpr int kLastHoverIcon = 14;
 
 // Loads the icons that apply at (x + 332, y + 34) of the current layout, stopped on cell 0, and

@@ -33,7 +33,8 @@ constexpr const char* kTabPictures[kTabs] = {"cg\\_Om_Cg.psd", "cg\\_Om_Ks.psd",
 
 void PlayExtrasTheme(CScript& script) {
   const std::string path = SoundPath(kExtrasTheme);
-  if (!CheckScreenSound(script, path, path)) return;
+  // The theme is recorded as the music playing even when the game lacks it, as a script's is.
+  CheckScreenSound(script, path, path);
   RestoreSound(script, kMusicChannel, kExtrasTheme, true);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/ShiftJis.h"
 #include "script/Engine.h"
 #include "tests/support/DemoRun.h"
 
@@ -24,7 +25,8 @@ constexpr int kCloseY = 20;
 std::string Opening(bool shown) {
   return std::string("N\r\nwindow 0 0 400 800 200 64 72 28 4 _Window 20 8\r\nauto_ret_off\r\nbg1 meadow\r\n") +
          (shown ? "F100=1\r\nF101=2\r\nkoukando_disp 0\r\n" : "") +
-         "A=1\r\nMorning.\r\nret\r\nA=2\r\nNoon.\r\nret\r\nA=3\r\n";
+         "A=1\r\n" + Utf8ToShiftJis("「おはよう。」") + "\r\nret\r\nA=2\r\n" + Utf8ToShiftJis("「またね。」") +
+         "\r\nret\r\nA=3\r\n";
 }
 
 struct AffectionPlay {

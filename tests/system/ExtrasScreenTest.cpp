@@ -88,7 +88,7 @@ class ExtrasTest : public testing::ScriptFixture {
     RegisterGameSystem(script_);
     AttachPlayerScreenHost(&replayHost_);
     for (const char* back : {"cg/_OmCgBack.bmp", "cg/_OmKsBack.bmp", "cg/_OmMuBack.bmp", "cg/_OmVoBack.bmp",
-                             "cg/_MnBack.bmp", "cg/ev01.bmp", "cg/ev02.bmp"}) {
+                             "cg/_MnBack.bmp", "cg/ev01.bmp", "cg/ev02.bmp", "cg/ev03.bmp"}) {
       folder_.Write(back, BlackBmp(800, 600));
     }
     // The gallery sheet: three full-screen cells, so every group cuts a visible thumbnail.

@@ -87,6 +87,7 @@ class ExtrasTablesFileTest : public testing::ScriptFixture {};
 
 TEST_F(ExtrasTablesFileTest, TheGameFilesAreReadAndMissingOnesLeaveTheirScreensEmpty) {
   folder_.Write("scr/cgmode.txt", "0 ev01 1100\r\nbroken\r\n");
+  folder_.Write("cg/ev01.psd", "a picture the gallery can name");
   folder_.Write("scr/music.txt", "0 bgm01 1400 100 200\r\n");
   ExtrasTables tables;
   tables.Read(script_);

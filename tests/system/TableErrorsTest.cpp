@@ -8,6 +8,7 @@
 
 #include "platform/text/ShiftJis.h"
 #include "system/ExtrasTables.h"
+#include "system/OptionLayout.h"
 #include "system/OptionScreen.h"
 #include "tests/support/ScriptFixture.h"
 

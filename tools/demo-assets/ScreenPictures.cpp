@@ -119,10 +119,12 @@ std::vector<std::uint8_t> Background(bool loadMode, Letters& letters) {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-Cell Frame(int width, int height, std::uint32_t colour) {
-  Cell cell(width, height);
-  Outline(cell, 0, 0, width, height, colour);
-  Outline(cell, 2, 2, width - 4, height - 4, colour);
+// The frame round the date line under the pointer, placed at (x - 23, y - 10) of the slot: its
+// lines start 4 pixels in, clear of the thumbnail's box that ends at x - 23.
+Cell SelectionFrame() {
+  Cell cell(238, 44);
+  Outline(cell, 4, 0, 234, 44, kPaleGold);
+  Outline(cell, 6, 2, 230, 40, kPaleGold);
   return cell;
 }
 
@@ -316,7 +318,7 @@ bool MakeScreenPictures(const std::filesystem::path& out) {
   Letters letters;
   for (const char* mode : {"Load", "Save"}) {
     const std::string prefix = std::string("_ML") + mode;
-    pictures.push_back({prefix + "Sel.psd", {Frame(238, 44, kPaleGold)}});
+    pictures.push_back({prefix + "Sel.psd", {SelectionFrame()}});
     pictures.push_back({prefix + "BigExist.psd", Button(24, 16, kPaleGold)});
     for (int page = 0; page < kPages; ++page) {
       pictures.push_back({prefix + "P" + std::to_string(page + 1) + ".psd", PageButton(page, letters)});

@@ -22,13 +22,14 @@ using halcyra::fuzz::Require;
 class RefusedLines {
  public:
   explicit RefusedLines(std::string_view text) : text_(text) {}
-  void Add(int lineNumber, std::string_view line) {
+  void Add(int lineNumber, std::string_view line, halcyra::TableFault fault) {
     Require(lineNumber > last_, "refused lines are told once each, in order");
+    Require(fault != halcyra::TableFault::kNone, "a refused line says what is wrong with it");
     Require(line.size() <= text_.size(), "a refused line is part of the text");
     last_ = lineNumber;
   }
   auto Collector() {
-    return [this](int lineNumber, std::string_view line) { Add(lineNumber, line); };
+    return [this](int lineNumber, std::string_view line, halcyra::TableFault fault) { Add(lineNumber, line, fault); };
   }
 
  private:

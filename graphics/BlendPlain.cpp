@@ -83,6 +83,15 @@ void CopyRows(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int wi
   }
 }
 
+void RaiseAlpha(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width, int height,
+                int srcPitch) {
+  for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+    for (int x = 0; x < width; ++x) {
+      dst[x] = (dst[x] & ~kAlphaMask) | std::max(dst[x] & kAlphaMask, src[x] & kAlphaMask);
+    }
+  }
+}
+
 void AlphaBlendLevels(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width,
                       int height, int srcPitch, int opacity, int brightness) {
   const auto opacityFactor = static_cast<std::uint32_t>(opacity);

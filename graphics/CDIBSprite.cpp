@@ -572,6 +572,28 @@ bool CDIBSprite::Draw(int offsetX, int offsetY, bool advance, CDIBitmap* target)
   return drawn;
 }
 
+bool CDIBSprite::DrawLayer(CDIBitmap& target) {
+  const int left = x_ >> 16;
+  const int top = y_ >> 16;
+  const int frame = currentFrame_;
+  if (!Draw(0, 0, false, &target)) return false;
+  if (picture_ == nullptr || text_ != nullptr) return true;
+  Clip clip;
+  const ScreenRect bounds{0, 0, target.GetWidth(), target.GetHeight()};
+  int targetPitch = 0;
+  std::uint32_t* targetPixels = nullptr;
+  const std::uint32_t* source = picture_->GetBits(frame);
+  if (source == nullptr || !ClipRectangle(left, top, width_, height_, bounds, clip) ||
+      !target.Lock(0, targetPitch, targetPixels)) {
+    return true;
+  }
+  RaiseAlpha(targetPixels + static_cast<std::ptrdiff_t>(clip.top) * targetPitch + clip.left,
+             targetPitch, source + static_cast<std::ptrdiff_t>(clip.sourceY) * width_ + clip.sourceX,
+             clip.width, clip.height, width_);
+  target.UnlockArea(0, ScreenRect{clip.left, clip.top, clip.width, clip.height});
+  return true;
+}
+
 SpriteFootprint CDIBSprite::Step(int offsetX, int offsetY, bool advance, CDIBitmap* target) {
   stepping_ = PlanStep(offsetX, offsetY, advance, target);
   if (stepping_.kind == StepKind::kParticles) return StepParticles();

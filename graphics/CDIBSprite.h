@@ -168,6 +168,11 @@ class CDIBSprite {
   // without target through the renderer, advancing only with advance. False when the sprite is
   // shown but has nothing drawable.
   bool Draw(int offsetX, int offsetY, bool advance, CDIBitmap* target);
+  // Draws the sprite onto target as one layer of a picture being built there: as Draw does,
+  // then target's alpha rises to the sprite's own under its picture, so that a transparent
+  // target takes the shapes of the layers drawn into it. Scale, turn and effects count as
+  // not applied for the alpha. False as Draw.
+  bool DrawLayer(CDIBitmap& target);
   // Draw in three parts, so that the display learns what a frame changes before it draws:
   // Step moves the sprite one step as Draw would and says what it will show; Render draws that,
   // cut to clip (software; the renderer draws it whole), as often as needed or not at all;

@@ -75,6 +75,12 @@ void GreyCopy(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int wi
 void CopyRows(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width, int height,
               int srcPitch);
 
+// Every destination alpha rises to the source pixel's alpha where that is higher; colours stay.
+// Drawing pictures into a transparent surface with this after each blend builds a picture of
+// their shapes (the blends themselves keep the destination's alpha).
+void RaiseAlpha(std::uint32_t* dst, int dstPitch, const std::uint32_t* src, int width, int height,
+                int srcPitch);
+
 // The sprite blend with opacity and brightness together: the source colour channels first
 // become (s * brightness) >> 8, then blend with a' = (a * opacity) >> 8 as AlphaBlendOpacityPlain
 // does (a' = 0 leaves the pixel, destination alpha kept). One form.

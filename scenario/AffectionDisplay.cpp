@@ -7,6 +7,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/MessagePage.h"
+#include "script/ScreenSound.h"
 #include "script/ScriptTexts.h"
 
 namespace halcyra {
@@ -32,8 +33,9 @@ constexpr char kDimLevelPicture[] = "cg\\_KoPara2.psd";
 constexpr const char* kNamePictures[kHeroines] = {"cg\\_KoNa.psd", "cg\\_KoCu.psd", "cg\\_KoYu.psd", "cg\\_KoSh.psd"};
 constexpr int kLevelX[kHeroines] = {98, 298, 488, 683};
 
-void PlaySound(Engine& engine) {
-  if (engine.channels == nullptr) return;
+void PlaySound(CScript& script) {
+  Engine& engine = script.GetEngine();
+  if (engine.channels == nullptr || !CheckScreenSound(script, kSound, kSound)) return;
   CDSB& channel = (*engine.channels)[kSystemChannel];
   channel.LoadSound(kSound, 0);
   channel.SetVolume(engine.settings.volume.se, true);
@@ -43,11 +45,11 @@ void PlaySound(Engine& engine) {
 // Draws picture's cell through the scratch slot into the strip, at (x, y) or its own origin.
 void DrawInto(SpriteTable& sprites, CDIBSprite& strip, const char* picture, int cell, int x, int y) {
   CDIBSprite& scratch = sprites.At(kScratchSlot);
-  if (scratch.Load(picture)) {
+  if (strip.GetSurface() != nullptr && scratch.Load(picture)) {
     scratch.SetAnimating(true);
     scratch.SetFrame(cell);
     scratch.SetPosition(x, y);
-    scratch.Draw(0, 0, false, strip.GetSurface());
+    scratch.DrawLayer(*strip.GetSurface());
   }
   scratch.Release();
 }
@@ -111,13 +113,14 @@ void ShowAffection(CScript& script, int value) {
     close.Release();
     return;
   }
-  if (value != 0) PlaySound(engine);
+  if (value != 0) PlaySound(script);
   close.Load(kCloseButton);
   close.SetAnimating(true);
   close.SetFrame(0);
-  // The strip is an opaque band: pictures drawn into a surface keep its alpha, so a transparent
-  // one would hide them; the band's opacity lets the scene show through instead.
-  strip.CreateBox(kStripWidth, kStripHeight, 1, true, false);
+  // The strip starts transparent and takes the shapes of the plates drawn into it, so that the
+  // scene between them stays as it is and the close button beside them can be pointed at.
+  strip.CreateBox(kStripWidth, kStripHeight, 1, false, false);
+  strip.SetAlpha(true);
   const int opacity = value != 0 ? kFullOpacity : engine.settings.koukando.alpha;
   strip.SetOpacity(opacity);
   close.SetOpacity(opacity);
@@ -130,6 +133,11 @@ void ShowAffection(CScript& script, int value) {
     const char* picture = nameCell < kLitCell ? kDimLevelPicture : kLevelPicture;
     DrawInto(sprites, strip, picture, AffectionLevelCell(level, value == heroine), kLevelX[heroine - 1], kLevelY);
   }
+}
+
+void CloseAffection(CScript& script) {
+  script.GetEngine().state->flags[kAffectionModeFlag] = kRemovedMode;
+  ShowAffection(script, 0);
 }
 
 void RegisterAffectionStatements(CScript& script) {

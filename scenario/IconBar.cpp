@@ -42,7 +42,7 @@ bool IconApplies(int icon, bool scenario, bool noSave) {
 int GuideEntry(int icon, bool alternative) {
   if (icon > 0 && icon < kIconOption) return icon;
   if (icon == kIconOption) return alternative ? 9 : 8;
-  if (icon == kIconAffectionOption) return 9;
+  if (icon == kIconAffectionClose) return 9;
   return 0;
 }
 
@@ -52,7 +52,7 @@ void ShowGuidePicture(Engine& engine, int icon, bool alternative) {
     guide.SetFrame(icon - 1);
   } else if (icon == kIconOption) {
     guide.SetFrame(alternative ? 8 : 7);
-  } else if (icon == kIconAffectionOption) {
+  } else if (icon == kIconAffectionClose) {
     guide.SetFrame(15);
   } else {
     return;
@@ -128,7 +128,7 @@ void EnterIcon(CScript& script, int icon) {
     const int entry = GuideEntry(icon, engine.state->flags[kGuideFlag] == 1);
     if (entry > 0) PlayGuideVoice(script, entry);
   }
-  const bool affection = icon == kIconAffectionAdvance || icon == kIconAffectionOption;
+  const bool affection = icon == kIconAffectionAdvance || icon == kIconAffectionClose;
   const int opacity = affection ? 255 : settings.koukando.alpha;
   engine.sprites->At(slots::kAffectionA).SetOpacity(opacity);
   engine.sprites->At(slots::kAffectionB).SetOpacity(opacity);

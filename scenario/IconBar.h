@@ -25,7 +25,7 @@ inline constexpr int kIconOption = 8;
 inline constexpr int kIconExit = 9;
 inline constexpr int kIconHide = 10;
 inline constexpr int kIconAffectionAdvance = 12;
-inline constexpr int kIconAffectionOption = 14;
+inline constexpr int kIconAffectionClose = 14;  // the display's close button
 inline constexpr int kLastHoverIcon = 14;
 
 // The pictures of the icons a scenario's waits load (the game checker looks for them).

@@ -51,6 +51,7 @@ enum class Action {
   kQuickSave,
   kExit,
   kOption,
+  kCloseAffection,
 };
 
 Action IconAction(int icon) {
@@ -62,8 +63,8 @@ Action IconAction(int icon) {
     case kIconNextChoice: return Action::kNextChoice;
     case kIconSkip: return Action::kSkip;
     case kIconAuto: return Action::kAuto;
-    case kIconOption:
-    case kIconAffectionOption: return Action::kOption;
+    case kIconOption: return Action::kOption;
+    case kIconAffectionClose: return Action::kCloseAffection;
     case kIconExit: return Action::kExit;
     case kIconHide: return Action::kHide;
     default: return Action::kNone;
@@ -205,6 +206,9 @@ int RunAction(CScript& script, Action action, int hoverResult) {
       return script.System().OpenSaveLoadScreen(script, loadMode) ? kWaitLoaded : kWaitScreen;
     }
     case Action::kOption: return script.System().OpenOptionScreen(script) ? kWaitActed : kWaitScreen;
+    case Action::kCloseAffection:
+      CloseAffection(script);
+      return kWaitScreen;
     case Action::kSkip:
       script.SetSkipMode(true);
       return kWaitAdvance;

@@ -1,47 +1,62 @@
 #include "script/BadTableLines.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/MessageBoxDialog.h"
-#include "resource/CArcFile.h"
 #include "script/CScript.h"
 #include "script/ScriptTexts.h"
 
 namespace halcyra {
 
-void BadTableLines::Add(int lineNumber, std::string_view line) {
+void BadTableLines::Add(int lineNumber, std::string_view line, TableFault fault) {
   ++count_;
+  Line added{lineNumber, std::string(line), fault};
   if (static_cast<int>(first_.size()) < kNamedLines) {
-    first_.emplace_back(lineNumber, std::string(line));
+    first_.push_back(std::move(added));
   } else {
-    WriteToStandardError(lineNumber, line);
+    WriteToStandardError(added);
   }
 }
 
-void BadTableLines::WriteToStandardError(int lineNumber, std::string_view line) const {
+std::string BadTableLines::ShownPath() const {
+  std::string shown = path_;
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  return shown;
+}
+
+std::string_view BadTableLines::FaultText(TableFault fault) {
+  switch (fault) {
+    case TableFault::kRange: return script_texts::kTableNumberOutOfRange;
+    case TableFault::kDuplicate: return script_texts::kTableDuplicate;
+    case TableFault::kTooMany: return script_texts::kTableTooMany;
+    case TableFault::kUnknownName: return script_texts::kTableUnknownName;
+    case TableFault::kUnknownPicture: return script_texts::kTablePictureMissing;
+    case TableFault::kNone:
+    case TableFault::kForm: break;
+  }
+  return script_texts::kTableLineForm;
+}
+
+std::string BadTableLines::Describe(const Line& line) {
+  return std::to_string(line.number) + script_texts::kLineNumbered + ": " + std::string(FaultText(line.fault)) +
+         ": " + std::string(CutShiftJis(line.text, kNamedLineBytes));
+}
+
+void BadTableLines::WriteToStandardError(const Line& line) const {
   MessageBoxRequest box;
-  box.caption = std::string(CArcFile::MemberName(path_)) + " (" + std::to_string(lineNumber) + ")";
-  box.text = line;
+  box.caption = ShownPath();
+  box.text = Describe(line);
   std::fputs(MessageBoxDialog::ConsoleText(box).c_str(), stderr);
 }
 
 void BadTableLines::Report() {
-  if (count_ <= kFewLines) {
-    for (const auto& [lineNumber, line] : first_) {
-      script_.ScriptErrorAt(script_texts::kBadParameter, line, path_, lineNumber, line);
-    }
-    return;
-  }
+  if (count_ == 0) return;
   MessageBoxRequest box;
-  box.caption = std::string(CArcFile::MemberName(path_));
-  box.text = std::string(script_texts::kScriptErrorHeading) + "\n" + script_texts::kBadParameter +
-             " " + std::to_string(count_) + script_texts::kLinesSkipped;
-  for (const auto& [lineNumber, line] : first_) {
-    WriteToStandardError(lineNumber, line);
-    box.text += "\n" + std::to_string(lineNumber) + script_texts::kLineNumbered + ": " +
-                std::string(CutShiftJis(line, kNamedLineBytes));
-  }
+  box.caption = ShownPath();
+  box.text = std::string(script_texts::kScriptErrorHeading) + "\n" + std::to_string(count_) + script_texts::kLinesSkipped;
+  for (const Line& line : first_) box.text += "\n" + Describe(line);
   box.icon = MessageBoxIcon::kError;
   script_.ShowErrorBox(box);
 }

@@ -56,6 +56,21 @@ inline constexpr char kScriptErrorHeading[] = "\x83X\x83N\x83\x8a\x83v\x83g\x83G
 inline constexpr char kLinesSkipped[] =  // 行を読み飛ばしました
     "\x8d\x73\x82\xf0\x93\xc7\x82\xdd\x94\xf2\x82\xce\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
 inline constexpr char kLineNumbered[] = "\x8d\x73\x96\xda";  // 行目
+
+// What is wrong with a line of a game table.
+inline constexpr char kTableLineForm[] =  // 書式が違います: the line is not of the table's form
+    "\x8f\x91\x8e\xae\x82\xaa\x88\xe1\x82\xa2\x82\xdc\x82\xb7";
+inline constexpr char kTableNumberOutOfRange[] =  // 番号が範囲外です: a number is out of the table's range
+    "\x94\xd4\x8d\x86\x82\xaa\x94\xcd\x88\xcd\x8aO\x82\xc5\x82\xb7";
+inline constexpr char kTableDuplicate[] =  // 同じ番号の行がすでにあります: an earlier line gave the same entry
+    "\x93\xaf\x82\xb6\x94\xd4\x8d\x86\x82\xcc\x8ds\x82\xaa\x82\xb7\x82\xc5\x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb7";
+inline constexpr char kTableTooMany[] =  // 項目が多すぎます: more entries than the table (or the group) holds
+    "\x8d\x80\x96\xda\x82\xaa\x91\xbd\x82\xb7\x82\xac\x82\xdc\x82\xb7";
+inline constexpr char kTableUnknownName[] =  // その名前の項目はありません: the table has no item of that name
+    "\x82\xbb\x82\xcc\x96\xbc\x91O\x82\xcc\x8d\x80\x96\xda\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+inline constexpr char kTablePictureMissing[] =  // 絵が見つかりません: the game has no such picture
+    "\x8aG\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+
 inline constexpr char kDefaultHeroName[] = "\x88\xea\x96\xe7";  // 一也
 
 // 名前が長すぎて戻せません: a backlog entry could not keep the whole of a name.

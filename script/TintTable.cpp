@@ -17,15 +17,20 @@ void TintTable::Parse(std::string_view text, const BadLine& badLine) {
   ForEachTableLine(text, [&](int lineNumber, std::string_view line) {
     const std::vector<std::string_view> words = TableWords(line);
     if (words.empty()) return true;
-    int preset = -1;
-    if (words.size() != 2 || !ReadTableNumber(words[1], 0, kPresetCount - 1, preset) ||
-        words[0].size() > kMaxNameBytes || static_cast<int>(entries_.size()) >= kMaxEntries) {
-      if (badLine) badLine(lineNumber, line);
-      return true;
-    }
-    entries_.push_back({std::string(words[0]), preset});
+    const TableFault fault = ReadEntry(words);
+    if (fault != TableFault::kNone && badLine) badLine(lineNumber, line, fault);
     return true;
   });
+}
+
+TableFault TintTable::ReadEntry(const std::vector<std::string_view>& words) {
+  if (words.size() != 2 || words[0].size() > kMaxNameBytes) return TableFault::kForm;
+  TableLineCheck check;
+  int preset = -1;
+  if (!check.Number(words[1], 0, kPresetCount - 1, preset)) return check.Fault();
+  if (static_cast<int>(entries_.size()) >= kMaxEntries) return TableFault::kTooMany;
+  entries_.push_back({std::string(words[0]), preset});
+  return TableFault::kNone;
 }
 
 int TintTable::Find(std::string_view name) const {

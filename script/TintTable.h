@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resource/TableLineCheck.h"
+
 namespace halcyra {
 
 class TintTable {
@@ -27,8 +29,8 @@ class TintTable {
   static constexpr int kPresetCount = 3;
   static constexpr char kPath[] = "scr\\tint.txt";
   using Tint = std::array<std::int8_t, 3>;  // red, green, blue
-  // Told the line number (from 1) and text of every line it cannot use.
-  using BadLine = std::function<void(int lineNumber, std::string_view line)>;
+  // Told the line number (from 1), text and fault of every line it cannot use.
+  using BadLine = BadTableLine;
 
   // Replaces the entries by those of text (the file's bytes); marks the table read.
   void Parse(std::string_view text, const BadLine& badLine);
@@ -42,6 +44,9 @@ class TintTable {
   const Tint& Preset(int preset) const { return presets_[static_cast<std::size_t>(preset)]; }
 
  private:
+  // Adds the entry of a line's words; the line's fault when it cannot.
+  TableFault ReadEntry(const std::vector<std::string_view>& words);
+
   struct Entry {
     std::string name;
     int preset = 0;

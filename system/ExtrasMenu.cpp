@@ -13,7 +13,6 @@ namespace halcyra {
 namespace {
 
 constexpr int kMusicChannel = 0;
-constexpr char kExtrasTheme[] = "bgm12";
 constexpr char kTitleTheme[] = "bgm00";
 
 int RunScreen(ExtrasScreen& screen, int which) {
@@ -34,7 +33,7 @@ bool RunExtras(CScript& script) {
   ExtrasTables tables;
   tables.Read(script);
   ExtrasScreen screen(script, tables);
-  RestoreSound(script, kMusicChannel, kExtrasTheme, true);
+  PlayExtrasTheme(script);
   // What was on screen fades away and the gallery comes out of black; leaving fades the extras
   // out for the title menu to fade in again.
   if (!screen.FadeOut()) return false;

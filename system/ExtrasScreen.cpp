@@ -5,12 +5,17 @@
 #include "graphics/SpriteTable.h"
 #include "platform/Platform.h"
 #include "scenario/ScreenEffects.h"
+#include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/ScreenSound.h"
 #include "system/ScreenSlots.h"
 
 namespace halcyra {
 namespace {
+
+constexpr int kMusicChannel = 0;
+constexpr char kExtrasTheme[] = "bgm12";
 
 constexpr int kTabX = 382;
 constexpr int kTabY = 6;
@@ -25,6 +30,13 @@ constexpr char kReturnPicture[] = "cg\\_OmCgRet.psd";
 constexpr const char* kTabPictures[kTabs] = {"cg\\_Om_Cg.psd", "cg\\_Om_Ks.psd", "cg\\_Om_Mu.psd", "cg\\_Om_Vo.psd"};
 
 }  // namespace
+
+void PlayExtrasTheme(CScript& script) {
+  const std::string path = SoundPath(kExtrasTheme);
+  // The theme is recorded as the music playing even when the game lacks it, as a script's is.
+  CheckScreenSound(script, path, path);
+  RestoreSound(script, kMusicChannel, kExtrasTheme, true);
+}
 
 int CompletionPercent(int unlocked, int total) { return total <= 0 ? 0 : unlocked * 100 / total; }
 

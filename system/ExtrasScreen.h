@@ -32,6 +32,10 @@ enum ExtrasChoice : int {
   kExtrasClosing = 7, // the program closes
 };
 
+// Starts the extras' own music, "wav\\bgm12.wav", looping on the music channel; a game without
+// it is told once a run.
+void PlayExtrasTheme(CScript& script);
+
 // The completion shown as three digits: unlocked × 100 ÷ total (0 when there is nothing).
 int CompletionPercent(int unlocked, int total);
 

@@ -14,9 +14,9 @@
 //   scr\music.txt    TRACK FILE FLAG X Y     music room track 0..17: its sound and button place
 //   scr\voice.txt    ENTRY FILE FLAG X Y     voice room entry 0..14: its voice and button place
 //
-// A line of another form, a number out of range, a second line for the same entry or a
-// seventeenth picture of a group is reported with its file and line number and passed over; a
-// missing file leaves its screen empty.
+// A line of another form, a number out of range, a second line for the same entry, a
+// seventeenth picture of a group or a picture the game does not have is reported with its file,
+// line number and fault and passed over; a missing file leaves its screen empty.
 #pragma once
 
 #include <array>
@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "resource/TableLineCheck.h"
 
 namespace halcyra {
 
@@ -65,11 +67,14 @@ class ExtrasTables {
     int x = 0;
     int y = 0;
   };
-  // Told the number (from 1) and text of every line a table cannot use.
-  using BadLine = std::function<void(int lineNumber, std::string_view line)>;
+  // Told the number (from 1), text and fault of every line a table cannot use.
+  using BadLine = BadTableLine;
+  // Whether the game has the picture of that name (without folder and extension).
+  using PictureCheck = std::function<bool(std::string_view name)>;
 
-  // Each replaces its table by the entries of text (a file's bytes).
-  void ParseGallery(std::string_view text, const BadLine& badLine);
+  // Each replaces its table by the entries of text (a file's bytes). The gallery passes over
+  // the lines of pictures pictureExists does not know (when given).
+  void ParseGallery(std::string_view text, const BadLine& badLine, const PictureCheck& pictureExists = {});
   void ParseRecollections(std::string_view text, const BadLine& badLine);
   void ParseMusic(std::string_view text, const BadLine& badLine);
   void ParseVoices(std::string_view text, const BadLine& badLine);

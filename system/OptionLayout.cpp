@@ -98,31 +98,33 @@ OptionLayout::OptionLayout() {
 
 void OptionLayout::Parse(std::string_view text, const BadLine& badLine) {
   ForEachTableLine(text, [&](int lineNumber, std::string_view line) {
-    if (!ParseLine(line) && badLine) badLine(lineNumber, line);
+    const TableFault fault = ParseLine(line);
+    if (fault != TableFault::kNone && badLine) badLine(lineNumber, line, fault);
     return true;
   });
 }
 
-// True for a line without a control, or one that placed its control.
-bool OptionLayout::ParseLine(std::string_view line) {
+// kNone for a line without a control, or one that placed its control.
+TableFault OptionLayout::ParseLine(std::string_view line) {
   const std::vector<std::string_view> words = TableWords(line);
-  if (words.empty()) return true;
+  if (words.empty()) return TableFault::kNone;
   OptionControl* control = FindMutable(words[0]);
-  if (control == nullptr) return false;
+  if (control == nullptr) return TableFault::kUnknownName;
   const bool named = words.size() == 6 && IsSample(*control);
-  if (words.size() != 5 && !named) return false;
+  if (words.size() != 5 && !named) return TableFault::kForm;
   if (named && (words[5].size() > kMaxVoiceBytes || words[5].find_first_of("\\/") != std::string_view::npos)) {
-    return false;
+    return TableFault::kForm;
   }
+  TableLineCheck check;
   OptionRect rect;
-  if (!ReadTableNumber(words[1], 0, kScreenWidth, rect.x) || !ReadTableNumber(words[2], 0, kScreenHeight, rect.y) ||
-      !ReadTableNumber(words[3], 1, kScreenWidth, rect.width) ||
-      !ReadTableNumber(words[4], 1, kScreenHeight, rect.height) || !InsideScreen(rect)) {
-    return false;
+  if (!check.Number(words[1], 0, kScreenWidth, rect.x) || !check.Number(words[2], 0, kScreenHeight, rect.y) ||
+      !check.Number(words[3], 1, kScreenWidth, rect.width) || !check.Number(words[4], 1, kScreenHeight, rect.height)) {
+    return check.Fault();
   }
+  if (!InsideScreen(rect)) return TableFault::kRange;
   control->rect = rect;
   if (named) control->voice = words[5];
-  return true;
+  return TableFault::kNone;
 }
 
 const OptionControl* OptionLayout::Find(std::string_view name) const {

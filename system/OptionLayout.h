@@ -33,6 +33,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resource/TableLineCheck.h"
+
 namespace halcyra {
 
 struct OptionRect {
@@ -66,8 +68,8 @@ class OptionLayout {
   static constexpr int kGuideVoices = 10;
   static constexpr int kScreenWidth = 800;
   static constexpr int kScreenHeight = 600;
-  // Told the line number (from 1) and text of every line it cannot use.
-  using BadLine = std::function<void(int lineNumber, std::string_view line)>;
+  // Told the line number (from 1), text and fault of every line it cannot use.
+  using BadLine = BadTableLine;
 
   // The built-in layout.
   OptionLayout();
@@ -83,7 +85,7 @@ class OptionLayout {
 
  private:
   OptionControl* FindMutable(std::string_view name);
-  bool ParseLine(std::string_view line);
+  TableFault ParseLine(std::string_view line);
 
   std::vector<OptionControl> controls_;
 };

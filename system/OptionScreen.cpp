@@ -13,6 +13,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/MessagePage.h"
+#include "script/ScreenSound.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTexts.h"
 #include "system/GameScreenMark.h"
@@ -289,7 +290,8 @@ void PlaySample(Screen& screen, const OptionControl& control) {
   const int character = CharacterOf(control);
   CDSB& voice = (*engine.channels)[SoundChannels::kVoice];
   voice.Stop();
-  if (!voice.LoadSound(SoundPath(control.voice), 0)) return;
+  const std::string path = SoundPath(control.voice);
+  if (!CheckScreenSound(screen.script, path, OptionLayout::kPath) || !voice.LoadSound(path, 0)) return;
   voice.SetVolume(settings.charaVolume[static_cast<std::size_t>(character)] * settings.volume.voice / 256, false);
   voice.Play(false);
 }

@@ -18,6 +18,7 @@
 #include "script/MessagePage.h"
 #include "script/ScriptHost.h"
 #include "system/GameScreenMark.h"
+#include "system/ExtrasScreen.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
 #include "system/ScreenSlots.h"
@@ -26,7 +27,6 @@ namespace halcyra {
 namespace {
 
 constexpr char kRecallName[] = "recall";
-constexpr char kExtrasMusic[] = "bgm12";
 constexpr int kEffectChannels[] = {2, 5, 6};
 constexpr int kVoiceChannel = 4;
 constexpr char kDefaultWindowPicture[] = "_Window";
@@ -98,7 +98,7 @@ void ReturnToExtras(CScript& script) {
     for (const int channel : kEffectChannels) (*engine.channels)[channel].SetVolume(engine.settings.volume.se, true);
     (*engine.channels)[kVoiceChannel].SetVolume(engine.settings.volume.voice, true);
   }
-  RestoreSound(script, kMusicChannel, kExtrasMusic, true);
+  PlayExtrasTheme(script);
   script.SetAutoMode(false);
   script.SetSkipMode(false);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
 #include "scenario/MessageSpeech.h"
@@ -45,8 +46,6 @@ constexpr int kPageButtonX = 433;
 constexpr int kPageButtonY = 18;
 constexpr int kSelectionOffsetX = 23;
 constexpr int kSelectionOffsetY = 10;
-constexpr int kCommentX = 65;
-constexpr int kCommentY = 558;
 constexpr int kCommentCharacterWidth = 24;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kVoiceChannel = 4;
@@ -66,6 +65,7 @@ constexpr int kPositionY[kSlotsPerScreenPage] = {73, 168, 263, 358, 453, 73, 168
 constexpr char kOverwriteQuestion[] =  // 上書きしてよろしいですか？
     "\x8f\xe3\x8f\x91\x82\xab\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82"
     "\xa9\x81H";
+constexpr char kEllipsis[] = "\x81\x63";  // …
 constexpr char kCloseButtonPicture[] = "cg\\_MLClose.psd";
 
 // The view's buttons: hover codes 2 (confirm) and 3 (cancel).
@@ -153,7 +153,7 @@ void ShowHovered(Screen& screen) {
     const SlotRecord& record = screen.records[static_cast<std::size_t>(code)];
     if (!IsEmptySlot(record)) {
       CDIBSprite& comment = screen.Sprite(kCommentSlot);
-      comment.SetText(record.comment, screen.engine.fonts[0], kWhite, kCommentCharacterWidth, true);
+      comment.SetText(ShownComment(record.comment), screen.engine.fonts[0], kWhite, kCommentCharacterWidth, true);
       comment.SetPosition(kCommentX, kCommentY);
     }
   } else if ((code >= kHoverFirstMarker && code <= kHoverLastMarker) || code >= kHoverClose) {
@@ -339,6 +339,11 @@ int NextScreenPage(int page) { return (page + 1) % kSaveLoadPages; }
 int PreviousScreenPage(int page) { return (page + kSaveLoadPages - 1) % kSaveLoadPages; }
 
 int MoveSelection(int hovered, int step) { return std::clamp(hovered + step, 0, kSlotsPerScreenPage - 1); }
+
+std::string ShownComment(std::string_view comment) {
+  if (comment.size() <= kShownCommentBytes) return std::string(comment);
+  return std::string(CutShiftJis(comment, kShownCommentBytes - sizeof kEllipsis + 1)) + kEllipsis;
+}
 
 std::string ProposedComment(std::string_view speaker, std::string_view page, const Engine& engine) {
   // Ruby readings would stand twice in the comment, before the words they read.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,12 +28,21 @@ inline constexpr int kSaveLoadPages = 6;
 inline constexpr int kCloseButtonX = 700;
 inline constexpr int kCloseButtonY = 540;
 inline constexpr int kProposedCommentBytes = 56;
+// The comment of the slot under the pointer is one line from (65, 558), 12 pixels a byte; the
+// bytes shown end it more than a character's width before the close button.
+inline constexpr int kCommentX = 65;
+inline constexpr int kCommentY = 558;
+inline constexpr std::size_t kShownCommentBytes = 50;
 
 // Hover codes: 0..9 a date line, 10..19 a thumbnail, 20..29 a big-picture marker, 40 the close
 // button, 41..46 the page buttons, 47..54 the game's further buttons in slots 287..294.
 inline constexpr int kHoverNothing = -1;
 inline constexpr int kHoverClose = 40;
 inline constexpr int kHoverFirstPage = 41;
+
+// A slot's comment as the screen shows it: whole when it fits in kShownCommentBytes, else cut on a
+// character and ended with "…" within them, so that it never runs under the close button.
+std::string ShownComment(std::string_view comment);
 
 // Runs the screen until the player leaves it or the program closes. True only when a slot was
 // loaded: play then goes on from it. The current page is kept for the next opening.

@@ -147,10 +147,12 @@ std::string EncodeBitmap(const std::uint32_t* capture, BitmapSize size) {
 bool WriteThumbnails(Engine& engine, int slot, const std::uint32_t* capture) {
   if (capture == nullptr) return false;
   std::vector<std::uint32_t> copy(capture, capture + kCaptureWidth * kCaptureHeight);
-  bool written = true;
-  if (engine.settings.save.samSaveBig) written = WriteBitmapFile(engine, slot, true, copy.data(), BitmapSize::kFull);
+  const bool keepBig = engine.settings.save.samSaveBig;
+  const bool bigWritten = keepBig && WriteBitmapFile(engine, slot, true, copy.data(), BitmapSize::kFull);
+  // A big picture of the game the slot held before would stand for this one.
+  if (!bigWritten) CFile::Delete(ThumbnailFileName(slot, true));
   AverageBlocks(copy);
-  return WriteBitmapFile(engine, slot, false, copy.data(), BitmapSize::kThumbnail) && written;
+  return WriteBitmapFile(engine, slot, false, copy.data(), BitmapSize::kThumbnail) && (bigWritten || !keepBig);
 }
 
 }  // namespace halcyra

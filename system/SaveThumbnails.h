@@ -40,6 +40,7 @@ std::string EncodeBitmap(const std::uint32_t* capture, BitmapSize size);
 
 // Writes the slot's pictures from the capture (null: nothing): the big one when Save/SamSaveBig
 // is on, then the thumbnail. Each file is written to a temporary file and renamed into place.
+// A big picture the slot had from an earlier save is deleted when none is written this time.
 // False when a file could not be written; each such file is reported ("セーブできませんでした").
 bool WriteThumbnails(Engine& engine, int slot, const std::uint32_t* capture);
 

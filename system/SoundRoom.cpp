@@ -8,6 +8,7 @@
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/ScreenSound.h"
 #include "system/ExtrasScreen.h"
 
 namespace halcyra {
@@ -19,7 +20,6 @@ constexpr int kMusicChannel = 0;
 constexpr int kVoiceChannel = 4;
 constexpr int kMusicFadeStep = -5;
 constexpr int kPlayingCell = 1;
-constexpr char kExtrasTheme[] = "bgm12";
 constexpr int kNothingPlaying = -1;
 
 // What differs between the two rooms.
@@ -95,6 +95,7 @@ void Play(Room& room, int entry) {
   Stop(room);
   const std::string& file = room.Entry(entry).file;
   CScript& script = room.screen.Script();
+  if (!CheckScreenSound(script, SoundPath(file), room.kind.music ? ExtrasTables::kMusicPath : ExtrasTables::kVoicePath)) return;
   if (room.kind.music) {
     RestoreSound(script, kMusicChannel, file, true);
   } else if (CDSB* channel = Channel(room)) {
@@ -142,7 +143,7 @@ int RunRoom(ExtrasScreen& screen, const RoomKind& kind) {
   const int choice = screen.RunLoop(
       [&] { return screen.TrackPointer(room.hovered, kFirstEntrySlot, lastEntrySlot, [](int) { return false; }); },
       [&] { return ReadInput(room); });
-  if (room.themeStopped) RestoreSound(screen.Script(), kMusicChannel, kExtrasTheme, true);
+  if (room.themeStopped) PlayExtrasTheme(screen.Script());
   if (!kind.music && room.playing != kNothingPlaying) Stop(room);
   return choice;
 }

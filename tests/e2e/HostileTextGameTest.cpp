@@ -51,9 +51,9 @@ class HostileTextGameTest : public ::testing::Test {
 TEST_F(HostileTextGameTest, ANulInAnExtrasTableLineIsShownAsAnEscape) {
   run_.game.Write("scr/cgmode.txt", "0 ev_harbour 1100\r\n0 ev\0harbour\r\n"s);
   run_.Play(std::string(kOpenExtras) + "wait key Enter\nwait key Escape\n" + kQuit, 1500);
-  ASSERT_EQ(BoxesCaptioned("cgmode.txt (2)"), 1);
+  ASSERT_EQ(BoxesCaptioned("scr/cgmode.txt"), 1);
   for (const MessageBoxRecord& box : run_.boxes) {
-    if (!ShiftJisToUtf8(box.request.caption).starts_with("cgmode.txt")) continue;
+    if (!ShiftJisToUtf8(box.request.caption).starts_with("scr/cgmode.txt")) continue;
     EXPECT_NE(box.shownText.find("0 ev\\x00harbour"), std::string::npos) << box.shownText;
   }
   ExpectQuitWroteItsFiles();
@@ -68,14 +68,14 @@ TEST_F(HostileTextGameTest, ManyBrokenTableLinesMakeOneBoxForTheRun) {
   run_.Play(std::string(kOpenExtras) + "wait key Enter\nwait key Escape\n" + kOpenExtras +
                 "wait key Escape\n" + kQuit,
             2500);
-  ASSERT_EQ(BoxesCaptioned("cgmode.txt"), 1);
+  ASSERT_EQ(BoxesCaptioned("scr/cgmode.txt"), 1);
   const MessageBoxRecord* shown = nullptr;
   for (const MessageBoxRecord& box : run_.boxes) {
-    if (ShiftJisToUtf8(box.request.caption).starts_with("cgmode.txt")) shown = &box;
+    if (ShiftJisToUtf8(box.request.caption).starts_with("scr/cgmode.txt")) shown = &box;
   }
   EXPECT_NE(shown->shownText.find("100行を読み飛ばしました"), std::string::npos) << shown->shownText;
-  EXPECT_NE(shown->shownText.find("1行目: broken line 0"), std::string::npos) << shown->shownText;
-  EXPECT_NE(shown->shownText.find("5行目: broken line 4"), std::string::npos) << shown->shownText;
+  EXPECT_NE(shown->shownText.find("1行目: 書式が違います: broken line 0"), std::string::npos) << shown->shownText;
+  EXPECT_NE(shown->shownText.find("5行目: 書式が違います: broken line 4"), std::string::npos) << shown->shownText;
   EXPECT_EQ(shown->shownText.find("6行目"), std::string::npos) << shown->shownText;
   ExpectQuitWroteItsFiles();
 }

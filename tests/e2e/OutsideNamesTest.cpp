@@ -17,6 +17,7 @@
 #include "system/SaveData.h"
 #include "system/SaveRecordFile.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/media/SoundTestSupport.h"
 #include "tests/scenario/MessageFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -36,6 +37,8 @@ class OutsideNamesTest : public testing::MessageFixture {
     }
     const testing::Bytes bmp = testing::MakeBmp(4, 4, 24, 0, {}, testing::Bytes(4 * 12, 0x80));
     outside_.Write("x.bmp", std::string(bmp.begin(), bmp.end()));
+    // The extras' own music, which the end of a recollection starts again.
+    folder_.Write("wav/bgm12.wav", soundtest::PcmWave(1, 44100, 16, std::string(4410, '\x03')));
   }
   ~OutsideNamesTest() override { KeepGamePathsInGame(false); }
 

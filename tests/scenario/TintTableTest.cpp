@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/TintTable.h"
@@ -13,14 +14,15 @@ namespace {
 
 TEST(TintTableTest, EntriesAreFoundWithoutRegardToCaseAndBadLinesAreNamed) {
   TintTable table;
-  std::vector<int> badLines;
+  std::vector<std::pair<int, TableFault>> badLines;
   table.Parse("; dusk and night\r\nbg01b 1\r\n\r\n  bg01d\t2\r\nbg01b 2\nbg02 3\nbg03\nbg04 x1\n",
-              [&](int line, std::string_view) { badLines.push_back(line); });
+              [&](int line, std::string_view, TableFault fault) { badLines.push_back({line, fault}); });
   EXPECT_EQ(table.EntryCount(), 3);
   EXPECT_EQ(table.Find("BG01B"), 1);  // the first of two entries wins
   EXPECT_EQ(table.Find("bg01d"), 2);
   EXPECT_EQ(table.Find("bg02"), -1);
-  EXPECT_EQ(badLines, (std::vector<int>{6, 7, 8}));
+  EXPECT_EQ(badLines, (std::vector<std::pair<int, TableFault>>{
+                          {6, TableFault::kRange}, {7, TableFault::kForm}, {8, TableFault::kForm}}));
 }
 
 class TintLookUpTest : public testing::LayerFixture {

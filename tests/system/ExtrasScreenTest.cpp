@@ -88,7 +88,7 @@ class ExtrasTest : public testing::ScriptFixture {
     RegisterGameSystem(script_);
     AttachPlayerScreenHost(&replayHost_);
     for (const char* back : {"cg/_OmCgBack.bmp", "cg/_OmKsBack.bmp", "cg/_OmMuBack.bmp", "cg/_OmVoBack.bmp",
-                             "cg/_MnBack.bmp", "cg/ev01.bmp", "cg/ev02.bmp"}) {
+                             "cg/_MnBack.bmp", "cg/ev01.bmp", "cg/ev02.bmp", "cg/ev03.bmp"}) {
       folder_.Write(back, BlackBmp(800, 600));
     }
     // The gallery sheet: three full-screen cells, so every group cuts a visible thumbnail.
@@ -433,6 +433,27 @@ TEST_F(ExtrasTest, TheMusicRoomPlaysAnUnlockedTrackAndStopsItAndTheExtrasMusicCo
   EXPECT_EQ(playingCell, 1);
   EXPECT_EQ(fadeStep, -5);
   EXPECT_NE(music.GetName().find("bgm00"), std::string::npos) << music.GetName();  // the title's again
+}
+
+// A track whose sound the game lacks is told once, captioned with the table that names it, however
+// often it is clicked; it plays nothing and is not highlighted.
+TEST_F(ExtrasTest, AMissingTrackIsToldOnce) {
+  folder_.Write("scr/music.txt", "0 nosuch 1400 300 200\r\n");
+  engine_.state->flags[1400] = 1;
+  for (const char* sound : {"wav/bgm12.wav", "wav/bgm00.wav"}) {
+    folder_.Write(sound, soundtest::PcmWave(1, 44100, 16, std::string(44100, '\x03')));
+  }
+  folder_.Write("cg/_Om_Mu.psd", ButtonPsd(400, 40, 3, 200, 290));
+  folder_.Write("cg/_OmMu00.psd", ButtonPsd(200, 40, 2, 0, 200));
+  folder_.Write("cg/_OmMuStop.psd", ButtonPsd(100, 40, 2, 0, 100));
+  int cell = -1;
+  steps_ = {Idle(), ClickAt(632, 20), Idle(), ClickAt(400, 220), Idle(), ClickAt(400, 220), Idle(),
+            [&] { cell = engine_.sprites->At(150).GetFrame(); }, Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(platform_.MessageBoxes()[0].request.caption, "scr/music.txt");
+  EXPECT_TRUE(Reported("wav\\nosuch.wav"));
+  EXPECT_EQ(cell, 0);
 }
 
 // The voice tab is the fourth of the strip at (382, 6); entry 0 at (400, 150), stop at (177, 223).

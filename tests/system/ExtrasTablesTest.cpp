@@ -13,8 +13,12 @@ namespace {
 
 struct BadLines {
   std::vector<int> numbers;
+  std::vector<TableFault> faults;
   ExtrasTables::BadLine Note() {
-    return [this](int line, std::string_view) { numbers.push_back(line); };
+    return [this](int line, std::string_view, TableFault fault) {
+      numbers.push_back(line);
+      faults.push_back(fault);
+    };
   }
 };
 
@@ -31,6 +35,7 @@ TEST(ExtrasTablesTest, GalleryGroupsKeepTheirPicturesInLineOrder) {
   EXPECT_EQ(tables.Group(3).size(), 16u);
   EXPECT_TRUE(tables.Group(1).empty());
   EXPECT_EQ(bad.numbers, std::vector<int>{22});
+  EXPECT_EQ(bad.faults, std::vector<TableFault>{TableFault::kTooMany});
 }
 
 // Each broken line is named by its number and the lines around it are kept.
@@ -82,6 +87,7 @@ class ExtrasTablesFileTest : public testing::ScriptFixture {};
 
 TEST_F(ExtrasTablesFileTest, TheGameFilesAreReadAndMissingOnesLeaveTheirScreensEmpty) {
   folder_.Write("scr/cgmode.txt", "0 ev01 1100\r\nbroken\r\n");
+  folder_.Write("cg/ev01.psd", "a picture the gallery can name");
   folder_.Write("scr/music.txt", "0 bgm01 1400 100 200\r\n");
   ExtrasTables tables;
   tables.Read(script_);
@@ -91,7 +97,7 @@ TEST_F(ExtrasTablesFileTest, TheGameFilesAreReadAndMissingOnesLeaveTheirScreensE
   EXPECT_EQ(tables.Voice(0).flag, ExtrasTables::kNoFlag);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_TRUE(Reported("broken"));
-  EXPECT_EQ(platform_.MessageBoxes()[0].request.caption, "cgmode.txt (2)");
+  EXPECT_EQ(platform_.MessageBoxes()[0].request.caption, "scr/cgmode.txt");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(OptionSliders, TheMessageSpeedSpansTheWholeSliderInEvenSteps) {
 TEST(OptionLayoutFile, PlacesNamedControlsAndNamesEveryBrokenLine) {
   OptionLayout layout;
   const OptionRect builtInFont = layout.Find("1.font")->rect;
-  std::vector<int> badLines;
+  std::vector<std::pair<int, TableFault>> badLines;
   layout.Parse("; the option screen\r\n"
                "ok 600 500 100 50\r\n"
                "\r\n"
@@ -84,8 +84,11 @@ TEST(OptionLayoutFile, PlacesNamedControlsAndNamesEveryBrokenLine) {
                "3.1.sample1 540 80 36 20 averyveryverylongvoicename\r\n"  // 11: too long
                "3.2.sample2 590 120 36 20 ayl0002   ; Aila\r\n"
                "2.bgm 200 130 266 24\r\n",
-               [&](int number, std::string_view) { badLines.push_back(number); });
-  EXPECT_EQ(badLines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11}));
+               [&](int number, std::string_view, TableFault fault) { badLines.push_back({number, fault}); });
+  using enum TableFault;
+  EXPECT_EQ(badLines, (std::vector<std::pair<int, TableFault>>{
+                          {4, kUnknownName}, {5, kForm}, {6, kRange}, {7, kRange}, {8, kForm}, {9, kForm},
+                          {10, kForm}, {11, kForm}}));
   EXPECT_EQ(layout.Find("ok")->rect, (OptionRect{600, 500, 100, 50}));
   EXPECT_EQ(layout.Find("1.font")->rect, builtInFont);
   EXPECT_EQ(layout.Find("3.2.sample2")->voice, "ayl0002");
@@ -263,7 +266,7 @@ TEST_F(OptionScreenTest, ABrokenLayoutLineIsReportedWithItsNumberAndTheRestIsUse
   const OptionLayout layout = ReadOptionLayout(script_);
   EXPECT_EQ(layout.Find("ok")->rect, (OptionRect{10, 10, 100, 40}));
   ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
-  EXPECT_EQ(platform_.MessageBoxes()[0].request.caption, "option.txt (2)");
+  EXPECT_EQ(platform_.MessageBoxes()[0].request.caption, "scr/option.txt");
   EXPECT_NE(Boxes()[0].find("ok 10 10"), std::string::npos) << Boxes()[0];
 }
 

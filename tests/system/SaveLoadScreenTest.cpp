@@ -159,6 +159,43 @@ TEST_F(SaveLoadScreenTest, TheProposedCommentKeepsOnlyDoubleByteCharactersUpTo56
   }());
 }
 
+// A comment is shown on one line that ends before the close button: a long one is cut on a
+// character and ends with an ellipsis.
+TEST_F(SaveLoadScreenTest, ALongCommentIsCutBeforeTheCloseButton) {
+  using testing::Sjis;
+  auto repeated = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const struct {
+    std::string comment;
+    std::string shown;
+  } cases[] = {
+      {Sjis("短い"), Sjis("短い")},
+      {repeated(Sjis("あ"), 25), repeated(Sjis("あ"), 25)},                // 50 bytes: fits
+      {repeated(Sjis("あ"), 28), repeated(Sjis("あ"), 24) + Sjis("…")},   // 56 bytes
+      {"a" + repeated(Sjis("あ"), 25), "a" + repeated(Sjis("あ"), 23) + Sjis("…")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownComment(c.comment), c.shown) << c.comment.size();
+
+  const std::string longest = repeated(Sjis("あ"), 28);
+  WriteSlot(1, longest.c_str());
+  int commentRight = 0;
+  const Point date = DateLine(0);
+  Run(true, {[&, date] {
+               host_.mouseX = date.x;
+               host_.mouseY = date.y;
+             },
+             [] {},
+             [&] {
+               const CDIBSprite& comment = engine_.sprites->At(232);
+               commentRight = comment.GetX() + comment.GetWidth();
+             }});
+  EXPECT_GT(commentRight, kCommentX);
+  EXPECT_LE(commentRight, kCloseButtonX - 24);
+}
+
 TEST_F(SaveLoadScreenTest, TheProposedCommentLeavesOutRubyReadings) {
   using testing::Sjis;
   const std::pair<const char*, const char*> cases[] = {

@@ -78,6 +78,19 @@ TEST_F(SaveThumbnailsTest, TheThumbnailKeepsBlockAveragesOfRowsAndColumns4816Mod
   EXPECT_EQ(Pixel(small, 119, 89), (std::vector<int>{15, 149, 199}));
 }
 
+// With the big pictures switched off, a slot saved over loses the big picture of the game it
+// held; another slot keeps its own.
+TEST_F(SaveThumbnailsTest, SavingOverASlotWithoutTheBigPictureDeletesItsOldOne) {
+  ASSERT_TRUE(WriteThumbnails(engine_, 6, capture_.data()));
+  ASSERT_TRUE(WriteThumbnails(engine_, 7, capture_.data()));
+  ASSERT_TRUE(folder_.Exists("Save007b.bmp"));
+  engine_.settings.save.samSaveBig = false;
+  ASSERT_TRUE(WriteThumbnails(engine_, 7, capture_.data()));
+  EXPECT_FALSE(folder_.Exists("Save007b.bmp"));
+  EXPECT_TRUE(folder_.Exists("Save007s.bmp"));
+  EXPECT_TRUE(folder_.Exists("Save006b.bmp"));
+}
+
 TEST_F(SaveThumbnailsTest, TheWriterKnowsSixSizes) {
   const std::pair<BitmapSize, std::pair<std::uint32_t, std::uint32_t>> sizes[] = {
       {BitmapSize::kFull, {800, 600}},    {BitmapSize::kHalf, {400, 300}},

@@ -166,9 +166,28 @@ TEST(CheckToolTest, NamesAScriptInTheArchiveAndATableLine) {
   EXPECT_NE(output.find("scr.dat(second.scr):4: unknown statement word \"windw\""),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("scr/cgmode.txt:2: the gallery cannot use this line: 0 room"),
+  EXPECT_NE(output.find("scr/cgmode.txt:2: the gallery cannot use this line (not of the table's form): 0 room"),
             std::string::npos)
       << output;
+}
+
+// The sounds a game's screens name beside its scripts: the extras' theme (the game has an extras
+// table), the affection display's chime (a script shows it), the option screen's samples and the
+// settings dialog's sample of each speaker.
+TEST(CheckToolTest, NamesTheMissingSoundsOfTheScreens) {
+  TempFolder folder;
+  WriteGame(folder, With(kCleanLines, "koukando_disp 1"));
+  folder.Write("game/scr/music.txt", "0 theme 1400 100 100\r\n");
+  folder.Write("game/scr/option.txt", "3.1.sample1 540 80 36 20 nosample\r\n");
+  folder.Write("game/characters.txt", Utf8ToShiftJis("ミラ 1 255 mir\r\n"));
+  EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1);
+  const std::string output = folder.Read("stdout.txt");
+  for (const char* line : {"wav/bgm12.wav: the extras' music \"bgm12\" not found (ファイルが存在しない)",
+                           "wav/se1000.wav: the affection display's sound \"se1000\" not found",
+                           "scr/option.txt: sound \"nosample\" not found",
+                           "characters.txt: sample voice \"mirtest\" not found"}) {
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+  }
 }
 
 // The built demo as it stands; the check only reads it.

@@ -1,6 +1,6 @@
 // The demo's voices: one clip for every line of the story, so that each line has a voice
 // statement and with it a message number (read marks, the backlog's voice button, and loads that
-// resume at the line that was showing). The clips are babble, not words: a run of sung vowels,
+// resume at the line that was showing), and a sample of every speaker for the settings dialog. The clips are babble, not words: a run of sung vowels,
 // one per syllable of the line, in a pitch and pace of the speaker's own.
 #include "tools/demo-assets/DemoAssets.h"
 
@@ -31,9 +31,12 @@ constexpr Speaker kAyla{"ayl", 290.0, 0.11};
 constexpr Speaker kBren{"bre", 120.0, 0.15};
 constexpr Speaker kNarrator{"nar", 170.0, 0.14};
 
+// The settings dialog's sample of a speaker's voice is PREFIXtest.wav.
+constexpr int kTestClip = 0;
+
 struct Line {
   const Speaker* speaker;
-  int number;     // the file is PREFIX + four digits
+  int number;     // the file is PREFIX + four digits, or the test clip
   int syllables;  // about the length of the line, read aloud
 };
 
@@ -45,6 +48,8 @@ constexpr Line kLines[] = {
     {&kNarrator, 6, 15}, {&kNarrator, 7, 16}, {&kNarrator, 8, 20},
     // The event pictures' lines after the choice.
     {&kNarrator, 9, 22}, {&kNarrator, 10, 19},
+    // The samples the settings dialog plays for each speaker of the cast (characters.txt).
+    {&kMira, kTestClip, 6}, {&kAyla, kTestClip, 6}, {&kBren, kTestClip, 6}, {&kNarrator, kTestClip, 6},
 };
 
 // Formant pairs (Hz) of the five vowels a, i, u, e, o.
@@ -96,6 +101,7 @@ std::vector<std::int16_t> Babble(const Line& line) {
 }
 
 std::string VoiceFileName(const Line& line) {
+  if (line.number == kTestClip) return std::string(line.speaker->prefix) + "test.wav";
   char name[16];
   std::snprintf(name, sizeof name, "%s%04d.wav", line.speaker->prefix, line.number);
   return name;

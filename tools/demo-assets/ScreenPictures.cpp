@@ -105,21 +105,26 @@ std::vector<std::uint8_t> Background(bool loadMode, Letters& letters) {
     for (int row = 0; row < 5; ++row) {
       const int x = kPositionX[column];
       const int y = kFirstY + row * kPitchY;
-      FillRect(cell, x - 145, y - 10, 124, 94, kSlate);
-      Outline(cell, x - 145, y - 10, 124, 94, kGold);
+      // Round the 120 x 90 thumbnail at (x - 143, y - 8), a few pixels clear of the next one.
+      FillRect(cell, x - 145, y - 10, 124, 93, kSlate);
+      Outline(cell, x - 145, y - 10, 124, 93, kGold);
       FillRect(cell, x - 4, y - 4, 200, 32, kSlate);
     }
   }
-  Outline(cell, 50, 548, 620, 44, kGold);
+  // The comment's box: its line (from x = 65, cut by the engine to end by x = 669) stops well
+  // short of the close button at (700, 540).
+  Outline(cell, 50, 548, 634, 44, kGold);
   letters.heading.FromLeft(cell, Sjis(loadMode ? "ロード" : "セーブ"), {40, 12, 300, 44}, kPaleGold);
   const std::string bytes = EncodeBitmap(cell.pixels.data(), BitmapSize::kFull);
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-Cell Frame(int width, int height, std::uint32_t colour) {
-  Cell cell(width, height);
-  Outline(cell, 0, 0, width, height, colour);
-  Outline(cell, 2, 2, width - 4, height - 4, colour);
+// The frame round the date line under the pointer, placed at (x - 23, y - 10) of the slot: its
+// lines start 4 pixels in, clear of the thumbnail's box that ends at x - 23.
+Cell SelectionFrame() {
+  Cell cell(238, 44);
+  Outline(cell, 4, 0, 234, 44, kPaleGold);
+  Outline(cell, 6, 2, 230, 40, kPaleGold);
   return cell;
 }
 
@@ -159,6 +164,17 @@ std::vector<Cell> NamedButton(int width, int height, std::string_view label, Let
     cells.push_back(std::move(cell));
   }
   return cells;
+}
+
+// The enlarged view's board at (201, 451): opaque, so that the saved picture's text and icons do
+// not show through it; the confirm icon lands at about (166, 6) of it, the cancel button at
+// (250, 6), and the question stands left of them.
+Cell ViewBoard(Letters& letters) {
+  Cell cell(400, 60, kBottom);
+  Outline(cell, 0, 0, 400, 60, kGold);
+  Outline(cell, 2, 2, 396, 56, kGold);
+  letters.normal.FromLeft(cell, Sjis("このデータで"), {14, 6, 146, 30}, kPaleGold);
+  return cell;
 }
 
 // The enlarged view's cancel button: a strip placed over the board at (201, 451) with its
@@ -304,7 +320,7 @@ bool MakeScreenPictures(const std::filesystem::path& out, std::string_view title
   Letters letters;
   for (const char* mode : {"Load", "Save"}) {
     const std::string prefix = std::string("_ML") + mode;
-    pictures.push_back({prefix + "Sel.psd", {Frame(238, 44, kPaleGold)}});
+    pictures.push_back({prefix + "Sel.psd", {SelectionFrame()}});
     pictures.push_back({prefix + "BigExist.psd", Button(24, 16, kPaleGold)});
     for (int page = 0; page < kPages; ++page) {
       pictures.push_back({prefix + "P" + std::to_string(page + 1) + ".psd", PageButton(page, letters)});
@@ -315,7 +331,7 @@ bool MakeScreenPictures(const std::filesystem::path& out, std::string_view title
   for (int entry = 0; entry < 5; ++entry) {
     pictures.push_back({std::string(entryNames[entry]) + ".psd", TitleEntry(entry, letters)});
   }
-  pictures.push_back({"_MLMsg.psd", {Frame(400, 60, kGold)}});
+  pictures.push_back({"_MLMsg.psd", {ViewBoard(letters)}});
   pictures.push_back({"_MLCancel.psd", CancelButton(letters)});
   for (int page = 1; page <= OptionLayout::kPages; ++page) {
     pictures.push_back({"_Op_Page" + std::to_string(page) + ".psd", OptionPageButton(page, letters)});

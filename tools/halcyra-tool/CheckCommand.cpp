@@ -8,6 +8,7 @@
 
 #include "config/CharacterTable.h"
 #include "platform/text/ShiftJis.h"
+#include "script/BadTableLines.h"
 #include "script/ScriptLint.h"
 #include "script/ScriptTexts.h"
 #include "script/TintTable.h"
@@ -78,16 +79,30 @@ void CheckScripts(GameFiles& files, Report& report) {
   }
 }
 
+// What is wrong with a table line, in a maker's words.
+const char* FaultWords(TableFault fault) {
+  switch (fault) {
+    case TableFault::kRange: return "a number out of range";
+    case TableFault::kDuplicate: return "an entry an earlier line gave";
+    case TableFault::kTooMany: return "more entries than the table holds";
+    case TableFault::kUnknownName: return "no such item";
+    case TableFault::kUnknownPicture: return "no such picture";
+    case TableFault::kNone:
+    case TableFault::kForm: break;
+  }
+  return "not of the table's form";
+}
+
 // A table: the lines its screen refuses, then the files its good lines name.
 template <typename Parse>
 void CheckTable(GameFiles& files, const char* path, const char* screen, Parse parse,
                 Report& report) {
   GameFiles::Source source;
   if (!files.ReadData(path, source)) return;
-  parse(source.bytes, [&](int line, std::string_view text) {
+  parse(source.bytes, [&](int line, std::string_view text, TableFault fault) {
     Add(report, source.label, line,
-        std::string(screen) + " cannot use this line: " + std::string(text),
-        script_texts::kBadParameter);
+        std::string(screen) + " cannot use this line (" + FaultWords(fault) + "): " + std::string(text),
+        BadTableLines::FaultText(fault).data());
   });
 }
 
@@ -98,6 +113,22 @@ void CheckNamedFile(GameFiles& files, ScriptLint::FileKind kind, const std::stri
   std::replace(label.begin(), label.end(), '\\', '/');
   Add(report, label, 0, std::string(what) + " \"" + name + "\" not found",
       script_texts::kFileMissing);
+}
+
+// The sounds the engine's screens name themselves: the extras' theme once the game has an extras
+// table, the affection display's chime once a script shows the display.
+void CheckBuiltInSounds(GameFiles& files, Report& report) {
+  using Kind = ScriptLint::FileKind;
+  GameFiles::Source table;
+  const bool extras = files.ReadData(ExtrasTables::kGalleryPath, table) ||
+                      files.ReadData(ExtrasTables::kRecollectionPath, table) ||
+                      files.ReadData(ExtrasTables::kMusicPath, table) || files.ReadData(ExtrasTables::kVoicePath, table);
+  if (extras) CheckNamedFile(files, Kind::kSound, "bgm12", "wav\\bgm12.wav", "the extras' music", report);
+  for (const GameFiles::Source& script : files.Scripts()) {
+    if (script.bytes.find("koukando_disp") == std::string::npos) continue;
+    CheckNamedFile(files, Kind::kSound, "se1000", "wav\\se1000.wav", "the affection display's sound", report);
+    break;
+  }
 }
 
 void CheckExtras(GameFiles& files, Report& report) {
@@ -143,6 +174,9 @@ void CheckSettingsTables(GameFiles& files, Report& report) {
       files, OptionLayout::kPath, "the option screen",
       [&](std::string_view text, const OptionLayout::BadLine& bad) { layout.Parse(text, bad); },
       report);
+  for (const OptionControl& control : layout.Controls()) {
+    CheckNamedFile(files, ScriptLint::FileKind::kSound, control.voice, OptionLayout::kPath, "sound", report);
+  }
   TintTable tints;
   CheckTable(
       files, TintTable::kPath, "the tint table",
@@ -155,6 +189,12 @@ void CheckSettingsTables(GameFiles& files, Report& report) {
       !CharacterTable::Parse(cast.bytes, records, badLine)) {
     Add(report, cast.label, badLine,
         "the cast cannot use this line, so every voice plays at full volume", "");
+  }
+  // The settings dialog's sample of each speaker's voice.
+  for (const CharacterTable::Record& record : records) {
+    if (record.voicePrefixes.empty()) continue;
+    CheckNamedFile(files, ScriptLint::FileKind::kSound, record.voicePrefixes.front() + "test",
+                   CharacterTable::kFileName, "sample voice", report);
   }
 }
 
@@ -180,6 +220,7 @@ int RunCheckCommand(int argc, char** argv) {
     CheckScripts(files, report);
     CheckExtras(files, report);
     CheckSettingsTables(files, report);
+    CheckBuiltInSounds(files, report);
   }
   std::filesystem::current_path(start);
   if (report.count == 0) {

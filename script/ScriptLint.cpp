@@ -390,13 +390,9 @@ class ScriptLint::Pass {
 
 std::string ScriptLint::PlainText(std::string_view script) {
   std::vector<char> text(script.begin(), script.end());
-<<<<<<< HEAD
   // The form the interpreter reads: a maker's UTF-8 script is checked as the Shift-JIS it
   // becomes at load, with the same line numbers.
-  ScriptSource::ToReaderForm(text);
-=======
   ScriptSource::Convert(text);
->>>>>>> maker-tools
   return std::string(text.begin(), text.end());
 }
 

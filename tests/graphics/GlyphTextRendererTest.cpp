@@ -250,7 +250,9 @@ TEST_F(GlyphTextRendererTest, HalfWidthTextWrapsByWordsAtTheGridsRightEdge) {
     for (std::size_t k = 0; k < pens.size(); ++k) {
       EXPECT_EQ(pens[k].y, k < c.firstOnSecondLine ? 0 : 32) << k;
     }
-    if (c.firstOnSecondLine < pens.size()) EXPECT_EQ(pens[c.firstOnSecondLine].x, 0);
+    if (c.firstOnSecondLine < pens.size()) {
+      EXPECT_EQ(pens[c.firstOnSecondLine].x, 0);
+    }
     EXPECT_EQ(holder_.GetPlacedX(), c.placedX);
   }
 }

@@ -69,9 +69,14 @@ std::vector<std::uint8_t> EncodePsd(const std::vector<Cell>& cells) {
   section.insert(section.end(), info.begin(), info.end());
   Put32(out, static_cast<std::uint32_t>(section.size()));
   out.insert(out.end(), section.begin(), section.end());
-  // The merged image: raw, four planes of zero; the engine reads the layers.
+  // The merged image, raw: the first cell, so that viewers that show only the document's
+  // composite (file managers, image viewers) show the picture. The engine reads the layers.
   Put16(out, 0);
-  out.insert(out.end(), std::size_t(plane) * 4, 0);
+  for (const ChannelOrder& channel : kChannels) {
+    for (std::uint32_t i = 0; i < plane; ++i) {
+      out.push_back(static_cast<std::uint8_t>(cells.front().pixels[i] >> channel.shift));
+    }
+  }
   return out;
 }
 

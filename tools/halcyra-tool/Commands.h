@@ -11,6 +11,9 @@ int RunArcCommand(int argc, char** argv);
 // check GAMEDIR: every script and data file read without playing (CheckCommand.cpp).
 int RunCheckCommand(int argc, char** argv);
 
+// dist GAMEDIR OUT.tar.gz: a release of the game for players of other machines (DistCommand.cpp).
+int RunDistCommand(int argc, char** argv);
+
 // run GAMEDIR with scripted input and screenshots on the headless platform (RunCommand.cpp).
 int RunRunCommand(int argc, char** argv);
 

@@ -23,6 +23,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"arc", RunArcCommand, "pack, list and extract archives; scramble scripts"},
     {"check", RunCheckCommand, "read every script and data file of a game and list its faults"},
+    {"dist", RunDistCommand, "make a release of a game for players of other Linux machines"},
     {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; print size and frames"},
     {"run", RunRunCommand, "play a game folder headless: scripted input, screenshots"},
     {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE"},

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
-    "usage: halcyra-tool dist GAMEDIR OUT.tar.gz [--engine DIR] [--speech]\n"
+    "usage: halcyra-tool dist GAMEDIR OUT.tar.gz|OUTDIR [--engine DIR] [--speech]\n"
     "Makes a release of the game in GAMEDIR for players of other Linux machines: one folder\n"
     "holding the game's files, the stripped game programs, the launcher \"play\", the game's\n"
     "desktop entry and icon, and under lib/ every shared library the programs need beyond what\n"
@@ -29,7 +30,8 @@ constexpr char kUsage[] =
     "fontconfig, FreeType). The movie module and FFmpeg come along only when the game has a\n"
     "movie file, the MIDI module and FluidSynth only when it has a MIDI file, the speech module\n"
     "only with --speech. The engine programs are taken from the folder of halcyra-tool, or from\n"
-    "DIR. Needs ldd, strip, patchelf and tar.\n";
+    "DIR. An OUTDIR not ending in .tar.gz gets the release's folder itself, unpacked, to try\n"
+    "before packing. Needs ldd, strip, patchelf and tar.\n";
 
 constexpr const char* kGamePrograms[] = {"halcyra", "halcyra-gdi"};
 // What a game folder may hold of the engine itself; the release brings its own.
@@ -130,9 +132,9 @@ fs::path FindModule(const fs::path& engineFolder, const std::string& fileName) {
   return {};
 }
 
-// The libraries ldd finds for elf (its whole tree), as file name and path; false with the name
-// of a library the machine lacks.
-bool LibrariesOf(const fs::path& elf, std::vector<std::pair<std::string, fs::path>>& libraries,
+// Where the loader finds each library of elf's whole tree, by file name, as ldd tells; false
+// with the name of a library the machine lacks.
+bool LibrariesOf(const fs::path& elf, std::map<std::string, fs::path>& libraries,
                  std::string& error) {
   std::string listing;
   if (!Run({"ldd", elf.string()}, listing)) {
@@ -149,25 +151,52 @@ bool LibrariesOf(const fs::path& elf, std::vector<std::pair<std::string, fs::pat
       error = elf.filename().string() + " needs " + name + ", which this machine does not have";
       return false;
     }
-    libraries.emplace_back(name, path);
+    libraries[name] = path;
   }
   return true;
 }
 
-// Copies every library the ELF files need beyond the baseline into lib, each finding its own
-// libraries beside itself; the count of libraries copied, or -1 with the reason in error.
+// The libraries elf names itself.
+bool NeededBy(const fs::path& elf, std::vector<std::string>& names) {
+  std::string listing;
+  if (!Run({"patchelf", "--print-needed", elf.string()}, listing)) return false;
+  std::istringstream lines(listing);
+  for (std::string name; std::getline(lines, name);) {
+    if (!name.empty()) names.push_back(name);
+  }
+  return true;
+}
+
+// Copies into lib every library the ELF files need, directly or through other such libraries,
+// that is not in the baseline, each finding its own libraries beside itself. What a baseline
+// library needs in turn comes with the baseline on the player's machine and stays out. The
+// count of libraries copied, or -1 with the reason in error.
 int BundleLibraries(const std::vector<fs::path>& elves, const fs::path& lib, std::string& error) {
   std::set<std::string> bundled;
   for (const fs::path& elf : elves) {
-    std::vector<std::pair<std::string, fs::path>> libraries;
-    if (!LibrariesOf(elf, libraries, error)) return -1;
-    for (const auto& [name, path] : libraries) {
-      if (InReleaseBaseline(name) || !bundled.insert(name).second) continue;
-      std::error_code failed;
-      fs::copy_file(path, lib / name, fs::copy_options::overwrite_existing, failed);
-      if (failed || !Run({"patchelf", "--set-rpath", "$ORIGIN", (lib / name).string()})) {
-        error = "cannot bring along " + path.string();
+    std::map<std::string, fs::path> where;
+    if (!LibrariesOf(elf, where, error)) return -1;
+    std::vector<fs::path> pending{elf};
+    while (!pending.empty()) {
+      const fs::path next = pending.back();
+      pending.pop_back();
+      std::vector<std::string> names;
+      if (!NeededBy(next, names)) {
+        error = "patchelf cannot read " + next.string();
         return -1;
+      }
+      for (const std::string& name : names) {
+        if (InReleaseBaseline(name) || bundled.contains(name)) continue;
+        const auto found = where.find(name);
+        std::error_code failed;
+        if (found == where.end() ||
+            !fs::copy_file(found->second, lib / name, fs::copy_options::overwrite_existing, failed) ||
+            !Run({"patchelf", "--set-rpath", "$ORIGIN", (lib / name).string()})) {
+          error = "cannot bring along " + name + " that " + next.filename().string() + " needs";
+          return -1;
+        }
+        bundled.insert(name);
+        pending.push_back(lib / name);
       }
     }
   }
@@ -230,17 +259,27 @@ fs::path FindIcon(const DistOptions& options) {
   return {};
 }
 
+bool IsTarball(const fs::path& output) {
+  const std::string name = output.filename().string();
+  return name.ends_with(".tar.gz") || name.ends_with(".tgz");
+}
+
+// The folder the release is made in, removed at the end unless kept.
 class Staging {
  public:
   explicit Staging(fs::path path) : path_(std::move(path)) {}
   ~Staging() {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    if (!kept_) fs::remove_all(path_, ignored);
   }
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
   const fs::path& Path() const { return path_; }
+  void Keep() { kept_ = true; }
 
  private:
   fs::path path_;
+  bool kept_ = false;
 };
 
 }  // namespace
@@ -255,10 +294,14 @@ int RunDistCommand(int argc, char** argv) {
     return Fail("cannot run " + tool + " (Debian: apt install libc-bin binutils patchelf tar)");
   }
   const std::string id = ReleaseId(options.gameFolder);
-  const Staging staging(options.output.string() + ".making");
-  const fs::path top = staging.Path() / id;
-  const fs::path lib = top / "lib";
+  const bool packed = IsTarball(options.output);
   std::error_code error;
+  if (!packed && fs::exists(options.output, error)) {
+    return Fail(options.output.string() + " exists already");
+  }
+  Staging staging(packed ? fs::path(options.output.string() + ".making") : options.output);
+  const fs::path top = packed ? staging.Path() / id : staging.Path();
+  const fs::path lib = top / "lib";
   fs::remove_all(staging.Path(), error);
   fs::create_directories(lib, error);
   if (error) return Fail("cannot make " + lib.string() + ": " + error.message());
@@ -308,11 +351,13 @@ int RunDistCommand(int argc, char** argv) {
   }
   fs::permissions(top / "play", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, error);
-  if (!Run({"tar", "-czf", options.output.string(), "-C", staging.Path().string(), id})) {
+  if (!packed) {
+    staging.Keep();
+  } else if (!Run({"tar", "-czf", options.output.string(), "-C", staging.Path().string(), id})) {
     return Fail("cannot write " + options.output.string());
   }
-  std::printf("%s: %s/ with %zu modules and %d libraries\n", options.output.string().c_str(),
-              id.c_str(), modules.size(), bundled);
+  std::printf("%s: %zu modules and %d libraries in lib/\n", options.output.string().c_str(),
+              modules.size(), bundled);
   return 0;
 }
 

@@ -45,6 +45,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# halcyra-tool dist makes a game's release with these.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "patchelf, binutils")
 include(CPack)
 
 # The install test installs this build, validates what it installed and packs it; it is told

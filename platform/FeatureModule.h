@@ -18,7 +18,8 @@ namespace halcyra {
 
 class FeatureModule {
  public:
-  // feature: what the player misses without it, as a noun taking "is" ("movie playback"); fileName: the module's file name.
+  // feature: what the player misses without it, as a noun taking "is" ("movie playback");
+  // fileName: the module's file name.
   FeatureModule(std::string feature, std::string fileName);
   FeatureModule(const FeatureModule&) = delete;
   FeatureModule& operator=(const FeatureModule&) = delete;

@@ -45,12 +45,13 @@ struct FluidSynthMidiSynthesizer::Parts {
   fluid_player_t* player = nullptr;
 };
 
-FluidSynthMidiSynthesizer::FluidSynthMidiSynthesizer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+FluidSynthMidiSynthesizer::FluidSynthMidiSynthesizer(std::unique_ptr<Parts> parts)
+    : parts_(std::move(parts)) {}
 
 FluidSynthMidiSynthesizer::~FluidSynthMidiSynthesizer() = default;
 
-std::unique_ptr<FluidSynthMidiSynthesizer> FluidSynthMidiSynthesizer::Create(const std::string& soundFont,
-                                                         int sampleRate, std::string& error) {
+std::unique_ptr<FluidSynthMidiSynthesizer> FluidSynthMidiSynthesizer::Create(
+    const std::string& soundFont, int sampleRate, std::string& error) {
   QuietLibraryLog();
   auto parts = std::make_unique<Parts>();
   parts->settings = new_fluid_settings();
@@ -76,7 +77,8 @@ std::unique_ptr<FluidSynthMidiSynthesizer> FluidSynthMidiSynthesizer::Create(con
     error = "the soundfont " + soundFont + " cannot be loaded";
     return nullptr;
   }
-  std::unique_ptr<FluidSynthMidiSynthesizer> synthesizer(new FluidSynthMidiSynthesizer(std::move(parts)));
+  std::unique_ptr<FluidSynthMidiSynthesizer> synthesizer(
+      new FluidSynthMidiSynthesizer(std::move(parts)));
   synthesizer->MeasureReferencePeak(sampleRate);
   return synthesizer;
 }
@@ -98,7 +100,8 @@ void FluidSynthMidiSynthesizer::MeasureReferencePeak(int sampleRate) {
   referencePeak_ = peak;
 }
 
-bool FluidSynthMidiSynthesizer::Play(const std::uint8_t* bytes, std::size_t size, std::string& error) {
+bool FluidSynthMidiSynthesizer::Play(const std::uint8_t* bytes, std::size_t size,
+                                     std::string& error) {
   if (!LooksLikeMidiFile(bytes, size)) {
     error = "not a Standard MIDI File";
     return false;

@@ -158,9 +158,9 @@ struct FfmpegMovieDecoder::Parts {
       waiting.resize(used + static_cast<std::size_t>(room) * 2);
     }
     auto* out = reinterpret_cast<std::uint8_t*>(waiting.data() + used);
-    const int converted =
-        swr_convert(resampler, &out, room, const_cast<const std::uint8_t**>(sound.frame->extended_data),
-                    sound.frame->nb_samples);
+    const int converted = swr_convert(resampler, &out, room,
+                                      const_cast<const std::uint8_t**>(sound.frame->extended_data),
+                                      sound.frame->nb_samples);
     if (converted > 0) waitingFrames += static_cast<std::size_t>(converted);
     return true;
   }
@@ -195,8 +195,9 @@ FfmpegMovieDecoder::FfmpegMovieDecoder(std::unique_ptr<Parts> parts) : parts_(st
 
 FfmpegMovieDecoder::~FfmpegMovieDecoder() = default;
 
-std::unique_ptr<FfmpegMovieDecoder> FfmpegMovieDecoder::Open(const std::string& path, int width, int height,
-                                                 int sampleRate, std::string& error) {
+std::unique_ptr<FfmpegMovieDecoder> FfmpegMovieDecoder::Open(const std::string& path, int width,
+                                                             int height, int sampleRate,
+                                                             std::string& error) {
   QuietLibraryLog();
   auto parts = std::make_unique<Parts>();
   parts->width = width;

@@ -4,10 +4,10 @@
 // on starts no service and loads no speech library: the connection comes from the speech module
 // (libhalcyra-speech.so, SpeechDispatcherConnection), opened then. The connection and every call
 // to the service run on a thread of its own: Speak and Stop only hand the latest request over
-// and return, so a slow or missing service never holds up a frame. A request not yet carried out when a newer one comes is dropped, as
-// the newer text would cut it off at once anyway. When the service cannot be reached the reason
-// (or that the module cannot be opened) goes to standard error once and Available turns false;
-// the game goes on without speech.
+// and return, so a slow or missing service never holds up a frame. A request not yet carried
+// out when a newer one comes is dropped, as the newer text would cut it off at once anyway.
+// When the service cannot be reached the reason (or that the module cannot be opened) goes to
+// standard error once and Available turns false; the game goes on without speech.
 #pragma once
 
 #include <atomic>

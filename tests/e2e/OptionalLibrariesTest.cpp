@@ -60,7 +60,8 @@ TEST(OptionalLibrariesTest, AGamePlaysOnWithoutTheModules) {
       << folder.Read("stderr.txt");
   const std::string log = folder.Read("stderr.txt");
   // Each feature once on standard error from the loader and once in the game's error box.
-  for (const char* missing : {"movie playback is not available: ", "MIDI music is not available: "}) {
+  for (const char* missing :
+       {"movie playback is not available: ", "MIDI music is not available: "}) {
     EXPECT_EQ(Count(log, missing), 2u) << log;
   }
   EXPECT_EQ(Count(log, "libhalcyra-movie.so"), 2u) << log;

@@ -104,7 +104,8 @@ class DistToolTest : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = std::make_unique<TempFolder>();
     WriteTinyGame(*folder_);
-    made_ = RunTool(*folder_, {"dist", folder_->File("Tiny Tale"), folder_->File("tiny.tar.gz")}) == 0;
+    made_ =
+        RunTool(*folder_, {"dist", folder_->File("Tiny Tale"), folder_->File("tiny.tar.gz")}) == 0;
     log_ = folder_->Read("stderr.txt");
     fs::create_directories(folder_->Path() / "unpacked");
     unpacked_ = RunProgram("tar", *folder_, {"-xzf", folder_->File("tiny.tar.gz"), "-C",
@@ -165,13 +166,14 @@ TEST_F(DistToolTest, TheReleaseHoldsTheGameItsLauncherAndItsDesktopEntry) {
 // offscreen video and ends through its own quit when asked to stop.
 TEST_F(DistToolTest, TheUnpackedGamePlays) {
   TempFolder home;
-  ASSERT_EQ(RunProgram("env", home,
-                       {"HOME=" + home.Path().string(), "XDG_CONFIG_HOME=" + home.File("config"),
-                        "XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
-                        "XDG_RUNTIME_DIR=" + home.Path().string(), "SDL_VIDEODRIVER=offscreen",
-                        "SDL_AUDIODRIVER=dummy", "timeout", "--preserve-status", "2",
-                        (Release() / "play").string()}),
-            0)
+  ASSERT_EQ(
+      RunProgram("env", home,
+                 {"HOME=" + home.Path().string(), "XDG_CONFIG_HOME=" + home.File("config"),
+                  "XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
+                  "XDG_RUNTIME_DIR=" + home.Path().string(), "SDL_VIDEODRIVER=offscreen",
+                  "SDL_AUDIODRIVER=dummy", "timeout", "--preserve-status", "2",
+                  (Release() / "play").string()}),
+      0)
       << home.Read("stderr.txt");
 }
 
@@ -185,7 +187,8 @@ TEST(DistToolMovieTest, AGameWithAMovieBringsTheMovieModuleAndFFmpeg) {
   const fs::path lib = folder.Path() / "release" / "lib";
   EXPECT_TRUE(fs::exists(lib / "libhalcyra-movie.so"));
   EXPECT_FALSE(fs::exists(lib / "libhalcyra-midi.so"));
-  EXPECT_GT(CheckInsideDownToTheBaseline(lib / "libhalcyra-movie.so", folder.Path() / "release"), 5);
+  EXPECT_GT(CheckInsideDownToTheBaseline(lib / "libhalcyra-movie.so", folder.Path() / "release"),
+            5);
   EXPECT_TRUE(fs::exists(lib / "libavcodec.so.59"));
 }
 

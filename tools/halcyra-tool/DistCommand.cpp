@@ -99,8 +99,10 @@ bool Run(const std::vector<std::string>& command) {
 
 // The first of the system tools the release is made with that cannot be run, or "".
 std::string MissingTool() {
-  const std::vector<std::vector<std::string>> probes = {
-      {"ldd", "--version"}, {"strip", "--version"}, {"patchelf", "--version"}, {"tar", "--version"}};
+  const std::vector<std::vector<std::string>> probes = {{"ldd", "--version"},
+                                                        {"strip", "--version"},
+                                                        {"patchelf", "--version"},
+                                                        {"tar", "--version"}};
   for (const std::vector<std::string>& probe : probes) {
     if (!Run(probe)) return probe[0];
   }
@@ -190,7 +192,8 @@ int BundleLibraries(const std::vector<fs::path>& elves, const fs::path& lib, std
         const auto found = where.find(name);
         std::error_code failed;
         if (found == where.end() ||
-            !fs::copy_file(found->second, lib / name, fs::copy_options::overwrite_existing, failed) ||
+            !fs::copy_file(found->second, lib / name, fs::copy_options::overwrite_existing,
+                           failed) ||
             !Run({"patchelf", "--set-rpath", "$ORIGIN", (lib / name).string()})) {
           error = "cannot bring along " + name + " that " + next.filename().string() + " needs";
           return -1;
@@ -252,7 +255,8 @@ std::string ReleaseId(const fs::path& gameFolder) {
 fs::path FindIcon(const DistOptions& options) {
   const fs::path own = options.gameFolder / "icon.svg";
   if (fs::is_regular_file(own)) return own;
-  for (const fs::path& share : {options.engineFolder / "share", options.engineFolder.parent_path() / "share"}) {
+  for (const fs::path& share :
+       {options.engineFolder / "share", options.engineFolder.parent_path() / "share"}) {
     const fs::path icon = share / "icons/hicolor/scalable/apps" / kIconName;
     if (fs::is_regular_file(icon)) return icon;
   }
@@ -349,7 +353,8 @@ int RunDistCommand(int argc, char** argv) {
       icon.empty() || !fs::copy_file(icon, top / (id + ".svg"), error)) {
     return Fail("cannot write the launcher, the desktop entry and the icon");
   }
-  fs::permissions(top / "play", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+  fs::permissions(top / "play",
+                  fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, error);
   if (!packed) {
     staging.Keep();

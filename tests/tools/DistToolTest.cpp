@@ -192,5 +192,15 @@ TEST(DistToolMovieTest, AGameWithAMovieBringsTheMovieModuleAndFFmpeg) {
   EXPECT_TRUE(fs::exists(lib / "libavcodec.so.59"));
 }
 
+TEST(DistToolMovieTest, AReleaseInsideTheGameFolderIsRefused) {
+  TempFolder folder;
+  WriteTinyGame(folder);
+  EXPECT_EQ(RunTool(folder, {"dist", folder.File("Tiny Tale"), folder.File("Tiny Tale/r.tar.gz")}),
+            1);
+  EXPECT_NE(folder.Read("stderr.txt").find("outside the game folder"), std::string::npos);
+  EXPECT_FALSE(folder.Exists("Tiny Tale/r.tar.gz"));
+  EXPECT_FALSE(folder.Exists("Tiny Tale/r.tar.gz.making"));
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -88,13 +88,10 @@ int ParseArguments(int argc, char** argv, DistOptions& options) {
   return -1;
 }
 
-bool Run(const std::vector<std::string>& command, std::string& output) {
-  return RunProgramForOutput(command, output);
-}
-
+// Runs a tool whose output is not needed.
 bool Run(const std::vector<std::string>& command) {
   std::string output;
-  return Run(command, output);
+  return RunProgramForOutput(command, output);
 }
 
 // The first of the system tools the release is made with that cannot be run, or "".
@@ -139,7 +136,7 @@ fs::path FindModule(const fs::path& engineFolder, const std::string& fileName) {
 bool LibrariesOf(const fs::path& elf, std::map<std::string, fs::path>& libraries,
                  std::string& error) {
   std::string listing;
-  if (!Run({"ldd", elf.string()}, listing)) {
+  if (!RunProgramForOutput({"ldd", elf.string()}, listing)) {
     error = "ldd cannot read " + elf.string();
     return false;
   }
@@ -161,7 +158,7 @@ bool LibrariesOf(const fs::path& elf, std::map<std::string, fs::path>& libraries
 // The libraries elf names itself.
 bool NeededBy(const fs::path& elf, std::vector<std::string>& names) {
   std::string listing;
-  if (!Run({"patchelf", "--print-needed", elf.string()}, listing)) return false;
+  if (!RunProgramForOutput({"patchelf", "--print-needed", elf.string()}, listing)) return false;
   std::istringstream lines(listing);
   for (std::string name; std::getline(lines, name);) {
     if (!name.empty()) names.push_back(name);
@@ -293,6 +290,11 @@ int RunDistCommand(int argc, char** argv) {
   if (const int code = ParseArguments(argc, argv, options); code >= 0) return code;
   if (!fs::is_directory(options.gameFolder)) {
     return Fail("the game folder " + options.gameFolder.string() + " does not exist");
+  }
+  // A release made inside the game folder would copy itself into itself.
+  const fs::path inside = options.output.lexically_relative(options.gameFolder);
+  if (!inside.empty() && *inside.begin() != "..") {
+    return Fail("the release must be written outside the game folder");
   }
   if (const std::string tool = MissingTool(); !tool.empty()) {
     return Fail("cannot run " + tool + " (Debian: apt install libc-bin binutils patchelf tar)");

@@ -26,6 +26,7 @@ readonly PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream  # the install test validates the desktop entry and AppStream data
+  patchelf  # halcyra-tool dist points a release's programs and libraries at its own lib/
   xvfb xauth xdotool x11-apps x11-utils openbox imagemagick
 )
 # The fuzz targets need clang with its libFuzzer runtime, and llvm-symbolizer for readable reports.

@@ -7,6 +7,8 @@ set(HALCYRA_PACKAGING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(HALCYRA_GENERATED_PACKAGING_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 
 install(TARGETS halcyra halcyra-gdi halcyra-tool updater RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules the programs open when a game first plays a movie or MIDI music or speaks.
+install(TARGETS ${HALCYRA_FEATURE_MODULES} LIBRARY DESTINATION ${HALCYRA_MODULE_INSTALL_DIR})
 
 install(FILES ${HALCYRA_PACKAGING_DIR}/${HALCYRA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -43,6 +45,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# halcyra-tool dist makes a game's release with these.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "patchelf, binutils")
 include(CPack)
 
 # The install test installs this build, validates what it installed and packs it; it is told

@@ -10,11 +10,13 @@ set(DEMO_SOUND_DIR ${CMAKE_BINARY_DIR}/demo-sounds)
 # The generated art and sounds are a library: halcyra-tool new writes a starter game from the
 # same pieces.
 file(GLOB DEMO_ASSET_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/demo-assets/*.cpp)
-list(REMOVE_ITEM DEMO_ASSET_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tools/demo-assets/main.cpp)
+list(REMOVE_ITEM DEMO_ASSET_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tools/demo-assets/main.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/tools/demo-assets/DemoMedia.cpp)
 add_library(halcyra_demo_art STATIC ${DEMO_ASSET_SOURCES})
 target_link_libraries(halcyra_demo_art PUBLIC halcyra_engine)
-add_executable(halcyra-demo-assets tools/demo-assets/main.cpp)
-target_link_libraries(halcyra-demo-assets PRIVATE halcyra_demo_art)
+# The demo's movie is encoded by the generator alone: halcyra-tool stays free of FFmpeg.
+add_executable(halcyra-demo-assets tools/demo-assets/main.cpp tools/demo-assets/DemoMedia.cpp)
+target_link_libraries(halcyra-demo-assets PRIVATE halcyra_demo_art halcyra_movie_encoder)
 target_link_libraries(halcyra-tool PRIVATE halcyra_demo_art)
 file(GLOB_RECURSE DEMO_SCRIPTS CONFIGURE_DEPENDS ${DEMO_DIR}/scr/*)
 set(DEMO_OUTPUTS ${GAME_DIR}/scr.dat ${GAME_DIR}/cg.dat ${GAME_DIR}/wav.dat

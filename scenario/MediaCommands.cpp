@@ -139,7 +139,11 @@ void PlayMovie(CScript& script, const std::string& path) {
   std::string error;
   const std::unique_ptr<MovieDecoder> decoder = MovieDecoder::Open(
       HostPath(path), kScreenWidth, kScreenHeight, CDS::kSampleRate, error);
-  if (decoder == nullptr) return ReportMciError(script, kMovieOpenStep, path, error);
+  // Without a decoder and without a reason, movies were already told to be unavailable.
+  if (decoder == nullptr) {
+    if (!error.empty()) ReportMciError(script, kMovieOpenStep, path, error);
+    return;
+  }
   MoviePlayback playback(script, *decoder);
   script.Host().SetNoPaint(true);
   playback.Run();

@@ -1,11 +1,13 @@
 // The desktop's speech service, speech-dispatcher (libspeechd), as a speech sink.
 //
 // Nothing is connected until the first text is spoken, so a player who never turns self-voicing
-// on starts no service. The connection and every call to the service run on a thread of its own:
-// Speak and Stop only hand the latest request over and return, so a slow or missing service
-// never holds up a frame. A request not yet carried out when a newer one comes is dropped, as
-// the newer text would cut it off at once anyway. When the service cannot be reached the reason
-// goes to standard error once and Available turns false; the game goes on without speech.
+// on starts no service and loads no speech library: the connection comes from the speech module
+// (libhalcyra-speech.so, SpeechDispatcherConnection), opened then. The connection and every call
+// to the service run on a thread of its own: Speak and Stop only hand the latest request over
+// and return, so a slow or missing service never holds up a frame. A request not yet carried
+// out when a newer one comes is dropped, as the newer text would cut it off at once anyway.
+// When the service cannot be reached the reason (or that the module cannot be opened) goes to
+// standard error once and Available turns false; the game goes on without speech.
 #pragma once
 
 #include <atomic>
@@ -40,8 +42,6 @@ class SpeechDispatcherOutput : public SpeechSink {
     std::string text;
     std::string language;
   };
-  class Connection;
-
   // Hands a request to the speaking thread, started by the first one.
   bool Post(Request request);
   // The speaking thread: connects, then carries out requests until the sink is destroyed.

@@ -45,6 +45,8 @@ TEST(InstallTest, TheInstallTreeHoldsEveryFile) {
   InstallInto(folder);
   for (const char* file :
        {"usr/bin/halcyra", "usr/bin/halcyra-gdi", "usr/bin/halcyra-tool", "usr/bin/updater",
+        "usr/lib/halcyra/libhalcyra-movie.so", "usr/lib/halcyra/libhalcyra-midi.so",
+        "usr/lib/halcyra/libhalcyra-speech.so",
         kDesktopEntry, kMetainfo, "usr/share/icons/hicolor/scalable/apps/org.halcyra.Halcyra.svg",
         "usr/share/man/man6/halcyra.6", "usr/share/man/man6/halcyra-gdi.6",
         "usr/share/man/man1/halcyra-tool.1", "usr/share/man/man1/updater.1",
@@ -132,6 +134,7 @@ TEST(InstallTest, EveryManualPageNamesEveryOptionItsHelpNames) {
       {HALCYRA_UPDATER_PATH, {"--help"}, "man/updater.1"},
       {HALCYRA_TOOL_PATH, {"--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"arc", "--help"}, "man/halcyra-tool.1"},
+      {HALCYRA_TOOL_PATH, {"dist", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"new", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"picture", "--help"}, "man/halcyra-tool.1"},
       {HALCYRA_TOOL_PATH, {"run", "--help"}, "man/halcyra-tool.1"},

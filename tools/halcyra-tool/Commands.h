@@ -11,6 +11,8 @@ int RunArcCommand(int argc, char** argv);
 // check GAMEDIR: every script and data file read without playing (CheckCommand.cpp).
 int RunCheckCommand(int argc, char** argv);
 
+// dist GAMEDIR OUT.tar.gz: a release of the game for players of other machines (DistCommand.cpp).
+int RunDistCommand(int argc, char** argv);
 // new DIR [--title NAME]: a starter game (NewCommand.cpp).
 int RunNewCommand(int argc, char** argv);
 

@@ -23,6 +23,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"arc", RunArcCommand, "pack, list and extract archives; scramble scripts"},
     {"check", RunCheckCommand, "read every script and data file of a game and list its faults"},
+    {"dist", RunDistCommand, "make a release of a game for players of other Linux machines"},
     {"new", RunNewCommand, "write a starter game that plays at once, to build a game from"},
     {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; convert a PNG to PSD/BMP"},
     {"run", RunRunCommand, "play a game folder headless: scripted input, screenshots"},

@@ -70,6 +70,7 @@ void CDIB::Release() {
   composeWhole_ = true;
   exposed_ = true;
   unshown_.MarkWhole();
+  unseen_.Clear();
 }
 
 std::uint32_t* CDIB::BackBuffer() {
@@ -134,9 +135,29 @@ bool CDIB::DrawFrame(bool advance, bool wait, bool noPresent) {
   if (!PaceFrame(wait)) return true;
   if (suspended_) return true;
   if (!IsReady()) return false;
+  if (StepUnseen(advance, noPresent)) return true;
   if (UseDirect3D()) return ComposeAccelerated(advance, noPresent);
   ComposeSoftware();
   if (!noPresent) painter_->PaintScreen();
+  return true;
+}
+
+bool CDIB::StepUnseen(bool advance, bool noPresent) {
+  if (!advance || noPresent) return false;
+  const std::uint32_t since = lastFrameTime_ - lastShownTime_;
+  if (shownInterval_ == 0 || since >= shownInterval_) {
+    // Counted from when the frame was due, so that the frames shown keep the rate asked for.
+    lastShownTime_ = since >= 2 * shownInterval_ ? lastFrameTime_ : lastShownTime_ + shownInterval_;
+    return false;
+  }
+  changed_.Clear();
+  StepSprites(true, UseDirect3D() ? nullptr : &backBuffer_);
+  FinishSprites();
+  if (UseDirect3D()) {
+    if (!changed_.IsEmpty()) composeWhole_ = true;
+  } else {
+    unseen_.AddRegion(changed_);
+  }
   return true;
 }
 
@@ -203,7 +224,8 @@ void CDIB::NoteChange(const SpriteFootprint& before, const SpriteFootprint& now)
 }
 
 int CDIB::StillFrames() {
-  if (!hasDrawn_ || suspended_ || !IsReady() || composeWhole_ || !(tone_ == composedTone_)) {
+  if (!hasDrawn_ || suspended_ || !IsReady() || composeWhole_ || !unseen_.IsEmpty() ||
+      !(tone_ == composedTone_)) {
     return 0;
   }
   const bool unshown = UseDirect3D() ? exposed_ || !(CurrentCopy() == composedCopy_)
@@ -252,6 +274,8 @@ void CDIB::ComposeSoftware() {
   composeWhole_ = false;
   composedTone_ = tone_;
   StepSprites(true, &backBuffer_);
+  changed_.AddRegion(unseen_);
+  unseen_.Clear();
   for (const ScreenRect& area : changed_.Rects()) ComposeArea(area);
   FinishSprites();
   unshown_.AddRegion(changed_);

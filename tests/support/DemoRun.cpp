@@ -37,7 +37,8 @@ void DemoRun::Play(const std::string& input, int frameLimit) {
   std::string error;
   ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
   MainFormOptions form;
-  form.forceSoftware = true;
+  form.forceSoftware = !accelerated;
+  options.accelerated = accelerated;
   form.executablePath = game.File("halcyra-gdi");
   form.arguments = arguments;
   {
@@ -45,6 +46,7 @@ void DemoRun::Play(const std::string& input, int frameLimit) {
     platform.SetFrameObserver([&](int, const std::uint32_t* pixels, int width, int height) {
       if (watch) watch(mainForm.GetEngine());
       if (watchPixels) watchPixels(pixels, width, height);
+      if (watchClock) watchClock(platform.Ticks());
     });
     EXPECT_TRUE(mainForm.Run());
     finalState = std::make_unique<GameState>(*mainForm.GetEngine().state);

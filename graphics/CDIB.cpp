@@ -71,6 +71,7 @@ void CDIB::Release() {
   exposed_ = true;
   unshown_.MarkWhole();
   unseen_.Clear();
+  hasShown_ = false;
 }
 
 std::uint32_t* CDIB::BackBuffer() {
@@ -145,7 +146,8 @@ bool CDIB::DrawFrame(bool advance, bool wait, bool noPresent) {
 bool CDIB::StepUnseen(bool advance, bool noPresent) {
   if (!advance || noPresent) return false;
   const std::uint32_t since = lastFrameTime_ - lastShownTime_;
-  if (shownInterval_ == 0 || since >= shownInterval_) {
+  if (shownInterval_ == 0 || !hasShown_ || since >= shownInterval_) {
+    hasShown_ = true;
     // Counted from when the frame was due, so that the frames shown keep the rate asked for.
     lastShownTime_ = since >= 2 * shownInterval_ ? lastFrameTime_ : lastShownTime_ + shownInterval_;
     return false;

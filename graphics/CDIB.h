@@ -217,6 +217,7 @@ class CDIB {
   DirtyRegion unseen_{ScreenRect{0, 0, kWidth, kHeight}};   // changed by frames not shown
   std::uint32_t shownInterval_ = 0;
   std::uint32_t lastShownTime_ = 0;
+  bool hasShown_ = false;  // an advancing frame was shown since Init
   bool composeWhole_ = true;  // the back buffer or the scene is not the last frame composed
   bool exposed_ = true;       // the window does not show the last frame composed
   SceneTone composedTone_;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/text/ShiftJis.h"
 #include "platform/text/ShownText.h"
@@ -237,16 +238,26 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
       // A frame drawn around the group once its contents are laid out.
       ImDrawList* drawList = ImGui::GetWindowDrawList();
       const ImVec2 top = ImGui::GetCursorScreenPos();
+      const std::string caption = ShownText::Box(control.caption);
       ImGui::BeginGroup();
-      ImGui::TextUnformatted(ShownText::Box(control.caption).c_str());
+      ImGui::TextUnformatted(caption.c_str());
       ImGui::Indent(kGroupPadding);
       DrawControls(dialog, control.children);
       ImGui::Unindent(kGroupPadding);
       ImGui::EndGroup();
       const ImVec2 bottom = ImGui::GetItemRectMax();
-      drawList->AddRect(ImVec2(top.x - 4.0f, top.y + ImGui::GetTextLineHeight() / 2.0f),
-                        ImVec2(bottom.x + kGroupPadding, bottom.y + 4.0f),
-                        ImGui::GetColorU32(ImGuiCol_Border));
+      const float left = top.x - 4.0f;
+      const float right = bottom.x + kGroupPadding;
+      const float upper = top.y + ImGui::GetTextLineHeight() / 2.0f;
+      const float lower = bottom.y + 4.0f;
+      const float captionEnd = std::min(right, top.x + ImGui::CalcTextSize(caption.c_str()).x + 4.0f);
+      const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Border);
+      // The top edge breaks for the caption, which it would otherwise strike through.
+      drawList->AddLine(ImVec2(left, upper), ImVec2(top.x - 2.0f, upper), colour);
+      drawList->AddLine(ImVec2(captionEnd, upper), ImVec2(right, upper), colour);
+      drawList->AddLine(ImVec2(left, upper), ImVec2(left, lower), colour);
+      drawList->AddLine(ImVec2(right, upper), ImVec2(right, lower), colour);
+      drawList->AddLine(ImVec2(left, lower), ImVec2(right + 1.0f, lower), colour);
       ImGui::Dummy(ImVec2(0.0f, 4.0f));
       return;
     }

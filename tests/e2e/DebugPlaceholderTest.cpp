@@ -51,11 +51,11 @@ Shown PlayMissingPicture(bool debug) {
   return shown;
 }
 
-// Light pixels of the name written at (100, 100) in the placeholder's 72-pixel font.
+// Light pixels of the name written 100 pixels down the placeholder in its 72-pixel font.
 int NamePixels(const std::vector<std::uint32_t>& frame) {
   int light = 0;
   for (int y = 100; y < 172; ++y) {
-    for (int x = 100; x < 500; ++x) {
+    for (int x = 0; x < 500; ++x) {
       if ((frame[static_cast<std::size_t>(y * 800 + x)] & 0xFFu) > 0xC0u) ++light;
     }
   }
@@ -69,7 +69,7 @@ TEST(DebugPlaceholderTest, ADebugRunShowsAMissingPictureAsANamedPlaceholderAndRe
     ASSERT_EQ(shown.frame.size(), 800u * 600u);
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_NE(shown.boxes[0].find("cg\\nosuch.psd"), std::string::npos) << shown.boxes[0];
-    EXPECT_EQ(shown.frame[600 * 800 - 1] == kPlaceholderGrey, debug);
+    EXPECT_EQ(shown.frame[500 * 800 + 600] == kPlaceholderGrey, debug);
     EXPECT_EQ(NamePixels(shown.frame) > 200, debug);
   }
 }

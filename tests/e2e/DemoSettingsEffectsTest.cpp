@@ -27,8 +27,8 @@ constexpr int kBoardX = 760;
 constexpr int kBoardY = 560;
 constexpr int kCornerHeight = 28;  // the corner text's picture
 // A point of the board that the settings dialog (720 x 520 in the middle) leaves uncovered.
-constexpr int kBesideDialogX = 30;
-constexpr int kBesideDialogY = 580;
+constexpr int kBesideDialogX = 50;
+constexpr int kBesideDialogY = 575;
 
 // What a run of the demo showed.
 struct Seen {

@@ -26,6 +26,19 @@ std::uint8_t CoverOpacity(int amount) {
   return static_cast<std::uint8_t>(std::clamp(-amount, 0, 255));
 }
 
+// Whether a frame at now is shown under the cap of interval ms between frames shown (0: every
+// one is). A frame shown becomes the last one, counted from when it was due, so that the frames
+// shown keep the rate asked for.
+bool ShownFrameDue(std::uint32_t now, std::uint32_t interval, std::uint32_t& lastShown,
+                   bool& hasShown) {
+  const std::uint32_t since = now - lastShown;
+  if (interval != 0 && hasShown && since < interval) return false;
+  const bool behind = !hasShown || since >= 2 * interval;
+  lastShown = behind ? now : lastShown + interval;
+  hasShown = true;
+  return true;
+}
+
 }  // namespace
 
 bool CDIB::Init(Platform& platform, ScreenPainter& painter, bool forceSoftware) {
@@ -145,13 +158,7 @@ bool CDIB::DrawFrame(bool advance, bool wait, bool noPresent) {
 
 bool CDIB::StepUnseen(bool advance, bool noPresent) {
   if (!advance || noPresent) return false;
-  const std::uint32_t since = lastFrameTime_ - lastShownTime_;
-  if (shownInterval_ == 0 || !hasShown_ || since >= shownInterval_) {
-    hasShown_ = true;
-    // Counted from when the frame was due, so that the frames shown keep the rate asked for.
-    lastShownTime_ = since >= 2 * shownInterval_ ? lastFrameTime_ : lastShownTime_ + shownInterval_;
-    return false;
-  }
+  if (ShownFrameDue(lastFrameTime_, shownInterval_, lastShownTime_, hasShown_)) return false;
   changed_.Clear();
   StepSprites(true, UseDirect3D() ? nullptr : &backBuffer_);
   FinishSprites();
@@ -168,6 +175,12 @@ bool CDIB::RepaintWindow() {
   PaceFrame(true);
   if (suspended_) return true;
   if (!IsReady()) return false;
+  if (!ShownFrameDue(lastFrameTime_, shownInterval_, lastShownTime_, hasShown_)) {
+    // The next frame shown shows the whole back buffer.
+    unshown_.MarkWhole();
+    exposed_ = true;
+    return true;
+  }
   if (UseDirect3D()) {
     // The window shows the back buffer now; the next frame must draw the scene again.
     exposed_ = true;

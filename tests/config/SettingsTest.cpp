@@ -307,7 +307,7 @@ TEST_F(SettingsTest, FreshFileHoldsEveryWrittenKeyInOrder) {
                    "[CharaVolume]\r\n0=255\r\n1=255\r\n2=255\r\n3=255\r\n4=255\r\n5=255\r\n\r\n"
                    "[Novel]\r\n"),
       std::string::npos);
-  EXPECT_TRUE(written.ends_with("NovelPage=0\r\n"));
+  EXPECT_TRUE(written.ends_with("NovelPage=0\r\n\r\n[Niji]\r\nRain1=1\r\n"));
 }
 
 TEST_F(SettingsTest, SaveThenLoadRestoresEveryWrittenSetting) {

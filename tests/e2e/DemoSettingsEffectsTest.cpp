@@ -12,6 +12,7 @@
 
 #include "config/Settings.h"
 #include "graphics/SpriteTable.h"
+#include "graphics/CDIB.h"
 #include "script/Engine.h"
 #include "script/MessagePage.h"
 #include "tests/support/DemoRun.h"
@@ -79,6 +80,9 @@ Seen Play(testing::DemoRun& run, const std::string& input) {
     const auto shownBefore = static_cast<std::size_t>(run.dialogs.back().frame);
     seen.times.erase(seen.times.begin(), seen.times.begin() + std::min(shownBefore, seen.times.size()));
   }
+  // The menu and the dialog draw themselves at the moment of the input they answer, several
+  // pictures at one time; the game's frames come one a moment.
+  seen.times.erase(std::unique(seen.times.begin(), seen.times.end()), seen.times.end());
   return seen;
 }
 
@@ -161,6 +165,10 @@ TEST(DemoSettingsEffectsTest, TheOpacitySliderShowsAtOnceInBothRenderers) {
     SCOPED_TRACE(accelerated ? "accelerated" : "software");
     testing::DemoRun run;
     run.accelerated = accelerated;
+    bool drawnAsAsked = true;
+    run.watch = [&drawnAsAsked, accelerated](const Engine& engine) {
+      drawnAsAsked = drawnAsAsked && engine.display->UseDirect3D() == accelerated;
+    };
     std::vector<std::uint32_t> board;  // a pixel of the board beside the dialog, every frame
     run.watchPixels = [&board](const std::uint32_t* pixels, int, int) {
       board.push_back(pixels[kBesideDialogY * kWidth + kBesideDialogX]);
@@ -179,6 +187,7 @@ TEST(DemoSettingsEffectsTest, TheOpacitySliderShowsAtOnceInBothRenderers) {
                            [before](std::uint32_t pixel) { return pixel != before; }),
               board.end());
     EXPECT_EQ(board.back(), before);
+    EXPECT_TRUE(drawnAsAsked);
   }
 }
 

@@ -33,12 +33,12 @@ void DemoRun::Play(const std::string& input, int frameLimit) {
   }
   const std::filesystem::path startFolder = std::filesystem::current_path();
   options.frameLimit = frameLimit;
+  options.accelerated = accelerated;
   HeadlessPlatform platform(options);
   std::string error;
   ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
   MainFormOptions form;
   form.forceSoftware = !accelerated;
-  options.accelerated = accelerated;
   form.executablePath = game.File("halcyra-gdi");
   form.arguments = arguments;
   {

@@ -149,7 +149,9 @@ class CDIB {
   // The painter has shown the back buffer in the window.
   void MarkShown();
   // Shows the back buffer as it stands, without composing (the screen zoom and the rule
-  // transition change only what the window copies), paced like DrawFrame with wait. In
+  // transition change only what the window copies), paced like DrawFrame with wait and left
+  // unshown like an advancing frame under the shown-frame interval (the next frame shown then
+  // shows the whole window). In
   // accelerated mode the back buffer is uploaded to a texture of its own and shown through the
   // window copy. False when not ready.
   bool RepaintWindow();

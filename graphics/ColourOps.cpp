@@ -54,7 +54,9 @@ void MultiplyColour(std::uint32_t* row, int redPercent, int greenPercent, int bl
 }
 
 void AddColour(std::uint32_t* row, int red, int green, int blue, int width) {
-  const auto amount = [](int value) { return static_cast<std::uint32_t>(std::clamp(value, 0, 255)); };
+  const auto amount = [](int value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0, 255));
+  };
   const std::uint32_t r = amount(red);
   const std::uint32_t g = amount(green);
   const std::uint32_t b = amount(blue);

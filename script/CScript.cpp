@@ -653,7 +653,9 @@ void CScript::IdleFor(std::uint32_t milliseconds) {
   if (engine_.upkeep != nullptr) quiet = std::min(quiet, engine_.upkeep->QuietMilliseconds());
   // The corner's text (the frame rate, the clock) changes once a measuring window.
   const std::uint32_t sinceRate = std::min(kRateWindow, now - lastRateTime_);
-  if (engine_.debugMode || engine_.settings.display.time != 0) quiet = std::min(quiet, kRateWindow - sinceRate);
+  if (engine_.debugMode || engine_.settings.display.time != 0) {
+    quiet = std::min(quiet, kRateWindow - sinceRate);
+  }
   if (quiet <= CDIB::kFrameInterval) return;
   display->SetSceneTone(State().Tone());
   const int still = display->StillFrames();

@@ -257,7 +257,8 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
       // One-pixel edges on whole pixels, so that they are as sharp as the old frame; the top one
       // breaks for the caption, which it would otherwise strike through.
       drawList->AddRectFilled(ImVec2(left, upper), ImVec2(left + 3.0f, upper + 1.0f), colour);
-      drawList->AddRectFilled(ImVec2(captionEnd, upper), ImVec2(right + 1.0f, upper + 1.0f), colour);
+      drawList->AddRectFilled(ImVec2(captionEnd, upper), ImVec2(right + 1.0f, upper + 1.0f),
+                              colour);
       drawList->AddRectFilled(ImVec2(left, upper), ImVec2(left + 1.0f, lower + 1.0f), colour);
       drawList->AddRectFilled(ImVec2(right, upper), ImVec2(right + 1.0f, lower + 1.0f), colour);
       drawList->AddRectFilled(ImVec2(left, lower), ImVec2(right + 1.0f, lower + 1.0f), colour);

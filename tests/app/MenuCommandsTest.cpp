@@ -533,10 +533,11 @@ TEST_F(MenuCommandsTest, DebugSwitchItemsToggleTheirSwitchesOnlyInDebugMode) {
     bool Engine::*field;
     bool onInDebugRuns;  // before the item is chosen
   };
-  const Case cases[] = {{Id::kCmOmake, Id::kMnOmake, &Engine::allExtras, false},
-                        {Id::kMnMakeCg, Id::kMnMakeCg, &Engine::makePlaceholders, true},
-                        {Id::kCmDebugRoot, Id::kMnDebugRoot, &Engine::ignoreBranches, false},
-                        {Id::kMnDebugSelect, Id::kCmDebugSelect, &Engine::chooseAutomatically, false}};
+  const Case cases[] = {
+      {Id::kCmOmake, Id::kMnOmake, &Engine::allExtras, false},
+      {Id::kMnMakeCg, Id::kMnMakeCg, &Engine::makePlaceholders, true},
+      {Id::kCmDebugRoot, Id::kMnDebugRoot, &Engine::ignoreBranches, false},
+      {Id::kMnDebugSelect, Id::kCmDebugSelect, &Engine::chooseAutomatically, false}};
   for (const bool debug : {false, true}) {
     auto form = StartForm(debug);
     form->SetMenuOperations(nullptr);

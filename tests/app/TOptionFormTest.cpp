@@ -214,7 +214,8 @@ TEST_F(TOptionFormTest, TheRainSwitchTakesTheParticleEffectsAwayAndBringsThemBac
   petal.merged = testing::RawBlock(planes);
   const testing::Bytes picture = testing::MakePsd(petal);
   for (int i = 1; i <= 5; ++i) {
-    folder_.Write("cg/_Bara" + std::to_string(i) + ".psd", std::string(picture.begin(), picture.end()));
+    folder_.Write("cg/_Bara" + std::to_string(i) + ".psd",
+                  std::string(picture.begin(), picture.end()));
   }
   const CDIBSprite& layer = engine_.sprites->At(SlotOfLayer(LayerOfPosition(1)));
   ASSERT_TRUE(SetParticleEffect(script_, 1, 1));

@@ -27,7 +27,8 @@ Shown PlayMissingPicture(bool debug) {
   testing::TempFolder game;
   // The script repeats the statement, as a loop would: the report comes once all the same.
   game.Write("scr/open.scr", "N\r\n@again\r\nbg1 nosuch\r\nwait 1\r\ngoto again\r\n");
-  for (const char* archive : {"scr.dat", "cg.dat", "wav.dat"}) game.Write(archive, std::string(16, '\0'));
+  const std::string emptyArchive(16, '\0');  // an indexed archive of 0 entries
+  for (const char* archive : {"scr.dat", "cg.dat", "wav.dat"}) game.Write(archive, emptyArchive);
   const std::filesystem::path startFolder = std::filesystem::current_path();
   HeadlessOptions options;
   options.frameLimit = 200;

@@ -14,7 +14,6 @@
 #include "graphics/SpriteTable.h"
 #include "graphics/CDIB.h"
 #include "script/Engine.h"
-#include "script/MessagePage.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 
@@ -77,8 +76,10 @@ Seen Play(testing::DemoRun& run, const std::string& input) {
   run.watchClock = [&seen](std::uint32_t ticks) { seen.times.push_back(ticks); };
   run.Play(input, kFrames);
   if (!run.dialogs.empty()) {
-    const auto shownBefore = static_cast<std::size_t>(run.dialogs.back().frame);
-    seen.times.erase(seen.times.begin(), seen.times.begin() + std::min(shownBefore, seen.times.size()));
+    const auto shownBefore =
+        std::min(static_cast<std::size_t>(run.dialogs.back().frame), seen.times.size());
+    seen.times.erase(seen.times.begin(),
+                     seen.times.begin() + static_cast<std::ptrdiff_t>(shownBefore));
   }
   // The menu and the dialog draw themselves at the moment of the input they answer, several
   // pictures at one time; the game's frames come one a moment.

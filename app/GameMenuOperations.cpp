@@ -62,6 +62,8 @@ void GameMenuOperations::ApplyScreenScaling() {
   platform_.SetScaling(engine_.settings.screen.scaling == 1);
 }
 
+void GameMenuOperations::RedrawScreen() { form_.RedrawScreen(); }
+
 void GameMenuOperations::ApplyCursor() {
   const Settings::Mouse& mouse = engine_.settings.mouse;
   const bool fromFile = mouse.type == 1 && !mouse.name.empty();

@@ -39,6 +39,7 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   // A file that cannot be read is named in a box, and the standard cursor stays.
   void ApplyCursor() override;
   void ApplyScreenScaling() override;
+  void RedrawScreen() override;
 
  private:
   // Fast-forward until the first message at or after line (Engine::kJumpToNextScript: the first

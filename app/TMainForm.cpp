@@ -72,6 +72,9 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
       options_(std::move(options)),
       menu_(DebugModeRequested(options_.arguments)) {
   engine_.debugMode = DebugModeRequested(options_.arguments);
+  // A writer's run shows a missing picture as a grey placeholder with its name from the start;
+  // the debug menu's switch turns that off.
+  engine_.makePlaceholders = engine_.debugMode;
   engine_.random.seed(static_cast<std::uint32_t>(platform_.WallClock()));
   gameFolder_ = FolderOf(options_.executablePath);
   engine_.identity = GameIdentity::OfFolder(gameFolder_);
@@ -860,6 +863,12 @@ void TMainForm::OnCloseRequest() {
     return;
   }
   CloseQuery();
+}
+
+void TMainForm::RedrawScreen() {
+  CDIB* display = engine_.display.get();
+  if (display == nullptr || display->UseDirect3D()) return OnPaint();
+  display->DrawFrame(false, true, false);
 }
 
 void TMainForm::OnPaint() {

@@ -78,6 +78,10 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   // game's own (GameMenuOperations).
   void SetMenuOperations(MenuOperations* operations);
 
+  // The frame composed again from the sprites as they stand (a setting changed under a dialog)
+  // and shown; the accelerated renderer composes each time it paints anyway.
+  void RedrawScreen();
+
   // ScreenPainter
   void PaintScreen() override;
   bool OverlayChanged() override;

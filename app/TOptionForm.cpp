@@ -15,6 +15,8 @@
 #include "platform/text/ShiftJis.h"
 #include "media/SoundChannels.h"
 #include "scenario/GuideVoices.h"
+#include "scenario/KeyWait.h"
+#include "scenario/MessageWindow.h"
 #include "scenario/SoundCommands.h"
 
 namespace halcyra {
@@ -357,11 +359,12 @@ void TOptionForm::CopyBack(const Dialog& dialog) {
   if (chosen >= 0) g_rememberedCharacter = chosen;
 }
 
-void TOptionForm::ApplyWindowOpacity() {
+void TOptionForm::ApplyWindowLook() {
   if (engine_.sprites == nullptr) return;
   for (const int slot : {message_slots::kBackground, message_slots::kNameBackground}) {
     engine_.sprites->At(slot).SetOpacity(engine_.settings.window.alpha);
   }
+  TintWindowPictures(engine_);
 }
 
 void TOptionForm::ApplyVolumes() {
@@ -388,16 +391,16 @@ void TOptionForm::ApplyAtOnce(const DialogControl& control) {
   for (const Binding& binding : Bindings()) {
     if (control.name == binding.name) binding.number(engine_.settings) = control.value;
   }
-  if (window) ApplyWindowOpacity();
+  if (window) ApplyWindowLook();
   if (volume) ApplyVolumes();
-  sink_.OnPaint();
+  host_.RedrawScreen();
 }
 
 void TOptionForm::RestoreOpened() {
   engine_.settings = opened_;
   if (shownWindowed_ != openedWindowed_) host_.ApplyDisplayMode(openedWindowed_);
   shownWindowed_ = openedWindowed_;
-  ApplyWindowOpacity();
+  ApplyWindowLook();
   ApplyVolumes();
 }
 
@@ -466,6 +469,7 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
   Settings& settings = engine_.settings;
   if (button == kOk) {
     CopyBack(dialog);
+    if (settings.niji.rain1 != opened_.niji.rain1) ReapplyParticles(engine_);
     host_.ApplyCursor();
     host_.ApplyScreenScaling();
     platform_.Speech().SetEnabled(settings.speech.selfVoicing);
@@ -484,7 +488,7 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
     shownWindowed_ = load_settings(files_.defaultPath, settings);
     host_.ApplyDisplayMode(shownWindowed_);
     Fill(dialog);
-    ApplyWindowOpacity();
+    ApplyWindowLook();
     ApplyVolumes();
     return false;
   }

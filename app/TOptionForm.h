@@ -10,8 +10,9 @@
 // "デフォルトに更新" replaced them.
 //
 // At once. The window tint and opacity and the four volumes apply while their track bars move:
-// the opacity goes to the two message-window sprites, each volume to its channels when its sound
-// group is on, and the game screen is painted again; Cancel puts them back.
+// the opacity and the colour go to the two message-window sprites, each volume to its channels
+// when its sound group is on, and the game screen is drawn again; Cancel puts them back. The
+// rain switch takes the particle effects off or puts them back at OK.
 //
 // Shown and hidden. The novel page, the second effect group's switch and track bar, the backlog's
 // two step groups and the icon-description switch are hidden; the affection page is shown only
@@ -47,6 +48,8 @@ class OptionFormHost {
   virtual void ApplyCursor() = 0;
   // How the picture is scaled into the window, from Screen/Scaling.
   virtual void ApplyScreenScaling() = 0;
+  // The game screen drawn again from the sprites as they are now and shown, under the dialog.
+  virtual void RedrawScreen() = 0;
 };
 
 struct OptionFormFiles {
@@ -93,7 +96,7 @@ class TOptionForm : public DialogHandler {
   void FillCharacter(Dialog& dialog);
   void CopyBack(const Dialog& dialog);
   void ApplyAtOnce(const DialogControl& control);
-  void ApplyWindowOpacity();
+  void ApplyWindowLook();
   void ApplyVolumes();
   void RestoreOpened();
   void ChangeName(Dialog& dialog, bool family);

@@ -46,7 +46,7 @@ constexpr Range kEffectSpeed{-11, 0, EffectSpeedFromStored};
 
 // Which keys a pass over the file covers beside those that are always read and written.
 struct KeyScope {
-  bool readOnlyKeys = false;  // Koukando/Alpha, Niji/Rain1, Niji/Rain2, Midi/SoundFont
+  bool readOnlyKeys = false;  // Koukando/Alpha, Niji/Rain2, Midi/SoundFont
   bool editorKeys = false;    // the three Editor keys
 };
 
@@ -165,10 +165,9 @@ void VisitKeys(S& s, KeyScope scope, Flag flag, Number number, Text text) {
   flag("Novel", "NovelMoji", s.novel.novelMoji);
   flag("Novel", "NovelPage", s.novel.novelPage);
 
-  if (scope.readOnlyKeys) {
-    flag("Niji", "Rain1", s.niji.rain1);
-    flag("Niji", "Rain2", s.niji.rain2);
-  }
+  // The rain switch is the player's, set in the settings dialog; its emphasis is the game's.
+  flag("Niji", "Rain1", s.niji.rain1);
+  if (scope.readOnlyKeys) flag("Niji", "Rain2", s.niji.rain2);
 
   if (scope.editorKeys) {
     text("Editor", "Path", s.editor.path);

@@ -22,7 +22,9 @@ struct Settings {
     int time = 0;        // corner display 0..2 [none, read ratio, current time]
     bool date = false;   // also show the date with the time
     int timeTop = 0;     // corner 0..3 [top left, bottom left, top right, bottom right]
-    int drawWait = 0;    // update threshold 0..3 [15 fps, 30 fps, 60 fps, no limit]
+    // Cap on the frames shown 0..3 [15 fps, 30 fps, 60 fps, no limit]; 60 by default, which
+    // shows every frame of the engine's pace.
+    int drawWait = 2;
     bool operator==(const Display&) const = default;
   };
   // The longest face name, in bytes: what a face name field holds before its terminating zero.
@@ -177,7 +179,7 @@ struct Settings {
     bool operator==(const Speech&) const = default;
   };
   struct Niji {
-    bool rain1 = true;   // rain effect; read, never written
+    bool rain1 = true;   // the particle effects of set_effect are shown
     bool rain2 = false;  // rain emphasised; read, never written
     bool operator==(const Niji&) const = default;
   };
@@ -245,7 +247,7 @@ struct Settings {
 // but cannot be read is treated as missing.
 bool load_settings(const std::string& hostPath, Settings& settings);
 
-// Writes every key except Koukando/Alpha, Niji/Rain1 and Niji/Rain2 into the host file,
+// Writes every key except Koukando/Alpha, Midi/SoundFont and Niji/Rain2 into the host file,
 // keeping whatever else the file holds (unknown sections and keys, comments, and those three
 // keys). Display/Window is written from `windowMode`; the Editor keys only in `debugMode`.
 // CharaVoice and CharaVolume get keys "0" to IniCount()-1. False when the existing file cannot

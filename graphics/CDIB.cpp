@@ -26,6 +26,19 @@ std::uint8_t CoverOpacity(int amount) {
   return static_cast<std::uint8_t>(std::clamp(-amount, 0, 255));
 }
 
+// Whether a frame at now is shown under the cap of interval ms between frames shown (0: every
+// one is). A frame shown becomes the last one, counted from when it was due, so that the frames
+// shown keep the rate asked for.
+bool ShownFrameDue(std::uint32_t now, std::uint32_t interval, std::uint32_t& lastShown,
+                   bool& hasShown) {
+  const std::uint32_t since = now - lastShown;
+  if (interval != 0 && hasShown && since < interval) return false;
+  const bool behind = !hasShown || since >= 2 * interval;
+  lastShown = behind ? now : lastShown + interval;
+  hasShown = true;
+  return true;
+}
+
 }  // namespace
 
 bool CDIB::Init(Platform& platform, ScreenPainter& painter, bool forceSoftware) {
@@ -70,6 +83,8 @@ void CDIB::Release() {
   composeWhole_ = true;
   exposed_ = true;
   unshown_.MarkWhole();
+  unseen_.Clear();
+  hasShown_ = false;
 }
 
 std::uint32_t* CDIB::BackBuffer() {
@@ -134,9 +149,24 @@ bool CDIB::DrawFrame(bool advance, bool wait, bool noPresent) {
   if (!PaceFrame(wait)) return true;
   if (suspended_) return true;
   if (!IsReady()) return false;
+  if (StepUnseen(advance, noPresent)) return true;
   if (UseDirect3D()) return ComposeAccelerated(advance, noPresent);
   ComposeSoftware();
   if (!noPresent) painter_->PaintScreen();
+  return true;
+}
+
+bool CDIB::StepUnseen(bool advance, bool noPresent) {
+  if (!advance || noPresent) return false;
+  if (ShownFrameDue(lastFrameTime_, shownInterval_, lastShownTime_, hasShown_)) return false;
+  changed_.Clear();
+  StepSprites(true, UseDirect3D() ? nullptr : &backBuffer_);
+  FinishSprites();
+  if (UseDirect3D()) {
+    if (!changed_.IsEmpty()) composeWhole_ = true;
+  } else {
+    unseen_.AddRegion(changed_);
+  }
   return true;
 }
 
@@ -145,6 +175,12 @@ bool CDIB::RepaintWindow() {
   PaceFrame(true);
   if (suspended_) return true;
   if (!IsReady()) return false;
+  if (!ShownFrameDue(lastFrameTime_, shownInterval_, lastShownTime_, hasShown_)) {
+    // The next frame shown shows the whole back buffer.
+    unshown_.MarkWhole();
+    exposed_ = true;
+    return true;
+  }
   if (UseDirect3D()) {
     // The window shows the back buffer now; the next frame must draw the scene again.
     exposed_ = true;
@@ -203,7 +239,8 @@ void CDIB::NoteChange(const SpriteFootprint& before, const SpriteFootprint& now)
 }
 
 int CDIB::StillFrames() {
-  if (!hasDrawn_ || suspended_ || !IsReady() || composeWhole_ || !(tone_ == composedTone_)) {
+  if (!hasDrawn_ || suspended_ || !IsReady() || composeWhole_ || !unseen_.IsEmpty() ||
+      !(tone_ == composedTone_)) {
     return 0;
   }
   const bool unshown = UseDirect3D() ? exposed_ || !(CurrentCopy() == composedCopy_)
@@ -252,6 +289,8 @@ void CDIB::ComposeSoftware() {
   composeWhole_ = false;
   composedTone_ = tone_;
   StepSprites(true, &backBuffer_);
+  changed_.AddRegion(unseen_);
+  unseen_.Clear();
   for (const ScreenRect& area : changed_.Rects()) ComposeArea(area);
   FinishSprites();
   unshown_.AddRegion(changed_);

@@ -123,8 +123,13 @@ class CDIB {
   // Composes one frame and, unless noPresent, presents it: software through the painter,
   // accelerated by the renderer. Frames closer than kFrameInterval ms to the previous one are
   // slept for (wait) or dropped (no wait, result true). advance: accelerated sprites move one
-  // step (software sprites move on every draw; slot 299 always moves). False when not ready.
+  // step (software sprites move on every draw; slot 299 always moves). An advancing frame that
+  // comes sooner than the shown-frame interval after the last one shown takes its step unseen:
+  // the sprites move and what they changed waits for the next frame shown. False when not ready.
   bool DrawFrame(bool advance, bool wait, bool noPresent);
+  // The least time between two frames shown, ms: the player's cap on the screen's updates
+  // (0: every frame). Animations keep their pace, counted in frames drawn or not.
+  void SetShownFrameInterval(std::uint32_t milliseconds) { shownInterval_ = milliseconds; }
   // How many frames to come would show just what the window shows now (see
   // CDIBSprite::StillFrames): 0 when the next one differs, CDIBSprite::kStillForever when none
   // would. The scene tone must already be the one the next frame is drawn with.
@@ -144,7 +149,9 @@ class CDIB {
   // The painter has shown the back buffer in the window.
   void MarkShown();
   // Shows the back buffer as it stands, without composing (the screen zoom and the rule
-  // transition change only what the window copies), paced like DrawFrame with wait. In
+  // transition change only what the window copies), paced like DrawFrame with wait and left
+  // unshown like an advancing frame under the shown-frame interval (the next frame shown then
+  // shows the whole window). In
   // accelerated mode the back buffer is uploaded to a texture of its own and shown through the
   // window copy. False when not ready.
   bool RepaintWindow();
@@ -170,6 +177,8 @@ class CDIB {
 
   WindowCopy CurrentCopy() const { return WindowCopy{shakeX_, shakeY_, zoom_}; }
   bool PaceFrame(bool wait);
+  // Before an advancing frame: true when it is not to be shown, after it took its step unseen.
+  bool StepUnseen(bool advance, bool noPresent);
   int SceneOffsetX(int slot) const;
   // Every sprite takes its step (onto target, or the renderer when null) and the changes of
   // their footprints go into changed_.
@@ -207,6 +216,10 @@ class CDIB {
   std::array<SpriteFootprint, kSlots> footprints_{};
   DirtyRegion changed_{ScreenRect{0, 0, kWidth, kHeight}};  // this frame's changes
   DirtyRegion unshown_{ScreenRect{0, 0, kWidth, kHeight}};  // composed, not yet in the window
+  DirtyRegion unseen_{ScreenRect{0, 0, kWidth, kHeight}};   // changed by frames not shown
+  std::uint32_t shownInterval_ = 0;
+  std::uint32_t lastShownTime_ = 0;
+  bool hasShown_ = false;  // an advancing frame was shown since Init
   bool composeWhole_ = true;  // the back buffer or the scene is not the last frame composed
   bool exposed_ = true;       // the window does not show the last frame composed
   SceneTone composedTone_;

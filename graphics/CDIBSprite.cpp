@@ -476,6 +476,28 @@ bool CDIBSprite::MultiplyColour(int redPercent, int greenPercent, int bluePercen
   return true;
 }
 
+bool CDIBSprite::TintFromFile(int red, int green, int blue) {
+  if (picture_ == nullptr || fileName_.empty()) return false;
+  auto fresh = std::make_unique<CDIBitmap>(*context_);
+  if (!fresh->LoadPicture(fileName_) || fresh->GetWidth() != width_ ||
+      fresh->GetHeight() != height_ || fresh->GetFrameCount() != frameCount_) {
+    return false;
+  }
+  for (int frame = 0; frame < frameCount_; ++frame) {
+    int pitch = 0;
+    std::uint32_t* pixels = nullptr;
+    if (!fresh->Lock(frame, pitch, pixels)) return false;
+    for (int y = 0; y < height_; ++y) {
+      halcyra::AddColour(pixels + static_cast<std::ptrdiff_t>(y) * pitch, red, green, blue, width_);
+    }
+    fresh->Unlock(frame);
+  }
+  picture_ = std::move(fresh);
+  effect_.reset();
+  modified_ = red != 0 || green != 0 || blue != 0;
+  return true;
+}
+
 bool CDIBSprite::AdjustHsv(int hueDegrees, int saturationPercent, int valuePercent) {
   int pitch = 0;
   std::uint32_t* pixels = nullptr;

@@ -156,6 +156,10 @@ class CDIBSprite {
   bool HitTest(int screenX, int screenY) const;
   // Frame 0 through the colour multiply (percentages per channel); marks the picture modified.
   bool MultiplyColour(int redPercent, int greenPercent, int bluePercent);
+  // Every frame of the picture as its file holds it, with (red, green, blue) added to each
+  // pixel's colour; all else about the sprite stays. (0, 0, 0) gives the file's colours back.
+  // False, changing nothing, for a sprite whose picture came from no file or cannot be read again.
+  bool TintFromFile(int red, int green, int blue);
   // Frame 0 through the hue-saturation-value adjustment; marks the picture modified.
   bool AdjustHsv(int hueDegrees, int saturationPercent, int valuePercent);
   // Copies width x height pixels from (x, y) of source's frame sourceFrame to (0, 0) of this

@@ -1,5 +1,5 @@
-// Colour operations applied to pictures: the colour multiply and the hue-saturation-value
-// adjustment with its two colour-space conversions.
+// Colour operations applied to pictures: the colour multiply, the colour added, and the
+// hue-saturation-value adjustment with its two colour-space conversions.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +20,11 @@ std::uint32_t MultiplyFactor(int percent) {
 std::uint32_t MultiplyChannel(std::uint32_t pixel, int shift, std::uint32_t factor) {
   const std::uint32_t channel = (pixel >> shift) & 0xFFu;
   return std::min<std::uint32_t>(255u, (channel * factor) >> 6) << shift;
+}
+
+std::uint32_t AddToChannel(std::uint32_t pixel, int shift, std::uint32_t amount) {
+  const std::uint32_t channel = (pixel >> shift) & 0xFFu;
+  return std::min<std::uint32_t>(255u, channel + amount) << shift;
 }
 
 double Ratio(double numerator, double denominator) {
@@ -45,6 +50,20 @@ void MultiplyColour(std::uint32_t* row, int redPercent, int greenPercent, int bl
     const std::uint32_t p = row[x];
     row[x] = (p & pixel::kAlphaMask) | MultiplyChannel(p, 16, red) | MultiplyChannel(p, 8, green) |
              MultiplyChannel(p, 0, blue);
+  }
+}
+
+void AddColour(std::uint32_t* row, int red, int green, int blue, int width) {
+  const auto amount = [](int value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0, 255));
+  };
+  const std::uint32_t r = amount(red);
+  const std::uint32_t g = amount(green);
+  const std::uint32_t b = amount(blue);
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t p = row[x];
+    row[x] = (p & pixel::kAlphaMask) | AddToChannel(p, 16, r) | AddToChannel(p, 8, g) |
+             AddToChannel(p, 0, b);
   }
 }
 

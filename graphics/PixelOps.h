@@ -157,6 +157,10 @@ void RuleWipe(int threshold, const std::uint32_t* mask, const std::uint32_t* src
 void MultiplyColour(std::uint32_t* row, int redPercent, int greenPercent, int bluePercent,
                     int width);
 
+// Over width pixels of one row: red, green and blue (each held to 0..255) are added to their
+// channels, which stop at 255; alpha kept.
+void AddColour(std::uint32_t* row, int red, int green, int blue, int width);
+
 // Over count packed pixels: blue, green and red become the grey
 // (29 * blue + 150 * green + 76 * red) >> 8 (the SIMD GreyCopy's); alpha kept. dst may be src.
 void GreyPixels(std::uint32_t* dst, const std::uint32_t* src, int count);

@@ -533,7 +533,16 @@ void ReapplyParticles(Engine& engine) {
   for (const int flag : {GameState::kParticleFlagA, GameState::kParticleFlagB}) {
     const int setting = engine.state->flags[flag];
     if (setting == 0) continue;
-    engine.sprites->At(SlotOfLayer(setting >> 4)).SetParticles(setting & 15);
+    CDIBSprite& sprite = engine.sprites->At(SlotOfLayer(setting >> 4));
+    const int mode = setting & 15;
+    if (engine.settings.niji.rain1) {
+      // A layer without its particles (the rain effect was off) loads them first: each mode that
+      // shows particles follows the one below it that loads them.
+      if (sprite.GetParticleMode() == 0 && mode > 1) sprite.SetParticles(mode - 1);
+      sprite.SetParticles(mode);
+    } else if (sprite.GetParticleMode() != 0) {
+      sprite.Release();
+    }
   }
 }
 

@@ -42,7 +42,8 @@ void StopFastForward(CScript& script);
 // Unread text ends fast-forward mode when SkipSelect/Unread says so, except a debug skip to a
 // line or to the next script, whose stop the writer named.
 void StopFastForwardAtUnread(CScript& script);
-// Puts the two particle settings of `set_effect` kept in the state back on their layers.
+// Puts the two particle settings of `set_effect` kept in the state back on their layers, or
+// takes them off while the player has the rain effect (Niji/Rain1) off.
 void ReapplyParticles(Engine& engine);
 
 }  // namespace halcyra

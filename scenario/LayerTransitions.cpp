@@ -312,7 +312,8 @@ bool RunTransition(CScript& script, std::string_view kind, int a, int b, int c, 
 bool PlacePicture(CScript& script, int slot, std::string_view name, int x, int y) {
   Engine& engine = script.GetEngine();
   CDIBSprite& sprite = engine.sprites->At(slot);
-  const std::string path = FindPicture(script, name, script.GetEngine().makePlaceholders);
+  // Missing, it is reported even when a placeholder stands in for it: the writer must know.
+  const std::string path = FindPicture(script, name, false);
   bool loaded = false;
   if (!path.empty()) {
     loaded = sprite.Load(path);

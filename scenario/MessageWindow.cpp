@@ -104,6 +104,14 @@ void PlaceWindowPicture(CDIBSprite& sprite, const WindowLayout& layout, int opac
   sprite.SetOpacity(opacity);
 }
 
+// The player's window colour added to a window picture; a picture already as its file holds it
+// stays untouched without one.
+void TintWindowPicture(CDIBSprite& sprite, const Settings::Window& window) {
+  if (sprite.GetSurface() == nullptr) return;
+  if (window.red == 0 && window.green == 0 && window.blue == 0 && !sprite.IsModified()) return;
+  sprite.TintFromFile(window.red, window.green, window.blue);
+}
+
 // The message word and the lines that continue it: a line that ends the text at its line end
 // keeps that line break, and each following line that starts with a double-byte character
 // joins it.
@@ -465,6 +473,7 @@ void ShowNameWindow(CScript& script, std::uint32_t colour) {
   CDIBSprite& background = sprites.At(slots::kNameBackground);
   if (!LoadWindowPicture(script, background, picture, "")) return;
   PlaceWindowPicture(background, layout, engine.settings.window.alpha);
+  TintWindowPicture(background, engine.settings.window);
   CDIBSprite& frame = sprites.At(slots::kNameFrame);
   if (LoadInterfacePicture(script, frame, kNameFrameFeature, WindowFramePath(picture))) {
     PlaceWindowPicture(frame, layout, 255);
@@ -577,6 +586,7 @@ void LoadWindowPictures(CScript& script) {
   if (picture != kNoPicture &&
       LoadWindowPicture(script, background, picture, "message window")) {
     PlaceWindowPicture(background, layout, engine.settings.window.alpha);
+    TintWindowPicture(background, engine.settings.window);
     if (state.flags[GameState::kPageModeFlag] != 0) background.Show(false);
   }
   // A window without a picture may still have a frame of its own ("NULL_F"); one that has none
@@ -587,6 +597,13 @@ void LoadWindowPictures(CScript& script) {
                           ? script.CheckFile(framePath, true) && frame.Load(framePath)
                           : LoadInterfacePicture(script, frame, kMessageFrameFeature, framePath);
   if (framed) PlaceWindowPicture(frame, layout, 255);
+}
+
+void TintWindowPictures(Engine& engine) {
+  if (engine.sprites == nullptr) return;
+  for (const int slot : {slots::kBackground, slots::kNameBackground}) {
+    TintWindowPicture(engine.sprites->At(slot), engine.settings.window);
+  }
 }
 
 // Hiding twice keeps what the first hide remembered, so that showing brings it back.

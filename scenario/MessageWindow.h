@@ -59,6 +59,9 @@ void SelectWindowLayout(GameState& state);
 void LoadWindowPictures(CScript& script);
 // Hides the window layer (slots 30..79), remembering what was shown, or shows it again.
 void HideWindowSprites(Engine& engine, bool hide);
+// The window colour of the settings (Window/Red, Green, Blue) added to the pictures of the
+// message and name windows, as their files hold them; (0, 0, 0) shows the files' colours.
+void TintWindowPictures(Engine& engine);
 // Loads "cg\\NAME.bmp" when it exists, else "cg\\NAME.psd"; false when neither does. A missing
 // picture is reported once per run as the named feature's (InterfacePicture.h); an empty feature
 // reports nothing.

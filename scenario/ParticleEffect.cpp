@@ -39,8 +39,9 @@ bool SetParticleEffect(CScript& script, int position, int mode) {
   }
   if (engine.sprites == nullptr) return true;
   CDIBSprite& sprite = engine.sprites->At(SlotOfLayer(layer));
-  if (mode == 0) {
-    sprite.Release();
+  // The player who turned the rain effect off sees no particles; the setting stays in the state.
+  if (mode == 0 || !engine.settings.niji.rain1) {
+    if (mode == 0 || sprite.GetParticleMode() != 0) sprite.Release();
     return true;
   }
   return script.IsFastForward() || sprite.SetParticles(mode);

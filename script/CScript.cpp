@@ -1,8 +1,10 @@
 #include "script/CScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -31,6 +33,9 @@ namespace {
 using namespace script_texts;
 
 constexpr std::uint32_t kRateWindow = 1000;    // ms over which the frame rate is measured
+// The least time between frames shown for Display/DrawWait 15, 30, 60 fps and no limit: rounded
+// up, so that no more frames than asked for are shown.
+constexpr std::array<std::uint32_t, 4> kShownFrameInterval = {67, 34, 17, 0};
 constexpr std::uint32_t kIdleSleep = 100;      // ms slept per pass while inactive or at the end
 // Fast-forward mode draws nothing itself; one frame after this many statements keeps the window
 // answering (and the frame clock of a headless run going) during a long skip.
@@ -38,6 +43,7 @@ constexpr int kFastForwardStatementsPerFrame = 500;
 constexpr char kTitleScriptPath[] = "scr\\open.scr";
 constexpr std::uint32_t kFrameRateColour = 0xFFFFFF;  // white: drawn in the unread style
 constexpr int kFrameRateCharacterWidth = 24;
+constexpr char kReadRatio[] = "\x8a\xf9\x93\xc7\x97\xa6";  // 既読率
 
 // Fixed numbers the loader's reports carry, so that a report names its cause.
 constexpr int kCannotOpenNumber = 489;
@@ -608,10 +614,12 @@ bool CScript::Present() {
     frameRate_ = static_cast<int>(frameCounter_ * 10000u / elapsed);
     frameCounter_ = 0;
     lastRateTime_ = now;
-    ShowFrameRate();
+    ShowCornerText();
   }
   if (engine_.display != nullptr) {
     engine_.display->SetSceneTone(engine_.state->Tone());
+    const auto cap = static_cast<std::size_t>(std::clamp(engine_.settings.display.drawWait, 0, 3));
+    engine_.display->SetShownFrameInterval(kShownFrameInterval[cap]);
     engine_.display->DrawFrame(true, true, false);
   }
   ++frameCounter_;
@@ -647,9 +655,11 @@ void CScript::IdleFor(std::uint32_t milliseconds) {
   const std::uint32_t now = platform_.Ticks();
   std::uint32_t quiet = milliseconds;
   if (engine_.upkeep != nullptr) quiet = std::min(quiet, engine_.upkeep->QuietMilliseconds());
-  // In debug mode the frame rate's text changes once a measuring window.
+  // The corner's text (the frame rate, the clock) changes once a measuring window.
   const std::uint32_t sinceRate = std::min(kRateWindow, now - lastRateTime_);
-  if (engine_.debugMode) quiet = std::min(quiet, kRateWindow - sinceRate);
+  if (engine_.debugMode || engine_.settings.display.time != 0) {
+    quiet = std::min(quiet, kRateWindow - sinceRate);
+  }
   if (quiet <= CDIB::kFrameInterval) return;
   display->SetSceneTone(State().Tone());
   const int still = display->StillFrames();
@@ -661,17 +671,39 @@ void CScript::IdleFor(std::uint32_t milliseconds) {
   frameCounter_ += static_cast<std::uint32_t>(passed);
 }
 
-// Debug mode shows the frame rate in the corner the settings choose; otherwise the slot stays
-// empty.
-void CScript::ShowFrameRate() {
+// The share of the running script's lines read so far, or the local time (and date).
+std::string CScript::CornerDisplayText() {
+  const Settings::Display& display = engine_.settings.display;
+  char text[64] = "";
+  if (display.time == 1) {
+    const int lines = engine_.readList.RegisteredCount(ScriptPath());
+    int read = 0;
+    for (int number = 0; number < lines; ++number) {
+      if (engine_.readList.IsMarked(ScriptPath(), number)) ++read;
+    }
+    std::snprintf(text, sizeof text, "%s %d%%", kReadRatio, lines > 0 ? read * 100 / lines : 0);
+  } else if (display.time == 2) {
+    const std::time_t now = platform_.WallClock();
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(text, sizeof text, display.date ? "%Y/%m/%d %H:%M" : "%H:%M", &local);
+  }
+  return text;
+}
+
+void CScript::ShowCornerText() {
   if (engine_.sprites == nullptr) return;
   CDIBSprite& sprite = engine_.sprites->At(SpriteTable::kDebugSlot);
-  if (!engine_.debugMode) return sprite.Release();
-  char text[32];
-  std::snprintf(text, sizeof text, "%d.%d FPS", frameRate_ / 10, frameRate_ % 10);
+  std::string text = CornerDisplayText();
+  if (engine_.debugMode) {
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%d.%d FPS", frameRate_ / 10, frameRate_ % 10);
+    text += text.empty() ? rate : std::string("  ") + rate;
+  }
+  if (text.empty()) return sprite.Release();
   sprite.SetText(text, engine_.fonts[0], kFrameRateColour, kFrameRateCharacterWidth, true);
   const int corner = engine_.settings.display.timeTop;
-  const int right = 800 - 12 - 12 * static_cast<int>(std::strlen(text));
+  const int right = 800 - 12 - 12 * static_cast<int>(text.size());
   sprite.SetPosition(corner >= 2 ? right : 12, corner == 1 || corner == 3 ? 576 : 0);
 }
 

@@ -159,7 +159,11 @@ class CScript : public ScriptErrorSink {
   bool Dispatch();
   bool RunStatementWord(bool& found);
   bool EndOfText();
-  void ShowFrameRate();
+  // Slot 299 in the corner Display/TimeTop names: the corner display of the settings (the read
+  // ratio of the running script, or the time with the date when asked) and in debug mode the
+  // frame rate; released when it has neither.
+  void ShowCornerText();
+  std::string CornerDisplayText();
   bool WalkToNextScript();
   void ReleaseKeyWaitIcon();
   void GiveTextSpritesFonts();

@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/text/ShiftJis.h"
 #include "platform/text/ShownText.h"
@@ -237,16 +239,29 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
       // A frame drawn around the group once its contents are laid out.
       ImDrawList* drawList = ImGui::GetWindowDrawList();
       const ImVec2 top = ImGui::GetCursorScreenPos();
+      const std::string caption = ShownText::Box(control.caption);
       ImGui::BeginGroup();
-      ImGui::TextUnformatted(ShownText::Box(control.caption).c_str());
+      ImGui::TextUnformatted(caption.c_str());
       ImGui::Indent(kGroupPadding);
       DrawControls(dialog, control.children);
       ImGui::Unindent(kGroupPadding);
       ImGui::EndGroup();
       const ImVec2 bottom = ImGui::GetItemRectMax();
-      drawList->AddRect(ImVec2(top.x - 4.0f, top.y + ImGui::GetTextLineHeight() / 2.0f),
-                        ImVec2(bottom.x + kGroupPadding, bottom.y + 4.0f),
-                        ImGui::GetColorU32(ImGuiCol_Border));
+      const float left = std::floor(top.x - 4.0f);
+      const float right = std::floor(bottom.x + kGroupPadding);
+      const float upper = std::floor(top.y + ImGui::GetTextLineHeight() / 2.0f);
+      const float lower = std::floor(bottom.y + 4.0f);
+      const float captionEnd =
+          std::min(right, std::floor(top.x + ImGui::CalcTextSize(caption.c_str()).x + 4.0f));
+      const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Border);
+      // One-pixel edges on whole pixels, so that they are as sharp as the old frame; the top one
+      // breaks for the caption, which it would otherwise strike through.
+      drawList->AddRectFilled(ImVec2(left, upper), ImVec2(left + 3.0f, upper + 1.0f), colour);
+      drawList->AddRectFilled(ImVec2(captionEnd, upper), ImVec2(right + 1.0f, upper + 1.0f),
+                              colour);
+      drawList->AddRectFilled(ImVec2(left, upper), ImVec2(left + 1.0f, lower + 1.0f), colour);
+      drawList->AddRectFilled(ImVec2(right, upper), ImVec2(right + 1.0f, lower + 1.0f), colour);
+      drawList->AddRectFilled(ImVec2(left, lower), ImVec2(right + 1.0f, lower + 1.0f), colour);
       ImGui::Dummy(ImVec2(0.0f, 4.0f));
       return;
     }
@@ -298,7 +313,14 @@ void ImGuiDialog::DrawPages(Dialog& dialog, float bodyHeight) {
     }
   };
   if (dialog.pages.size() > 1) {
-    begin("##pagelist", kPageListWidth, true);
+    // Wide enough for the longest caption with room to spare beside the highlight's edge.
+    float listWidth = kPageListWidth;
+    for (const DialogPage& page : dialog.pages) {
+      if (!page.visible) continue;
+      const float caption = ImGui::CalcTextSize(ShownText::Box(page.caption).c_str()).x;
+      listWidth = std::max(listWidth, caption + 2.0f * ImGui::GetStyle().WindowPadding.x + 8.0f);
+    }
+    begin("##pagelist", listWidth, true);
     for (std::size_t i = 0; i < dialog.pages.size(); ++i) {
       const DialogPage& page = dialog.pages[i];
       if (!page.visible) continue;

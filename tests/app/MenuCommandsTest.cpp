@@ -523,27 +523,32 @@ TEST_F(MenuCommandsTest, DebugLettersRunTheDebugCommands) {
 }
 
 // The debug switches, run by the game's own operations: in debug mode an item switches its field
-// and both menus tick it; in normal mode nothing changes. A return to the title ends automatic
-// choosing.
+// and both menus tick it; in normal mode nothing changes. Placeholders for missing pictures are
+// on from the start of a debug run. A return to the title ends automatic choosing.
 TEST_F(MenuCommandsTest, DebugSwitchItemsToggleTheirSwitchesOnlyInDebugMode) {
   using Id = MenuItemId;
   struct Case {
     Id item;
     Id twin;
     bool Engine::*field;
+    bool onInDebugRuns;  // before the item is chosen
   };
-  const Case cases[] = {{Id::kCmOmake, Id::kMnOmake, &Engine::allExtras},
-                        {Id::kMnMakeCg, Id::kMnMakeCg, &Engine::makePlaceholders},
-                        {Id::kCmDebugRoot, Id::kMnDebugRoot, &Engine::ignoreBranches},
-                        {Id::kMnDebugSelect, Id::kCmDebugSelect, &Engine::chooseAutomatically}};
+  const Case cases[] = {
+      {Id::kCmOmake, Id::kMnOmake, &Engine::allExtras, false},
+      {Id::kMnMakeCg, Id::kMnMakeCg, &Engine::makePlaceholders, true},
+      {Id::kCmDebugRoot, Id::kMnDebugRoot, &Engine::ignoreBranches, false},
+      {Id::kMnDebugSelect, Id::kCmDebugSelect, &Engine::chooseAutomatically, false}};
   for (const bool debug : {false, true}) {
     auto form = StartForm(debug);
     form->SetMenuOperations(nullptr);
     for (const Case& c : cases) {
+      const bool on = debug && c.onInDebugRuns;
+      EXPECT_EQ(form->GetEngine().*c.field, on) << static_cast<int>(c.item);
+      EXPECT_EQ(form->Menu().Item(c.item).checked, on) << static_cast<int>(c.item);
       form->ExecuteMenuItem(c.item);
-      EXPECT_EQ(form->GetEngine().*c.field, debug) << static_cast<int>(c.item);
-      EXPECT_EQ(form->Menu().Item(c.twin).checked, debug) << static_cast<int>(c.item);
-      EXPECT_EQ(form->Menu().Item(c.item).checked, debug) << static_cast<int>(c.item);
+      EXPECT_EQ(form->GetEngine().*c.field, debug && !on) << static_cast<int>(c.item);
+      EXPECT_EQ(form->Menu().Item(c.twin).checked, debug && !on) << static_cast<int>(c.item);
+      EXPECT_EQ(form->Menu().Item(c.item).checked, debug && !on) << static_cast<int>(c.item);
     }
     form->ExecuteMenuItem(Id::kCmDebugSelect);
     EXPECT_FALSE(form->GetEngine().chooseAutomatically);

@@ -10,6 +10,9 @@
 #include "platform/speech/SelfVoicing.h"
 #include "platform/text/ShiftJis.h"
 #include "script/MessagePage.h"
+#include "scenario/LayerModel.h"
+#include "scenario/ParticleEffect.h"
+#include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
 #include "app/DialogTexts.h"
 #include "tests/support/FileSizeLimit.h"
@@ -25,11 +28,13 @@ class FakeHost : public OptionFormHost {
   void ApplyDisplayMode(bool windowed) override { appliedDisplay.push_back(windowed); }
   void ApplyCursor() override { ++cursorApplied; }
   void ApplyScreenScaling() override { ++scalingApplied; }
+  void RedrawScreen() override { ++redraws; }
 
   bool windowMode = true;
   std::vector<bool> appliedDisplay;
   int cursorApplied = 0;
   int scalingApplied = 0;
+  int redraws = 0;
 };
 
 class TOptionFormTest : public testing::ScriptFixture {
@@ -173,7 +178,7 @@ TEST_F(TOptionFormTest, TrackBarsOfTheWindowAndTheVolumesApplyAtOnceAndCancelPut
   Set("TsWindow", "TbAlpha", 40);
   EXPECT_EQ(engine_.settings.window.alpha, 40);
   EXPECT_EQ(engine_.sprites->At(message_slots::kBackground).GetOpacity(), 40);
-  EXPECT_GT(paints_.paints, 0);
+  EXPECT_GT(host_.redraws, 0);
   Set("TsSound", "TbBgm", 70);
   EXPECT_EQ(engine_.settings.volume.bgm, 70);
   EXPECT_EQ((*engine_.channels)[SoundChannels::kMusic].GetVolume(), 70);
@@ -197,6 +202,47 @@ TEST_F(TOptionFormTest, ADialogLeftOpenIsCancelledAndWhatMovedAtOnceGoesBack) {
   EXPECT_EQ(engine_.settings.window.alpha, 128);
   ASSERT_EQ(platform_.Dialogs().size(), 1u);
   EXPECT_EQ(platform_.Dialogs()[0].answer, TOptionForm::kCancel);
+}
+
+// The petals of set_effect on layer 1 while the player switches the rain effect off and on
+// again: off, OK takes them away (the scene keeps its setting) and a later set_effect shows none;
+// on, OK puts them back. The settings file keeps the switch for the next start.
+TEST_F(TOptionFormTest, TheRainSwitchTakesTheParticleEffectsAwayAndBringsThemBack) {
+  testing::PsdDocument petal;
+  petal.width = petal.height = 4;
+  testing::Bytes planes(48, 255);
+  petal.merged = testing::RawBlock(planes);
+  const testing::Bytes picture = testing::MakePsd(petal);
+  for (int i = 1; i <= 5; ++i) {
+    folder_.Write("cg/_Bara" + std::to_string(i) + ".psd",
+                  std::string(picture.begin(), picture.end()));
+  }
+  const CDIBSprite& layer = engine_.sprites->At(SlotOfLayer(LayerOfPosition(1)));
+  ASSERT_TRUE(SetParticleEffect(script_, 1, 1));
+  ASSERT_TRUE(SetParticleEffect(script_, 1, 2));
+  ASSERT_EQ(layer.GetParticleMode(), 2);
+  const struct {
+    int rain;
+    int particleMode;
+  } cases[] = {{0, 0}, {1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rain);
+    Dialog fresh;
+    dialog_.pages.swap(fresh.pages);
+    dialog_.buttons.clear();
+    Open();
+    Set("TsEtc", "CbRain", c.rain);
+    ASSERT_TRUE(dialog_.Press(TOptionForm::kOk));
+    dialog_.Close("");
+    EXPECT_EQ(layer.GetParticleMode(), c.particleMode);
+    EXPECT_EQ(Flag(1022), (1 << 4) | 2);
+    ASSERT_TRUE(SetParticleEffect(script_, 1, 2));
+    EXPECT_EQ(layer.GetParticleMode(), c.particleMode);
+    EXPECT_EQ(Written("Niji", "Rain1"), c.rain);
+    Settings restarted;
+    load_settings(folder_.File("halcyra.ini"), restarted);
+    EXPECT_EQ(restarted.niji.rain1, c.rain != 0);
+  }
 }
 
 TEST_F(TOptionFormTest, HiddenControlsAndPagesFollowTheGame) {

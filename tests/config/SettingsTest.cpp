@@ -219,7 +219,9 @@ TEST_F(SettingsTest, ClampsOutOfRangeValues) {
   }
 }
 
-TEST_F(SettingsTest, KoukandoAndNijiAreReadButNeverWritten) {
+// The rain switch is the player's and is kept; the affection opacity and the rain's emphasis
+// are the game's, read and never written.
+TEST_F(SettingsTest, KoukandoAndRainEmphasisAreReadButNeverWrittenWhileTheRainSwitchIsKept) {
   const std::string handWritten = "[Koukando]\r\nAlpha=77\r\n[Niji]\r\nRain1=0\r\nRain2=1\r\n";
   const std::string path = WriteFixture("halcyra.ini", handWritten);
   Settings settings;
@@ -232,13 +234,14 @@ TEST_F(SettingsTest, KoukandoAndNijiAreReadButNeverWritten) {
   settings.niji.rain1 = true;
   settings.niji.rain2 = false;
   ASSERT_TRUE(save_settings(path, settings, true, true));
-  EXPECT_TRUE(ReadBack("halcyra.ini").starts_with(handWritten + "\r\n[Display]\r\n"));
+  EXPECT_TRUE(ReadBack("halcyra.ini")
+                  .starts_with("[Koukando]\r\nAlpha=77\r\n[Niji]\r\nRain1=1\r\nRain2=1\r\n"));
 
   ASSERT_TRUE(save_settings(PathOf("fresh.ini"), settings, true, true));
   const std::string fresh = ReadBack("fresh.ini");
   EXPECT_EQ(fresh.find("Koukando"), std::string::npos);
-  EXPECT_EQ(fresh.find("Niji"), std::string::npos);
-  EXPECT_EQ(fresh.find("Rain"), std::string::npos);
+  EXPECT_NE(fresh.find("[Niji]\r\nRain1=1\r\n"), std::string::npos);
+  EXPECT_EQ(fresh.find("Rain2"), std::string::npos);
 }
 
 TEST_F(SettingsTest, EditorKeysAreWrittenOnlyInDebugMode) {
@@ -275,7 +278,7 @@ TEST_F(SettingsTest, SaveKeepsUnknownSectionsKeysAndComments) {
                                "[Display]\r\n"
                                "Window=0\r\n"
                                "UnknownKey=keep me \x83\x5C\r\n"
-                               "Refresh=60\r\nTime=0\r\nDate=0\r\nTimeTop=0\r\nDrawWait=0\r\n"
+                               "Refresh=60\r\nTime=0\r\nDate=0\r\nTimeTop=0\r\nDrawWait=2\r\n"
                                "\r\n"
                                "[Mod]\r\n"
                                "Colour=  blue  \r\n"
@@ -289,7 +292,7 @@ TEST_F(SettingsTest, FreshFileHoldsEveryWrittenKeyInOrder) {
   const std::string written = ReadBack("fresh.ini");
   EXPECT_TRUE(
       written.starts_with("[Display]\r\nWindow=0\r\nRefresh=60\r\nTime=0\r\nDate=0\r\n"
-                          "TimeTop=0\r\nDrawWait=0\r\n\r\n"
+                          "TimeTop=0\r\nDrawWait=2\r\n\r\n"
                           "[Font]\r\nName=" +
                           kMsGothic +
                           "\r\nStyle=0\r\n\r\n"
@@ -304,7 +307,7 @@ TEST_F(SettingsTest, FreshFileHoldsEveryWrittenKeyInOrder) {
                    "[CharaVolume]\r\n0=255\r\n1=255\r\n2=255\r\n3=255\r\n4=255\r\n5=255\r\n\r\n"
                    "[Novel]\r\n"),
       std::string::npos);
-  EXPECT_TRUE(written.ends_with("NovelPage=0\r\n"));
+  EXPECT_TRUE(written.ends_with("NovelPage=0\r\n\r\n[Niji]\r\nRain1=1\r\n"));
 }
 
 TEST_F(SettingsTest, SaveThenLoadRestoresEveryWrittenSetting) {

@@ -288,14 +288,15 @@ TEST_F(LayerCommandsTest, StandingSpriteSetsLeaveTheSameSceneDrawnOrSkipped) {
   }
 }
 
-TEST_F(LayerCommandsTest, MissingPicturesAreReportedOrReplacedByAPlaceholder) {
+// A placeholder stands in for the picture, and the writer still hears of the missing file.
+TEST_F(LayerCommandsTest, MissingPicturesAreReportedAndReplacedByAPlaceholderWhenAsked) {
   ASSERT_TRUE(Run("sp1_ s1\r\nsp1_ nothing\r\n"));
   EXPECT_TRUE(Reported(kFileMissing));
   EXPECT_EQ(Slot(10).GetFileName(), "cg\\s1.bmp");  // the slot keeps what it held
   engine_.makePlaceholders = true;
   const std::size_t reports = Boxes().size();
   ASSERT_TRUE(Run("bg1 nothing\r\n"));
-  EXPECT_EQ(Boxes().size(), reports);
+  EXPECT_EQ(Boxes().size(), reports + 1);
   EXPECT_EQ(Slot(0).GetWidth(), 800);
   EXPECT_EQ(Slot(0).GetSurface()->GetBits(0)[0], 0xFF808080u);
 }

@@ -33,11 +33,12 @@ void DemoRun::Play(const std::string& input, int frameLimit) {
   }
   const std::filesystem::path startFolder = std::filesystem::current_path();
   options.frameLimit = frameLimit;
+  options.accelerated = accelerated;
   HeadlessPlatform platform(options);
   std::string error;
   ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
   MainFormOptions form;
-  form.forceSoftware = true;
+  form.forceSoftware = !accelerated;
   form.executablePath = game.File("halcyra-gdi");
   form.arguments = arguments;
   {
@@ -45,6 +46,7 @@ void DemoRun::Play(const std::string& input, int frameLimit) {
     platform.SetFrameObserver([&](int, const std::uint32_t* pixels, int width, int height) {
       if (watch) watch(mainForm.GetEngine());
       if (watchPixels) watchPixels(pixels, width, height);
+      if (watchClock) watchClock(platform.Ticks());
     });
     EXPECT_TRUE(mainForm.Run());
     finalState = std::make_unique<GameState>(*mainForm.GetEngine().state);

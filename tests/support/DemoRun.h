@@ -39,6 +39,11 @@ struct DemoRun {
   std::function<void(const Engine&)> watch;
   // Sees every presented frame's pixels (0xAARRGGBB, rows top to bottom).
   std::function<void(const std::uint32_t* pixels, int width, int height)> watchPixels;
+  // Sees the virtual clock (ms) at every presented frame.
+  std::function<void(std::uint32_t ticks)> watchClock;
+  // Draws with the accelerated renderer (SDL's software renderer off screen) instead of the
+  // software compositor.
+  bool accelerated = false;
   // The scenario state when the last run ended.
   std::unique_ptr<GameState> finalState;
   std::vector<PopupMenuRecord> menus;

@@ -231,17 +231,29 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
+# Plays a game up to three times, until one run shows its page (the peer at times ends while it
+# starts under Xvfb).
+measure_tries() {
+  local figures try
+  for try in 1 2 3; do
+    figures=$(measure "$@")
+    if [ "${figures%% *}" != "-1" ]; then break; fi
+    echo "$(basename "$1"): no page shown (try $try of 3)" >&2
+  done
+  echo "$figures"
+}
+
 make_halcyra_game
-read -r h_start h_type h_typex h_idle h_rss h_fade < <(cd "$work/halcyra" && measure ./halcyra-gdi)
+read -r h_start h_type h_typex h_idle h_rss h_fade < <(cd "$work/halcyra" && measure_tries ./halcyra-gdi)
 p_start=- p_type=- p_typex=- p_idle=- p_rss=- p_fade=-
 if [ -n "$peer" ]; then
   make_peer_game
-  read -r p_start p_type p_typex p_idle p_rss p_fade < <(measure "$peer" --root "$work/peer" --font "$font")
+  read -r p_start p_type p_typex p_idle p_rss p_fade < <(measure_tries "$peer" --root "$work/peer" --font "$font")
 fi
 
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN {
-    if (a == "-" || b == "-" || b + 0 == 0) print "–"; else printf "%.2f", a / b }'
+    if (a == "-" || b == "-" || a + 0 < 0 || b + 0 <= 0) print "–"; else printf "%.2f", a / b }'
 }
 sum() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%.1f", a + b }'; }
 

@@ -304,10 +304,10 @@ int CDIB::LayOpaqueBottom(const ScreenRect& area) {
     ++laid;
   }
   if (laid == 0) return 0;
-  LayOpaquePictures(backBuffer_.GetBits(0) + static_cast<std::ptrdiff_t>(area.top) * kWidth +
-                        area.left,
-                    kWidth, std::span<const OpaqueLayer>(layers.data(), static_cast<std::size_t>(laid)),
-                    area.width, area.height);
+  const std::span<const OpaqueLayer> bottomLayers(layers.data(), static_cast<std::size_t>(laid));
+  std::uint32_t* corner =
+      backBuffer_.GetBits(0) + static_cast<std::ptrdiff_t>(area.top) * kWidth + area.left;
+  LayOpaquePictures(corner, kWidth, bottomLayers, area.width, area.height);
   const int next = bottom + laid;
   return next < count ? shown[static_cast<std::size_t>(next)] : kSceneSlots;
 }

@@ -282,7 +282,8 @@ constexpr int kWideStep = 8;
                              _mm256_mullo_epi16(underHigh, upperUnder)),
             8),
         upperAlpha);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_packus_epi16(laidLow, laidHigh));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                        _mm256_packus_epi16(laidLow, laidHigh));
   }
   return x;
 }
@@ -355,7 +356,8 @@ void LayOpaquePictures(std::uint32_t* dst, int dstPitch, std::span<const OpaqueL
   // The first two layers go together in one pass, or the second alone when it hides the first;
   // the rest follow row by row, so that each finds the row still in the cache.
   const bool secondHides = count > 1 && Copies(second);
-  const OpaqueLayer* alone = count == 1 ? &layers[0] : secondHides ? &layers[1] : nullptr;
+  const OpaqueLayer* alone =
+      count == 1 ? &layers[0] : (secondHides ? &layers[1] : nullptr);
   const LayWeights aloneWeights = count == 1 ? first : second;
   for (int y = 0; y < height; ++y, dst += dstPitch) {
     if (count == 0) {

@@ -188,6 +188,9 @@ class CDIB {
   void FinishSprites();
   void ComposeSoftware();
   void ComposeArea(const ScreenRect& area);
+  // Returns the first scene slot still to draw over area; 0 when nothing was laid (then the
+  // area is cleared and every slot drawn).
+  int LayOpaqueBottom(const ScreenRect& area);
   void DrawLetterbox(const ScreenRect& area);
   void DarkenScreen(const ScreenRect& area);
   bool MakeAcceleratedTextures();

@@ -4,6 +4,7 @@
 
 #include "graphics/GraphicsTexts.h"
 #include "graphics/PixelOps.h"
+#include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
 #include "graphics/TextRenderer.h"
 #include "platform/window/AcceleratedRenderer.h"
@@ -764,14 +765,37 @@ void CDIBSprite::FinishStep() {
   stepping_.kind = StepKind::kNothing;
 }
 
+bool CDIBSprite::OpaqueLayerOver(const ScreenRect& area, OpaqueLayer& layer) const {
+  if (stepping_.kind != StepKind::kPicture || stepping_.onRenderer || wrap_ || angle_ != 0.0f ||
+      scaleX_ != 1.0f || scaleY_ != 1.0f || mono_ || mosaic_ >= kMosaicThreshold ||
+      brightness_ != 255) {
+    return false;
+  }
+  const bool alpha = picture_->HasAlpha();
+  if (alpha && !(picture_->IsOpaque() && HasMmx())) return false;
+  const ScreenRect placed{stepping_.left, stepping_.top, width_, height_};
+  if (area.IsEmpty() || !(area.CutTo(placed) == area)) return false;
+  layer.pixels = picture_->GetBits(currentFrame_) +
+                 static_cast<std::ptrdiff_t>(area.top - placed.top) * width_ +
+                 (area.left - placed.left);
+  layer.pitch = width_;
+  layer.opacity = alpha ? opacity_ : 255;
+  return true;
+}
+
 void CDIBSprite::BlendOnto(std::uint32_t* targetPixels, int targetPitch, const Clip& clip,
                            const std::uint32_t* source, int sourcePitch, bool hasAlpha,
-                           bool greyed) {
+                           bool greyed, bool opaque) {
   std::uint32_t* destination =
       targetPixels + static_cast<std::ptrdiff_t>(clip.top) * targetPitch + clip.left;
   const int w = clip.width;
   const int h = clip.height;
   if (hasAlpha && opacity_ == 0) return;  // nothing of it shows
+  // An opaque picture's alpha changes nothing in the SIMD blends: laid without looking at it.
+  if (hasAlpha && opaque && brightness_ == 255 && HasMmx()) {
+    LayOpaquePicture(destination, targetPitch, OpaqueLayer{source, sourcePitch, opacity_}, w, h);
+    return;
+  }
   if (hasAlpha) {
     if (opacity_ == 255 && brightness_ == 255) {
       AlphaBlend(destination, targetPitch, source, w, h, sourcePitch);
@@ -832,7 +856,7 @@ void CDIBSprite::DrawPictureAt(int left, int top, CDIBitmap& target, const Scree
     const std::uint32_t* source =
         frame + static_cast<std::ptrdiff_t>(clip.sourceY) * width_ + clip.sourceX;
     BlendOnto(targetPixels, targetPitch, clip, source, width_, picture_->HasAlpha(),
-              throughEffect && mono_);
+              throughEffect && mono_, !throughEffect && picture_->IsOpaque());
   }
   target.UnlockArea(0, ScreenRect{clip.left, clip.top, clip.width, clip.height});
 }
@@ -914,7 +938,7 @@ void CDIBSprite::DrawParticlesSoftware(int offsetX, int offsetY, CDIBitmap& targ
     }
     const std::uint32_t* source = view.picture->GetBits(view.frame) +
                                   static_cast<std::ptrdiff_t>(clip.sourceY) * w + clip.sourceX;
-    BlendOnto(targetPixels, targetPitch, clip, source, w, true, false);
+    BlendOnto(targetPixels, targetPitch, clip, source, w, true, false, false);
   }
   target.Unlock(0);
 }

@@ -23,6 +23,7 @@
 #include "graphics/CDIBitmap.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/ParticleField.h"
+#include "graphics/PixelOps.h"
 #include "graphics/SpriteFootprint.h"
 #include "platform/window/AcceleratedRenderer.h"
 #include "platform/window/ScreenRect.h"
@@ -185,6 +186,11 @@ class CDIBSprite {
   SpriteFootprint Step(int offsetX, int offsetY, bool advance, CDIBitmap* target);
   bool Render(const ScreenRect& clip);
   void FinishStep();
+  // After Step, in software: true, with layer set to the pixels over area, when Render would lay
+  // the picture over the whole of area as an opaque layer (graphics/PixelOps.h): a picture
+  // without the alpha flag, or one with every alpha 255 drawn by the SIMD blends, at full
+  // brightness, placed plainly (not wrapping, turned, scaled, grey or in mosaic).
+  bool OpaqueLayerOver(const ScreenRect& area, OpaqueLayer& layer) const;
   // How many of the next steps (with these arguments) would find just what shown says the last
   // one drew: 0 when the next one differs (the sprite moves, fades, scales, turns, shows
   // particles or was changed since), kStillForever while nothing would ever change. The step
@@ -268,9 +274,11 @@ class CDIBSprite {
   void DrawPictureAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds);
   // Draws the clipped part of a picture whose pixels start at source with the blend that its
   // alpha flag, mono, mosaic, opacity and brightness call for.
-  // greyed: the source is a grey effect copy already, so mono adds nothing.
+  // greyed: the source is a grey effect copy already, so mono adds nothing. opaque: every alpha
+  // of the source is 255.
   void BlendOnto(std::uint32_t* targetPixels, int targetPitch, const Clip& clip,
-                 const std::uint32_t* source, int sourcePitch, bool hasAlpha, bool greyed);
+                 const std::uint32_t* source, int sourcePitch, bool hasAlpha, bool greyed,
+                 bool opaque);
   // A turned picture (an angle other than 0), placed as the renderer places its quad, drawn
   // inside bounds with its transparency, opacity and brightness.
   void DrawTurnedAt(int left, int top, CDIBitmap& target, const ScreenRect& bounds);

@@ -7,6 +7,7 @@
 #include "graphics/BmpReader.h"
 #include "graphics/CPSD.h"
 #include "graphics/GraphicsTexts.h"
+#include "graphics/PixelOps.h"
 #include "resource/CArcFile.h"
 #include "resource/PictureMember.h"
 
@@ -161,6 +162,7 @@ bool CDIBitmap::LoadBmpData(std::span<const std::uint8_t> bytes, std::string_vie
   }
   frameCount_ = 1;
   alpha_ = true;
+  NoteOpaquePixels();
   return true;
 }
 
@@ -188,7 +190,14 @@ bool CDIBitmap::LoadFromPsd(CPSD& psd) {
     }
   }
   alpha_ = true;
+  NoteOpaquePixels();
   return true;
+}
+
+void CDIBitmap::NoteOpaquePixels() {
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                            static_cast<std::size_t>(frameCount_);
+  opaqueRevision_ = AllOpaque(pixels_.get(), count) ? revision_ : 0;
 }
 
 bool CDIBitmap::Fill(std::uint32_t colour, int frame) {
@@ -196,7 +205,9 @@ bool CDIBitmap::Fill(std::uint32_t colour, int frame) {
   if (!HasFrame(filled)) return false;
   std::fill_n(GetBits(filled), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
               colour);
-  return Unlock(filled);
+  Unlock(filled);
+  if (frameCount_ == 1 && (colour >> 24) == 0xFFu) opaqueRevision_ = revision_;
+  return true;
 }
 
 std::uint32_t* CDIBitmap::GetBits(int frame) {

@@ -65,6 +65,10 @@ class CDIBitmap {
 
   void SetAlpha(bool on) { alpha_ = on; }
   bool HasAlpha() const { return alpha_; }
+  // Every alpha of every frame is 255, as known since the pixels last changed: set when a loaded
+  // picture proves so and by a fill of one frame with an opaque colour; any later Unlock (or
+  // drawing by the renderer) clears it, as writing pixels without Unlock is outside the rules.
+  bool IsOpaque() const { return IsValid() && opaqueRevision_ == revision_; }
   bool IsRenderTarget() const { return renderTarget_; }
 
   // 0 when the surface is not valid.
@@ -121,6 +125,8 @@ class CDIBitmap {
   void CreateTextures();
   bool LoadFromPsd(CPSD& psd);
   bool ReadPictureFile(std::string_view fileName, std::vector<std::uint8_t>& bytes) const;
+  // Marks the surface opaque at this revision when every pixel of every frame is.
+  void NoteOpaquePixels();
 
   const GraphicsContext* context_;
   std::unique_ptr<std::uint32_t[]> pixels_;
@@ -133,6 +139,7 @@ class CDIBitmap {
   std::vector<FrameSync> sync_;
   std::vector<ScreenRect> unuploaded_;  // each frame's pixels newer than its texture
   std::uint64_t revision_ = 0;
+  std::uint64_t opaqueRevision_ = 0;  // the revision at which every alpha was 255, or 0
   std::uint64_t changesFrom_ = 0;  // the revision ForgetChanges last saw
   ScreenRect changes_;             // marked since then
 };

@@ -115,4 +115,15 @@ inline std::uint32_t CrossFadePixel(std::uint32_t a, std::uint32_t b, std::uint3
   return Select(aShows & bShows, both, Select(aShows, onlyA, onlyB));
 }
 
+// An opaque picture's pixel laid over d: each of the four bytes (s * over + d * under) >> 8, with
+// alphaBits or'ed in. over + under is at most 256, so no 16-bit field of a product overflows.
+inline std::uint32_t LayPixel(std::uint32_t s, std::uint32_t d, std::uint32_t over,
+                              std::uint32_t under, std::uint32_t alphaBits) {
+  const std::uint32_t redBlue =
+      (((s & 0x00FF00FFu) * over + (d & 0x00FF00FFu) * under) >> 8) & 0x00FF00FFu;
+  const std::uint32_t greenAlpha =
+      (((s >> 8) & 0x00FF00FFu) * over + ((d >> 8) & 0x00FF00FFu) * under) & 0xFF00FF00u;
+  return redBlue | greenAlpha | alphaBits;
+}
+
 }  // namespace halcyra::pixel

@@ -18,7 +18,9 @@
 // does for partial alpha.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace halcyra {
 
@@ -146,6 +148,26 @@ void TurnedBlend(std::uint32_t* dst, int dstPitch, int left, int top, int width,
 // (B.alpha * (255 - t)) >> 8.
 void CrossFade(std::uint32_t* dst, int dstPitchBytes, const std::uint32_t* a, int aPitchBytes,
                const std::uint32_t* b, int bPitchBytes, int width, int height, int t);
+
+// A picture whose every alpha is 255, laid at an opacity (0..255) by the opaque layering below.
+struct OpaqueLayer {
+  const std::uint32_t* pixels = nullptr;
+  int pitch = 0;  // pixels
+  int opacity = 255;
+};
+
+// One opaque layer over the destination, exactly as the SIMD AlphaBlend (opacity 255) or
+// AlphaBlendOpacity (otherwise) draws a picture whose every alpha is 255, without looking at
+// alpha: opacity 255 copies the source, an opacity whose weight (255 * opacity) >> 8 is 0 leaves
+// the destination, any other blends the colour channels at that weight with alpha 255.
+void LayOpaquePicture(std::uint32_t* dst, int dstPitch, const OpaqueLayer& layer, int width,
+                      int height);
+// Opaque layers laid bottom to top over black (all bytes 0) in one pass: the same pixels as
+// clearing the rectangle and laying each in turn with LayOpaquePicture, without the clear.
+void LayOpaquePictures(std::uint32_t* dst, int dstPitch, std::span<const OpaqueLayer> layers,
+                       int width, int height);
+// True when every pixel's alpha is 255.
+bool AllOpaque(const std::uint32_t* pixels, std::size_t count);
 
 // Over count packed pixels: each destination pixel whose mask pixel's green byte is at most
 // threshold takes the source pixel.

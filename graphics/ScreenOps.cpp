@@ -1,15 +1,17 @@
-// Screen-wide and effect operations: fill, darken, cross fade, rule wipe, scaled blend,
-// turned blend, 24-bit row conversion, thumbnail averaging and text outlines.
+// Screen-wide and effect operations: fill, darken, cross fade, opaque layering, rule wipe, scaled
+// blend, turned blend, 24-bit row conversion, thumbnail averaging and text outlines.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "graphics/PixelArithmetic.h"
 #include "graphics/PixelOps.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace halcyra {
@@ -150,6 +152,234 @@ void CrossFade(std::uint32_t* dst, int dstPitchBytes, const std::uint32_t* a, in
     a = AdvanceBytes(a, aPitchBytes);
     b = AdvanceBytes(b, bPitchBytes);
   }
+}
+
+namespace {
+
+// How an opaque layer at an opacity treats the pixels under it (see LayOpaquePicture).
+struct LayWeights {
+  std::uint32_t over = 256;
+  std::uint32_t under = 0;
+  std::uint32_t alphaBits = 0;
+};
+
+LayWeights WeightsOf(int opacity) {
+  if (opacity >= 255) return LayWeights{};
+  const auto weight = (255u * static_cast<std::uint32_t>(std::max(opacity, 0))) >> 8;
+  if (weight == 0) return LayWeights{0, 256, 0};
+  return LayWeights{weight, 255 - weight, pixel::kAlphaMask};
+}
+
+bool Copies(const LayWeights& weights) { return weights.over == 256; }
+bool Leaves(const LayWeights& weights) { return weights.under == 256; }
+
+#if defined(__SSE2__)
+
+// A layer's weights in 16-bit lanes: each byte of two pixels widened to a lane.
+struct LaneWeights {
+  explicit LaneWeights(const LayWeights& weights)
+      : over(_mm_set1_epi16(static_cast<short>(weights.over))),
+        under(_mm_set1_epi16(static_cast<short>(weights.under))),
+        alphaLanes(_mm_set_epi16(static_cast<short>(weights.alphaBits >> 24), 0, 0, 0,
+                                 static_cast<short>(weights.alphaBits >> 24), 0, 0, 0)) {}
+  __m128i over;
+  __m128i under;
+  __m128i alphaLanes;  // 0xFF in the alpha lanes when the layer makes alpha 255
+};
+
+// Two pixels in lanes laid over two in lanes: (s * over + d * under) >> 8, alpha bits set.
+__m128i LayLanes(__m128i s, __m128i d, const LaneWeights& weights) {
+  const __m128i laid = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(s, weights.over), _mm_mullo_epi16(d, weights.under)), 8);
+  return _mm_or_si128(laid, weights.alphaLanes);
+}
+
+// The same over black.
+__m128i LayLanesOverBlack(__m128i s, const LaneWeights& weights) {
+  return _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(s, weights.over), 8), weights.alphaLanes);
+}
+
+__m128i LoadPixels(const std::uint32_t* pixels) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+}
+
+void StorePixels(std::uint32_t* pixels, __m128i value) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value);
+}
+
+constexpr int kStep = 4;
+
+#endif
+
+// One layer's row over the row in dst, or over black.
+template <bool kOverBlack>
+void LayRow(std::uint32_t* dst, const std::uint32_t* src, int width, const LayWeights& weights) {
+  int x = 0;
+#if defined(__SSE2__)
+  const LaneWeights lanes(weights);
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + kStep <= width; x += kStep) {
+    const __m128i s = LoadPixels(src + x);
+    if constexpr (kOverBlack) {
+      StorePixels(dst + x, _mm_packus_epi16(LayLanesOverBlack(_mm_unpacklo_epi8(s, zero), lanes),
+                                            LayLanesOverBlack(_mm_unpackhi_epi8(s, zero), lanes)));
+    } else {
+      const __m128i d = LoadPixels(dst + x);
+      StorePixels(dst + x,
+                  _mm_packus_epi16(
+                      LayLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), lanes),
+                      LayLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), lanes)));
+    }
+  }
+#endif
+  for (; x < width; ++x) {
+    dst[x] = pixel::LayPixel(src[x], kOverBlack ? 0u : dst[x], weights.over, weights.under,
+                             weights.alphaBits);
+  }
+}
+
+#if defined(__SSE2__)
+
+constexpr int kWideStep = 8;
+
+// 0xFF in the alpha lanes of four pixels widened to 16-bit lanes when the layer makes alpha 255.
+[[gnu::target("avx2")]] __m256i WideAlphaLanes(const LayWeights& weights) {
+  const auto alpha = static_cast<short>(weights.alphaBits >> 24);
+  return _mm256_set_epi16(alpha, 0, 0, 0, alpha, 0, 0, 0, alpha, 0, 0, 0, alpha, 0, 0, 0);
+}
+
+// A cross-fade's row (below) eight pixels a step, on processors with AVX2: the same lanes twice
+// as wide. Returns how many pixels it laid.
+[[gnu::target("avx2")]] int LayTwoRowsWide(std::uint32_t* dst, const std::uint32_t* lower,
+                                          const std::uint32_t* upper, int width,
+                                          const LayWeights& lowerWeights,
+                                          const LayWeights& upperWeights) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lowerOver = _mm256_set1_epi16(static_cast<short>(lowerWeights.over));
+  const __m256i lowerAlpha = WideAlphaLanes(lowerWeights);
+  const __m256i upperOver = _mm256_set1_epi16(static_cast<short>(upperWeights.over));
+  const __m256i upperUnder = _mm256_set1_epi16(static_cast<short>(upperWeights.under));
+  const __m256i upperAlpha = WideAlphaLanes(upperWeights);
+  int x = 0;
+  for (; x + kWideStep <= width; x += kWideStep) {
+    const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x));
+    const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x));
+    const __m256i underLow = _mm256_or_si256(
+        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), lowerOver), 8),
+        lowerAlpha);
+    const __m256i underHigh = _mm256_or_si256(
+        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), lowerOver), 8),
+        lowerAlpha);
+    const __m256i laidLow = _mm256_or_si256(
+        _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(above, zero), upperOver),
+                             _mm256_mullo_epi16(underLow, upperUnder)),
+            8),
+        upperAlpha);
+    const __m256i laidHigh = _mm256_or_si256(
+        _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(above, zero), upperOver),
+                             _mm256_mullo_epi16(underHigh, upperUnder)),
+            8),
+        upperAlpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                        _mm256_packus_epi16(laidLow, laidHigh));
+  }
+  return x;
+}
+
+bool HasWideSteps() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+
+#endif
+
+// Two layers' rows over black, the upper over the lower, in one loop: a cross-fade's row.
+void LayTwoRowsOverBlack(std::uint32_t* dst, const std::uint32_t* lower,
+                         const std::uint32_t* upper, int width, const LayWeights& lowerWeights,
+                         const LayWeights& upperWeights) {
+  int x = 0;
+#if defined(__SSE2__)
+  if (HasWideSteps()) x = LayTwoRowsWide(dst, lower, upper, width, lowerWeights, upperWeights);
+  const LaneWeights lowerLanes(lowerWeights);
+  const LaneWeights upperLanes(upperWeights);
+  const __m128i zero = _mm_setzero_si128();
+  const auto layHalf = [&](__m128i below, __m128i above) {
+    return LayLanes(above, LayLanesOverBlack(below, lowerLanes), upperLanes);
+  };
+  for (; x + kStep <= width; x += kStep) {
+    const __m128i below = LoadPixels(lower + x);
+    const __m128i above = LoadPixels(upper + x);
+    StorePixels(dst + x,
+                _mm_packus_epi16(
+                    layHalf(_mm_unpacklo_epi8(below, zero), _mm_unpacklo_epi8(above, zero)),
+                    layHalf(_mm_unpackhi_epi8(below, zero), _mm_unpackhi_epi8(above, zero))));
+  }
+#endif
+  for (; x < width; ++x) {
+    const std::uint32_t under = pixel::LayPixel(lower[x], 0u, lowerWeights.over,
+                                                lowerWeights.under, lowerWeights.alphaBits);
+    dst[x] = pixel::LayPixel(upper[x], under, upperWeights.over, upperWeights.under,
+                             upperWeights.alphaBits);
+  }
+}
+
+const std::uint32_t* RowOf(const OpaqueLayer& layer, int y) {
+  return layer.pixels + static_cast<std::ptrdiff_t>(y) * layer.pitch;
+}
+
+void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int width) {
+  std::memcpy(dst, src, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
+void LayOpaquePicture(std::uint32_t* dst, int dstPitch, const OpaqueLayer& layer, int width,
+                      int height) {
+  const LayWeights weights = WeightsOf(layer.opacity);
+  if (Leaves(weights)) return;
+  for (int y = 0; y < height; ++y, dst += dstPitch) {
+    if (Copies(weights)) {
+      CopyRow(dst, RowOf(layer, y), width);
+    } else {
+      LayRow<false>(dst, RowOf(layer, y), width, weights);
+    }
+  }
+}
+
+void LayOpaquePictures(std::uint32_t* dst, int dstPitch, std::span<const OpaqueLayer> layers,
+                       int width, int height) {
+  const std::size_t count = layers.size();
+  const LayWeights first = count > 0 ? WeightsOf(layers[0].opacity) : LayWeights{};
+  const LayWeights second = count > 1 ? WeightsOf(layers[1].opacity) : LayWeights{};
+  // The first two layers go together in one pass, or the second alone when it hides the first;
+  // the rest follow row by row, so that each finds the row still in the cache.
+  const bool secondHides = count > 1 && Copies(second);
+  const OpaqueLayer* alone =
+      count == 1 ? &layers[0] : (secondHides ? &layers[1] : nullptr);
+  const LayWeights aloneWeights = count == 1 ? first : second;
+  for (int y = 0; y < height; ++y, dst += dstPitch) {
+    if (count == 0) {
+      std::fill_n(dst, width, 0u);
+    } else if (alone != nullptr && Copies(aloneWeights)) {
+      CopyRow(dst, RowOf(*alone, y), width);
+    } else if (alone != nullptr) {
+      LayRow<true>(dst, RowOf(*alone, y), width, aloneWeights);
+    } else {
+      LayTwoRowsOverBlack(dst, RowOf(layers[0], y), RowOf(layers[1], y), width, first, second);
+    }
+    for (std::size_t i = 2; i < count; ++i) {
+      const LayWeights weights = WeightsOf(layers[i].opacity);
+      if (!Leaves(weights)) LayRow<false>(dst, RowOf(layers[i], y), width, weights);
+    }
+  }
+}
+
+bool AllOpaque(const std::uint32_t* pixels, std::size_t count) {
+  std::uint32_t every = pixel::kAlphaMask;
+  for (std::size_t i = 0; i < count; ++i) every &= pixels[i];
+  return every == pixel::kAlphaMask;
 }
 
 void RuleWipe(int threshold, const std::uint32_t* mask, const std::uint32_t* src,

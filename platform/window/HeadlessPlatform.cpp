@@ -657,16 +657,49 @@ void HeadlessPlatform::PresentFrame(const std::uint32_t* pixels, int width, int 
   if (!windowOpen_) return;
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (lastFrame_.size() != size) lastFrame_.resize(size);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(lastFrame_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
-                static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-  }
   lastFrameWidth_ = width;
   lastFrameHeight_ = height;
+  const ScreenRect whole{0, 0, width, height};
+  CopyFrameArea(pixels, pitch, whole);
+  lastPresentedArea_.assign(1, whole);
+  FramePresented();
+}
+
+void HeadlessPlatform::PresentFrameArea(const std::uint32_t* pixels, int width, int height,
+                                        int pitch, std::span<const ScreenRect> changed) {
+  if (!windowOpen_) return;
+  if (boxShown_ || width != lastFrameWidth_ || height != lastFrameHeight_ ||
+      lastFrame_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return PresentFrame(pixels, width, height, pitch);
+  }
+  const ScreenRect whole{0, 0, width, height};
+  lastPresentedArea_.clear();
+  for (const ScreenRect& rect : changed) {
+    const ScreenRect cut = rect.CutTo(whole);
+    if (cut.IsEmpty()) continue;
+    CopyFrameArea(pixels, pitch, cut);
+    lastPresentedArea_.push_back(cut);
+  }
+  FramePresented();
+}
+
+void HeadlessPlatform::CopyFrameArea(const std::uint32_t* pixels, int pitch,
+                                     const ScreenRect& area) {
+  const auto width = static_cast<std::size_t>(lastFrameWidth_);
+  for (int y = area.top; y < area.Bottom(); ++y) {
+    const auto row = static_cast<std::size_t>(y);
+    std::memcpy(lastFrame_.data() + row * width + static_cast<std::size_t>(area.left),
+                pixels + row * static_cast<std::size_t>(pitch) + static_cast<std::size_t>(area.left),
+                static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+  }
+}
+
+void HeadlessPlatform::FramePresented() {
   boxShown_ = false;
   ++presentedFrames_;
-  if (frameObserver_) frameObserver_(presentedFrames_, lastFrame_.data(), width, height);
+  if (frameObserver_) {
+    frameObserver_(presentedFrames_, lastFrame_.data(), lastFrameWidth_, lastFrameHeight_);
+  }
 }
 
 AcceleratedRenderer* HeadlessPlatform::Accelerated() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ class HeadlessPlatform : public Platform {
 
   int PresentedFrames() const { return presentedFrames_; }
   const std::vector<std::uint32_t>& LastFrame() const { return lastFrame_; }
+  // The parts of the window the last presentation sent, as a real window would receive them:
+  // the changed rectangles of a partial one (none when nothing changed), the whole frame else.
+  const std::vector<ScreenRect>& LastPresentedArea() const { return lastPresentedArea_; }
   int LastFrameWidth() const { return lastFrameWidth_; }
   int LastFrameHeight() const { return lastFrameHeight_; }
   const std::string& CaptionUtf8() const { return caption_; }
@@ -190,6 +194,9 @@ class HeadlessPlatform : public Platform {
   // The cursor made from a file, or null while the standard cursor shows.
   const CursorImage* Cursor() const { return customCursor_ ? &cursor_ : nullptr; }
   void PresentFrame(const std::uint32_t* pixels, int width, int height, int pitch) override;
+  // Copies only the changed rectangles into the frame kept, unless a box covers it.
+  void PresentFrameArea(const std::uint32_t* pixels, int width, int height, int pitch,
+                        std::span<const ScreenRect> changed) override;
   // There is no desktop: the text is kept for tests (ClipboardText).
   bool SetClipboardText(std::string_view shiftJisText) override;
   const std::string& ClipboardText() const { return clipboard_; }
@@ -238,6 +245,9 @@ class HeadlessPlatform : public Platform {
   // Readies the painter for the frame size and the box's characters; false when it cannot draw.
   bool PrepareBoxPainter(const MessageBoxDialog& dialog);
   // Draws the box over the frame under it into the last frame; false when nothing was drawn.
+  void CopyFrameArea(const std::uint32_t* pixels, int pitch, const ScreenRect& area);
+  // Counts the frame and shows it to the observer.
+  void FramePresented();
   bool ShowBoxFrame(MessageBoxDialog& dialog);
   static bool ParseDialogEvent(const std::vector<std::string>& words, ScriptedEvent& event,
                                std::string& error);
@@ -283,6 +293,7 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<SdlAcceleratedRenderer> accelerated_;
   std::vector<std::uint32_t> acceleratedFrame_;  // the renderer's frame read back for capture
   std::vector<std::uint32_t> lastFrame_;
+  std::vector<ScreenRect> lastPresentedArea_;
   int lastFrameWidth_ = 0;
   int lastFrameHeight_ = 0;
   int presentedFrames_ = 0;

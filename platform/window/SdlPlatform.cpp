@@ -572,11 +572,19 @@ void SdlPlatform::PresentFrameArea(const std::uint32_t* pixels, int width, int h
                       pitchBytes);
   }
   if (!RedrawsInPlace()) return ShowSoftwareFrame();
+  presentedRects_.clear();
   for (const ScreenRect& rect : changed) {
     const SDL_Rect area{rect.left, rect.top, rect.width, rect.height};
     SDL_RenderCopy(renderer_, texture_, &area, &area);
+    presentedRects_.push_back(area);
   }
-  SDL_RenderPresent(renderer_);
+  // SDL's software renderer would send the whole window surface to the display; the window is
+  // sent only the rectangles drawn, which is all that changed in it.
+  if (SDL_RenderFlush(renderer_) != 0 ||
+      SDL_UpdateWindowSurfaceRects(window_, presentedRects_.data(),
+                                   static_cast<int>(presentedRects_.size())) != 0) {
+    SDL_RenderPresent(renderer_);
+  }
 }
 
 // SDL's software renderer draws into the window's own surface, which keeps its pixels from one

@@ -24,6 +24,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace halcyra {
@@ -136,6 +137,7 @@ class SdlPlatform : public Platform {
   bool acceleratedChecked_ = false;
   bool acceleratedFrameShown_ = false;  // the accelerated renderer presented the last frame
   bool windowHoldsFrame_ = false;  // the last present showed the streaming texture alone
+  std::vector<SDL_Rect> presentedRects_;  // a partial present's rectangles, kept for their memory
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   int windowedWidth_ = 0;   // the window's size when not full screen, window units; 0: the

@@ -297,16 +297,58 @@ void CDIB::ComposeSoftware() {
 }
 
 void CDIB::ComposeArea(const ScreenRect& area) {
-  std::uint32_t* pixels = backBuffer_.GetBits(0);
-  for (int y = area.top; y < area.Bottom(); ++y) {
-    std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * kWidth + area.left, area.width, 0u);
+  const int firstDrawn = sprites_ != nullptr ? LayOpaqueBottom(area) : 0;
+  if (firstDrawn == 0) {
+    std::uint32_t* pixels = backBuffer_.GetBits(0);
+    for (int y = area.top; y < area.Bottom(); ++y) {
+      std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * kWidth + area.left, area.width, 0u);
+    }
   }
-  if (sprites_ != nullptr) RenderSprites(0, SpriteTable::kLastSceneLayer, area);
+  if (sprites_ != nullptr) RenderSprites(firstDrawn, SpriteTable::kLastSceneLayer, area);
   DrawLetterbox(area);
   if (HasMmx()) DarkenScreen(area);
   if (sprites_ != nullptr) {
     RenderSprites(SpriteTable::kLastSceneLayer + 1, SpriteTable::kCount - 1, area);
   }
+}
+
+// The scene's bottom over area in one pass when it is opaque pictures that cover the area: the
+// highest one at full opacity hides all under it, and up to two more at partial opacity (a
+// cross-fade) are laid over it, or over black when none hides the rest, without clearing first.
+int CDIB::LayOpaqueBottom(const ScreenRect& area) {
+  constexpr int kSceneSlots = SpriteTable::kLastSceneLayer + 1;
+  constexpr int kMostLaid = 3;
+  std::array<int, kSceneSlots> shown{};  // the scene slots drawn in area, bottom to top
+  int count = 0;
+  for (int slot = 0; slot < kSceneSlots; ++slot) {
+    const SpriteFootprint& footprint = footprints_[static_cast<std::size_t>(slot)];
+    if (footprint.drawn && (footprint.wholeScreen || footprint.rect.Intersects(area))) {
+      shown[static_cast<std::size_t>(count++)] = slot;
+    }
+  }
+  std::array<OpaqueLayer, kMostLaid> layers;
+  const auto layerOf = [&](int index, OpaqueLayer& layer) {
+    return sprites_->At(shown[static_cast<std::size_t>(index)]).OpaqueLayerOver(area, layer);
+  };
+  int bottom = 0;
+  for (int i = count - 1; i > 0; --i) {
+    if (layerOf(i, layers[0]) && layers[0].opacity == 255) {
+      bottom = i;
+      break;
+    }
+  }
+  int laid = 0;
+  while (laid < kMostLaid && bottom + laid < count &&
+         layerOf(bottom + laid, layers[static_cast<std::size_t>(laid)])) {
+    ++laid;
+  }
+  if (laid == 0) return 0;
+  const std::span<const OpaqueLayer> bottomLayers(layers.data(), static_cast<std::size_t>(laid));
+  std::uint32_t* corner =
+      backBuffer_.GetBits(0) + static_cast<std::ptrdiff_t>(area.top) * kWidth + area.left;
+  LayOpaquePictures(corner, kWidth, bottomLayers, area.width, area.height);
+  const int next = bottom + laid;
+  return next < count ? shown[static_cast<std::size_t>(next)] : kSceneSlots;
 }
 
 void CDIB::DrawLetterbox(const ScreenRect& area) {

@@ -2,6 +2,8 @@
 
 #include "media/MidiPlayer.h"
 #include "media/SoundErrorBox.h"
+#include "platform/dialogs/MessageBoxDialog.h"
+#include "platform/files/GameLog.h"
 
 namespace halcyra {
 namespace {
@@ -33,7 +35,8 @@ bool CDS::OpenDevice(int channels, int sampleRate, int bits) {
   }
   mixer_.SetOutputRate(static_cast<std::uint32_t>(sampleRate));
   if (!device_.Open(sampleRate, mixer_)) {
-    ShowError(76, kDsNoDriver);
+    GameLog::Write(MessageBoxDialog::ConsoleText(SoundErrorBox::DirectSound(76, kDsNoDriver)) +
+                   device_.LastError());
     return false;
   }
   return true;

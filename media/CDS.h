@@ -5,9 +5,10 @@
 // The channels (CDSB) create their buffers through it. Without an open device every channel
 // operation fails quietly, so the game runs on without sound.
 //
-// Failure: OpenDevice shows the "DirectSound Error" box (SoundErrorBox) with step 76 (the output
-// cannot be opened, DSERR_NODRIVER) or 101 (a format the mixer does not produce,
-// DSERR_BADFORMAT) and returns false with the device released.
+// Failure: OpenDevice returns false with the device released. A format the mixer does not
+// produce shows the "DirectSound Error" box (SoundErrorBox) with step 101, DSERR_BADFORMAT. An
+// output that cannot be opened (step 76, DSERR_NODRIVER) only goes to the game's log: the
+// caller tells the player once, with the reason the device gives (AudioDevice::LastError).
 //
 // Ownership: the audio device and the reporter are borrowed and must outlive this object. Every
 // channel (and so every buffer) must be destroyed before it: the buffers live on its mixer.
@@ -29,10 +30,6 @@ class MidiPlayer;
 
 class CDS {
  public:
-  // Direct Sound が使用できません (sound cannot be used), shown by start-up when OpenDevice
-  // fails, caption "ver 3.03", error icon.
-  static constexpr char kStartUpFailure[] =
-      "Direct Sound \x82\xaa\x8e\x67\x97\x70\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
   static constexpr int kChannels = 2;
   static constexpr int kSampleRate = 44100;
   static constexpr int kBits = 16;

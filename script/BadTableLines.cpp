@@ -1,6 +1,5 @@
 #include "script/BadTableLines.h"
 
-#include <cstdio>
 
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/MessageBoxDialog.h"
@@ -23,7 +22,7 @@ void BadTableLines::WriteToStandardError(int lineNumber, std::string_view line) 
   MessageBoxRequest box;
   box.caption = std::string(CArcFile::MemberName(path_)) + " (" + std::to_string(lineNumber) + ")";
   box.text = line;
-  std::fputs(MessageBoxDialog::ConsoleText(box).c_str(), stderr);
+  MessageBoxDialog::WriteToConsole(box);
 }
 
 void BadTableLines::Report() {

@@ -49,8 +49,8 @@ std::unique_ptr<SoundBuffer> CDS::CreateBuffer(const WaveFormat& format, std::ui
   return SoundBuffer::Create(device_, mixer_, format, bytes, errorCode);
 }
 
-void CDS::ShowError(int step, std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::DirectSound(step, code));
+void CDS::ShowError(int step, std::uint32_t code, std::string_view path) {
+  reporter_.Report(SoundErrorBox::DirectSound(step, code, path));
 }
 
 }  // namespace halcyra

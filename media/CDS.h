@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "media/SoundBuffer.h"
 #include "media/SoundErrorReporter.h"
@@ -50,8 +51,8 @@ class CDS {
   std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::uint32_t bytes,
                                             std::uint32_t& errorCode);
 
-  // Shows the "DirectSound Error" box for step and code.
-  void ShowError(int step, std::uint32_t code);
+  // Shows the "DirectSound Error" box for step and code, naming the sound file path when given.
+  void ShowError(int step, std::uint32_t code, std::string_view path = {});
 
   SoundErrorReporter& Reporter() { return reporter_; }
   // For the other sources of the mix (MIDI, a movie's sound): the output whose lock guards the

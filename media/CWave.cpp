@@ -33,6 +33,7 @@ CWave::CWave(CArcFile* soundArchive, SoundErrorReporter& reporter)
 
 bool CWave::OpenWave(std::string_view path) {
   CloseWave();
+  path_ = path;
   if (!GamePathAllowed(path)) return false;
   CFile loose;
   if (loose.Open(path, FileAccess::kRead)) {
@@ -201,7 +202,7 @@ std::uint32_t CWave::Le32(std::size_t at) const {
 }
 
 bool CWave::Fail(int step, std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::MMSystem(step, code));
+  reporter_.Report(SoundErrorBox::MMSystem(step, code, path_));
   return false;
 }
 

@@ -61,7 +61,7 @@ TEST_F(GameLogRunTest, WithoutASoundDeviceThePlayerIsToldOnceAndTheGamePlaysOn) 
   run_.Play("", 120);
   EXPECT_EQ(frames, 120);
   int told = 0;
-  for (const testing::MessageBoxRecord& box : run_.boxes) {
+  for (const MessageBoxRecord& box : run_.boxes) {
     const std::string text = ShiftJisToUtf8(box.request.text);
     if (text == std::string(kNoSoundDevice) +
                     " (no card in this machine); the game plays without sound.") {

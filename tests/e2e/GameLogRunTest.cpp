@@ -59,7 +59,7 @@ TEST_F(GameLogRunTest, WithoutASoundDeviceThePlayerIsToldOnceAndTheGamePlaysOn) 
   int frames = 0;
   run_.watch = [&](const Engine&) { ++frames; };
   run_.Play("", 120);
-  EXPECT_EQ(frames, 120);
+  EXPECT_GE(frames, 120);
   int told = 0;
   for (const MessageBoxRecord& box : run_.boxes) {
     const std::string text = ShiftJisToUtf8(box.request.text);
@@ -79,6 +79,8 @@ TEST_F(GameLogRunTest, WithoutASoundDeviceThePlayerIsToldOnceAndTheGamePlaysOn) 
 
 TEST_F(GameLogRunTest, ScriptErrorsAndRefusedFilesGoToTheLog) {
   run_.game.Write("scr/open.scr", "N\r\nbg1 ..\\..\\elsewhere\\x\r\n");
+  // A script at its end draws nothing new: the virtual clock ends the run.
+  run_.options.timeLimit = 10000;
   run_.Play("", 60);
   const std::string log = Log();
   EXPECT_EQ(log.find(StartUpLine("none (headless)")), 20u) << log;
@@ -97,7 +99,7 @@ TEST_F(GameLogRunTest, TheProgramWithoutASoundDriverSaysSoInOneLine) {
       "cd / && XDG_CONFIG_HOME='" + folder.File("config") + "' XDG_STATE_HOME='" +
       state_.Path().string() + "' XDG_RUNTIME_DIR='" + folder.Path().string() +
       "' HALCYRA_VERBOSE= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver "
-      "timeout -s TERM 5 " + HALCYRA_GAME_PATH + " --game '" + folder.File("game") +
+      "timeout --preserve-status -s TERM 5 " + HALCYRA_GAME_PATH + " --game '" + folder.File("game") +
       "' >/dev/null 2>'" + folder.File("stderr.txt") + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

@@ -90,7 +90,7 @@ TEST(SecondCopyTest, ACopyInAnotherFolderRunsWhileOneRuns) {
   const auto play = [&](const char* game) {
     const std::string command = "cd / && XDG_CONFIG_HOME='" + folder.File("config") +
                                 "' XDG_STATE_HOME='" + folder.File("state") +
-                                "' SDL_VIDEODRIVER=offscreen timeout -s TERM 5 " +
+                                "' SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM 5 " +
                                 HALCYRA_GAME_PATH + " --game '" + folder.File(game) +
                                 "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());

@@ -19,10 +19,11 @@ enum ExitCode : int {
 
 struct ProgramOptions {
   MainFormOptions form;
+  // What the lock's name starts with; the game folder the program stands in completes it.
   std::string lockName = kInstanceLockName;
 };
 
-// Takes the lock, then makes the platform (only then, so a second copy never opens a window),
+// Takes the lock of the game folder, then makes the platform (only then, so a second copy never opens a window),
 // runs the main window until it closes and releases the lock.
 int RunProgram(const ProgramOptions& options,
                const std::function<std::unique_ptr<Platform>()>& makePlatform);

@@ -5,6 +5,9 @@
 namespace halcyra::texts {
 
 inline constexpr char kSoftwareSuffix[] = " (software)";
+// Where the machine has no sound to offer: the reason the system gave follows in brackets.
+inline constexpr char kNoSoundDevice[] = "No sound device could be opened";
+inline constexpr char kPlaysWithoutSound[] = "; the game plays without sound.";
 // フォルダが変更できません
 inline constexpr char kCannotChangeFolder[] =
     "\x83t\x83H\x83\x8b\x83_\x82\xaa\x95\xcf\x8dX\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";

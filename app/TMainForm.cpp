@@ -12,10 +12,13 @@
 #include "app/StartUpTexts.h"
 #include "app/UnwrittenFileBox.h"
 #include "config/CharacterTable.h"
+#include "platform/EngineVersion.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/GameLog.h"
 #include "platform/text/FreeTypeFontRasterizer.h"
 #include "platform/files/PlayerFiles.h"
 #include "platform/speech/SelfVoicing.h"
+#include "platform/text/ShiftJis.h"
 #include "platform/window/TerminationSignals.h"
 #include "resource/CFile.h"
 #include "scenario/MessageWindow.h"
@@ -71,6 +74,7 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
     : platform_(platform),
       options_(std::move(options)),
       menu_(DebugModeRequested(options_.arguments)) {
+  if (options_.keepLog) GameLog::Start();
   engine_.debugMode = DebugModeRequested(options_.arguments);
   // A writer's run shows a missing picture as a grey placeholder with its name from the start;
   // the debug menu's switch turns that off.
@@ -92,6 +96,7 @@ TMainForm::~TMainForm() {
   // The player's folder belongs to this game; another main window chooses its own.
   UsePlayerFolder("");
   KeepGamePathsInGame(false);
+  if (options_.keepLog) GameLog::Stop();
 }
 
 // The quick save and the last-choice save do not survive a restart outside debug mode. They
@@ -224,6 +229,7 @@ void TMainForm::StartUp() {
   CreateSoundDevice();
   OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true, "scr");
   if (!engine_.identity.IsNamed()) engine_.identity.ReadMember(engine_.scripts);
+  OpenLog();
   std::string caption = engine_.identity.Title();
   if (!display.UseDirect3D()) caption += texts::kSoftwareSuffix;
   platform_.SetCaption(caption);
@@ -278,17 +284,36 @@ void TMainForm::CreateTextRenderer() {
   engine_.display->SetTextRenderer(engine_.text.get());
 }
 
-// Without a decoder or a sound device the game goes on in silence, after saying so.
+// Without a decoder or a sound device the game goes on in silence, after saying so once, with
+// the reason the system gave.
 void TMainForm::CreateSoundDevice() {
   if (!engine_.vorbis.LoadDriver()) ShowStartUpError(CVorbis::kStartUpFailure);
   engine_.sound = std::make_unique<CDS>(platform_.Audio(), errors_);
   if (!engine_.sound->OpenDevice(CDS::kChannels, CDS::kSampleRate, CDS::kBits)) {
-    ShowStartUpError(CDS::kStartUpFailure);
+    ShowStartUpError(std::string(texts::kNoSoundDevice) + " (" +
+                     Utf8ToShiftJis(platform_.Audio().LastError()) + ")" +
+                     texts::kPlaysWithoutSound);
   }
   engine_.channels = std::make_unique<SoundChannels>(*engine_.sound, &engine_.sounds,
                                                      engine_.vorbis, engine_.settings);
   engine_.upkeep = std::make_unique<SoundUpkeep>(engine_.settings, *engine_.channels,
                                                  &engine_.sound->Midi());
+}
+
+// The log is named after the game, known once the script archive is open; what was reported
+// before waits for it, after the line that tells which engine played what.
+void TMainForm::OpenLog() {
+  if (!options_.keepLog) return;
+  GameLog::Open(GameLog::FolderFor(ShiftJisToUtf8(engine_.identity.Title())), StartUpLine());
+}
+
+std::string TMainForm::StartUpLine() const {
+  const std::string driver = platform_.Audio().DriverName();
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(gameFolder_, error);
+  return std::string("halcyra ") + EngineVersion() + ", renderer " +
+         (engine_.display->UseDirect3D() ? "accelerated" : "software") + ", audio driver " +
+         (driver.empty() ? "none" : driver) + ", game folder " + folder.lexically_normal().string();
 }
 
 void TMainForm::ListFullScreenModes() {

@@ -32,6 +32,7 @@ struct MainFormOptions {
   std::vector<std::string> arguments;     // command line after the program's name
   std::string executablePath;             // host path of the running program
   std::optional<bool> windowed;           // the window mode for this start; unset: the setting
+  bool keepLog = false;                   // the game program keeps the game's log; tools do not
 };
 
 class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter {
@@ -159,6 +160,8 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void CreateTextRenderer();
   void ReleaseGameFonts();
   void CreateSoundDevice();
+  void OpenLog();
+  std::string StartUpLine() const;
   bool DesktopIsUsable() const;
   void SaveReadList();
   std::string DesktopMessage() const;

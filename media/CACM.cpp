@@ -335,14 +335,12 @@ void CACM::CloseAll() {
 }
 
 bool CACM::Refuse(std::uint32_t code) {
-  MessageBoxRequest box = SoundErrorBox::MMSystem(140, code);
-  box.text += "\n" + path_;
-  reporter_.Report(box);
+  reporter_.Report(SoundErrorBox::MMSystem(140, code, path_));
   return false;
 }
 
 bool CACM::Fail(int step, std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::MMSystem(step, code));
+  reporter_.Report(SoundErrorBox::MMSystem(step, code, path_));
   return false;
 }
 

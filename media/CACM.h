@@ -16,8 +16,8 @@
 // sound may exceed kMaxPcmBytes.
 //
 // Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the step's number and
-// the operation returns false; the file's own faults carry CWave's numbers. A source refused at
-// step 140 also names its file on the box's last line, so that a maker knows which to convert.
+// the file's name on its last line (so that a maker knows which to fix or convert), and the
+// operation returns false; the file's own faults carry CWave's numbers.
 //   GetPcmFormat 118 no file, 132 no memory for the data, 140 a source that cannot be decoded
 //                (unknown format, Vorbis not registered, damaged or cut-short stream, header and
 //                stream disagreeing, too long)

@@ -2,6 +2,8 @@
 
 #include "media/MidiPlayer.h"
 #include "media/SoundErrorBox.h"
+#include "platform/dialogs/MessageBoxDialog.h"
+#include "platform/files/GameLog.h"
 
 namespace halcyra {
 namespace {
@@ -33,7 +35,8 @@ bool CDS::OpenDevice(int channels, int sampleRate, int bits) {
   }
   mixer_.SetOutputRate(static_cast<std::uint32_t>(sampleRate));
   if (!device_.Open(sampleRate, mixer_)) {
-    ShowError(76, kDsNoDriver);
+    GameLog::Write(MessageBoxDialog::ConsoleText(SoundErrorBox::DirectSound(76, kDsNoDriver)) +
+                   device_.LastError());
     return false;
   }
   return true;
@@ -46,8 +49,8 @@ std::unique_ptr<SoundBuffer> CDS::CreateBuffer(const WaveFormat& format, std::ui
   return SoundBuffer::Create(device_, mixer_, format, bytes, errorCode);
 }
 
-void CDS::ShowError(int step, std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::DirectSound(step, code));
+void CDS::ShowError(int step, std::uint32_t code, std::string_view path) {
+  reporter_.Report(SoundErrorBox::DirectSound(step, code, path));
 }
 
 }  // namespace halcyra

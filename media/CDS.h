@@ -5,9 +5,10 @@
 // The channels (CDSB) create their buffers through it. Without an open device every channel
 // operation fails quietly, so the game runs on without sound.
 //
-// Failure: OpenDevice shows the "DirectSound Error" box (SoundErrorBox) with step 76 (the output
-// cannot be opened, DSERR_NODRIVER) or 101 (a format the mixer does not produce,
-// DSERR_BADFORMAT) and returns false with the device released.
+// Failure: OpenDevice returns false with the device released. A format the mixer does not
+// produce shows the "DirectSound Error" box (SoundErrorBox) with step 101, DSERR_BADFORMAT. An
+// output that cannot be opened (step 76, DSERR_NODRIVER) only goes to the game's log: the
+// caller tells the player once, with the reason the device gives (AudioDevice::LastError).
 //
 // Ownership: the audio device and the reporter are borrowed and must outlive this object. Every
 // channel (and so every buffer) must be destroyed before it: the buffers live on its mixer.
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "media/SoundBuffer.h"
 #include "media/SoundErrorReporter.h"
@@ -29,10 +31,6 @@ class MidiPlayer;
 
 class CDS {
  public:
-  // Direct Sound が使用できません (sound cannot be used), shown by start-up when OpenDevice
-  // fails, caption "ver 3.03", error icon.
-  static constexpr char kStartUpFailure[] =
-      "Direct Sound \x82\xaa\x8e\x67\x97\x70\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
   static constexpr int kChannels = 2;
   static constexpr int kSampleRate = 44100;
   static constexpr int kBits = 16;
@@ -53,8 +51,8 @@ class CDS {
   std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::uint32_t bytes,
                                             std::uint32_t& errorCode);
 
-  // Shows the "DirectSound Error" box for step and code.
-  void ShowError(int step, std::uint32_t code);
+  // Shows the "DirectSound Error" box for step and code, naming the sound file path when given.
+  void ShowError(int step, std::uint32_t code, std::string_view path = {});
 
   SoundErrorReporter& Reporter() { return reporter_; }
   // For the other sources of the mix (MIDI, a movie's sound): the output whose lock guards the

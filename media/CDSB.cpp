@@ -49,7 +49,7 @@ bool CDSB::LoadSound(std::string_view path, int rateMode) {
   }
   std::uint32_t bytes = length;
   if (IsTimeCompressed(rateMode)) bytes = length / 2 / format.blockAlign * format.blockAlign;
-  if (!CreateBuffer(format, bytes, 122)) return false;
+  if (!CreateBuffer(format, bytes, 122, path)) return false;
   decoder.CopyOut(buffer_->Data(), bytes, rateMode);
   buffer_->SetPlayableBytes(bytes);
   KeepName(path);
@@ -69,11 +69,11 @@ bool CDSB::OpenStream(std::string_view path) {
   }
   const std::uint32_t total = decoder_->GetTotalLength();
   if (total == 0) {
-    device_.ShowError(484, kSoundFailed);
+    device_.ShowError(484, kSoundFailed, path);
     Release();
     return false;
   }
-  if (!decoder_->ReadSource() || !CreateBuffer(format, total, 514) ||
+  if (!decoder_->ReadSource() || !CreateBuffer(format, total, 514, path) ||
       !decoder_->PrepareChunks(CACM::kStreamChunkBytes) || !decoder_->OpenChunks()) {
     Release();
     return false;
@@ -85,7 +85,7 @@ bool CDSB::OpenStream(std::string_view path) {
     return false;
   }
   if (first == 0) {
-    device_.ShowError(538, kSoundFailed);
+    device_.ShowError(538, kSoundFailed, path);
     Release();
     return false;
   }
@@ -234,11 +234,12 @@ std::uint32_t CDSB::BytesPerSecond() const {
 // leaves the sound playing.
 void CDSB::KeepName(std::string_view path) { name_ = std::string(path); }
 
-bool CDSB::CreateBuffer(const WaveFormat& format, std::uint32_t bytes, int failStep) {
+bool CDSB::CreateBuffer(const WaveFormat& format, std::uint32_t bytes, int failStep,
+                        std::string_view path) {
   std::uint32_t code = 0;
   buffer_ = device_.CreateBuffer(format, bytes, code);
   if (buffer_ != nullptr) return true;
-  device_.ShowError(failStep, code);
+  device_.ShowError(failStep, code, path);
   Release();
   return false;
 }

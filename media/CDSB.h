@@ -11,8 +11,8 @@
 //
 // Failure: a channel without a sound, or on a device that is not ready, fails its operations
 // (false, or nothing happens) without a message. Decoding faults show CACM's "MMSystem Error"
-// box; buffer faults show the "DirectSound Error" box with these steps, and the channel is
-// emptied: 122 creating a loaded sound's buffer, 514 creating a stream's buffer, 538 a stream
+// box; buffer faults show the "DirectSound Error" box with these steps, naming the sound's file
+// on its last line, and the channel is emptied: 122 creating a loaded sound's buffer, 514 creating a stream's buffer, 538 a stream
 // whose first second decodes to nothing.
 //
 // Ownership: the device, archive (may be null), registration and settings are borrowed and must
@@ -106,7 +106,8 @@ class CDSB {
   // The volume (0..255) the buffer's attenuation stands for.
   int PlayedLevel() const;
   void KeepName(std::string_view path);
-  bool CreateBuffer(const WaveFormat& format, std::uint32_t bytes, int failStep);
+  bool CreateBuffer(const WaveFormat& format, std::uint32_t bytes, int failStep,
+                    std::string_view path);
   bool DecodeNextChunk();
   void FinishStream();
 

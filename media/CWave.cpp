@@ -43,6 +43,7 @@ CWave::CWave(CArcFile* soundArchive, SoundErrorReporter& reporter)
 
 bool CWave::OpenWave(std::string_view path) {
   CloseWave();
+  path_ = path;
   if (!GamePathAllowed(path)) return false;
   CFile loose;
   const std::string ogg = LooseOggPath(path);
@@ -233,7 +234,7 @@ std::uint32_t CWave::Le32(std::size_t at) const {
 }
 
 bool CWave::Fail(int step, std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::MMSystem(step, code));
+  reporter_.Report(SoundErrorBox::MMSystem(step, code, path_));
   return false;
 }
 

@@ -8,7 +8,7 @@
 // leave the chunk they belong to. Chunks are word-aligned, as RIFF writes them.
 //
 // Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the number of the step
-// below and the operation returns false. A path that is neither a loose file nor an archive
+// below, naming the file on its last line, and the operation returns false. A path that is neither a loose file nor an archive
 // member fails OpenWave without a box.
 //   OpenWave    109 no memory for the file, 122 the file cannot be read, 128 the archive member
 //               went missing, 133 too short for a RIFF header, 140 not a RIFF WAVE file
@@ -94,6 +94,7 @@ class CWave {
 
   CArcFile* soundArchive_;
   SoundErrorReporter& reporter_;
+  std::string path_;  // as OpenWave was given it
   std::vector<std::uint8_t> image_;
   std::size_t riffEnd_ = 0;  // where chunk headers stop: the RIFF chunk's end or the file's
   bool formatRead_ = false;

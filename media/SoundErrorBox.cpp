@@ -49,11 +49,12 @@ const char* NameOf(const CodeName (&table)[N], std::uint32_t code) {
 }
 
 MessageBoxRequest MakeBox(const char* source, int step, const char* name, std::uint32_t code,
-                          const char* caption, bool ownedByWindow) {
+                          const char* caption, bool ownedByWindow, std::string_view path) {
   char codeText[16];
   std::snprintf(codeText, sizeof codeText, "0x%08X", static_cast<unsigned>(code));
   MessageBoxRequest box;
   box.text = std::string(source) + " (" + std::to_string(step) + ")\n" + name + " : " + codeText;
+  if (!path.empty()) box.text += "\n" + std::string(path);
   box.caption = caption;
   box.buttons = MessageBoxButtons::kOk;
   box.icon = MessageBoxIcon::kNone;
@@ -63,12 +64,12 @@ MessageBoxRequest MakeBox(const char* source, int step, const char* name, std::u
 
 }  // namespace
 
-MessageBoxRequest SoundErrorBox::MMSystem(int step, std::uint32_t code) {
-  return MakeBox("MMSystem", step, MMSystemCodeName(code), code, "MMSystem Error", false);
+MessageBoxRequest SoundErrorBox::MMSystem(int step, std::uint32_t code, std::string_view path) {
+  return MakeBox("MMSystem", step, MMSystemCodeName(code), code, "MMSystem Error", false, path);
 }
 
-MessageBoxRequest SoundErrorBox::DirectSound(int step, std::uint32_t code) {
-  return MakeBox("DSOUND", step, DirectSoundCodeName(code), code, "DirectSound Error", true);
+MessageBoxRequest SoundErrorBox::DirectSound(int step, std::uint32_t code, std::string_view path) {
+  return MakeBox("DSOUND", step, DirectSoundCodeName(code), code, "DirectSound Error", true, path);
 }
 
 const char* SoundErrorBox::MMSystemCodeName(std::uint32_t code) {

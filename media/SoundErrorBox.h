@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/Platform.h"
 
@@ -36,8 +37,9 @@ enum SoundErrorCode : std::uint32_t {
 
 class SoundErrorBox {
  public:
-  static MessageBoxRequest MMSystem(int step, std::uint32_t code);
-  static MessageBoxRequest DirectSound(int step, std::uint32_t code);
+  // path: the sound file the fault is about, named on the box's last line when not empty.
+  static MessageBoxRequest MMSystem(int step, std::uint32_t code, std::string_view path = {});
+  static MessageBoxRequest DirectSound(int step, std::uint32_t code, std::string_view path = {});
 
   // Names shown in the boxes (Shift-JIS); "未定義のエラー" for a code the table lacks.
   static const char* MMSystemCodeName(std::uint32_t code);

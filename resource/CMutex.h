@@ -9,7 +9,8 @@
 
 namespace halcyra {
 
-// The lock a running game holds, which the updater also takes to tell whether the game runs.
+// The start of the name of the lock a running game holds, which the updater also takes to tell
+// whether the game runs; the game folder completes it (InstanceLock::GameFolderLockName).
 inline constexpr char kInstanceLockName[] = "XXX_MUTEX_OBJECT";
 
 class CMutex {

@@ -1,7 +1,6 @@
 #include "script/BadTableLines.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/MessageBoxDialog.h"
@@ -48,7 +47,7 @@ void BadTableLines::WriteToStandardError(const Line& line) const {
   MessageBoxRequest box;
   box.caption = ShownPath();
   box.text = Describe(line);
-  std::fputs(MessageBoxDialog::ConsoleText(box).c_str(), stderr);
+  MessageBoxDialog::WriteToConsole(box);
 }
 
 void BadTableLines::Report() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/files/InstanceLock.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CMutex.h"
 #include "updater/UpdaterTexts.h"
@@ -30,7 +31,7 @@ GameUpdater::GameUpdater(UpdateFiles& files, UpdateReporter& reporter,
 
 UpdateOutcome GameUpdater::UpdateGame(const std::string& folder) {
   CMutex lock;
-  if (!WaitUntilTheGameIsClosed(lock)) return UpdateOutcome::kCancelled;
+  if (!WaitUntilTheGameIsClosed(lock, folder)) return UpdateOutcome::kCancelled;
   const std::string dir = FolderWithSeparator(folder);
   if (!IsInstalled(dir)) return UpdateOutcome::kFailed;
   if (program_.empty()) {
@@ -48,8 +49,9 @@ UpdateOutcome GameUpdater::UpdateGame(const std::string& folder) {
 // The game holds its lock while it runs; taking it here proves that it does not. A lock that
 // cannot be made at all tells nothing: the game starts without it too, so only a live holder
 // counts as the running game.
-bool GameUpdater::WaitUntilTheGameIsClosed(CMutex& lock) {
-  while (!lock.Create(lockName_)) {
+bool GameUpdater::WaitUntilTheGameIsClosed(CMutex& lock, const std::string& folder) {
+  const std::string name = InstanceLock::GameFolderLockName(lockName_, folder);
+  while (!lock.Create(name)) {
     if (!lock.HeldElsewhere()) {
       std::fprintf(stderr, "updater: %s; the game is taken as closed\n", lock.Problem().c_str());
       return true;

@@ -40,8 +40,8 @@ std::string FolderWithSeparator(const std::string& folder);
 
 class GameUpdater {
  public:
-  // All borrowed. program is the whole new program file; lockName the game's single-instance
-  // lock (its own name in tests).
+  // All borrowed. program is the whole new program file; lockName the name the game's
+  // single-instance locks start with (its own name in tests); each game folder has its own.
   GameUpdater(UpdateFiles& files, UpdateReporter& reporter, std::span<const std::uint8_t> program,
               const char* lockName);
 
@@ -51,7 +51,7 @@ class GameUpdater {
   UpdateOutcome UpdateGame(const std::string& folder);
 
  private:
-  bool WaitUntilTheGameIsClosed(CMutex& lock);
+  bool WaitUntilTheGameIsClosed(CMutex& lock, const std::string& folder);
   bool IsInstalled(const std::string& folder);
   bool WriteFiles(const std::string& dir);
   bool CopyInstalledProgram(const std::string& target, const std::string& copy,

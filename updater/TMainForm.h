@@ -24,7 +24,8 @@ enum FormButtonId : int { kBtUpdate = 0, kBtWrite = 1, kBtEnd = 2 };
 class TMainForm : public UpdateReporter {
  public:
   // All borrowed. configFolder is the user's configuration folder, where the game's key file
-  // lives; program the new game program; lockName the game's single-instance lock.
+  // lives; program the new game program; lockName what the game's single-instance locks are
+  // named with (each game folder completes it).
   TMainForm(FormWindow& window, UpdateFiles& files, std::span<const std::uint8_t> program,
             std::string configFolder, const char* lockName);
 

@@ -40,6 +40,8 @@ class AudioDevice {
 
   // Why the last Open failed, in the platform's words (UTF-8); empty when it did not fail.
   virtual std::string LastError() const = 0;
+  // The name of the driver playing the open output ("pulseaudio", "alsa"); empty when closed.
+  virtual std::string DriverName() const = 0;
 
   // Holds the device lock for the life of a scope.
   class ScopedLock {

@@ -6,7 +6,8 @@ namespace halcyra {
 
 bool NullAudioDevice::Open(int sampleRate, AudioCallback& callback) {
   Close();
-  if (sampleRate <= 0) return false;
+  lastError_ = refusal_;
+  if (sampleRate <= 0 || !refusal_.empty()) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   callback_ = &callback;
   sampleRate_ = sampleRate;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -32,7 +33,10 @@ class NullAudioDevice : public AudioDevice {
   int SampleRate() const override { return sampleRate_; }
   void Lock() override { mutex_.lock(); }
   void Unlock() override { mutex_.unlock(); }
-  std::string LastError() const override { return {}; }
+  std::string LastError() const override { return lastError_; }
+  std::string DriverName() const override { return IsOpen() ? "none (headless)" : ""; }
+  // While reason is not empty every Open fails with it, as where no sound device can be opened.
+  void RefuseToOpen(std::string reason) { refusal_ = std::move(reason); }
 
   // Pulls the frames of milliseconds of output. Fractions of a frame are carried to the next
   // pump, so that many short pumps add up to exactly the frames of their total time. Nothing
@@ -61,6 +65,8 @@ class NullAudioDevice : public AudioDevice {
   bool capturing_ = true;
   std::vector<std::int16_t> captured_;
   std::vector<std::int16_t> scratch_;
+  std::string refusal_;
+  std::string lastError_;
   std::uint64_t pumpedFrames_ = 0;
   std::uint64_t frameRemainder_ = 0;  // frames x 1000 not yet pumped
   std::uint32_t lastPumpTicks_ = 0;

@@ -44,6 +44,11 @@ void SdlAudioDevice::Close() {
   subsystemStarted_ = false;
 }
 
+std::string SdlAudioDevice::DriverName() const {
+  const char* driver = device_ != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+  return driver != nullptr ? driver : "";
+}
+
 void SdlAudioDevice::Lock() {
   if (device_ != 0) SDL_LockAudioDevice(device_);
 }

@@ -30,6 +30,7 @@ class SdlAudioDevice : public AudioDevice {
   void Lock() override;
   void Unlock() override;
   std::string LastError() const override { return lastError_; }
+  std::string DriverName() const override;
 
  private:
   static void Callback(void* self, std::uint8_t* stream, int bytes);

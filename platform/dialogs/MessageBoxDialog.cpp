@@ -1,7 +1,9 @@
 #include "platform/dialogs/MessageBoxDialog.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/files/GameLog.h"
 #include "platform/text/ShownText.h"
 
 namespace halcyra {
@@ -73,6 +75,12 @@ MessageBoxResult MessageBoxDialog::CancelAnswer(MessageBoxButtons buttons) {
 
 std::string MessageBoxDialog::ConsoleText(const MessageBoxRequest& request) {
   return ShownText::Whole(request.caption) + ": " + ShownText::Whole(request.text) + "\n";
+}
+
+void MessageBoxDialog::WriteToConsole(const MessageBoxRequest& request) {
+  const std::string text = ConsoleText(request);
+  std::fputs(text.c_str(), stderr);
+  GameLog::Write(text);
 }
 
 void MessageBoxDialog::SetButtonArea(int index, const Area& area) {

@@ -40,6 +40,8 @@ class MessageBoxDialog : public PlatformEvents {
   static MessageBoxResult CancelAnswer(MessageBoxButtons buttons);
   // The lines a box leaves on standard error: its caption and text in UTF-8.
   static std::string ConsoleText(const MessageBoxRequest& request);
+  // Leaves those lines on standard error and in the game's log.
+  static void WriteToConsole(const MessageBoxRequest& request);
 
   const std::string& CaptionUtf8() const { return caption_; }
   const std::string& TextUtf8() const { return text_; }

@@ -1,6 +1,5 @@
 #include "platform/dialogs/RepeatedErrorFilter.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,7 +14,7 @@ MessageBoxResult RepeatedErrorFilter::Show(Platform& platform, const MessageBoxR
   key += '\0';
   key += box.text;
   if (shown_.insert(std::hash<std::string_view>{}(key)).second) return platform.ShowMessageBox(box);
-  std::fputs(MessageBoxDialog::ConsoleText(box).c_str(), stderr);
+  MessageBoxDialog::WriteToConsole(box);
   return MessageBoxDialog::DefaultAnswer(box);
 }
 

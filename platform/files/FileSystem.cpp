@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/GameLog.h"
 #include "platform/files/PlayerFiles.h"
 #include "platform/text/ShiftJis.h"
 
@@ -224,8 +225,10 @@ bool GamePathAllowed(std::string_view gamePath) {
     return true;
   }
   if (refusedPaths.insert(std::string(gamePath)).second) {
-    std::fprintf(stderr, "halcyra: %s names a file outside the game folder; it is not read\n",
-                 ShiftJisToUtf8(gamePath).c_str());
+    const std::string refusal =
+        ShiftJisToUtf8(gamePath) + " names a file outside the game folder; it is not read";
+    std::fprintf(stderr, "halcyra: %s\n", refusal.c_str());
+    GameLog::Write(refusal);
   }
   return false;
 }

@@ -7,9 +7,15 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
+
+#include "platform/files/XdgFolder.h"
 
 namespace halcyra {
 namespace {
@@ -32,24 +38,32 @@ bool MakeOwnFolder(const std::string& folder) {
   return IsOwnFolder(folder);
 }
 
-// $variable when it holds an absolute path, else HOME followed by fallback.
-std::string XdgFolder(const char* variable, const char* fallback) {
-  const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') return value;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') return {};
-  return std::string(home) + fallback;
-}
-
 std::string LockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && IsOwnFolder(runtime)) return runtime;
   for (const auto& [variable, fallback] : {std::pair{"XDG_STATE_HOME", "/.local/state"},
                                            std::pair{"XDG_CACHE_HOME", "/.cache"}}) {
-    const std::string base = XdgFolder(variable, fallback);
+    const std::string base = XdgFolder::Of(variable, fallback);
     if (!base.empty() && MakeOwnFolder(base + "/halcyra")) return base + "/halcyra";
   }
   return {};
+}
+
+// FNV-1a: short, stable across builds and machines, and enough to tell a user's game folders
+// apart.
+std::uint64_t PathHash(const std::string& path) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : path) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  }
+  return hash;
+}
+
+std::string CanonicalFolder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::canonical(folder, error);
+  if (!error) return canonical.string();
+  return std::filesystem::absolute(folder, error).lexically_normal().string();
 }
 
 }  // namespace
@@ -64,6 +78,14 @@ std::string InstanceLock::LockFilePath(std::string_view name) {
     if (c == '/' || c == '\\') c = '_';
   }
   return folder + "/" + file + ".lock";
+}
+
+std::string InstanceLock::GameFolderLockName(std::string_view base,
+                                             const std::string& gameFolder) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(PathHash(CanonicalFolder(gameFolder))));
+  return std::string(base) + "-" + hash;
 }
 
 bool InstanceLock::Acquire(std::string_view name) {

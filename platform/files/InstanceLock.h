@@ -30,6 +30,12 @@ class InstanceLock {
   // when missing; empty when none can be used.
   static std::string LockFilePath(std::string_view name);
 
+  // The name of the lock a game folder's program holds: base, then a hash of the folder's
+  // canonical path, so that two games run at once while one folder however named (relative, or
+  // through a symbolic link) is one game. A folder that cannot be resolved is taken as its
+  // absolute path.
+  static std::string GameFolderLockName(std::string_view base, const std::string& gameFolder);
+
  private:
   int descriptor_ = -1;
   bool heldElsewhere_ = false;

@@ -65,6 +65,7 @@ std::string JoinedWords(const std::vector<std::string>& words, std::size_t first
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
   audio_.SetCapturing(false);
+  audio_.RefuseToOpen(options_.soundDeviceFault);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;
@@ -578,7 +579,7 @@ void HeadlessPlatform::Notice(std::string_view shiftJisText) {
 }
 
 MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request) {
-  std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);
+  MessageBoxDialog::WriteToConsole(request);
   MessageBoxDialog dialog(request);
   speech_.SayMessageBox(dialog);
   MessageBoxResult answer = MessageBoxDialog::DefaultAnswer(request);

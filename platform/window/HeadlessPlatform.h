@@ -41,6 +41,8 @@ struct HeadlessOptions {
   bool accelerated = false;
   // The calendar time (seconds since 1970) when the virtual clock starts: 2000-01-01 00:00 UTC.
   std::time_t wallClockStart = 946684800;
+  // Why no sound device can be opened, as where the machine has none; empty: it opens.
+  std::string soundDeviceFault;
 };
 
 // One message box the engine showed, with the answer it got.

@@ -16,6 +16,7 @@
 #include "platform/dialogs/ImGuiMessageBox.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/text/ShownText.h"
+#include "platform/window/LibraryMessages.h"
 #include "platform/window/TerminationSignals.h"
 
 namespace halcyra {
@@ -110,6 +111,7 @@ bool RasterizesInSoftware(SDL_Renderer* renderer) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(WindowRenderer choice) : rendererChoice_(choice) {
+  LibraryMessages::RouteToLog();
   // Closing the window must ask the player first, so SDL may not turn it into a quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -408,7 +410,7 @@ void SdlPlatform::WaitForEvent(std::uint32_t milliseconds) {
 }
 
 MessageBoxResult SdlPlatform::ShowMessageBox(const MessageBoxRequest& request) {
-  std::fputs(MessageBoxDialog::ConsoleText(request).c_str(), stderr);
+  MessageBoxDialog::WriteToConsole(request);
   MessageBoxDialog dialog(request);
   speech_.SayMessageBox(dialog);
   const bool shown = renderer_ != nullptr ? RunBoxOverGame(dialog) : RunBoxInOwnWindow(dialog);

@@ -13,6 +13,7 @@
 
 #include "app/Program.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/InstanceLock.h"
 #include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CMutex.h"
@@ -614,12 +615,15 @@ TEST_F(MainFormTest, ARendererResetDropsOnlyTheSceneCapture) {
   EXPECT_EQ(sprites.At(10).GetSurface()->GetWidth(), 8);
 }
 
+// The copy already running holds the lock of the game folder the program stands in.
 TEST(ProgramTest, ASecondCopyEndsAtOnceWithExitCodeOne) {
   const std::string lockName = "halcyra-test-lock-" + std::to_string(::getpid());
+  testing::TempFolder game;
   CMutex first;
-  ASSERT_TRUE(first.Create(lockName));
+  ASSERT_TRUE(first.Create(InstanceLock::GameFolderLockName(lockName, game.Path().string())));
   ProgramOptions options;
   options.lockName = lockName;
+  options.form.executablePath = game.File("halcyra");
   bool platformMade = false;
   const int code = RunProgram(options, [&]() -> std::unique_ptr<Platform> {
     platformMade = true;

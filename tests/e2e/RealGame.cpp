@@ -118,11 +118,13 @@ RealGame::RealGame(const VirtualDisplay& display, const TempFolder& folder,
     : display_(display), folder_(folder) {
   // XDG_RUNTIME_DIR of its own keeps the instance lock apart from a game the developer runs;
   // XDG_CONFIG_HOME of its own keeps the key file the game writes for the updater in the test.
+  // XDG_STATE_HOME of its own keeps the game's log in the test.
   // The window system's drivers keep memory the sanitizer build cannot trace back to a
   // library; leaks are checked in the headless tests instead.
   std::vector<std::string> environment = display.Environment();
   environment.insert(environment.end(), {"XDG_RUNTIME_DIR=" + folder.Path().string(),
                                          "XDG_CONFIG_HOME=" + folder.File("config"),
+                                         "XDG_STATE_HOME=" + folder.File("state"),
                                          "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
   environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   std::vector<std::string> commandLine = {program};

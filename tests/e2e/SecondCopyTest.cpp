@@ -2,9 +2,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/Program.h"
+#include "platform/files/InstanceLock.h"
 #include "resource/CMutex.h"
 #include "tests/support/TempFolder.h"
 
@@ -43,14 +45,21 @@ constexpr Launch kLaunches[] = {
     {"xvfb", "timeout 30 xvfb-run -a -s '-screen 0 1024x768x24' ", true},
 };
 
-// Both game programs end at once with exit code 1 while the instance lock is held, before they
-// open any window. The lock lives in a runtime folder of the test's own.
+// The lock a copy of the game in folder holds while it runs.
+std::string LockOfGameIn(const std::string& folder) {
+  return InstanceLock::GameFolderLockName(kInstanceLockName, folder);
+}
+
+// Both game programs end at once with exit code 1 while the instance lock of their folder is
+// held, before they open any window. The lock lives in a runtime folder of the test's own.
 TEST(SecondCopyTest, GameProgramsExitWithCodeOneWhileAnotherCopyRuns) {
   const bool xvfbInstalled = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
   testing::TempFolder runtime;
   const RuntimeFolderOverride override(runtime.Path().string());
   CMutex running;
-  ASSERT_TRUE(running.Create(kInstanceLockName));
+  ASSERT_TRUE(running.Create(LockOfGameIn(std::filesystem::path(HALCYRA_GAME_PATH).parent_path())));
+  ASSERT_EQ(std::filesystem::path(HALCYRA_GAME_PATH).parent_path(),
+            std::filesystem::path(HALCYRA_GDI_GAME_PATH).parent_path());
   for (const Launch& launch : kLaunches) {
     if (launch.needsXvfb && !xvfbInstalled) continue;
     for (const char* program : {HALCYRA_GAME_PATH, HALCYRA_GDI_GAME_PATH}) {
@@ -62,6 +71,34 @@ TEST(SecondCopyTest, GameProgramsExitWithCodeOneWhileAnotherCopyRuns) {
       EXPECT_EQ(WEXITSTATUS(status), kExitAlreadyRunning) << launch.name << ": " << program;
     }
   }
+}
+
+// Each game folder has its own lock: while a copy of the demo runs in one folder, another copy
+// in a second folder starts (and ends through the terminate signal as a quit does), and the
+// first folder, named directly or through a symbolic link, is refused.
+TEST(SecondCopyTest, ACopyInAnotherFolderRunsWhileOneRuns) {
+  const std::filesystem::path demo = std::filesystem::path(HALCYRA_GAME_PATH).parent_path() / "game";
+  testing::TempFolder folder;
+  const RuntimeFolderOverride override(folder.File("runtime"));
+  std::filesystem::create_directory(folder.File("runtime"));
+  for (const char* copy : {"one", "two"}) {
+    std::filesystem::copy(demo, folder.Path() / copy, std::filesystem::copy_options::recursive);
+  }
+  std::filesystem::create_directory_symlink(folder.Path() / "one", folder.Path() / "link");
+  CMutex running;
+  ASSERT_TRUE(running.Create(LockOfGameIn(folder.File("one"))));
+  const auto play = [&](const char* game) {
+    const std::string command = "cd / && XDG_CONFIG_HOME='" + folder.File("config") +
+                                "' XDG_STATE_HOME='" + folder.File("state") +
+                                "' SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM 5 " +
+                                HALCYRA_GAME_PATH + " --game '" + folder.File(game) +
+                                "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(play("two"), kExitNormal);
+  EXPECT_EQ(play("one"), kExitAlreadyRunning);
+  EXPECT_EQ(play("link"), kExitAlreadyRunning);
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
       {"six channels", PcmWave(6, 44100, 16, std::string(24, '\0')),
        std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
       {"fact too long to hold", PcmWave(2, 44100, 16, std::string(8, '\0'), 0x40000000),
-       "MMSystem (140)\nMMIOERR_OUTOFMEMORY : 0x00000102"},
+       "MMSystem (140)\nMMIOERR_OUTOFMEMORY : 0x00000102\n" + folder_.File("s.wav")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -401,7 +401,8 @@ TEST_F(CDSBTest, PcmWithoutFactStreamsItsDataAndOnlyAnEmptySoundCannot) {
   EXPECT_FALSE(music.OpenStream(empty));
   EXPECT_FALSE(music.HasSound());
   EXPECT_EQ(reporter_.texts,
-            std::vector<std::string>{"DSOUND (484)\n" + std::string(kUndefined) + " : 0x00000001"});
+            std::vector<std::string>{"DSOUND (484)\n" + std::string(kUndefined) + " : 0x00000001\n" +
+                                     empty});
 }
 
 TEST_F(CDSBTest, WithoutADeviceEveryOperationFailsQuietly) {

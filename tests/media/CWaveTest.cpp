@@ -95,6 +95,7 @@ TEST(CWaveTest, ReadsFormatFactAndDataOfWellFormedFiles) {
   }
 }
 
+// The box names the step that failed and, on its last line, the file.
 TEST(CWaveTest, BrokenFilesShowTheFailingStep) {
   const std::string fmt16 = Chunk("fmt ", FormatBody(1, 1, 22050, 16));
   const std::string data = Chunk("data", "abcd");
@@ -135,7 +136,7 @@ TEST(CWaveTest, BrokenFilesShowTheFailingStep) {
     CWave wave(nullptr, reporter);
     Parsed parsed;
     EXPECT_FALSE(ReadWhole(wave, folder.File("b.wav"), parsed));
-    EXPECT_EQ(reporter.texts, std::vector<std::string>{c.box});
+    EXPECT_EQ(reporter.texts, std::vector<std::string>{c.box + "\n" + folder.File("b.wav")});
   }
 }
 
@@ -150,7 +151,7 @@ TEST(CWaveTest, ReadDataStaysInsideTheDataChunk) {
   EXPECT_EQ(std::string(bytes, 3), "012");
   EXPECT_FALSE(wave.ReadData(bytes, 2));
   EXPECT_EQ(reporter.texts, std::vector<std::string>{"MMSystem (294)\n" + std::string(kUndefined) +
-                                                     " : 0x00000001"});
+                                                     " : 0x00000001\n" + folder.File("c.wav")});
 }
 
 TEST(CWaveTest, LooseFileWinsOverTheArchiveAndMissingSoundsAreSilent) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,38 @@ TEST(InstanceLockTest, NoFolderForTheLockIsAProblemNotAHolder) {
   EXPECT_FALSE(lock.Acquire("halcyra-test-lock"));
   EXPECT_FALSE(lock.HeldElsewhere());
   EXPECT_FALSE(lock.Problem().empty());
+}
+
+// Each game folder has a lock of its own: two games run at once, while one folder, however its
+// path is written, is one game.
+TEST(InstanceLockTest, EachGameFolderHasALockOfItsOwn) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool bothHeld;
+  };
+  constexpr Case kCases[] = {
+      {"games/one", "games/two", true},
+      {"games/one", "games/one", false},
+      {"games/one", "link-to-one", false},
+      {"games/one", "games/two/../one/", false},
+  };
+  TempFolder folder;
+  const EnvironmentOverride runtimeFolder("XDG_RUNTIME_DIR", folder.Path().c_str());
+  std::filesystem::create_directories(folder.Path() / "games" / "one");
+  std::filesystem::create_directories(folder.Path() / "games" / "two");
+  std::filesystem::create_directory_symlink(folder.Path() / "games" / "one",
+                                            folder.Path() / "link-to-one");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.first) + " and " + c.second);
+    InstanceLock first;
+    InstanceLock second;
+    ASSERT_TRUE(first.Acquire(InstanceLock::GameFolderLockName("test", folder.File(c.first))))
+        << first.Problem();
+    EXPECT_EQ(second.Acquire(InstanceLock::GameFolderLockName("test", folder.File(c.second))),
+              c.bothHeld);
+    EXPECT_EQ(second.HeldElsewhere(), !c.bothHeld);
+  }
 }
 
 }  // namespace

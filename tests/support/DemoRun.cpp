@@ -41,6 +41,7 @@ void DemoRun::Play(const std::string& input, int frameLimit) {
   form.forceSoftware = !accelerated;
   form.executablePath = game.File("halcyra-gdi");
   form.arguments = arguments;
+  form.keepLog = keepLog;
   {
     TMainForm mainForm(platform, form);
     platform.SetFrameObserver([&](int, const std::uint32_t* pixels, int width, int height) {

@@ -51,6 +51,8 @@ struct DemoRun {
   std::vector<DialogRecord> dialogs;
   // The game folder cannot be written during the run (when the file system allows to stop it).
   bool readOnly = false;
+  // The run keeps the game's log, as the game program does (in the state folder the test sets).
+  bool keepLog = false;
   bool readOnlyHeld = false;
 };
 

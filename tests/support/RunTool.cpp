@@ -12,7 +12,8 @@ int RunTool(const TempFolder& folder, const std::vector<std::string>& arguments)
 
 int RunProgram(const std::string& program, const TempFolder& folder,
                const std::vector<std::string>& arguments) {
-  std::string command = "cd / && '" + program + "'";
+  // A game the program plays keeps its log in the test's folder, not in the developer's.
+  std::string command = "cd / && XDG_STATE_HOME='" + folder.File("state") + "' '" + program + "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " >'" + folder.File("stdout.txt") + "' 2>'" + folder.File("stderr.txt") + "'";
   const int status = std::system(command.c_str());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/InstanceLock.h"
 #include "platform/text/ShiftJis.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/updater/UpdaterTestSupport.h"
@@ -142,7 +143,7 @@ TEST_F(GameUpdaterTest, RefusesToInstallAnEmptyProgram) {
 // folder untouched.
 TEST_F(GameUpdaterTest, WhileTheGameRunsCancelGivesUpWithoutTouchingTheFolder) {
   InstallGame(folder_, "game", kOldProgram);
-  testing::LockHolder game(lockName_);
+  testing::LockHolder game(InstanceLock::GameFolderLockName(lockName_, folder_.File("game")));
   ASSERT_TRUE(game.Holds());
   EXPECT_EQ(Update(Game()), UpdateOutcome::kCancelled);
   EXPECT_EQ(reporter_.questions, std::vector<std::string>{texts::kGameRunning});
@@ -153,7 +154,7 @@ TEST_F(GameUpdaterTest, WhileTheGameRunsCancelGivesUpWithoutTouchingTheFolder) {
 // Retry asks again while the game still runs, and goes on once it has ended.
 TEST_F(GameUpdaterTest, RetryGoesOnOnceTheGameHasEnded) {
   InstallGame(folder_, "game", kOldProgram);
-  testing::LockHolder game(lockName_);
+  testing::LockHolder game(InstanceLock::GameFolderLockName(lockName_, folder_.File("game")));
   ASSERT_TRUE(game.Holds());
   reporter_.retryAnswers = {true, true};
   reporter_.onQuestion = [&] {

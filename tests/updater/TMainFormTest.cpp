@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files/GameFolderKey.h"
+#include "platform/files/InstanceLock.h"
 #include "tests/updater/UpdaterTestSupport.h"
 #include "updater/HostUpdateFiles.h"
 #include "updater/UpdaterTexts.h"
@@ -169,7 +170,7 @@ TEST_F(UpdaterMainFormTest, CancellingThePickerDoesNothing) {
 TEST_F(UpdaterMainFormTest, CancelInTheRetryBoxClosesTheWindow) {
   InstallGame(folder_, "game", kOldProgram);
   RecordGameFolder(folder_.File("game"));
-  testing::LockHolder game(lockName_);
+  testing::LockHolder game(InstanceLock::GameFolderLockName(lockName_, folder_.File("game")));
   ASSERT_TRUE(game.Holds());
   window_.presses = {kBtUpdate};
   window_.boxAnswers = {MessageBoxResult::kCancel};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/InstanceLock.h"
 #include "tests/updater/UpdaterTestSupport.h"
 #include "updater/HostUpdateFiles.h"
 
@@ -75,7 +76,7 @@ TEST_F(UpdaterInstallTest, AFolderWithoutTheGameExitsWithOneAndSaysWhy) {
 // Nobody can close the game for a script: the question is written and answered with cancel.
 TEST_F(UpdaterInstallTest, WhileTheGameRunsItGivesUpAtOnce) {
   testing::InstallGame(folder_, "game", "old");
-  testing::LockHolder game(lockName_);
+  testing::LockHolder game(InstanceLock::GameFolderLockName(lockName_, folder_.File("game")));
   ASSERT_TRUE(game.Holds());
   EXPECT_EQ(Install(folder_.File("game")), kUpdaterFailure);
   EXPECT_EQ(err_.rfind("updater: ゲームが起動しています\n", 0), 0u) << err_;

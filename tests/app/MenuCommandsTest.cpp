@@ -241,7 +241,7 @@ TEST_F(MenuCommandsTest, TheScenarioOperationsPrepareTheContextMenuFromTheEngine
     const PopupMenuItem* hide = FindChoosableItem(items, "CmHide");
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(ShiftJisToUtf8(hide->caption),
-              c.windowShown ? "ウィンドウを隠す(&X)" : "ウィンドウを表示する(&X)");
+              c.windowShown ? "ウィンドウを隠す(&W)" : "ウィンドウを表示する(&W)");
   }
 }
 
@@ -260,7 +260,7 @@ TEST_F(MenuCommandsTest, AWaitingGameTakesAContextMenuItemFromTheInputScript) {
     const PopupMenuItem* hide = FindChoosableItem(platform_->PopupMenus()[1].menu.items, "CmHide");
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(ShiftJisToUtf8(hide->caption),
-              windowShown ? "ウィンドウを隠す(&X)" : "ウィンドウを表示する(&X)");
+              windowShown ? "ウィンドウを隠す(&W)" : "ウィンドウを表示する(&W)");
   }
 }
 
@@ -486,6 +486,52 @@ TEST_F(MenuCommandsTest, TheHomePageItemReportsAFailureToOpen) {
       EXPECT_EQ(platform_->MessageBoxes()[0].request.caption, "Tale 1.0");
     }
   }
+}
+
+// What a player reaches from the keyboard and the context menu's help submenu, through the input
+// lines of a whole run: F1 (outside debug mode, where it stays the load key) and the main menu's
+// help items by their own names.
+TEST_F(MenuCommandsTest, F1AndTheHelpSubmenuReachTheHelpItems) {
+  struct Case {
+    bool debug;
+    const char* input;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {false, "5 key F1\n", {"ShowKeyHelp"}},
+      {true, "5 key F1\n", {}},
+      {true, "5 rclick 300 200\n5 menu MnKeyHelp\n", {"ShowKeyHelp"}},
+      {true, "5 rclick 300 200\n5 menu MnVersion\n", {"ShowAbout"}},
+      {true, "5 rclick 300 200\n5 menu MnHP\n", {"OpenHomePage https://www.quillforge.example/"}},
+  };
+  for (const Case& c : cases) {
+    platform_ = std::make_unique<HeadlessPlatform>(options_);
+    operations_.calls.clear();
+    operations_.homePageOpens = true;
+    LoadInput(c.input);
+    auto form = MakeForm(c.debug);
+    ASSERT_TRUE(form->Run());
+    EXPECT_EQ(operations_.calls, c.calls) << c.input;
+    EXPECT_EQ(form->GetEngine().input.IsLatched(kInputLoadKey), c.debug && c.calls.empty()) << c.input;
+  }
+}
+
+// The game's own operations: F1 shows the keyboard help, and the help submenu's about item the
+// about box.
+TEST_F(MenuCommandsTest, F1ShowsTheKeyboardHelpAndTheMenuTheAboutBox) {
+  LoadInput("5 key F1\n");
+  auto form = MakeForm();
+  form->SetMenuOperations(nullptr);
+  ASSERT_TRUE(form->Run());
+  ASSERT_EQ(platform_->Dialogs().size(), 1u);
+  EXPECT_EQ(platform_->Dialogs()[0].captionUtf8, "キーボード説明");
+  platform_ = std::make_unique<HeadlessPlatform>(options_);
+  LoadInput("5 rclick 300 200\n5 menu MnVersion\n");
+  form = MakeForm(true);
+  form->SetMenuOperations(nullptr);
+  ASSERT_TRUE(form->Run());
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind("バージョン情報\n", 0), 0u) << BoxTexts()[0];
 }
 
 TEST_F(MenuCommandsTest, TheExitItemsAskTheQuitQuestion) {

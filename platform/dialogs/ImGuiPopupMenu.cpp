@@ -142,6 +142,24 @@ void ImGuiPopupMenu::DrawEntries(const std::vector<Entry>& entries, int depth) {
   deepestThisFrame_ = std::max(deepestThisFrame_, depth);
 }
 
+// A submenu opens beside its menu; where neither side has room for the widest one, the menu moves
+// left so that its submenus open on its right without covering it.
+void ImGuiPopupMenu::MakeRoomForSubmenus() const {
+  float widest = 0.0f;
+  for (const Entry& entry : entries_) {
+    for (const Entry& child : entry.children) {
+      widest = std::max(widest, ImGui::CalcTextSize(child.label.c_str(), nullptr, true).x);
+    }
+  }
+  if (widest <= 0.0f) return;
+  const float submenu = widest + 2.0f * ImGui::GetStyle().WindowPadding.x + 2.0f * ImGui::GetFontSize();
+  const ImVec2 position = ImGui::GetWindowPos();
+  const float width = ImGui::GetWindowWidth();
+  const float screen = ImGui::GetIO().DisplaySize.x;
+  if (position.x + width + submenu <= screen || position.x - submenu >= 0.0f) return;
+  ImGui::SetWindowPos(ImVec2(std::max(0.0f, screen - width - submenu), position.y));
+}
+
 // ImGui counts the item the keys moved to as hovered too.
 void ImGuiPopupMenu::NoteHighlight(const Entry& entry) {
   if (ImGui::IsItemHovered()) highlighted_ = &entry;
@@ -166,6 +184,7 @@ void ImGuiPopupMenu::BuildFrame() {
   ImGui::SetNextWindowPos(ImVec2(x_, y_), ImGuiCond_Appearing);
   deepestThisFrame_ = 0;
   if (ImGui::BeginPopup(kPopupName)) {
+    MakeRoomForSubmenus();
     DrawEntries(entries_, 0);
     ImGui::EndPopup();
   } else {

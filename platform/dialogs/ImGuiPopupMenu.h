@@ -63,6 +63,7 @@ class ImGuiPopupMenu {
   // menu shown innermost; null otherwise.
   const Entry* AccessedEntry(const std::vector<Entry>& entries, int depth) const;
   void NoteHighlight(const Entry& entry);
+  void MakeRoomForSubmenus() const;
 
   ImGuiLayer& layer_;
   std::vector<Entry> entries_;

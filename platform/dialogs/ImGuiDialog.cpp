@@ -416,7 +416,7 @@ void ImGuiDialog::LayOutFrame(Dialog& dialog, int width, int height,
     layer_.BeginFrame();
   }
   // A key that a field took (Escape leaving it) is the field's alone.
-  const bool fieldWasActive = GImGui->ActiveIdPreviousFrame != 0;
+  const bool fieldWasActive = activeAtFrameEnd_;
   const ImGuiStyle& style = ImGui::GetStyle();
   ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f),
                           ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -450,6 +450,7 @@ void ImGuiDialog::LayOutFrame(Dialog& dialog, int width, int height,
       }
     }
   }
+  activeAtFrameEnd_ = ImGui::IsAnyItemActive();
   ImGui::End();
   ImGui::PopStyleColor();
   layer_.EndFrame();

@@ -75,6 +75,7 @@ class ImGuiDialog {
   bool firstFrame_ = true;
   bool editFocused_ = false;          // the first edit got the focus
   bool activationQueued_ = false;     // a field takes the typing from the next frame on
+  bool activeAtFrameEnd_ = false;     // a control was being worked when the frame before ended
 };
 
 }  // namespace halcyra

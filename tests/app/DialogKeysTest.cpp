@@ -76,8 +76,9 @@ TEST(DialogKeysTest, KeysWorkEveryControlAsInADesktopDialog) {
   const Case cases[] = {
       // The edit has the focus: letters go into it and Enter presses OK.
       {{"A", "B", "Enter"}, "BtOk", "EdName=ab CbOn=0 RgType=-1 TbSpeed=3"},
-      // Escape leaves the edit; the next Escape cancels, or Enter presses OK.
-      {{"A", "Escape", "Enter"}, "BtOk", "EdName= CbOn=0 RgType=-1 TbSpeed=3"},
+      // Escape leaves the edit, keeping what was typed; the next Escape cancels, or Enter
+      // presses OK.
+      {{"A", "Escape", "Enter"}, "BtOk", "EdName=a CbOn=0 RgType=-1 TbSpeed=3"},
       {{"Escape", "Escape"}, "BtCancel", "EdName= CbOn=0 RgType=-1 TbSpeed=3"},
       // Tab reaches the check box and the radio group, which Space works.
       {{"Tab", "Space", "Enter"}, "BtOk", "EdName= CbOn=1 RgType=-1 TbSpeed=3"},

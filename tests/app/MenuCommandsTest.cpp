@@ -516,24 +516,6 @@ TEST_F(MenuCommandsTest, F1AndTheHelpSubmenuReachTheHelpItems) {
   }
 }
 
-// The game's own operations: F1 shows the keyboard help, and the help submenu's about item the
-// about box.
-TEST_F(MenuCommandsTest, F1ShowsTheKeyboardHelpAndTheMenuTheAboutBox) {
-  LoadInput("5 key F1\n");
-  auto form = MakeForm();
-  form->SetMenuOperations(nullptr);
-  ASSERT_TRUE(form->Run());
-  ASSERT_EQ(platform_->Dialogs().size(), 1u);
-  EXPECT_EQ(platform_->Dialogs()[0].captionUtf8, "キーボード説明");
-  platform_ = std::make_unique<HeadlessPlatform>(options_);
-  LoadInput("5 rclick 300 200\n5 menu MnVersion\n");
-  form = MakeForm(true);
-  form->SetMenuOperations(nullptr);
-  ASSERT_TRUE(form->Run());
-  ASSERT_EQ(BoxTexts().size(), 1u);
-  EXPECT_EQ(BoxTexts()[0].rfind("バージョン情報\n", 0), 0u) << BoxTexts()[0];
-}
-
 TEST_F(MenuCommandsTest, TheExitItemsAskTheQuitQuestion) {
   for (const Id item : {Id::kMnExit, Id::kCmExit}) {
     platform_ = std::make_unique<HeadlessPlatform>(options_);

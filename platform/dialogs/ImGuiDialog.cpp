@@ -437,11 +437,20 @@ void ImGuiDialog::LayOutFrame(Dialog& dialog, int width, int height,
     DrawPages(dialog, bodyHeight);
     DrawButtons(dialog);
     if (layer_.TabPressed()) MoveFocusOnTab(layer_.ShiftHeld());
-    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()) {
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+    const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+    if (escape && (fieldWasActive || ImGui::IsAnyItemActive())) {
+      ImGui::ClearActiveID();  // the field is left with what it holds; the dialog stays
+    } else if (enter && !fieldWasActive && focused && !dialog.defaultButton.empty()) {
+      // Outside a field Enter is the default button's, not a way into the field focused.
+      ImGui::ClearActiveID();
+      presses_.push_back(dialog.defaultButton);
+    } else if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()) {
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) && !dialog.defaultButton.empty()) {
         presses_.push_back(dialog.defaultButton);
-      } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
-        if (!fieldWasActive) presses_.push_back(dialog.cancelButton);
+      } else if (escape) {
+        presses_.push_back(dialog.cancelButton);
       } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_PageUp), false)) {
         // Page Up and Page Down (a gamepad's shoulder buttons) turn the pages.
         chosenPage_ = NextVisiblePage(dialog, -1);

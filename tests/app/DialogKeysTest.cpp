@@ -83,7 +83,8 @@ TEST(DialogKeysTest, KeysWorkEveryControlAsInADesktopDialog) {
       // Tab reaches the check box and the radio group, which Space works.
       {{"Tab", "Space", "Enter"}, "BtOk", "EdName= CbOn=1 RgType=-1 TbSpeed=3"},
       {{"Tab", "Tab", "Space", "Enter"}, "BtOk", "EdName= CbOn=0 RgType=0 TbSpeed=3"},
-      // The track bar's number field takes the digits; Escape leaves it as it was, Enter keeps them.
+      // The track bar's number field takes the digits; Escape leaves it as it was before them,
+      // and Enter then presses OK.
       {{"Tab", "Tab", "Tab", "9", "Enter"}, "BtOk", "EdName= CbOn=0 RgType=-1 TbSpeed=9"},
       {{"Tab", "Tab", "Tab", "9", "Escape", "Enter"}, "BtOk", "EdName= CbOn=0 RgType=-1 TbSpeed=3"},
       // The page's button, then the bottom row; Shift+Tab goes back round the end.

@@ -96,12 +96,18 @@ TEST(DemoDebugToolsTest, TheTitleFollowsTheAllExtrasSwitch) {
     form.forceSoftware = true;
     form.executablePath = game.File("halcyra-gdi");
     form.arguments = {"OpenDebugMode"};
+    bool extrasShown = false;  // in the last frame presented
     {
       TMainForm mainForm(platform, form);
+      platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) {
+        if (mainForm.GetEngine().sprites == nullptr) return;
+        const CDIBSprite& extras = mainForm.GetEngine().sprites->At(152);
+        extrasShown = extras.GetWidth() > 0 && extras.IsShown();
+      });
       EXPECT_TRUE(mainForm.Run());
-      const CDIBSprite& extras = mainForm.GetEngine().sprites->At(152);
-      EXPECT_EQ(extras.GetWidth() > 0 && extras.IsShown(), toggles == 1) << toggles;
+      platform.SetFrameObserver(nullptr);
     }
+    EXPECT_EQ(extrasShown, toggles == 1) << toggles;
     std::filesystem::current_path(startFolder);
     ASSERT_EQ(platform.PopupMenus().size(), static_cast<std::size_t>(toggles));
     EXPECT_EQ(FindChoosableItem(platform.PopupMenus()[0].menu.items, "CmTitle"), nullptr);

@@ -37,10 +37,10 @@ constexpr ItemDefinition kItems[] = {
     {Id::kMnFontNormal, "MnFontNormal", t::kStandardFont, Command::kStandardFont, {}},
     {Id::kMnFont, "MnFont", t::kChooseFont, Command::kChooseFont, {}},
     {Id::kMnOption, "MnOption", t::kOptions, Command::kOptions, {}},
-    {Id::kMnKeyHelp, "MnKeyHelp", t::kKeyHelp, Command::kKeyHelp, {}},
-    {Id::kMnHP, "MnHP", t::kHomePage, Command::kHomePage, {}},
-    {Id::kMnVersion, "MnVersion", t::kVersion, Command::kAbout, {}},
-    {Id::kMnManual, "MnManual", t::kManual, Command::kManual, {}},
+    {Id::kMnKeyHelp, "MnKeyHelp", t::kKeyHelp, Command::kKeyHelp, Id::kCmHelp},
+    {Id::kMnHP, "MnHP", t::kHomePage, Command::kHomePage, Id::kCmHelp},
+    {Id::kMnVersion, "MnVersion", t::kVersion, Command::kAbout, Id::kCmHelp},
+    {Id::kMnManual, "MnManual", t::kManual, Command::kManual, Id::kCmHelp},
     {Id::kMnWinDef, "MnWinDef", t::kWindowToStandardPlace, Command::kWindowToStandardPlace, {}},
     {Id::kMnNone, "MnNone", t::kCancel, Command::kCancelMenu, {}},
     {Id::kMnDebug, "MnDebug", t::kDebugMenu, Command::kNone, {}},
@@ -68,6 +68,7 @@ constexpr ItemDefinition kItems[] = {
      Id::kCmWinDrag},
     {Id::kCmDisp, "CmDisp", t::kSwitchDisplay, Command::kSwitchDisplay, {}},
     {Id::kCmOption, "CmOption", t::kOptions, Command::kOptions, {}},
+    {Id::kCmHelp, "CmHelp", t::kHelpMenu, Command::kNone, {}},
     {Id::kCmNowLine, "CmNowLine", t::kNowLine, Command::kNowLine, {}},
     {Id::kCmDebugCopy, "CmDebugCopy", t::kDebugCopy, Command::kDebugCopy, {}},
     {Id::kCmEditor, "CmEditor", t::kEditor, Command::kEditor, {}},
@@ -169,6 +170,8 @@ void MainMenu::ShowOnly(std::initializer_list<MenuItemId> shown,
 
 void MainMenu::PopupMenu1Popup(const PopupMenuState& state) {
   for (Id id : kDebugItems) Item(id).visible = state.debugMode;
+  Item(Id::kCmTitle).enabled = !state.titleMenuActive;
+  Item(Id::kCmHide).enabled = !state.titleMenuActive;
   const std::initializer_list<Id> screenItems = {Id::kCmHide,  Id::kCmLogClose, Id::kCmLoadClose,
                                                  Id::kCmQLoad, Id::kCmQSave,    Id::kCmNext,
                                                  Id::kCmPrev};

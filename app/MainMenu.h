@@ -3,7 +3,9 @@
 // runs. The main menu is never drawn (its items are reached through keys, the context menu and
 // the in-game screens), but its captions and ticks are kept as the player would see them.
 //
-// Items of a pair ("Mn" and "Cm" with the same job) share their command. The main window runs
+// Items of a pair ("Mn" and "Cm" with the same job) share their command. The context menu's help
+// submenu holds the main menu's own help items (keyboard help, about, home page), so that they
+// are reached there under their main-menu names. The main window runs
 // the commands (TMainForm::ExecuteMenuItem); this class only keeps and prepares the items.
 #pragma once
 
@@ -28,7 +30,7 @@ enum class MenuItemId : int {
   kMnMakeCg, kMnDebugRoot, kMnDebugSelect,
   // The context menu, in the order it shows its items.
   kCmHide, kCmLogClose, kCmLoadClose, kCmQSave, kCmQLoad, kCmPrev, kCmNext, kCmWinDrag,
-  kCmWinDragNone, kCmWinDragFree, kCmWinDragUpDown, kCmDisp, kCmOption, kCmNowLine,
+  kCmWinDragNone, kCmWinDragFree, kCmWinDragUpDown, kCmDisp, kCmOption, kCmHelp, kCmNowLine,
   kCmDebugCopy, kCmEditor, kCmFlag, kCmJump, kCmNextScr, kCmDebugRoot, kCmDebugSelect, kCmOmake,
   kCmTitle, kCmExit,
   kCount
@@ -80,6 +82,8 @@ struct PopupMenuState {
   int windowDrag = 1;  // Window/Drag: 0 not allowed, 1 free, 2 vertical only
   // The script switched the window off: the player cannot show it, and the play items stay.
   bool windowSwitchedOff = false;
+  // The title menu shows: it is the title already, and it has no message window to hide.
+  bool titleMenuActive = false;
 };
 
 class MainMenu {
@@ -105,7 +109,8 @@ class MainMenu {
   // Ticks the window item in window mode and the full-screen item in full screen.
   void CheckDisplayMode(bool windowed);
   // `PopupMenu1Popup`: shows the debug items only in debug mode and the items that fit the
-  // open screen (backlog, save/load screen, message window shown or hidden).
+  // open screen (backlog, save/load screen, message window shown or hidden); on the title menu
+  // the items that would do nothing there are disabled.
   void PopupMenu1Popup(const PopupMenuState& state);
   // The context menu's items as the platform shows them; each item's id is its MenuItemId.
   PopupMenuModel ContextMenu() const;

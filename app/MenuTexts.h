@@ -26,18 +26,18 @@ inline constexpr char kPreviousChoice[] =
 inline constexpr char kQuickLoad[] =
     "\x83N\x83""C\x83""b\x83N\x83\x8d\x81[\x83h(&1)";
 inline constexpr char kQuickSave[] = "\x83N\x83""C\x83""b\x83N\x83Z\x81[\x83u(&2)";  // クイックセーブ(&2)
-// ウィンドウを隠す(&X)
+// ウィンドウを隠す(&W)
 inline constexpr char kHideWindow[] =
-    "\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xf0\x89""B\x82\xb7(&X)";
-// ウィンドウを表示する(&X)
+    "\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xf0\x89""B\x82\xb7(&W)";
+// ウィンドウを表示する(&W)
 inline constexpr char kShowWindow[] =
-    "\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xf0\x95\\\x8e\xa6\x82\xb7\x82\xe9(&X)";
-// バックログを終了(&X)
+    "\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xf0\x95\\\x8e\xa6\x82\xb7\x82\xe9(&W)";
+// バックログを終了(&B)
 inline constexpr char kCloseBacklog[] =
-    "\x83o\x83""b\x83N\x83\x8d\x83O\x82\xf0\x8fI\x97\xb9(&X)";
-// セーブ・ロードを終了(&X)
+    "\x83o\x83""b\x83N\x83\x8d\x83O\x82\xf0\x8fI\x97\xb9(&B)";
+// セーブ・ロードを終了(&V)
 inline constexpr char kCloseSaveLoad[] =
-    "\x83Z\x81[\x83u\x81""E\x83\x8d\x81[\x83h\x82\xf0\x8fI\x97\xb9(&X)";
+    "\x83Z\x81[\x83u\x81""E\x83\x8d\x81[\x83h\x82\xf0\x8fI\x97\xb9(&V)";
 inline constexpr char kWindowMode[] = "\x83""E\x83""B\x83\x93\x83h\x83""E(&W)";  // ウィンドウ(&W)
 inline constexpr char kFullScreen[] = "\x91S\x89\xe6\x96\xca(&0)";  // 全画面(&0)
 inline constexpr char kFullScreen32[] = "\x91S\x89\xe6\x96\xca 640x480x32";  // 全画面 640x480x32
@@ -51,16 +51,18 @@ inline constexpr char kStandardFont[] =
 inline constexpr char kChooseFont[] =
     "\x83t\x83H\x83\x93\x83g\x82\xcc\x90\xdd\x92\xe8(&F)...";
 inline constexpr char kOptions[] = "\x83I\x83v\x83V\x83\x87\x83\x93(&O)...";  // オプション(&O)...
+inline constexpr char kHelpMenu[] = "\x83w\x83\x8b\x83v(&H)";  // ヘルプ(&H)
 // キーボード説明(&K)...
 inline constexpr char kKeyHelp[] =
     "\x83L\x81[\x83{\x81[\x83h\x90\xe0\x96\xbe(&K)...";
 // Quillforge ホームページ(&P)...
 inline constexpr char kHomePage[] =
     "Quillforge \x83z\x81[\x83\x80\x83y\x81[\x83W(&P)...";
-// ウィンドウを標準の位置へ(&D)
+// バージョン情報(&A)...
 inline constexpr char kVersion[] =
     "\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1(&A)...";  // バージョン情報(&A)...
 inline constexpr char kManual[] = "\x83}\x83j\x83\x85\x83""A\x83\x8b(&H)...";  // マニュアル(&H)...
+// ウィンドウを標準の位置へ(&D)
 inline constexpr char kWindowToStandardPlace[] =
     "\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xf0\x95W\x8f\x80\x82\xcc\x88\xca\x92u\x82\xd6(&D)";
 // ウィンドウの移動(&M)
@@ -80,9 +82,9 @@ inline constexpr char kFlag[] = "\x83t\x83\x89\x83O(&F)...";  // フラグ(&F)..
 // 指定行番号までスキップ(&J)...
 inline constexpr char kJump[] =
     "\x8ew\x92\xe8\x8ds\x94\xd4\x8d\x86\x82\xdc\x82\xc5\x83X\x83L\x83""b\x83v(&J)...";
-// 次のスクリプトまでスキップ(&N)
+// 次のスクリプトまでスキップ(&G)
 inline constexpr char kNextScript[] =
-    "\x8e\x9f\x82\xcc\x83X\x83N\x83\x8a\x83v\x83g\x82\xdc\x82\xc5\x83X\x83L\x83""b\x83v(&N)";
+    "\x8e\x9f\x82\xcc\x83X\x83N\x83\x8a\x83v\x83g\x82\xdc\x82\xc5\x83X\x83L\x83""b\x83v(&G)";
 // おまけＡＬＬオン
 inline constexpr char kOmake[] =
     "\x82\xa8\x82\xdc\x82\xaf\x82`\x82k\x82k\x83I\x83\x93";

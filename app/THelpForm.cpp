@@ -17,7 +17,7 @@ void THelpForm::Build(Dialog& dialog) {
   text.maxBytes = static_cast<int>(text.text.size());
   text.multiLine = true;
   text.readOnly = true;
-  text.rows = 21;
+  text.rows = 24;
   DialogPage page;
   page.name = "TsHelp";
   page.controls = {text};

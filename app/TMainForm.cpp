@@ -656,6 +656,8 @@ void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
   if (key == kKeyF12) return TakeScreenshot();
   if (key == kKeySelfVoicing) return ToggleSelfVoicing();
   if (engine_.debugMode && RunDebugKey(key, shift)) return;
+  // F1 is the keyboard help, as in any desktop program; debug mode keeps it for the load screen.
+  if (key == kKeyF1 && !engine_.debugMode) return operations_->ShowKeyHelp();
   LatchKey(key, shift);
 }
 
@@ -673,7 +675,8 @@ void TMainForm::FormContextPopup(int x, int y) {
   FollowDebugSwitches();
   menu_.PopupMenu1Popup({engine_.debugMode, operations_->BacklogOpen(),
                          operations_->SaveLoadOpen(), operations_->MessageWindowShown(),
-                         engine_.settings.window.drag, operations_->MessageWindowSwitchedOff()});
+                         engine_.settings.window.drag, operations_->MessageWindowSwitchedOff(),
+                         engine_.titleMenuActive});
   const std::optional<int> chosen = platform_.ShowPopupMenu(menu_.ContextMenu(), x, y, *this);
   if (chosen) ExecuteMenuItem(static_cast<MenuItemId>(*chosen));
 }

@@ -47,6 +47,8 @@ enum Key : int {
   kKeyUp = 0x26,
   kKeyRight = 0x27,
   kKeyDown = 0x28,
+  kKey0 = 0x30,  // digits 0..9 are 0x30..0x39
+  kKey9 = 0x39,
   kKeyA = 0x41,  // letters A..Z are 0x41..0x5A
   kKeyZ = 0x5A,
   kKeySelfVoicing = 0x56,  // V: reading aloud on or off

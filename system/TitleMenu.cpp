@@ -44,21 +44,26 @@ struct Menu {
   int hovered = kNoEntry;
   int mouseX = -1;
   int mouseY = -1;
+  bool extrasShown = false;
 
   CDIBSprite& Entry(int n) { return engine.sprites->At(kFirstEntrySlot + n); }
 };
+
+void LoadEntry(Menu& menu, int n) {
+  CDIBSprite& entry = menu.Entry(n);
+  entry.Load(kEntryPictures[n]);
+  entry.SetPosition(kEntryX, kEntryY);
+  entry.SetAnimating(true);
+  entry.SetFrame(0);
+}
 
 void DrawMenu(Menu& menu) {
   Engine& engine = menu.engine;
   ReleaseSlots(engine, kFirstMenuSlot, kLastMenuSlot);
   engine.sprites->At(kBackgroundSlot).Load("cg\\_MnBack.bmp");
+  menu.extrasShown = ExtrasEnabled(engine);
   for (int n = 0; n < kTitleEntries; ++n) {
-    if (n == kEntryExtras && !ExtrasEnabled(engine)) continue;
-    CDIBSprite& entry = menu.Entry(n);
-    entry.Load(kEntryPictures[n]);
-    entry.SetPosition(kEntryX, kEntryY);
-    entry.SetAnimating(true);
-    entry.SetFrame(0);
+    if (n != kEntryExtras || menu.extrasShown) LoadEntry(menu, n);
   }
   menu.hovered = kNoEntry;
   menu.mouseX = menu.mouseY = -1;  // the pointer is tested again on the new entries
@@ -67,6 +72,21 @@ void DrawMenu(Menu& menu) {
 void Highlight(Menu& menu, int entry) {
   menu.hovered = entry;
   for (int n = 0; n < kTitleEntries; ++n) menu.Entry(n).SetFrame(n == entry ? 1 : 0);
+}
+
+// The debug switch that unlocks every extra can change while the menu shows (from the context
+// menu): the extras entry is drawn exactly while the keys can select it.
+void FollowExtrasSwitch(Menu& menu) {
+  const bool shown = ExtrasEnabled(menu.engine);
+  if (shown == menu.extrasShown) return;
+  menu.extrasShown = shown;
+  if (shown) {
+    LoadEntry(menu, kEntryExtras);
+  } else {
+    menu.Entry(kEntryExtras).Release();
+    if (menu.hovered == kEntryExtras) Highlight(menu, kNoEntry);
+  }
+  menu.mouseX = menu.mouseY = -1;  // the pointer is tested again on the entries
 }
 
 // A moved pointer highlights the entry under it; true when the pointer moved.
@@ -205,6 +225,7 @@ bool TitleMenu(CScript& script) {
   Choice choice = Choice::kStay;
   while (choice == Choice::kStay) {
     if (!script.Poll()) return false;
+    FollowExtrasSwitch(menu);
     const bool moved = TrackPointer(menu);
     script.Present();
     const bool hadInput = moved || engine.input.Latched() != 0;

@@ -1,6 +1,7 @@
 #include "platform/dialogs/ImGuiDialog.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -152,12 +153,18 @@ void ImGuiDialog::DrawEdit(Dialog& dialog, DialogControl& control) {
         ImVec2(control.width > 0.0f ? control.width : -1.0f, lines * ImGui::GetTextLineHeight() + 8.0f),
         control.readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_CallbackEdit,
         control.readOnly ? nullptr : OnEditChanged, &context);
-    return;
+  } else {
+    ImGui::SetNextItemWidth(FieldWidth(control));
+    ImGui::InputText(id.c_str(), buffer.data(), buffer.size(),
+                     control.readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_CallbackEdit,
+                     control.readOnly ? nullptr : OnEditChanged, &context);
   }
-  ImGui::SetNextItemWidth(FieldWidth(control));
-  ImGui::InputText(id.c_str(), buffer.data(), buffer.size(),
-                   control.readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_CallbackEdit,
-                   control.readOnly ? nullptr : OnEditChanged, &context);
+  NoteTabStop(true);
+  if (firstFrame_ && !editFocused_ && !control.readOnly && !tabStops_.empty() &&
+      tabStops_.back().id == ImGui::GetItemID()) {
+    editFocused_ = true;
+    Focus(tabStops_.back());
+  }
 }
 
 void ImGuiDialog::DrawItems(Dialog& dialog, DialogControl& control) {
@@ -171,12 +178,15 @@ void ImGuiDialog::DrawItems(Dialog& dialog, DialogControl& control) {
                              control.value == index)) {
         dialog.SetValue(control.name, index);
       }
+      // The group is one stop, at its chosen item; the arrows move within it.
+      if (index == std::max(control.value, 0)) NoteTabStop(false);
     }
     return;
   }
   FieldCaption(control);
   const std::string id = "##" + control.name;
   const bool list = control.kind == DialogControlKind::kList;
+  if (!list) AddTabStop(ImGui::GetID(id.c_str()), false);
   const bool open =
       list ? ImGui::BeginListBox(id.c_str(),
                                  ImVec2(FieldWidth(control),
@@ -194,6 +204,7 @@ void ImGuiDialog::DrawItems(Dialog& dialog, DialogControl& control) {
                           control.value == index)) {
       dialog.SetValue(control.name, index);
     }
+    if (list && index == std::max(control.value, 0)) NoteTabStop(false);
   }
   if (list) {
     ImGui::EndListBox();
@@ -216,6 +227,7 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
       if (ImGui::Checkbox(Label(control.caption, control.name).c_str(), &on)) {
         dialog.SetValue(control.name, on ? 1 : 0);
       }
+      NoteTabStop(false);
       return;
     }
     case DialogControlKind::kTrackBar: {
@@ -226,6 +238,7 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
                            control.maximum)) {
         dialog.SetValue(control.name, position);
       }
+      NoteTabStop(true);
       return;
     }
     case DialogControlKind::kEdit: return DrawEdit(dialog, control);
@@ -234,6 +247,7 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
     case DialogControlKind::kCombo: return DrawItems(dialog, control);
     case DialogControlKind::kButton:
       if (ImGui::Button(Label(control.caption, control.name).c_str())) presses_.push_back(control.name);
+      NoteTabStop(false);
       return;
     case DialogControlKind::kGroupBox: {
       // A frame drawn around the group once its contents are laid out.
@@ -328,6 +342,7 @@ void ImGuiDialog::DrawPages(Dialog& dialog, float bodyHeight) {
       if (ImGui::Selectable(Label(page.caption, page.name).c_str(), index == current)) {
         chosenPage_ = index;
       }
+      if (index == current) NoteTabStop(false);
     }
     end();
     ImGui::SameLine();
@@ -362,6 +377,7 @@ void ImGuiDialog::DrawButtons(Dialog& dialog) {
     if (ImGui::Button(Label(button.caption, button.name).c_str(), ImVec2(ButtonWidth(button), 0.0f))) {
       presses_.push_back(button.name);
     }
+    NoteTabStop(false);
     ImGui::EndDisabled();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
@@ -377,16 +393,52 @@ int ImGuiDialog::NextVisiblePage(const Dialog& dialog, int step) {
   return -1;
 }
 
-void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
-                             const ImGuiLayer::FedInput* fed) {
-  presses_.clear();
-  chosenPage_ = -1;
+void ImGuiDialog::AddTabStop(unsigned id, bool field) {
+  if ((GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0) return;
+  tabStops_.push_back({id, ImGui::GetCurrentWindow(), field});
+}
+
+void ImGuiDialog::NoteTabStop(bool field) { AddTabStop(ImGui::GetItemID(), field); }
+
+// The stop gets the keyboard's focus, shown as ImGui shows a navigation highlight; a field is
+// made ready for typing too (which ImGui does on the next frame).
+void ImGuiDialog::Focus(const TabStop& stop) {
+  ImGuiContext& context = *GImGui;
+  if (context.ActiveId != 0 && context.ActiveId != stop.id) ImGui::ClearActiveID();
+  ImGui::FocusWindow(stop.window);
+  ImGui::SetFocusID(stop.id, stop.window);
+  context.NavDisableHighlight = false;
+  context.NavDisableMouseHover = true;
+  if (!stop.field) return;
+  context.NavNextActivateId = stop.id;
+  context.NavNextActivateFlags = ImGuiActivateFlags_PreferInput;
+  activationQueued_ = true;
+}
+
+// From the control that has the focus (the one being typed in, else the highlighted one) to the
+// next stop or the one before, round the end; with no focus yet, to the first or the last.
+void ImGuiDialog::MoveFocusOnTab(bool backwards) {
+  if (tabStops_.empty()) return;
+  const unsigned focused = GImGui->ActiveId != 0 ? GImGui->ActiveId : GImGui->NavId;
+  const auto at = std::find_if(tabStops_.begin(), tabStops_.end(),
+                               [focused](const TabStop& stop) { return stop.id == focused; });
+  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(tabStops_.size());
+  std::ptrdiff_t next = backwards ? count - 1 : 0;
+  if (at != tabStops_.end()) next = ((at - tabStops_.begin()) + (backwards ? count - 1 : 1)) % count;
+  Focus(tabStops_[static_cast<std::size_t>(next)]);
+}
+
+void ImGuiDialog::LayOutFrame(Dialog& dialog, int width, int height,
+                              const ImGuiLayer::FedInput* fed) {
+  tabStops_.clear();
   if (fed != nullptr) {
     layer_.BeginFrame(width, height, *fed);
   } else {
     layer_.SetKeyboardNavigation(true);
     layer_.BeginFrame();
   }
+  // A key that a field took (Escape leaving it) is the field's alone.
+  const bool fieldWasActive = activeAtFrameEnd_;
   const ImGuiStyle& style = ImGui::GetStyle();
   ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f),
                           ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -406,10 +458,20 @@ void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
         dialog.height > 0.0f ? std::max(ImGui::GetContentRegionAvail().y - buttonRow, 40.0f) : 0.0f;
     DrawPages(dialog, bodyHeight);
     DrawButtons(dialog);
-    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()) {
+    if (layer_.TabPressed()) MoveFocusOnTab(layer_.ShiftHeld());
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+    const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+    if (escape && (fieldWasActive || ImGui::IsAnyItemActive())) {
+      ImGui::ClearActiveID();  // the field is left with what it holds; the dialog stays
+    } else if (enter && !fieldWasActive && focused && !dialog.defaultButton.empty()) {
+      // Outside a field Enter is the default button's, not a way into the field focused.
+      ImGui::ClearActiveID();
+      presses_.push_back(dialog.defaultButton);
+    } else if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()) {
       if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) && !dialog.defaultButton.empty()) {
         presses_.push_back(dialog.defaultButton);
-      } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+      } else if (escape) {
         presses_.push_back(dialog.cancelButton);
       } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_PageUp), false)) {
         // Page Up and Page Down (a gamepad's shoulder buttons) turn the pages.
@@ -419,10 +481,25 @@ void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
       }
     }
   }
+  activeAtFrameEnd_ = ImGui::IsAnyItemActive();
   ImGui::End();
   ImGui::PopStyleColor();
   layer_.EndFrame();
   if (fed == nullptr) layer_.SetKeyboardNavigation(false);
+  firstFrame_ = false;
+}
+
+// A frame that made a field ready for typing is laid out once more with the same input, so that
+// the field takes the very next key.
+void ImGuiDialog::BuildFrame(Dialog& dialog, int width, int height,
+                             const ImGuiLayer::FedInput* fed) {
+  presses_.clear();
+  chosenPage_ = -1;
+  LayOutFrame(dialog, width, height, fed);
+  if (activationQueued_) {
+    activationQueued_ = false;
+    LayOutFrame(dialog, width, height, fed);
+  }
   if (chosenPage_ >= 0) dialog.SelectPage(dialog.pages[static_cast<std::size_t>(chosenPage_)].name);
   for (const std::string& pressed : presses_) {
     if (dialog.Answer()) break;

@@ -131,10 +131,33 @@ void ImGuiLayer::ProcessEvent(const SDL_Event& event) {
   ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
+void ImGuiLayer::TakeTab(int key) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyMap[ImGuiKey_Tab] = -1;
+  const bool down = key >= 0 && key < IM_ARRAYSIZE(io.KeysDown) && io.KeysDown[key];
+  tabPressed_ = down && !tabHeld_;
+  tabHeld_ = down;
+}
+
+bool ImGuiLayer::ShiftHeld() const { return ImGui::GetIO().KeyShift; }
+
+void ImGuiLayer::TypeFedKey(const FedInput& input) {
+  const int key = input.key;
+  const bool newlyPressed = key != fedKeyHeld_;
+  fedKeyHeld_ = key;
+  if (!newlyPressed) return;
+  if (key >= kKeyA && key <= kKeyZ) {
+    ImGui::GetIO().AddInputCharacter(static_cast<unsigned>(key - kKeyA + (input.shift ? 'A' : 'a')));
+  } else if (key >= kKey0 && key <= kKey9) {
+    ImGui::GetIO().AddInputCharacter(static_cast<unsigned>(key - kKey0 + '0'));
+  }
+}
+
 void ImGuiLayer::BeginFrame() {
   MakeCurrent();
   ImGui_ImplSDLRenderer_NewFrame();
   if (inputBackend_) ImGui_ImplSDL2_NewFrame();
+  TakeTab(SDL_SCANCODE_TAB);
   if (viewport_ != nullptr) FollowGameViewport(*viewport_);
   ImGui::NewFrame();
 }
@@ -191,7 +214,7 @@ void ImGuiLayer::BeginFrame(int width, int height, const FedInput& input) {
   ImGuiIO& io = ImGui::GetIO();
   // Fed keys use the platform's key codes, which are below 0x80.
   const std::pair<ImGuiKey_, int> keys[] = {
-      {ImGuiKey_Tab, kKeyTab},     {ImGuiKey_LeftArrow, kKeyLeft}, {ImGuiKey_RightArrow, kKeyRight},
+      {ImGuiKey_LeftArrow, kKeyLeft}, {ImGuiKey_RightArrow, kKeyRight},
       {ImGuiKey_UpArrow, kKeyUp},  {ImGuiKey_DownArrow, kKeyDown}, {ImGuiKey_PageUp, kKeyPageUp},
       {ImGuiKey_PageDown, kKeyPageDown}, {ImGuiKey_Home, kKeyHome}, {ImGuiKey_End, kKeyEnd},
       {ImGuiKey_Space, kKeySpace}, {ImGuiKey_Enter, kKeyEnter},    {ImGuiKey_Escape, kKeyEscape}};
@@ -201,6 +224,8 @@ void ImGuiLayer::BeginFrame(int width, int height, const FedInput& input) {
   io.KeyShift = input.shift;
   io.KeyCtrl = false;
   io.KeyAlt = false;
+  TakeTab(kKeyTab);
+  TypeFedKey(input);
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   ImGui_ImplSDLRenderer_NewFrame();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));

@@ -82,12 +82,21 @@ class ImGuiLayer {
   // Takes every key as let go: one pressed before a menu or dialog opened (the key that opened
   // it) has its release delivered elsewhere, and held on it would hide the next press.
   void ReleaseKeys();
+  // Tab was pressed for the frame begun last. ImGui's own Tab stops only at fields that take
+  // typing, so Tab is kept from it and a dialog moves the focus itself; Shift says backwards.
+  bool TabPressed() const { return tabPressed_; }
+  bool ShiftHeld() const;
 
  private:
   // The characters asked for and the ranges ImGui builds the font from (kept while it lives).
   struct GlyphSet;
 
   void MakeCurrent();
+  // Reads Tab from the keys held (at index key) and keeps it from ImGui; before NewFrame.
+  void TakeTab(int key);
+  // A letter or digit key newly pressed in a fed frame is typed into the field being edited,
+  // as the keyboard's text would be.
+  void TypeFedKey(const FedInput& input);
   static void FollowGameViewport(const GameViewport& viewport);
   static void MoveOntoPicture(ImDrawData& data, const GameViewport& viewport);
   void FindJapaneseFace();
@@ -106,6 +115,9 @@ class ImGuiLayer {
   bool inputBackend_ = false;
   const GameViewport* viewport_ = nullptr;
   bool frameReady_ = false;
+  bool tabHeld_ = false;
+  bool tabPressed_ = false;
+  int fedKeyHeld_ = 0;  // the key of the fed frame before
 };
 
 }  // namespace halcyra

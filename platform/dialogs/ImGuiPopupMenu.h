@@ -5,6 +5,10 @@
 // the window's events go to ProcessEvent, BuildFrame lays the menu out, and DrawOverlay draws it
 // into the renderer just before the frame is presented; IsOpen turns false once the player chose
 // an item (Chosen) or dismissed the menu (a click elsewhere, Escape, Dismiss).
+//
+// Keys as in a desktop menu: the arrows move the highlight, Enter or Space takes the highlighted
+// item, and an item's access letter (the one its caption marks with "&") takes it at once, or
+// opens its submenu, in the menu shown innermost.
 #pragma once
 
 #include <optional>
@@ -48,12 +52,18 @@ class ImGuiPopupMenu {
     std::string caption;
     bool enabled = true;
     bool checked = false;
+    char accessLetter = 0;  // upper case; 0 when the caption marks none
     std::vector<Entry> children;
   };
   static std::vector<Entry> EntriesOf(const std::vector<PopupMenuItem>& items);
   static std::string LabelOf(const PopupMenuItem& item);
-  void DrawEntries(const std::vector<Entry>& entries);
+  // depth: 0 for the menu itself, 1 for a submenu of it, and so on.
+  void DrawEntries(const std::vector<Entry>& entries, int depth);
+  // The entry of entries whose access letter was pressed for this frame, when entries is the
+  // menu shown innermost; null otherwise.
+  const Entry* AccessedEntry(const std::vector<Entry>& entries, int depth) const;
   void NoteHighlight(const Entry& entry);
+  void MakeRoomForSubmenus() const;
 
   ImGuiLayer& layer_;
   std::vector<Entry> entries_;
@@ -63,6 +73,9 @@ class ImGuiPopupMenu {
   bool justOpened_ = false;
   bool frameBuilt_ = false;
   std::optional<int> chosen_;
+  char pressedLetter_ = 0;  // an access letter pressed since the last frame
+  int innermostDepth_ = 0;  // of the menus shown in the frame built last
+  int deepestThisFrame_ = 0;
   const Entry* highlighted_ = nullptr;      // in the frame built last
   const Entry* spokenHighlight_ = nullptr;  // as TakeNewHighlight last told it
 };

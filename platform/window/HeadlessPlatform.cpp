@@ -38,6 +38,7 @@ int KeyFromName(const std::string& name) {
     if (name == entry.name) return entry.key;
   }
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return kKeyA + (name[0] - 'A');
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return kKey0 + (name[0] - '0');
   return kKeyNone;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,9 @@ TEST(MainMenuTest, TheContextMenuFollowsTheOpenScreen) {
       {{false, true, false, true, 1}, false, true, false, false, nullptr},
       {{false, false, true, true, 1}, false, false, true, false, nullptr},
       {{false, true, true, false, 1}, false, true, false, false, nullptr},
-      {{false, false, false, true, 1}, true, false, false, true, "ウィンドウを隠す(&X)"},
-      {{false, false, false, false, 1}, true, false, false, false, "ウィンドウを表示する(&X)"},
-      {{true, false, false, true, 1}, true, false, false, true, "ウィンドウを隠す(&X)"},
+      {{false, false, false, true, 1}, true, false, false, true, "ウィンドウを隠す(&W)"},
+      {{false, false, false, false, 1}, true, false, false, false, "ウィンドウを表示する(&W)"},
+      {{true, false, false, true, 1}, true, false, false, true, "ウィンドウを隠す(&W)"},
       // Switched off by the script: nothing to show, the play items stay.
       {{false, false, false, false, 1, true}, false, false, false, true, nullptr},
       {{false, true, false, false, 1, true}, false, true, false, false, nullptr},
@@ -139,7 +141,7 @@ TEST(MainMenuTest, TheModelHoldsTheContextMenuWithItsDragSubmenu) {
   EXPECT_EQ(Names(model.items),
             (std::vector<std::string>{"CmHide", "CmLogClose", "CmLoadClose", "CmQSave", "CmQLoad",
                                       "CmPrev", "CmNext", "CmWinDrag", "CmDisp", "CmOption",
-                                      "CmNowLine", "CmDebugCopy", "CmEditor", "CmFlag", "CmJump",
+                                      "CmHelp", "CmNowLine", "CmDebugCopy", "CmEditor", "CmFlag", "CmJump",
                                       "CmNextScr", "CmDebugRoot", "CmDebugSelect", "CmOmake",
                                       "CmTitle", "CmExit"}));
   const PopupMenuItem& drag = model.items[7];
@@ -152,12 +154,92 @@ TEST(MainMenuTest, TheModelHoldsTheContextMenuWithItsDragSubmenu) {
     EXPECT_EQ(menu.Item(static_cast<Id>(item.id)).name, item.name);
     EXPECT_EQ(menu.Item(static_cast<Id>(item.id)).caption, item.caption);
   }
-  EXPECT_EQ(ShiftJisToUtf8(model.items[0].caption), "ウィンドウを隠す(&X)");
+  EXPECT_EQ(ShiftJisToUtf8(model.items[0].caption), "ウィンドウを隠す(&W)");
   // The drag items cannot be chosen while their group is hidden.
   EXPECT_EQ(FindChoosableItem(model.items, "CmWinDragFree"), nullptr);
   EXPECT_EQ(FindChoosableItem(model.items, "CmLogClose"), nullptr);
   ASSERT_NE(FindChoosableItem(model.items, "CmQSave"), nullptr);
   EXPECT_EQ(FindChoosableItem(model.items, "CmQSave")->id, static_cast<int>(Id::kCmQSave));
+}
+
+// The letter a caption marks with "&" ("&&" is a plain "&"), upper case; 0 when none.
+char AccessLetter(const std::string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return static_cast<char>(std::toupper(caption[i + 1]));
+    ++i;
+  }
+  return 0;
+}
+
+// Every access letter shown twice in one menu (the visible items of one level), named by its
+// items.
+void CollectClashes(const std::vector<PopupMenuItem>& items, std::vector<std::string>& clashes) {
+  std::set<char> seen;
+  for (const PopupMenuItem& item : items) {
+    if (!item.visible) continue;
+    const char letter = AccessLetter(item.caption);
+    if (letter != 0 && !seen.insert(letter).second) clashes.push_back(item.name);
+    CollectClashes(item.children, clashes);
+  }
+}
+
+// Whatever the context menu shows, each of its menus marks every letter once, so that the letter
+// takes one item.
+TEST(MainMenuTest, AccessLettersAreUniqueInEveryMenuShown) {
+  const PopupMenuState states[] = {
+      {false, true, false, true, 1},  {false, false, true, true, 1},
+      {false, false, false, true, 1}, {false, false, false, false, 1},
+      {false, false, false, false, 1, true}, {false, false, false, false, 1, false, true},
+  };
+  for (const bool debug : {false, true}) {
+    MainMenu menu(debug);
+    for (PopupMenuState state : states) {
+      state.debugMode = debug;
+      menu.PopupMenu1Popup(state);
+      std::vector<std::string> clashes;
+      CollectClashes(menu.ContextMenu().items, clashes);
+      EXPECT_EQ(clashes, std::vector<std::string>{}) << "debug " << debug;
+    }
+  }
+}
+
+// The keyboard help, the home page and the about box are the main menu's items, shown in the
+// context menu's help submenu and chosen there by their main-menu names.
+TEST(MainMenuTest, TheHelpSubmenuHoldsTheMainMenusHelpItems) {
+  MainMenu menu(false);
+  menu.PopupMenu1Popup({false, false, false, true, 1});
+  const PopupMenuModel model = menu.ContextMenu();
+  const PopupMenuItem* help = nullptr;
+  for (const PopupMenuItem& item : model.items) {
+    if (item.name == "CmHelp") help = &item;
+  }
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(ShiftJisToUtf8(help->caption), "ヘルプ(&H)");
+  EXPECT_EQ(Names(help->children),
+            (std::vector<std::string>{"MnKeyHelp", "MnHP", "MnVersion", "MnManual"}));
+  for (const char* name : {"MnKeyHelp", "MnHP", "MnVersion"}) {
+    const PopupMenuItem* item = FindChoosableItem(model.items, name);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_EQ(menu.Find(name)->id, static_cast<Id>(item->id));
+  }
+  EXPECT_EQ(FindChoosableItem(model.items, "MnManual"), nullptr);  // hidden, as the form has it
+}
+
+// On the title menu, the return to the title and the message window's switch would do nothing:
+// they are shown disabled, and enabled again once the game runs.
+TEST(MainMenuTest, ItemsThatDoNothingOnTheTitleAreDisabledThere) {
+  MainMenu menu(true);
+  for (const bool title : {true, false, true}) {
+    PopupMenuState state{true, false, false, false, 1};
+    state.titleMenuActive = title;
+    menu.PopupMenu1Popup(state);
+    const PopupMenuModel model = menu.ContextMenu();
+    for (const char* name : {"CmTitle", "CmHide"}) {
+      EXPECT_EQ(FindChoosableItem(model.items, name) != nullptr, !title) << name << " " << title;
+    }
+    EXPECT_NE(FindChoosableItem(model.items, "CmExit"), nullptr);
+  }
 }
 
 }  // namespace

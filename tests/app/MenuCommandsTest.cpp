@@ -241,7 +241,7 @@ TEST_F(MenuCommandsTest, TheScenarioOperationsPrepareTheContextMenuFromTheEngine
     const PopupMenuItem* hide = FindChoosableItem(items, "CmHide");
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(ShiftJisToUtf8(hide->caption),
-              c.windowShown ? "ウィンドウを隠す(&X)" : "ウィンドウを表示する(&X)");
+              c.windowShown ? "ウィンドウを隠す(&W)" : "ウィンドウを表示する(&W)");
   }
 }
 
@@ -260,7 +260,7 @@ TEST_F(MenuCommandsTest, AWaitingGameTakesAContextMenuItemFromTheInputScript) {
     const PopupMenuItem* hide = FindChoosableItem(platform_->PopupMenus()[1].menu.items, "CmHide");
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(ShiftJisToUtf8(hide->caption),
-              windowShown ? "ウィンドウを隠す(&X)" : "ウィンドウを表示する(&X)");
+              windowShown ? "ウィンドウを隠す(&W)" : "ウィンドウを表示する(&W)");
   }
 }
 
@@ -485,6 +485,34 @@ TEST_F(MenuCommandsTest, TheHomePageItemReportsAFailureToOpen) {
     if (!opens) {
       EXPECT_EQ(platform_->MessageBoxes()[0].request.caption, "Tale 1.0");
     }
+  }
+}
+
+// What a player reaches from the keyboard and the context menu's help submenu, through the input
+// lines of a whole run: F1 (outside debug mode, where it stays the load key) and the main menu's
+// help items by their own names.
+TEST_F(MenuCommandsTest, F1AndTheHelpSubmenuReachTheHelpItems) {
+  struct Case {
+    bool debug;
+    const char* input;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {false, "5 key F1\n", {"ShowKeyHelp"}},
+      {true, "5 key F1\n", {}},
+      {true, "5 rclick 300 200\n5 menu MnKeyHelp\n", {"ShowKeyHelp"}},
+      {true, "5 rclick 300 200\n5 menu MnVersion\n", {"ShowAbout"}},
+      {true, "5 rclick 300 200\n5 menu MnHP\n", {"OpenHomePage https://www.quillforge.example/"}},
+  };
+  for (const Case& c : cases) {
+    platform_ = std::make_unique<HeadlessPlatform>(options_);
+    operations_.calls.clear();
+    operations_.homePageOpens = true;
+    LoadInput(c.input);
+    auto form = MakeForm(c.debug);
+    ASSERT_TRUE(form->Run());
+    EXPECT_EQ(operations_.calls, c.calls) << c.input;
+    EXPECT_EQ(form->GetEngine().input.IsLatched(kInputLoadKey), c.debug && c.calls.empty()) << c.input;
   }
 }
 

@@ -76,6 +76,45 @@ TEST(DemoDebugToolsTest, NSkipsToTheNextScriptWhereTheFlagViewerOpensFromTheMenu
   EXPECT_EQ(copied.substr(copied.size() - 2), "\r\n");
 }
 
+// On the title, the context menu's switch that unlocks every extra shows the extras entry at once
+// (the keys could select it before it was drawn), and hides it again; the return to the title,
+// which does nothing there, is disabled.
+TEST(DemoDebugToolsTest, TheTitleFollowsTheAllExtrasSwitch) {
+  for (const int toggles : {1, 2}) {
+    HeadlessOptions options;
+    options.frameLimit = 200;
+    options.timeLimit = 60000;
+    HeadlessPlatform platform(options);
+    std::string input;
+    for (int i = 0; i < toggles; ++i) input += "wait rclick 10 10\nwait menu CmOmake\n";
+    std::string error;
+    ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
+    testing::TempFolder game;
+    testing::CopyDemoGame(game.Path());
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    MainFormOptions form;
+    form.forceSoftware = true;
+    form.executablePath = game.File("halcyra-gdi");
+    form.arguments = {"OpenDebugMode"};
+    bool extrasShown = false;  // in the last frame presented
+    {
+      TMainForm mainForm(platform, form);
+      platform.SetFrameObserver([&](int, const std::uint32_t*, int, int) {
+        if (mainForm.GetEngine().sprites == nullptr) return;
+        const CDIBSprite& extras = mainForm.GetEngine().sprites->At(152);
+        extrasShown = extras.GetWidth() > 0 && extras.IsShown();
+      });
+      EXPECT_TRUE(mainForm.Run());
+      platform.SetFrameObserver(nullptr);
+    }
+    EXPECT_EQ(extrasShown, toggles == 1) << toggles;
+    std::filesystem::current_path(startFolder);
+    ASSERT_EQ(platform.PopupMenus().size(), static_cast<std::size_t>(toggles));
+    EXPECT_EQ(FindChoosableItem(platform.PopupMenus()[0].menu.items, "CmTitle"), nullptr);
+    EXPECT_NE(FindChoosableItem(platform.PopupMenus()[0].menu.items, "CmExit"), nullptr);
+  }
+}
+
 // Outside debug mode N and C are no commands: the opening script keeps waiting for the player
 // and the clipboard stays untouched.
 TEST(DemoDebugToolsTest, WithoutDebugModeNAndCDoNothing) {

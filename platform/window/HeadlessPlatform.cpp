@@ -451,6 +451,9 @@ std::string HeadlessPlatform::RunDialog(Dialog& dialog, PlatformEvents&) {
   if (!dialog.Answer()) dialog.Cancel();
   openDialog_ = outer;
   if (lastFrame_.size() == under.size()) lastFrame_ = under;
+  // The game's frames presented while the dialog was open went under it and are gone from the
+  // kept frame: the next present sends the whole frame.
+  presentWhole_ = true;
   dialogs_.push_back({ShownText::Line(dialog.caption), *dialog.Answer(), frame});
   return *dialog.Answer();
 }
@@ -670,7 +673,7 @@ void HeadlessPlatform::PresentFrame(const std::uint32_t* pixels, int width, int 
 void HeadlessPlatform::PresentFrameArea(const std::uint32_t* pixels, int width, int height,
                                         int pitch, std::span<const ScreenRect> changed) {
   if (!windowOpen_) return;
-  if (boxShown_ || width != lastFrameWidth_ || height != lastFrameHeight_ ||
+  if (boxShown_ || presentWhole_ || width != lastFrameWidth_ || height != lastFrameHeight_ ||
       lastFrame_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return PresentFrame(pixels, width, height, pitch);
   }
@@ -698,6 +701,7 @@ void HeadlessPlatform::CopyFrameArea(const std::uint32_t* pixels, int pitch,
 
 void HeadlessPlatform::FramePresented() {
   boxShown_ = false;
+  presentWhole_ = false;
   ++presentedFrames_;
   if (frameObserver_) {
     frameObserver_(presentedFrames_, lastFrame_.data(), lastFrameWidth_, lastFrameHeight_);

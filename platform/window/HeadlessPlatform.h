@@ -282,6 +282,7 @@ class HeadlessPlatform : public Platform {
   bool boxPainterReady_ = false;  // boxPainter_ can draw the open box
   std::vector<std::uint32_t> frameUnderBox_;
   bool boxShown_ = false;  // the last frame holds a box drawn over frameUnderBox_
+  bool presentWhole_ = false;  // the kept frame missed presents: the next one sends it whole
   std::vector<PopupMenuRecord> popupMenus_;
   std::vector<DialogRecord> dialogs_;
   std::string clipboard_;

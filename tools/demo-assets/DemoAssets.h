@@ -17,7 +17,8 @@ bool WriteAsset(const std::filesystem::path& path, const std::vector<std::uint8_
 bool MakeSounds(const std::filesystem::path& out);
 // One voice clip for every line of the story (DemoVoices.cpp).
 bool MakeVoices(const std::filesystem::path& out);
-// One babble clip PREFIXnnnn.wav (prefix three letters, number four digits): syllables sung
+// One babble clip PREFIXnnnn.wav (prefix three letters, number four digits; number 0 writes the
+// settings dialog's sample PREFIXtest.wav): syllables sung
 // vowels at pitch Hz, each syllableSeconds long.
 bool MakeVoice(const std::filesystem::path& out, const char* prefix, int number, double pitch,
                double syllableSeconds, int syllables);

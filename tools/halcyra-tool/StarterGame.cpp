@@ -257,7 +257,8 @@ bool StarterGame::WritePictures(const std::filesystem::path& cg, const std::stri
 }
 
 bool StarterGame::WriteSounds(const std::filesystem::path& wav) {
-  // Each voice: its speaker's pitch and pace, about as many syllables as its line.
+  // Each voice: its speaker's pitch and pace, about as many syllables as its line; number 0 is
+  // the speaker's sample the settings dialog plays.
   struct Voice {
     const char* prefix;
     int number;
@@ -268,7 +269,8 @@ bool StarterGame::WriteSounds(const std::filesystem::path& wav) {
   constexpr Voice kVoices[] = {{"ayl", 1, 290.0, 0.11, 14}, {"ayl", 2, 290.0, 0.11, 7},
                                {"ayl", 3, 290.0, 0.11, 12}, {"nar", 1, 170.0, 0.14, 12},
                                {"nar", 2, 170.0, 0.14, 10}, {"nar", 3, 170.0, 0.14, 11},
-                               {"nar", 4, 170.0, 0.14, 11}};
+                               {"nar", 4, 170.0, 0.14, 11}, {"ayl", 0, 290.0, 0.11, 6},
+                               {"nar", 0, 170.0, 0.14, 6}};
   if (!demo::MakeSounds(wav)) return false;
   for (const Voice& voice : kVoices) {
     if (!demo::MakeVoice(wav, voice.prefix, voice.number, voice.pitch, voice.syllable,

@@ -30,6 +30,12 @@ add_custom_command(
   COMMAND $<TARGET_FILE:halcyra-tool> arc pack ${GAME_DIR}/cg.dat ${DEMO_PICTURE_DIR} --scramble
   COMMAND $<TARGET_FILE:halcyra-tool> arc pack ${GAME_DIR}/wav.dat ${DEMO_SOUND_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:halcyra> $<TARGET_FILE:halcyra-gdi> ${GAME_DIR}
+  # The feature modules beside the programs, as in a release: a copy of the folder plays its
+  # movie and MIDI wherever it is put.
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}/lib
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:halcyra-movie> $<TARGET_FILE:halcyra-midi>
+          $<TARGET_FILE:halcyra-speech> ${GAME_DIR}/lib
   DEPENDS ${DEMO_SCRIPTS} halcyra-tool halcyra-demo-assets halcyra halcyra-gdi
+          ${HALCYRA_FEATURE_MODULES}
   COMMENT "Building the demo game in ${GAME_DIR}")
 add_custom_target(demo ALL DEPENDS ${DEMO_OUTPUTS})

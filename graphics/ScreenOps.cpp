@@ -242,10 +242,31 @@ void LayRow(std::uint32_t* dst, const std::uint32_t* src, int width, const LayWe
 
 constexpr int kWideStep = 8;
 
-// 0xFF in the alpha lanes of four pixels widened to 16-bit lanes when the layer makes alpha 255.
-[[gnu::target("avx2")]] __m256i WideAlphaLanes(const LayWeights& weights) {
+// A layer's weights in the 16-bit lanes of eight pixels, on processors with AVX2.
+struct WideLaneWeights {
+  __m256i over;
+  __m256i under;
+  __m256i alphaLanes;  // 0xFF in the alpha lanes when the layer makes alpha 255
+};
+
+[[gnu::target("avx2")]] WideLaneWeights WideLanesOf(const LayWeights& weights) {
   const auto alpha = static_cast<short>(weights.alphaBits >> 24);
-  return _mm256_set_epi16(alpha, 0, 0, 0, alpha, 0, 0, 0, alpha, 0, 0, 0, alpha, 0, 0, 0);
+  return {_mm256_set1_epi16(static_cast<short>(weights.over)),
+          _mm256_set1_epi16(static_cast<short>(weights.under)),
+          _mm256_set_epi16(alpha, 0, 0, 0, alpha, 0, 0, 0, alpha, 0, 0, 0, alpha, 0, 0, 0)};
+}
+
+// LayLanes and LayLanesOverBlack, twice as wide.
+[[gnu::target("avx2")]] __m256i LayWideLanes(__m256i s, __m256i d, const WideLaneWeights& weights) {
+  const __m256i laid = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, weights.over), _mm256_mullo_epi16(d, weights.under)),
+      8);
+  return _mm256_or_si256(laid, weights.alphaLanes);
+}
+
+[[gnu::target("avx2")]] __m256i LayWideLanesOverBlack(__m256i s, const WideLaneWeights& weights) {
+  return _mm256_or_si256(_mm256_srli_epi16(_mm256_mullo_epi16(s, weights.over), 8),
+                         weights.alphaLanes);
 }
 
 // A cross-fade's row (below) eight pixels a step, on processors with AVX2: the same lanes twice
@@ -255,33 +276,18 @@ constexpr int kWideStep = 8;
                                           const LayWeights& lowerWeights,
                                           const LayWeights& upperWeights) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i lowerOver = _mm256_set1_epi16(static_cast<short>(lowerWeights.over));
-  const __m256i lowerAlpha = WideAlphaLanes(lowerWeights);
-  const __m256i upperOver = _mm256_set1_epi16(static_cast<short>(upperWeights.over));
-  const __m256i upperUnder = _mm256_set1_epi16(static_cast<short>(upperWeights.under));
-  const __m256i upperAlpha = WideAlphaLanes(upperWeights);
+  const WideLaneWeights lowerLanes = WideLanesOf(lowerWeights);
+  const WideLaneWeights upperLanes = WideLanesOf(upperWeights);
   int x = 0;
   for (; x + kWideStep <= width; x += kWideStep) {
     const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x));
     const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x));
-    const __m256i underLow = _mm256_or_si256(
-        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), lowerOver), 8),
-        lowerAlpha);
-    const __m256i underHigh = _mm256_or_si256(
-        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), lowerOver), 8),
-        lowerAlpha);
-    const __m256i laidLow = _mm256_or_si256(
-        _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(above, zero), upperOver),
-                             _mm256_mullo_epi16(underLow, upperUnder)),
-            8),
-        upperAlpha);
-    const __m256i laidHigh = _mm256_or_si256(
-        _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(above, zero), upperOver),
-                             _mm256_mullo_epi16(underHigh, upperUnder)),
-            8),
-        upperAlpha);
+    const __m256i laidLow = LayWideLanes(
+        _mm256_unpacklo_epi8(above, zero),
+        LayWideLanesOverBlack(_mm256_unpacklo_epi8(below, zero), lowerLanes), upperLanes);
+    const __m256i laidHigh = LayWideLanes(
+        _mm256_unpackhi_epi8(above, zero),
+        LayWideLanesOverBlack(_mm256_unpackhi_epi8(below, zero), lowerLanes), upperLanes);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
                         _mm256_packus_epi16(laidLow, laidHigh));
   }

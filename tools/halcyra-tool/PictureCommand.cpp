@@ -111,6 +111,22 @@ std::string LowerExtension(const std::string& path) {
   return extension;
 }
 
+// A picture as the engine decodes it: a file first, otherwise by its name from cg2.dat or cg.dat.
+struct GamePicture {
+  bool Load(const std::string& file) {
+    archive.Open("cg.dat", true, false);
+    archive.OpenPatch("cg2.dat", true);
+    context.errors = &reporter;
+    context.pictures = &archive;
+    return picture.LoadPicture(GamePath(file));
+  }
+
+  CArcFile archive;
+  PrintingReporter reporter;
+  GraphicsContext context;
+  CDIBitmap picture{context};
+};
+
 // The picture to convert as pixels: a PNG through libpng, anything else as the engine decodes
 // it (frame N).
 bool ReadSource(const PictureOptions& options, PngImage& image) {
@@ -128,18 +144,12 @@ bool ReadSource(const PictureOptions& options, PngImage& image) {
          " picture; only PNG, BMP and PSD can be converted: save it as PNG first");
     return false;
   }
-  CArcFile archive;
-  archive.Open("cg.dat", true, false);
-  archive.OpenPatch("cg2.dat", true);
-  PrintingReporter reporter;
-  GraphicsContext context;
-  context.errors = &reporter;
-  context.pictures = &archive;
-  CDIBitmap picture(context);
-  if (!picture.LoadPicture(GamePath(options.file))) {
+  GamePicture game;
+  if (!game.Load(options.file)) {
     Fail("cannot decode " + options.file);
     return false;
   }
+  const CDIBitmap& picture = game.picture;
   if (options.frame >= picture.GetFrameCount()) {
     Fail("the picture has no frame " + std::to_string(options.frame));
     return false;
@@ -176,15 +186,9 @@ int RunPictureCommand(int argc, char** argv) {
   }
   const std::string form = LowerExtension(options.out);
   if (form == ".psd" || form == ".bmp") return ConvertPicture(options, form);
-  CArcFile archive;
-  archive.Open("cg.dat", true, false);
-  archive.OpenPatch("cg2.dat", true);
-  PrintingReporter reporter;
-  GraphicsContext context;
-  context.errors = &reporter;
-  context.pictures = &archive;
-  CDIBitmap picture(context);
-  if (!picture.LoadPicture(GamePath(options.file))) return Fail("cannot decode " + options.file);
+  GamePicture game;
+  if (!game.Load(options.file)) return Fail("cannot decode " + options.file);
+  const CDIBitmap& picture = game.picture;
   std::printf("%dx%d frames=%d\n", picture.GetWidth(), picture.GetHeight(),
               picture.GetFrameCount());
   if (options.infoOnly || options.out.empty()) return 0;

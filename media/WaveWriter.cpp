@@ -2,18 +2,10 @@
 
 #include <string_view>
 
+#include "resource/LittleEndian.h"
+
 namespace halcyra {
 namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 
 void PutId(std::vector<std::uint8_t>& out, std::string_view id) {
   out.insert(out.end(), id.begin(), id.end());
@@ -22,7 +14,7 @@ void PutId(std::vector<std::uint8_t>& out, std::string_view id) {
 void PutChunk(std::vector<std::uint8_t>& out, std::string_view id, const std::uint8_t* body,
               std::size_t bytes) {
   PutId(out, id);
-  Put32(out, static_cast<std::uint32_t>(bytes));
+  AppendLe32(out, static_cast<std::uint32_t>(bytes));
   out.insert(out.end(), body, body + bytes);
   if (bytes % 2 != 0) out.push_back(0);
 }
@@ -31,13 +23,13 @@ std::vector<std::uint8_t> FormatBody(std::uint16_t tag, int channels, int sample
                                      std::uint32_t bytesPerSecond, std::uint16_t blockAlign,
                                      bool withExtraSize) {
   std::vector<std::uint8_t> body;
-  Put16(body, tag);
-  Put16(body, static_cast<std::uint32_t>(channels));
-  Put32(body, static_cast<std::uint32_t>(sampleRate));
-  Put32(body, bytesPerSecond);
-  Put16(body, blockAlign);
-  Put16(body, 16);
-  if (withExtraSize) Put16(body, 0);
+  AppendLe16(body, tag);
+  AppendLe16(body, static_cast<std::uint32_t>(channels));
+  AppendLe32(body, static_cast<std::uint32_t>(sampleRate));
+  AppendLe32(body, bytesPerSecond);
+  AppendLe16(body, blockAlign);
+  AppendLe16(body, 16);
+  if (withExtraSize) AppendLe16(body, 0);
   return body;
 }
 
@@ -45,7 +37,7 @@ std::vector<std::uint8_t> FormatBody(std::uint16_t tag, int channels, int sample
 std::vector<std::uint8_t> Riff(const std::vector<std::uint8_t>& chunks) {
   std::vector<std::uint8_t> file;
   PutId(file, "RIFF");
-  Put32(file, static_cast<std::uint32_t>(4 + chunks.size()));
+  AppendLe32(file, static_cast<std::uint32_t>(4 + chunks.size()));
   PutId(file, "WAVE");
   file.insert(file.end(), chunks.begin(), chunks.end());
   return file;
@@ -74,7 +66,7 @@ std::vector<std::uint8_t> WaveWriter::Vorbis(int channels, int sampleRate, std::
   const std::vector<std::uint8_t> format = FormatBody(
       formatTag, channels, sampleRate, static_cast<std::uint32_t>(bytesPerSecond), 1, true);
   std::vector<std::uint8_t> fact;
-  Put32(fact, frameCount);
+  AppendLe32(fact, frameCount);
   std::vector<std::uint8_t> chunks;
   PutChunk(chunks, "fmt ", format.data(), format.size());
   PutChunk(chunks, "fact", fact.data(), fact.size());

@@ -7,6 +7,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/PlayerFiles.h"
 #include "resource/CFile.h"
+#include "resource/LittleEndian.h"
 #include "script/Engine.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveTexts.h"
@@ -46,29 +47,19 @@ std::vector<int> KeptIndices(int length, BitmapSize size) {
   return indices;
 }
 
-void Put16(std::string& bytes, std::uint32_t value) {
-  bytes += static_cast<char>(value & 0xFF);
-  bytes += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& bytes, std::uint32_t value) {
-  Put16(bytes, value & 0xFFFF);
-  Put16(bytes, value >> 16);
-}
-
 void PutHeaders(std::string& bytes, int width, int height, std::uint32_t imageSize) {
   bytes += "BM";
-  Put32(bytes, kFileHeaderSize + kInfoHeaderSize + imageSize);
-  Put32(bytes, 0);  // two reserved words
-  Put32(bytes, kFileHeaderSize + kInfoHeaderSize);
-  Put32(bytes, kInfoHeaderSize);
-  Put32(bytes, static_cast<std::uint32_t>(width));
-  Put32(bytes, static_cast<std::uint32_t>(height));
-  Put16(bytes, 1);   // planes
-  Put16(bytes, 24);  // bits per pixel
-  Put32(bytes, 0);   // no compression
-  Put32(bytes, imageSize);
-  for (int i = 0; i < 4; ++i) Put32(bytes, 0);
+  AppendLe32(bytes, kFileHeaderSize + kInfoHeaderSize + imageSize);
+  AppendLe32(bytes, 0);  // two reserved words
+  AppendLe32(bytes, kFileHeaderSize + kInfoHeaderSize);
+  AppendLe32(bytes, kInfoHeaderSize);
+  AppendLe32(bytes, static_cast<std::uint32_t>(width));
+  AppendLe32(bytes, static_cast<std::uint32_t>(height));
+  AppendLe16(bytes, 1);   // planes
+  AppendLe16(bytes, 24);  // bits per pixel
+  AppendLe32(bytes, 0);   // no compression
+  AppendLe32(bytes, imageSize);
+  for (int i = 0; i < 4; ++i) AppendLe32(bytes, 0);
 }
 
 // Each channel of every 4 x 4 block averaged (sum of the 16 values shifted right by 4) into the

@@ -1,16 +1,12 @@
 #include "tests/support/CursorFixtures.h"
 
+#include "resource/LittleEndian.h"
+
 namespace halcyra::testing {
 
-void Put16(std::string& bytes, std::uint32_t value) {
-  bytes += static_cast<char>(value & 0xFF);
-  bytes += static_cast<char>((value >> 8) & 0xFF);
-}
+void Put16(std::string& bytes, std::uint32_t value) { AppendLe16(bytes, value); }
 
-void Put32(std::string& bytes, std::uint32_t value) {
-  Put16(bytes, value & 0xFFFF);
-  Put16(bytes, value >> 16);
-}
+void Put32(std::string& bytes, std::uint32_t value) { AppendLe32(bytes, value); }
 
 std::string Bitmap(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
                    const std::string& colourRows, const std::string& maskRows) {

@@ -1,5 +1,7 @@
 #include "tools/halcyra-tool/BmpWriter.h"
 
+#include "resource/LittleEndian.h"
+
 namespace halcyra {
 namespace {
 
@@ -7,16 +9,6 @@ constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderBytes = 108;  // BITMAPV4HEADER: room for the alpha mask
 constexpr std::uint32_t kBitfields = 3;
 constexpr std::uint32_t kSrgb = 0x73524742;  // 'sRGB', as the colour space
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 
 }  // namespace
 
@@ -27,24 +19,24 @@ std::vector<std::uint8_t> EncodeBmp(const std::vector<std::uint32_t>& pixels, in
   const std::uint32_t imageBytes = w * h * 4;
   const std::uint32_t dataOffset = kFileHeaderBytes + kInfoHeaderBytes;
   std::vector<std::uint8_t> out = {'B', 'M'};
-  Put32(out, dataOffset + imageBytes);
-  Put32(out, 0);
-  Put32(out, dataOffset);
-  Put32(out, kInfoHeaderBytes);
-  Put32(out, w);
-  Put32(out, h);  // positive: bottom row first
-  Put16(out, 1);
-  Put16(out, 32);
-  Put32(out, kBitfields);
-  Put32(out, imageBytes);
-  Put32(out, 2835);  // 72 dots per inch
-  Put32(out, 2835);
-  Put32(out, 0);
-  Put32(out, 0);
+  AppendLe32(out, dataOffset + imageBytes);
+  AppendLe32(out, 0);
+  AppendLe32(out, dataOffset);
+  AppendLe32(out, kInfoHeaderBytes);
+  AppendLe32(out, w);
+  AppendLe32(out, h);  // positive: bottom row first
+  AppendLe16(out, 1);
+  AppendLe16(out, 32);
+  AppendLe32(out, kBitfields);
+  AppendLe32(out, imageBytes);
+  AppendLe32(out, 2835);  // 72 dots per inch
+  AppendLe32(out, 2835);
+  AppendLe32(out, 0);
+  AppendLe32(out, 0);
   for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) {
-    Put32(out, mask);
+    AppendLe32(out, mask);
   }
-  Put32(out, kSrgb);
+  AppendLe32(out, kSrgb);
   // The colour space's end points and gammas stay zero, unused for sRGB.
   out.resize(std::size_t{dataOffset} + imageBytes, 0);
   std::uint8_t* at = out.data() + dataOffset;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/MenuOperations.h"
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace halcyra {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/window/AcceleratedRenderer.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/text/FontRasterizer.h"
+#include "platform/window/AcceleratedRenderer.h"
 
 namespace halcyra {
 namespace {

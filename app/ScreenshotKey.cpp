@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/window/AcceleratedRenderer.h"
-#include "platform/text/FontRasterizer.h"
-#include "platform/files/PicturesFolder.h"
 #include "platform/Platform.h"
+#include "platform/files/PicturesFolder.h"
+#include "platform/text/FontRasterizer.h"
+#include "platform/window/AcceleratedRenderer.h"
 #include "platform/window/ScreenshotFile.h"
 
 namespace halcyra {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace halcyra {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 #include "script/GameState.h"
 
 namespace halcyra {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 #include "resource/CList.h"
 #include "script/GameState.h"
 

@@ -2,8 +2,8 @@
 // (and the ones debug mode adds), and "閉じる".
 #pragma once
 
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace halcyra {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace halcyra {
 

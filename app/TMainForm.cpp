@@ -15,9 +15,9 @@
 #include "platform/EngineVersion.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/GameLog.h"
-#include "platform/text/FreeTypeFontRasterizer.h"
 #include "platform/files/PlayerFiles.h"
 #include "platform/speech/SelfVoicing.h"
+#include "platform/text/FreeTypeFontRasterizer.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/window/TerminationSignals.h"
 #include "resource/CFile.h"
@@ -26,8 +26,8 @@
 #include "script/CScript.h"
 #include "system/GameScreenMark.h"
 #include "system/GameSystemOperations.h"
-#include "system/SaveData.h"
 #include "system/PlayerScreenHost.h"
+#include "system/SaveData.h"
 
 namespace halcyra {
 namespace {

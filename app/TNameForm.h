@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace halcyra {
 

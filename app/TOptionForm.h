@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "platform/dialogs/Dialog.h"
 #include "platform/Platform.h"
+#include "platform/dialogs/Dialog.h"
 #include "script/Engine.h"
 
 namespace halcyra {

@@ -18,9 +18,9 @@
 #include "media/MidiPlayer.h"
 #include "media/SoundBuffer.h"
 #include "media/SoundErrorReporter.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/codecs/MovieDecoder.h"
 #include "platform/codecs/MovieEncoder.h"
-#include "platform/audio/NullAudioDevice.h"
 
 namespace halcyra {
 namespace {

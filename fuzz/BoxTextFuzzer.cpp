@@ -10,8 +10,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/dialogs/Dialog.h"
-#include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShownText.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace {

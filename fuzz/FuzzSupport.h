@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "graphics/ErrorReporter.h"
-#include "platform/text/FontRasterizer.h"
 #include "media/SoundErrorReporter.h"
+#include "platform/text/FontRasterizer.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra::fuzz {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "media/WaveWriter.h"
-#include "platform/files/FileSystem.h"
 #include "platform/codecs/VorbisEncoder.h"
+#include "platform/files/FileSystem.h"
 #include "resource/LzssEncoder.h"
 #include "scenario/Backlog.h"
 #include "script/CReadList.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "media/SoundErrorBox.h"
-#include "media/VorbisWave.h"
 #include "media/TryResize.h"
+#include "media/VorbisWave.h"
 #include "platform/files/FileSystem.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/dialogs/PopupMenu.h"
-#include "platform/window/ScreenRect.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/ScreenRect.h"
 
 namespace halcyra {
 

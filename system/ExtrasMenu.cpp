@@ -4,8 +4,8 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "system/ExtrasScreen.h"
-#include "system/GameScreenMark.h"
 #include "system/GalleryScreen.h"
+#include "system/GameScreenMark.h"
 #include "system/RecollectionScreen.h"
 #include "system/SoundRoom.h"
 

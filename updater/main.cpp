@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/EngineVersion.h"
-#include "platform/files/GameFolderKey.h"
 #include "platform/dialogs/SdlFormWindow.h"
+#include "platform/files/GameFolderKey.h"
 #include "resource/CMutex.h"
 #include "updater/EmbeddedGame.h"
 #include "updater/HostUpdateFiles.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/text/FreeTypeFontRasterizer.h"
 #include "platform/Platform.h"
+#include "platform/text/FreeTypeFontRasterizer.h"
 
 namespace halcyra {
 namespace {

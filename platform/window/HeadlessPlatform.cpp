@@ -7,14 +7,15 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/files/FileSystem.h"
 #include "platform/dialogs/ImGuiDialog.h"
 #include "platform/dialogs/ImGuiPopupMenu.h"
-#include "platform/window/SdlAcceleratedRenderer.h"
-#include "platform/text/ShiftJis.h"
-#include "platform/text/ShownText.h"
 #include "platform/dialogs/SoftwareImGuiCanvas.h"
 #include "platform/dialogs/SoftwareMessageBox.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/text/ShownText.h"
+#include "platform/window/IgnoredEvents.h"
+#include "platform/window/SdlAcceleratedRenderer.h"
 
 namespace halcyra {
 namespace {
@@ -490,16 +491,7 @@ void HeadlessPlatform::ShowDialogFrame(Dialog& dialog, ImGuiDialog& painter,
 }
 
 void HeadlessPlatform::DiscardEvents() {
-  class IgnoredEvents : public PlatformEvents {
-   public:
-    void OnKey(int, bool, bool, bool) override {}
-    void OnMouseButton(MouseButton, bool, int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnWheel(bool) override {}
-    void OnActivate(bool) override {}
-    void OnCloseRequest() override {}
-    void OnPaint() override {}
-  } ignored;
+  IgnoredEvents ignored;
   PumpEvents(ignored);
 }
 

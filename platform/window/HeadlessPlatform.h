@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/CursorFile.h"
+#include "platform/Platform.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/ImGuiLayer.h"
 #include "platform/dialogs/MessageBoxDialog.h"
-#include "platform/audio/NullAudioDevice.h"
-#include "platform/Platform.h"
 #include "platform/speech/SelfVoicing.h"
 #include "platform/speech/SpeechRecorder.h"
+#include "platform/window/CursorFile.h"
 
 namespace halcyra {
 

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/window/CursorFile.h"
-#include "platform/files/FileSystem.h"
 #include "platform/dialogs/ImGuiMessageBox.h"
+#include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/text/ShownText.h"
+#include "platform/window/CursorFile.h"
 #include "platform/window/LibraryMessages.h"
 #include "platform/window/TerminationSignals.h"
 

@@ -7,18 +7,18 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Platform.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/dialogs/Dialog.h"
-#include "platform/window/GameViewport.h"
-#include "platform/window/GamepadInput.h"
 #include "platform/dialogs/ImGuiDialog.h"
 #include "platform/dialogs/ImGuiLayer.h"
 #include "platform/dialogs/ImGuiPopupMenu.h"
 #include "platform/dialogs/MessageBoxDialog.h"
-#include "platform/Platform.h"
-#include "platform/audio/SdlAudioDevice.h"
-#include "platform/window/SdlAcceleratedRenderer.h"
 #include "platform/speech/SelfVoicing.h"
 #include "platform/speech/SpeechDispatcherOutput.h"
+#include "platform/window/GameViewport.h"
+#include "platform/window/GamepadInput.h"
+#include "platform/window/SdlAcceleratedRenderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/TMainForm.h"
-#include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/text/FontFamilies.h"
-#include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/TMainForm.h"
-#include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "script/CScript.h"
 #include "script/InputState.h"
 #include "system/GameScreenMark.h"

@@ -4,8 +4,8 @@
 
 #include "app/TComForm.h"
 #include "app/TNameForm.h"
-#include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {

@@ -4,17 +4,17 @@
 
 #include <string>
 
+#include "app/DialogTexts.h"
 #include "config/CharacterTable.h"
 #include "config/IniFile.h"
 #include "media/SoundChannels.h"
 #include "platform/speech/SelfVoicing.h"
 #include "platform/text/ShiftJis.h"
-#include "script/MessagePage.h"
 #include "scenario/LayerModel.h"
 #include "scenario/ParticleEffect.h"
+#include "script/MessagePage.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
-#include "app/DialogTexts.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/IgnoredEvents.h"
 #include "tests/support/ScriptFixture.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "graphics/SpriteTable.h"
 #include "graphics/CDIB.h"
+#include "graphics/SpriteTable.h"
 #include "script/Engine.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dialogs/Dialog.h"
-#include "platform/window/SdlPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/SdlPlatform.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/IgnoredEvents.h"
 #include "tests/support/TempFolder.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/SdlPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/SdlPlatform.h"
 #include "tests/e2e/RealGame.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/PicturesFolder.h"
 #include "platform/codecs/PngFile.h"
+#include "platform/files/PicturesFolder.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/MovieFixtures.h"

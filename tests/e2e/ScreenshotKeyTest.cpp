@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/TMainForm.h"
-#include "platform/window/HeadlessPlatform.h"
-#include "platform/files/PicturesFolder.h"
 #include "platform/codecs/PngFile.h"
+#include "platform/files/PicturesFolder.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/TMainForm.h"
-#include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/TempFolder.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "graphics/CDIBitmap.h"
-#include "platform/window/SdlAcceleratedRenderer.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/SdlAcceleratedRenderer.h"
 #include "resource/CArcFile.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/support/RunTool.h"

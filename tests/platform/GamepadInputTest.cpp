@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/IgnoredEvents.h"
+
 namespace halcyra {
 namespace {
 
@@ -37,7 +39,7 @@ TEST(GamepadInputTest, EachButtonStandsForAKeyOrMouseAction) {
 }
 
 // Records what the gamepad delivered, as text.
-class RecordingSink : public PlatformEvents {
+class RecordingSink : public IgnoredEvents {
  public:
   void OnKey(int key, bool down, bool, bool) override {
     log.push_back("key " + std::to_string(key) + (down ? " down" : " up"));
@@ -46,11 +48,7 @@ class RecordingSink : public PlatformEvents {
     log.push_back(std::string(button == MouseButton::kRight ? "right" : "other") +
                   (down ? " down " : " up ") + std::to_string(x) + "," + std::to_string(y));
   }
-  void OnMouseMove(int, int) override {}
   void OnWheel(bool up) override { log.push_back(up ? "wheel up" : "wheel down"); }
-  void OnActivate(bool) override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
   void OnPlayModeToggle(bool skip) override { log.push_back(skip ? "skip" : "auto"); }
   std::vector<std::string> log;
 };

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/dialogs/Dialog.h"
-#include "platform/window/HeadlessPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "tests/support/IgnoredEvents.h"
 
 namespace halcyra {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/HeadlessPlatform.h"
-#include "platform/window/SdlPlatform.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "platform/window/IgnoredEvents.h"
+#include "platform/window/SdlPlatform.h"
 
 namespace halcyra {
 namespace {
@@ -18,17 +19,11 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 // The keys the game receives.
-class KeyLog : public PlatformEvents {
+class KeyLog : public IgnoredEvents {
  public:
   void OnKey(int key, bool down, bool, bool) override {
     if (down) keys.push_back(key);
   }
-  void OnMouseButton(MouseButton, bool, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnWheel(bool) override {}
-  void OnActivate(bool) override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
 
   std::vector<int> keys;
 };

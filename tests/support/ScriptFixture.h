@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/HeadlessPlatform.h"
 #include "media/SoundErrorReporter.h"
+#include "platform/window/HeadlessPlatform.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptHost.h"

@@ -20,8 +20,8 @@
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/scenario/EffectsFixture.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/system/ScreenPictures.h"
 #include "tests/support/ScriptFixture.h"
+#include "tests/system/ScreenPictures.h"
 
 namespace halcyra {
 namespace {

@@ -11,15 +11,15 @@
 #include "graphics/CDIBitmap.h"
 #include "graphics/ErrorReporter.h"
 #include "graphics/GraphicsContext.h"
+#include "platform/codecs/PngFile.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJis.h"
+#include "resource/CArcFile.h"
 #include "tools/demo-assets/PsdWriter.h"
+#include "tools/halcyra-tool/Arguments.h"
 #include "tools/halcyra-tool/BmpWriter.h"
 #include "tools/halcyra-tool/ForeignPicture.h"
 #include "tools/halcyra-tool/HostFiles.h"
-#include "platform/files/FileSystem.h"
-#include "platform/codecs/PngFile.h"
-#include "platform/text/ShiftJis.h"
-#include "resource/CArcFile.h"
-#include "tools/halcyra-tool/Arguments.h"
 
 namespace halcyra {
 namespace {

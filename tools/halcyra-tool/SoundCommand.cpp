@@ -9,8 +9,8 @@
 
 #include "media/CACM.h"
 #include "media/CVorbis.h"
-#include "media/VorbisWave.h"
 #include "media/SoundErrorReporter.h"
+#include "media/VorbisWave.h"
 #include "media/WaveFormat.h"
 #include "media/WaveWriter.h"
 #include "platform/text/ShiftJis.h"

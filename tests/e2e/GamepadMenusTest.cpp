@@ -1,8 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/window/SdlPlatform.h"
+#include "tests/e2e/SoftwareWindowChild.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/IgnoredEvents.h"
 #include "tests/support/TempFolder.h"
@@ -217,26 +216,6 @@ std::string PagesWorkedWithThePad(SdlPlatform& platform) {
          std::to_string(dialog.Find("CbSecond")->value);
 }
 
-// Runs the three in a process of its own (the window system keeps memory the sanitizer build
-// cannot trace), which writes what each reported to a file, one line each.
-void RunInChildProcess(const testing::VirtualDisplay& display, const std::string& report) {
-  std::vector<std::string> environment = display.Environment();
-  environment.push_back("SDL_RENDER_DRIVER=software");
-  for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-  SdlPlatform platform(WindowRenderer::kSoftware);
-  std::ofstream out(report);
-  if (!platform.IsUsable() || !platform.OpenWindow(800, 600)) {
-    out << "no window\n";
-    _exit(1);
-  }
-  out << MenuChosenWithThePad(platform) << '\n';
-  out << BoxesAnsweredWithThePad(platform) << '\n';
-  out << DialogWorkedWithThePad(platform) << '\n';
-  out << PagesWorkedWithThePad(platform) << '\n';
-  out.close();
-  _exit(0);
-}
-
 // In a real window, a player with only a gamepad works the popup menu, message boxes and
 // dialogs: the D-pad moves the highlight, A takes it, B cancels or closes.
 TEST(GamepadMenusTest, ThePadWorksMenusBoxesAndDialogs) {
@@ -244,14 +223,17 @@ TEST(GamepadMenusTest, ThePadWorksMenusBoxesAndDialogs) {
   testing::TempFolder folder;
   const testing::VirtualDisplay display(folder);
   ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
-  const std::string report = folder.File("report.txt");
-  const pid_t child = fork();
-  if (child == 0) RunInChildProcess(display, report);
-  EXPECT_EQ(testing::WaitForExit(child), 0);
+  const testing::WindowChildResult run =
+      testing::RunInSoftwareWindow(display, folder, [](SdlPlatform& platform, std::ostream& out) {
+        out << MenuChosenWithThePad(platform) << '\n';
+        out << BoxesAnsweredWithThePad(platform) << '\n';
+        out << DialogWorkedWithThePad(platform) << '\n';
+        out << PagesWorkedWithThePad(platform) << '\n';
+      });
+  EXPECT_EQ(run.exitCode, 0);
   const std::string yes = std::to_string(static_cast<int>(MessageBoxResult::kYes));
   const std::string cancel = std::to_string(static_cast<int>(MessageBoxResult::kCancel));
-  EXPECT_EQ(folder.Read("report.txt"),
-            "chose 2\n" + yes + " " + cancel + "\nBtCancel 1\nBtOk TsSecond 1\n");
+  EXPECT_EQ(run.report, "chose 2\n" + yes + " " + cancel + "\nBtCancel 1\nBtOk TsSecond 1\n");
 }
 
 }  // namespace

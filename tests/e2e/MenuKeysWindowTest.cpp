@@ -2,9 +2,7 @@
 // access letter takes its item or opens its submenu, Tab reaches a check box.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/window/SdlPlatform.h"
+#include "tests/e2e/SoftwareWindowChild.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/IgnoredEvents.h"
 #include "tests/support/TempFolder.h"
@@ -102,36 +101,20 @@ std::string DialogWorkedWithKeys(SdlPlatform& platform) {
   return answer + " " + std::to_string(dialog.Find("CbOn")->value);
 }
 
-// Runs the cases in a process of its own (the window system keeps memory the sanitizer build
-// cannot trace), which writes what each reported to a file, one line each.
-void RunInChildProcess(const testing::VirtualDisplay& display, const std::string& report) {
-  std::vector<std::string> environment = display.Environment();
-  environment.push_back("SDL_RENDER_DRIVER=software");
-  for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-  SdlPlatform platform(WindowRenderer::kSoftware);
-  std::ofstream out(report);
-  if (!platform.IsUsable() || !platform.OpenWindow(800, 600)) {
-    out << "no window\n";
-    _exit(1);
-  }
-  out << MenuChosenWithKeys(platform, {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_RETURN}) << '\n';
-  out << MenuChosenWithKeys(platform, {SDLK_s}) << '\n';
-  out << MenuChosenWithKeys(platform, {SDLK_h, SDLK_v}) << '\n';
-  out << DialogWorkedWithKeys(platform) << '\n';
-  out.close();
-  _exit(0);
-}
-
 TEST(MenuKeysWindowTest, EnterLettersAndTabWorkMenusAndDialogs) {
   if (!testing::ToolsInstalled({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is missing";
   testing::TempFolder folder;
   const testing::VirtualDisplay display(folder);
   ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
-  const std::string report = folder.File("report.txt");
-  const pid_t child = fork();
-  if (child == 0) RunInChildProcess(display, report);
-  EXPECT_EQ(testing::WaitForExit(child), 0);
-  EXPECT_EQ(folder.Read("report.txt"), "chose 2\nchose 3\nchose 5\nBtOk 1\n");
+  const testing::WindowChildResult run =
+      testing::RunInSoftwareWindow(display, folder, [](SdlPlatform& platform, std::ostream& out) {
+        out << MenuChosenWithKeys(platform, {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_RETURN}) << '\n';
+        out << MenuChosenWithKeys(platform, {SDLK_s}) << '\n';
+        out << MenuChosenWithKeys(platform, {SDLK_h, SDLK_v}) << '\n';
+        out << DialogWorkedWithKeys(platform) << '\n';
+      });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.report, "chose 2\nchose 3\nchose 5\nBtOk 1\n");
 }
 
 }  // namespace

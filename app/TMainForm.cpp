@@ -124,11 +124,11 @@ bool TMainForm::Run() {
   return true;
 }
 
-void TMainForm::ShowStartUpError(const std::string& text) {
+void TMainForm::ShowStartUpError(const std::string& text, MessageBoxIcon icon) {
   MessageBoxRequest box;
   box.text = text;
   box.caption = engine_.identity.BoxCaption();
-  box.icon = MessageBoxIcon::kError;
+  box.icon = icon;
   platform_.ShowMessageBox(box);
 }
 
@@ -285,14 +285,17 @@ void TMainForm::CreateTextRenderer() {
 }
 
 // Without a decoder or a sound device the game goes on in silence, after saying so once, with
-// the reason the system gave.
+// the reason the system gave: a warning, not an error, since the game plays on.
 void TMainForm::CreateSoundDevice() {
-  if (!engine_.vorbis.LoadDriver()) ShowStartUpError(CVorbis::kStartUpFailure);
+  if (!engine_.vorbis.LoadDriver()) {
+    ShowStartUpError(CVorbis::kStartUpFailure, MessageBoxIcon::kWarning);
+  }
   engine_.sound = std::make_unique<CDS>(platform_.Audio(), errors_);
   if (!engine_.sound->OpenDevice(CDS::kChannels, CDS::kSampleRate, CDS::kBits)) {
     ShowStartUpError(std::string(texts::kNoSoundDevice) + " (" +
                      Utf8ToShiftJis(platform_.Audio().LastError()) + ")" +
-                     texts::kPlaysWithoutSound);
+                     texts::kPlaysWithoutSound,
+                     MessageBoxIcon::kWarning);
   }
   engine_.channels = std::make_unique<SoundChannels>(*engine_.sound, &engine_.sounds,
                                                      engine_.vorbis, engine_.settings);

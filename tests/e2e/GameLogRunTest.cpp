@@ -66,6 +66,7 @@ TEST_F(GameLogRunTest, WithoutASoundDeviceThePlayerIsToldOnceAndTheGamePlaysOn) 
     if (text == std::string(kNoSoundDevice) +
                     " (no card in this machine); the game plays without sound.") {
       ++told;
+      EXPECT_EQ(box.request.icon, MessageBoxIcon::kWarning) << "the game plays on: not an error";
     }
     ExpectNoForeignWords(ShiftJisToUtf8(box.request.caption) + text);
   }

@@ -162,11 +162,7 @@ bool CDIB::StepUnseen(bool advance, bool noPresent) {
   changed_.Clear();
   StepSprites(true, UseDirect3D() ? nullptr : &backBuffer_);
   FinishSprites();
-  if (UseDirect3D()) {
-    if (!changed_.IsEmpty()) composeWhole_ = true;
-  } else {
-    unseen_.AddRegion(changed_);
-  }
+  unseen_.AddRegion(changed_);
   return true;
 }
 
@@ -198,6 +194,7 @@ bool CDIB::HoldFrameInBackBuffer() {
 }
 
 void CDIB::StepSprites(bool advance, CDIBitmap* target) {
+  unboundedSpriteDrawn_ = false;
   if (sprites_ == nullptr) return;
   for (int slot = 0; slot < SpriteTable::kCount; ++slot) {
     const bool scene = slot <= SpriteTable::kLastSceneLayer;
@@ -208,6 +205,7 @@ void CDIB::StepSprites(bool advance, CDIBitmap* target) {
         sprite.Step(scene ? SceneOffsetX(slot) : 0, scene ? shakeY_ : 0, slotAdvance, target);
     SpriteFootprint& before = footprints_[static_cast<std::size_t>(slot)];
     NoteChange(before, now);
+    unboundedSpriteDrawn_ = unboundedSpriteDrawn_ || (now.drawn && now.wholeScreen);
     before = now;
     if (CDIBitmap* picture = sprite.GetSurface()) picture->ForgetChanges();
   }
@@ -388,57 +386,87 @@ bool CDIB::ComposeAccelerated(bool advance, bool noPresent) {
     changed_.MarkWhole();
   }
   StepSprites(advance, nullptr);
+  changed_.AddRegion(unseen_);
+  unseen_.Clear();
   if (changed_.IsEmpty()) {
     FinishSprites();
     if (overlayChanged) return ShowAccelerated(*sceneTexture_, noPresent);
     if (!noPresent) renderer.PresentUnchanged();
     return true;
   }
+  // A turned, scaled or tiled sprite is drawn whole: cut to an area, the renderer may sample it
+  // a pixel apart from its uncut drawing.
+  if (unboundedSpriteDrawn_) changed_.MarkWhole();
   composeWhole_ = false;
   exposed_ = false;
   composedTone_ = tone_;
   composedCopy_ = CurrentCopy();
-  if (!renderer.BeginScene(sceneTexture_.get(), kAcceleratedClearColour)) {
-    FinishSprites();
+  const bool drawn = DrawChangedSceneAccelerated();
+  FinishSprites();
+  if (!drawn) {
+    composeWhole_ = true;
     return true;
   }
-  if (sprites_ != nullptr) RenderSprites(0, SpriteTable::kLastSceneLayer, kScreen);
-  DrawLetterboxAccelerated();
-  if (HasMmx()) DarkenAccelerated();
-  if (sprites_ != nullptr) {
-    RenderSprites(SpriteTable::kLastSceneLayer + 1, SpriteTable::kCount - 1, kScreen);
-  }
-  FinishSprites();
-  if (!renderer.EndScene()) return true;
   return ShowAccelerated(*sceneTexture_, noPresent);
 }
 
-void CDIB::DrawLetterboxAccelerated() {
+bool CDIB::DrawChangedSceneAccelerated() {
+  if (changed_.IsWhole()) return DrawSceneAccelerated(nullptr);
+  return std::ranges::all_of(changed_.Rects(),
+                             [this](const ScreenRect& area) { return DrawSceneAccelerated(&area); });
+}
+
+// Draws the scene into its texture, inside area alone when one is given (the rest keeps the last
+// frame's pixels).
+bool CDIB::DrawSceneAccelerated(const ScreenRect* area) {
+  AcceleratedRenderer& renderer = *context_.accelerated;
+  const bool begun =
+      area == nullptr
+          ? renderer.BeginScene(sceneTexture_.get(), kAcceleratedClearColour)
+          : renderer.BeginSceneArea(sceneTexture_.get(), kAcceleratedClearColour, *area);
+  if (!begun) return false;
+  const ScreenRect& drawn = area == nullptr ? kScreen : *area;
+  if (sprites_ != nullptr) RenderSprites(0, SpriteTable::kLastSceneLayer, drawn);
+  DrawLetterboxAccelerated(drawn);
+  if (HasMmx()) DarkenAccelerated(drawn);
+  if (sprites_ != nullptr) {
+    RenderSprites(SpriteTable::kLastSceneLayer + 1, SpriteTable::kCount - 1, drawn);
+  }
+  return renderer.EndScene();
+}
+
+// The black texture stretched over rect, cut to area. The bars and covers are cut by hand: a
+// renderer cutting a stretched texture to its clip may round the cut source to nothing.
+void CDIB::DrawBlackAccelerated(const ScreenRect& rect, const ScreenRect& area,
+                                std::uint8_t opacity, bool opaque) {
+  const ScreenRect cut = rect.CutTo(area);
+  if (cut.IsEmpty() || opacity == 0) return;
+  QuadPlacement cover;
+  cover.x = static_cast<float>(cut.left);
+  cover.y = static_cast<float>(cut.top);
+  cover.width = static_cast<float>(cut.width);
+  cover.height = static_cast<float>(cut.height);
+  cover.opacity = opacity;
+  cover.opaque = opaque;
+  context_.accelerated->DrawQuad(*blackTexture_, cover);
+}
+
+void CDIB::DrawLetterboxAccelerated(const ScreenRect& area) {
   const int top = tone_.topMaskUnits;
   if (top <= 0) return;
   const int topRows = std::min(kMaskRowUnit * top, kHeight);
   const int bottomStart = std::clamp(kMaskRowUnit * tone_.bottomMaskStartUnits, 0, kHeight);
-  QuadPlacement bar;
-  bar.width = static_cast<float>(kWidth);
-  bar.height = static_cast<float>(topRows);
-  bar.opaque = true;
-  context_.accelerated->DrawQuad(*blackTexture_, bar);
-  bar.y = static_cast<float>(bottomStart);
-  bar.height = static_cast<float>(kHeight - bottomStart);
-  if (bar.height > 0.0f) context_.accelerated->DrawQuad(*blackTexture_, bar);
+  DrawBlackAccelerated(ScreenRect{0, 0, kWidth, topRows}, area, 255, true);
+  DrawBlackAccelerated(ScreenRect{0, bottomStart, kWidth, kHeight - bottomStart}, area, 255, true);
 }
 
-void CDIB::DarkenAccelerated() {
-  if (tone_.darkness > 0) DrawDarkCover(-tone_.darkness);
-  if (tone_.brightness != 0) DrawDarkCover(2 * tone_.brightness);
-}
-
-void CDIB::DrawDarkCover(int amount) {
-  QuadPlacement cover;
-  cover.width = static_cast<float>(kWidth);
-  cover.height = static_cast<float>(kHeight);
-  cover.opacity = CoverOpacity(amount);
-  if (cover.opacity != 0) context_.accelerated->DrawQuad(*blackTexture_, cover);
+void CDIB::DarkenAccelerated(const ScreenRect& area) {
+  if (tone_.darkness > 0) {
+    DrawBlackAccelerated(kScreen, area, CoverOpacity(-tone_.darkness), false);
+  }
+  if (tone_.brightness != 0) {
+    DrawBlackAccelerated(kScreen, area, CoverOpacity(2 * tone_.brightness), false);
+  }
 }
 
 // The window copy as a quad: the whole frame moved by the shake, or the zoom's centred cut-out

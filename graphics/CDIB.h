@@ -15,8 +15,9 @@
 // where a footprint or a picture's pixels changed, and the window is sent only those. A frame
 // that changes nothing composes nothing and shows nothing new, yet it is still a presented
 // frame: the sprites took their step and the platform is told a frame passed, so animations and
-// frame counts run exactly as when every frame was drawn whole. The accelerated renderer draws a
-// changed frame whole and skips the drawing of an unchanged one the same way. Whatever changes
+// frame counts run exactly as when every frame was drawn whole. The accelerated renderer keeps
+// the composed scene in a texture and draws it again only inside the changed rectangles (whole
+// while a turned, scaled or tiled sprite is shown), skipping an unchanged frame the same way. Whatever changes
 // the back buffer or the window behind the compositor's back (the effects that write the back
 // buffer, an exposed window, a renderer reset) makes the next frame whole.
 //
@@ -195,10 +196,12 @@ class CDIB {
   void DarkenScreen(const ScreenRect& area);
   bool MakeAcceleratedTextures();
   bool ComposeAccelerated(bool advance, bool noPresent);
-  void DrawLetterboxAccelerated();
-  void DarkenAccelerated();
-  // The black cover over the whole screen at the opacity of a darkening by amount (0: none).
-  void DrawDarkCover(int amount);
+  bool DrawChangedSceneAccelerated();
+  bool DrawSceneAccelerated(const ScreenRect* area);
+  void DrawLetterboxAccelerated(const ScreenRect& area);
+  void DarkenAccelerated(const ScreenRect& area);
+  void DrawBlackAccelerated(const ScreenRect& rect, const ScreenRect& area, std::uint8_t opacity,
+                            bool opaque);
   // Draws frame onto the renderer's screen by the window copy and presents it unless noPresent.
   bool ShowAccelerated(AcceleratedTexture& frame, bool noPresent);
   QuadPlacement WindowCopyPlacement() const;
@@ -218,6 +221,7 @@ class CDIB {
   // What each slot showed in the last composed frame.
   std::array<SpriteFootprint, kSlots> footprints_{};
   DirtyRegion changed_{ScreenRect{0, 0, kWidth, kHeight}};  // this frame's changes
+  bool unboundedSpriteDrawn_ = false;  // this frame draws a sprite with a whole-screen footprint
   DirtyRegion unshown_{ScreenRect{0, 0, kWidth, kHeight}};  // composed, not yet in the window
   DirtyRegion unseen_{ScreenRect{0, 0, kWidth, kHeight}};   // changed by frames not shown
   std::uint32_t shownInterval_ = 0;

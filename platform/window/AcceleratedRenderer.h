@@ -77,6 +77,11 @@ class AcceleratedRenderer {
   // Starts drawing into target (a render-target texture of this renderer) or, when target is
   // null, into the screen's frame, and clears it to clearColour. Scenes do not nest.
   virtual bool BeginScene(AcceleratedTexture* target, std::uint32_t clearColour) = 0;
+  // Starts drawing into target as BeginScene does but keeps its pixels outside area: only area
+  // is cleared, and every quad drawn until EndScene is cut to it, so that a scene that changed
+  // in a corner is drawn again there alone. A quad cut so gives the pixels it gives uncut.
+  virtual bool BeginSceneArea(AcceleratedTexture* target, std::uint32_t clearColour,
+                              const ScreenRect& area) = 0;
   virtual bool DrawQuad(AcceleratedTexture& texture, const QuadPlacement& placement) = 0;
   // Ends the scene; drawing goes to the screen again.
   virtual bool EndScene() = 0;

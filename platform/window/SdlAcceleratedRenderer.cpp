@@ -120,14 +120,37 @@ std::unique_ptr<AcceleratedTexture> SdlAcceleratedRenderer::CreateTexture(int wi
   return std::make_unique<SdlTexture>(texture, width, height, renderTarget);
 }
 
-bool SdlAcceleratedRenderer::BeginScene(AcceleratedTexture* target, std::uint32_t clearColour) {
+bool SdlAcceleratedRenderer::StartScene(AcceleratedTexture* target, std::uint32_t clearColour) {
   SDL_Texture* handle = target == nullptr ? ScreenTarget() : HandleOf(target);
   if (!Check(SDL_SetRenderTarget(renderer_, handle) == 0)) return false;
   SDL_SetRenderDrawColor(renderer_, static_cast<std::uint8_t>(clearColour >> 16),
                          static_cast<std::uint8_t>(clearColour >> 8),
                          static_cast<std::uint8_t>(clearColour),
                          static_cast<std::uint8_t>(clearColour >> 24));
+  return true;
+}
+
+bool SdlAcceleratedRenderer::BeginScene(AcceleratedTexture* target, std::uint32_t clearColour) {
+  sceneClip_ = ScreenRect{};
+  if (!StartScene(target, clearColour)) return false;
   return Check(SDL_RenderClear(renderer_) == 0);
+}
+
+bool SdlAcceleratedRenderer::BeginSceneArea(AcceleratedTexture* target, std::uint32_t clearColour,
+                                            const ScreenRect& area) {
+  sceneClip_ = area;
+  if (!StartScene(target, clearColour)) return false;
+  ApplySceneClip();
+  // A clear ignores the clip rectangle; a fill that replaces the pixels keeps to it.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const SDL_Rect rect{area.left, area.top, area.width, area.height};
+  return Check(SDL_RenderFillRect(renderer_, &rect) == 0);
+}
+
+void SdlAcceleratedRenderer::ApplySceneClip() {
+  if (sceneClip_.IsEmpty()) return;
+  const SDL_Rect clip{sceneClip_.left, sceneClip_.top, sceneClip_.width, sceneClip_.height};
+  SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 bool SdlAcceleratedRenderer::DrawQuad(AcceleratedTexture& texture, const QuadPlacement& placement) {
@@ -148,6 +171,8 @@ bool SdlAcceleratedRenderer::DrawQuad(AcceleratedTexture& texture, const QuadPla
 }
 
 bool SdlAcceleratedRenderer::EndScene() {
+  if (!sceneClip_.IsEmpty()) SDL_RenderSetClipRect(renderer_, nullptr);
+  sceneClip_ = ScreenRect{};
   return Check(SDL_SetRenderTarget(renderer_, nullptr) == 0);
 }
 
@@ -180,6 +205,7 @@ bool SdlAcceleratedRenderer::ReadPixels(AcceleratedTexture* source, std::uint32_
       Check(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels,
                                  pitch * static_cast<int>(sizeof(std::uint32_t))) == 0);
   SDL_SetRenderTarget(renderer_, drawing);
+  ApplySceneClip();
   return read;
 }
 

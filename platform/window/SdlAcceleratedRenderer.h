@@ -42,6 +42,8 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
                                                     bool renderTarget) override;
   const std::string& LastError() const override { return lastError_; }
   bool BeginScene(AcceleratedTexture* target, std::uint32_t clearColour) override;
+  bool BeginSceneArea(AcceleratedTexture* target, std::uint32_t clearColour,
+                      const ScreenRect& area) override;
   bool DrawQuad(AcceleratedTexture& texture, const QuadPlacement& placement) override;
   bool EndScene() override;
   bool Present() override;
@@ -68,6 +70,9 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   // Where scenes for the screen go: the frame texture, or the window itself when the driver
   // could not make one.
   SDL_Texture* ScreenTarget() const { return frame_; }
+  bool StartScene(AcceleratedTexture* target, std::uint32_t clearColour);
+  // SDL forgets the clip rectangle whenever the render target changes.
+  void ApplySceneClip();
 
   SDL_Renderer* renderer_;
   int screenWidth_;
@@ -78,6 +83,8 @@ class SdlAcceleratedRenderer : public AcceleratedRenderer {
   std::function<void()> beforePresent_;
   bool presentsUnchangedFrames_ = false;
   bool presentNext_ = false;
+  // The area the scene being drawn is cut to; empty when it is drawn whole.
+  ScreenRect sceneClip_;
 };
 
 }  // namespace halcyra

@@ -3,11 +3,11 @@
 // darkness. The accelerated renderer runs on SDL's software renderer here, as in CI, and its
 // frame is read back for the headless capture.
 //
-// Then a message page in software, as the game waits or types: the same page composed whole, a
-// frame that changes nothing, and a frame that types one character (a glyph's box of the text
-// surface written and marked, as the text renderer does). These time the compositor and the
-// window copy; the present is left out, since the headless platform's capture of a whole frame
-// is no part of the game's work.
+// Then a message page through each renderer (argument as above), as the game waits or types:
+// the same page composed whole, a frame that changes nothing, and a frame that types one
+// character (a glyph's box of the text surface written and marked, as the text renderer does).
+// These time the composition and, in software, the window copy; the present is left out, since
+// the headless platform's capture of a whole frame is no part of the game's work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,10 +112,12 @@ BENCHMARK(BM_EffectsSceneFrame)->Arg(0)->Arg(1);
 // half-transparent message window and its text surface, and the key-wait icon.
 class PageScene {
  public:
-  PageScene() : painter_(platform_, display_) {
+  explicit PageScene(bool accelerated)
+      : platform_(OptionsFor(accelerated)), painter_(platform_, display_) {
     halcyra::SetHasMmx(halcyra::DetectSimd());
     platform_.OpenWindow(kWidth, kHeight);
-    ready_ = display_.Init(platform_, painter_, true);
+    ready_ = display_.Init(platform_, painter_, !accelerated) &&
+             display_.UseDirect3D() == accelerated;
     sprites_ = std::make_unique<halcyra::SpriteTable>(display_.Context(), 1);
     display_.SetSprites(sprites_.get());
     Gradient((*sprites_)[0], kWidth, kHeight);
@@ -136,13 +138,19 @@ class PageScene {
 
   bool Ready() const { return ready_; }
 
+  static halcyra::HeadlessOptions OptionsFor(bool accelerated) {
+    halcyra::HeadlessOptions options;
+    options.accelerated = accelerated;
+    return options;
+  }
+
   // One composed frame with its window copy; whole: composed whole, as every frame was before
   // the compositor learnt to redraw only changes.
   void Frame(bool whole) {
     platform_.Sleep(CDIB::kFrameInterval);
     if (whole) display_.BackBufferSurface();
     display_.DrawFrame(true, false, true);
-    painter_.CopyChanges();
+    if (!display_.UseDirect3D()) painter_.CopyChanges();
   }
 
   // Writes the next glyph box (24 x 26 pixels) of the text surface and marks it, as the text
@@ -169,23 +177,23 @@ class PageScene {
 };
 
 void BM_PageFrameWhole(benchmark::State& state) {
-  PageScene scene;
+  PageScene scene(state.range(0) != 0);
   if (!scene.Ready()) return state.SkipWithError("the display could not be made");
   for (auto _ : state) scene.Frame(true);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PageFrameWhole);
+BENCHMARK(BM_PageFrameWhole)->Arg(0)->Arg(1);
 
 void BM_PageFrameUnchanged(benchmark::State& state) {
-  PageScene scene;
+  PageScene scene(state.range(0) != 0);
   if (!scene.Ready()) return state.SkipWithError("the display could not be made");
   for (auto _ : state) scene.Frame(false);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PageFrameUnchanged);
+BENCHMARK(BM_PageFrameUnchanged)->Arg(0)->Arg(1);
 
 void BM_PageFrameTypingOneCharacter(benchmark::State& state) {
-  PageScene scene;
+  PageScene scene(state.range(0) != 0);
   if (!scene.Ready()) return state.SkipWithError("the display could not be made");
   for (auto _ : state) {
     scene.TypeCharacter();
@@ -193,6 +201,6 @@ void BM_PageFrameTypingOneCharacter(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PageFrameTypingOneCharacter);
+BENCHMARK(BM_PageFrameTypingOneCharacter)->Arg(0)->Arg(1);
 
 }  // namespace

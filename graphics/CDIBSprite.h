@@ -304,6 +304,10 @@ class CDIBSprite {
   std::unique_ptr<std::string> text_;
   const TextFont* font_ = nullptr;
   bool shown_ = false;
+  // Every frame asks each of the 300 sprites whether it shows: what that reads and writes sits
+  // together at the front of the object, and the large particle field at its end.
+  int particleMode_ = 0;
+  Stepping stepping_;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;
   std::int32_t velocityX_ = 0;
@@ -351,8 +355,6 @@ class CDIBSprite {
   int placedY_ = 0;
   bool modified_ = false;
   bool wrap_ = false;
-  int particleMode_ = 0;
-  ParticleField particles_;
   int anchor_ = kAnchorCentre;
   float scaleStepX_ = 0.0f;
   float scaleStepY_ = 0.0f;
@@ -362,7 +364,7 @@ class CDIBSprite {
   float angle_ = 0.0f;
   float targetAngle_ = 0.0f;
   float angleStep_ = 0.0f;
-  Stepping stepping_;
+  ParticleField particles_;
   std::uint64_t particleSteps_ = 0;  // the particles' moves, so that each move shows
 };
 

@@ -305,7 +305,7 @@ class CDIBSprite {
   const TextFont* font_ = nullptr;
   bool shown_ = false;
   // Every frame asks each of the 300 sprites whether it shows: what that reads and writes sits
-  // together at the front of the object, and the large particle field at its end.
+  // together at the front of the object.
   int particleMode_ = 0;
   Stepping stepping_;
   std::int32_t x_ = 0;

@@ -6,7 +6,7 @@
 namespace halcyra {
 namespace {
 
-constexpr int kPetalCount = 50;
+constexpr int kPetalCount = ParticleField::kMaxParticles;
 constexpr int kPetalPictures = 5;
 constexpr int kPetalFrameInterval = 1;
 constexpr int kBatFrameInterval = 4;
@@ -46,9 +46,9 @@ bool ParticleField::Prepare(int mode) {
     if (!LoadPictures("cg\\_Bara%d.psd", kPetalPictures)) return false;
     kind_ = Kind::kPetal;
     particleCount_ = kPetalCount;
+    particles_.assign(kPetalCount, Particle{});
     for (int j = 0; j < kPetalCount; ++j) {
       Particle& petal = particles_[static_cast<std::size_t>(j)];
-      petal = Particle{};
       petal.picture = j % kPetalPictures;
       petal.leftwards = j % 2 == 1;
       petal.countdown = kPetalFrameInterval;
@@ -61,9 +61,9 @@ bool ParticleField::Prepare(int mode) {
   if (!LoadPictures("cg\\_BatFly%d.psd", three ? 2 : 1)) return false;
   kind_ = Kind::kBat;
   particleCount_ = three ? 3 : 1;
+  particles_.assign(static_cast<std::size_t>(particleCount_), Particle{});
   for (int i = 0; i < particleCount_; ++i) {
     Particle& bat = particles_[static_cast<std::size_t>(i)];
-    bat = Particle{};
     bat.picture = i % 2;
     bat.leftwards = i % 2 == 1;
     bat.countdown = kBatFrameInterval;

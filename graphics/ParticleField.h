@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "graphics/CDIBitmap.h"
 #include "graphics/GraphicsContext.h"
@@ -91,7 +92,8 @@ class ParticleField {
   Kind kind_ = Kind::kNone;
   std::array<std::unique_ptr<CDIBitmap>, kMaxPictures> pictures_;
   int pictureCount_ = 0;
-  std::array<Particle, kMaxParticles> particles_{};
+  // Held apart from the field (which every sprite carries) and sized when a field is prepared.
+  std::vector<Particle> particles_;
   int particleCount_ = 0;
 };
 

@@ -394,8 +394,8 @@ bool CDIB::ComposeAccelerated(bool advance, bool noPresent) {
     if (!noPresent) renderer.PresentUnchanged();
     return true;
   }
-  // A turned, scaled or tiled sprite is drawn whole: cut to an area, the renderer may sample it
-  // a pixel apart from its uncut drawing.
+  // A frame with a turned, scaled, tiled or mosaic sprite or particles is drawn whole: cut to an
+  // area, the renderer may sample such a drawing a pixel apart from the uncut one.
   if (unboundedSpriteDrawn_) changed_.MarkWhole();
   composeWhole_ = false;
   exposed_ = false;

@@ -93,6 +93,7 @@ EOF
 # halcyra's game: the program beside scr/ and cg/, text speed 8 (one character a frame).
 make_halcyra_game() {
   local dir=$work/halcyra
+  rm -rf "$dir"
   mkdir -p "$dir/scr" "$dir/cg" "$dir/wav"
   cp "$program" "$dir/halcyra-gdi"
   cp "$work/a-wide.bmp" "$dir/cg/a.bmp"
@@ -133,6 +134,7 @@ make_halcyra_game() {
 # window (top left, its own line length), at 17 ms a character, and one-second cross-fades.
 make_peer_game() {
   local dir=$work/peer
+  rm -rf "$dir"
   mkdir -p "$dir"
   cp "$work/a.bmp" "$work/b.bmp" "$dir/"
   {
@@ -232,10 +234,13 @@ for _ in $(seq 100); do
 done
 
 # Plays a game up to three times, until one run shows its page (the peer at times ends while it
-# starts under Xvfb).
+# starts under Xvfb): MAKE_GAME COMMAND... Each try gets its game written afresh, since a game
+# played once shows its page as read text, in a colour the page detector does not look for.
 measure_tries() {
-  local figures try
+  local make_game=$1 figures try
+  shift
   for try in 1 2 3; do
+    "$make_game"
     figures=$(measure "$@")
     if [ "${figures%% *}" != "-1" ]; then break; fi
     echo "$(basename "$1"): no page shown (try $try of 3)" >&2
@@ -243,12 +248,10 @@ measure_tries() {
   echo "$figures"
 }
 
-make_halcyra_game
-read -r h_start h_type h_typex h_idle h_rss h_fade < <(cd "$work/halcyra" && measure_tries ./halcyra-gdi)
+read -r h_start h_type h_typex h_idle h_rss h_fade < <(measure_tries make_halcyra_game "$work/halcyra/halcyra-gdi")
 p_start=- p_type=- p_typex=- p_idle=- p_rss=- p_fade=-
 if [ -n "$peer" ]; then
-  make_peer_game
-  read -r p_start p_type p_typex p_idle p_rss p_fade < <(measure_tries "$peer" --root "$work/peer" --font "$font")
+  read -r p_start p_type p_typex p_idle p_rss p_fade < <(measure_tries make_peer_game "$peer" --root "$work/peer" --font "$font")
 fi
 
 ratio() {

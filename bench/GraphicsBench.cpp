@@ -15,6 +15,7 @@
 #include "graphics/SimdFlag.h"
 #include "graphics/SpriteTable.h"
 #include "platform/window/HeadlessPlatform.h"
+#include "tests/support/NullPainter.h"
 
 namespace {
 
@@ -69,11 +70,6 @@ void BM_AlphaBlend(benchmark::State& state) {
 }
 BENCHMARK(BM_AlphaBlend)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});
 
-class NoPainting : public halcyra::ScreenPainter {
- public:
-  void PaintScreen() override {}
-};
-
 // The software display on the headless platform with one sprite table, as the game composes.
 struct SoftwareScreen {
   // False, with the benchmark told, when no back buffer could be made.
@@ -95,7 +91,7 @@ struct SoftwareScreen {
   }
 
   halcyra::HeadlessPlatform platform;
-  NoPainting painter;
+  halcyra::testing::NullPainter painter;
   CDIB display;
   std::optional<halcyra::SpriteTable> sprites;
 };

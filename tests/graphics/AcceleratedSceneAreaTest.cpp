@@ -14,11 +14,13 @@
 #include "platform/window/HeadlessPlatform.h"
 #include "platform/window/SdlAcceleratedRenderer.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/NullPainter.h"
 
 namespace halcyra {
 namespace {
 
 using testing::Argb;
+using testing::NullPainter;
 using testing::RecordingReporter;
 using Pixels = std::vector<std::uint32_t>;
 
@@ -72,11 +74,6 @@ class RecordingHeadless : public HeadlessPlatform {
  public:
   AcceleratedRenderer* Accelerated() override { return &renderer; }
   AreaRecordingRenderer renderer;
-};
-
-class NullPainter : public ScreenPainter {
- public:
-  void PaintScreen() override {}
 };
 
 // Background and a few sprites; change() then alters the scene between two frames.

@@ -13,17 +13,14 @@
 #include "graphics/SpriteTable.h"
 #include "platform/window/HeadlessPlatform.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/NullPainter.h"
 
 namespace halcyra {
 namespace {
 
 using testing::Argb;
+using testing::NullPainter;
 using testing::RecordingReporter;
-
-class NullPainter : public ScreenPainter {
- public:
-  void PaintScreen() override {}
-};
 
 // One display with its sprites on a headless clock.
 struct World {

@@ -14,11 +14,13 @@
 #include "graphics/SpriteTable.h"
 #include "platform/window/HeadlessPlatform.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/NullPainter.h"
 
 namespace halcyra {
 namespace {
 
 using testing::BlendForm;
+using testing::NullPainter;
 using testing::RecordingReporter;
 using Pixels = std::vector<std::uint32_t>;
 
@@ -87,11 +89,6 @@ TEST(OpaqueLayerTest, OnlyPicturesWhoseEveryAlphaIsFullAreOpaque) {
   pixels.back() &= 0xFEFFFFFFu;
   EXPECT_FALSE(AllOpaque(pixels.data(), pixels.size()));
 }
-
-class NullPainter : public ScreenPainter {
- public:
-  void PaintScreen() override {}
-};
 
 constexpr int kScreenWidth = CDIB::kWidth;
 constexpr int kScreenHeight = CDIB::kHeight;

@@ -128,7 +128,7 @@ void GameMenuOperations::ShowCurrentLine() {
   TDebugForm::DebugTools tools;
   if (engine_.debugMode) {
     tools.searchUnread = [this] {
-      return UnreadSearch::Report(UnreadSearch::GameScripts(engine_.scripts), engine_.readList);
+      return UnreadSearch::Report(GameScripts(engine_.scripts), engine_.readList);
     };
     tools.jumpToEditor = [this] { OpenInEditor(); };
   }

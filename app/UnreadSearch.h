@@ -1,26 +1,20 @@
-// The debug form's unread search: the first voiced line the read list has not marked, over the
-// loose scripts ("scr/*.scr") when the game folder has any, else every script of the archive in
-// directory order.
+// The debug form's unread search: the first line the read list has not marked, over the game's
+// scripts in the order script/GameScripts.h lists them.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "script/GameScripts.h"
+
 namespace halcyra {
 
-class CArcFile;
 class CReadList;
 
 class UnreadSearch {
  public:
   // A script as the read list names it ("scr\\open.scr") and its plain text, marker byte first.
-  struct Script {
-    std::string path;
-    std::string text;
-  };
-
-  // The scripts the search walks: the loose ones when there are any, else the archive's.
-  static std::vector<Script> GameScripts(CArcFile& archive);
+  using Script = GameScript;
 
   // The memo's lines: "ここが未読です", the script path and "0x%X (%d) バイト" with the byte offset
   // of the first unread voice statement, then the script's three lines from there; or
@@ -29,8 +23,6 @@ class UnreadSearch {
                                          const CReadList& readList);
 
  private:
-  static std::vector<Script> LooseScripts();
-  static std::vector<Script> ArchiveScripts(CArcFile& archive);
   static std::vector<std::string> UnreadAt(const Script& script, int position);
 };
 

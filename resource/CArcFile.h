@@ -73,6 +73,9 @@ class CArcFile {
   // selected or no file is open.
   std::uint32_t GetSize() const;
 
+  // The patch archive attached by OpenPatch; null when there is none.
+  const CArcFile* Patch() const { return patch_.get(); }
+
   // Entries of this archive's own directory, in directory order; the patch's are not included.
   int GetCount() const { return count_; }
   // Name of entry index (Shift-JIS, zero-terminated, owned by the reader until Close); null when

@@ -4,10 +4,14 @@
 #include <array>
 #include <cstring>
 
+#include "platform/Platform.h"
 #include "platform/files/GameFolderListing.h"
 #include "resource/CArcFile.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
+#include "script/GameScripts.h"
+#include "script/ScriptLines.h"
+#include "script/ScriptTexts.h"
 
 namespace halcyra {
 namespace {
@@ -184,6 +188,57 @@ void Advance(GameState& state) {
   if (state.backlogCount <= kRing - 1) state.backlogCount += 1;
 }
 
+void TellGameUpdated(CScript& script) {
+  MessageBoxRequest box;
+  box.caption = script.GetEngine().identity.BoxCaption();
+  box.text = script_texts::kGameUpdated;
+  box.icon = MessageBoxIcon::kInformation;
+  script.GetPlatform().ShowMessageBox(box);
+}
+
+// The script name a game path gives the record: "scr\\day2.scr" is "day2".
+std::string_view ScriptNameOf(std::string_view path) {
+  std::string_view name = CArcFile::MemberName(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+// A line gone from its script may have moved to another of the game (a scene split off into a
+// script of its own): play goes on there when the line is found by its voice, or by its text
+// with a neighbour that agrees.
+bool MoveToLineElsewhere(CScript& script, const LineIdentity& line) {
+  Engine& engine = script.GetEngine();
+  const std::string current = script.ScriptPath();
+  for (const GameScript& other : GameScripts(engine.scripts)) {
+    if (CArcFile::SameMemberName(CArcFile::MemberName(other.path), CArcFile::MemberName(current))) {
+      continue;
+    }
+    ScriptLines lines;
+    lines.Build(other.path, other.text);
+    const std::optional<int> index = lines.FindLine(line, true);
+    if (!index || !script.LoadScript(other.path, script.IsScenarioMode())) continue;
+    engine.state->SetScriptName(ScriptNameOf(other.path));
+    script.SetReadPosition(script.Lines().LineStart(*index));
+    return true;
+  }
+  return false;
+}
+
+// A line recorded in another text of this script (the game was patched since) is looked for by
+// what stands there, in this script and then in the game's others. False when the script is the
+// one the line was recorded in, or the record is of another place or script: the position then
+// stands as it was recorded.
+bool MoveToPatchedLine(CScript& script, int resumePoint, const LineIdentity& line) {
+  const ScriptLines& lines = script.Lines();
+  if (resumePoint < 1 || line.position != resumePoint || !lines.IsOfThisScript(line)) return false;
+  const ScriptLines::Place place = lines.Relocate(line);
+  if (place.found == ScriptLines::Found::kSame) return false;
+  if (place.found == ScriptLines::Found::kSceneStart && MoveToLineElsewhere(script, line)) return true;
+  script.SetReadPosition(place.position);
+  if (place.found == ScriptLines::Found::kSceneStart) TellGameUpdated(script);
+  return true;
+}
+
 }  // namespace
 
 int LogRingIndex(const GameState& state, int k) { return Wrap(state.backlogWriteIndex - k); }
@@ -218,21 +273,26 @@ void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool a
   if (snapshot) {
     CopyStateSnapshot(entry, state, engine.logResumePoint);
     KeepNameTails(entry, state);
+    engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 0))] =
+        page.lines != nullptr ? page.lines->Identify(engine.logResumePoint) : LineIdentity{};
   }
   engine.logSnapshotTaken = !advance;
   if (!advance) return;
   CopyLayout(entry, state, replaceLast, page);
   Advance(state);
   engine.logResumePoint = 0;
+  // A save made at this line's wait resumes at the newest entry's line.
+  state.resumeLine = engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))];
 }
 
 void ClaimResumePoint(Engine& engine, int position) {
   if (engine.logResumePoint == 0) engine.logResumePoint = position;
 }
 
-void MoveToResumePoint(CScript& script, int resumePoint, int messageNumber) {
+void MoveToResumePoint(CScript& script, int resumePoint, int messageNumber, const LineIdentity& line) {
   // Play goes on from a line's start, which numbers that line again.
   script.GetEngine().message.lineNumbered = false;
+  if (MoveToPatchedLine(script, resumePoint, line)) return;
   const std::string_view text = script.Reader().Text();
   const auto size = static_cast<int>(text.size());
   // A statement starts the script or follows a blank or a line break; anything else is no

@@ -17,10 +17,12 @@
 #include <string_view>
 
 #include "script/GameState.h"
+#include "script/LineIdentity.h"
 
 namespace halcyra {
 
 class CScript;
+class ScriptLines;
 struct Engine;
 
 #pragma pack(push, 1)
@@ -95,6 +97,8 @@ static_assert(offsetof(LogEntry, newPage) == 4056);
 // which an advancing entry takes and clears.
 struct LogPage {
   std::string_view text;
+  // The running script's lines: an entry's state part records what stands at its resume point.
+  const ScriptLines* lines = nullptr;
   const char* speaker = nullptr;
   bool newPageForLog = false;
 };
@@ -120,8 +124,12 @@ void ClaimResumePoint(Engine& engine, int position);
 
 // Moves the loaded script to where an entry's line begins: its resume point when it names the
 // start of a statement in this script, else (an entry of an older build) the voice statement
-// registered for the message number, or the script's start when none is.
-void MoveToResumePoint(CScript& script, int resumePoint, int messageNumber);
+// registered for the message number, or the script's start when none is. When line, what stood
+// at the resume point, was taken of another text of this script (the game was patched since),
+// the line is looked for by what stands there; when it is gone, play goes on at the start of its
+// scene (the nearest label above it that still exists) and the player is told so in a box.
+void MoveToResumePoint(CScript& script, int resumePoint, int messageNumber,
+                       const LineIdentity& line = {});
 
 // Page movement: pages are runs of entries ending where the next newer entry starts a page.
 // Back: to the last entry of the older page, never past the count. Forward (k > 1): to the

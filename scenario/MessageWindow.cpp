@@ -653,6 +653,7 @@ void AddPageToLog(CScript& script, bool replaceLast, std::string_view text, bool
   const std::string page = ExpandPlaceholders(message.pageText, engine);
   LogPage log;
   log.text = page;
+  log.lines = &script.Lines();
   log.speaker = message.speakerName ? message.speakerName->c_str() : nullptr;
   log.newPageForLog = message.newPageForLog;
   AddLogEntry(engine, replaceLast, text, advance, log);

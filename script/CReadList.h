@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace halcyra {
+
+class CFile;
 
 // A script is named by its path as opened ("scr\\open.scr", Shift-JIS); names are compared with
 // ASCII letter case ignored. A message number counts the voice commands and then the message
@@ -23,15 +26,29 @@ namespace halcyra {
 // full, memory ran out, or the name is empty) is never listed: its lines read as unread and
 // nothing about it is remembered.
 //
+// A line is also known by its key (script/ScriptLines.h, LineKey): a hash of its statements, so
+// that its mark stays with it when lines are added or removed elsewhere in a patched script, and
+// an edited line reads as new. A script registered with keys keeps the keys of its read lines;
+// its flags are then set from them each time it is registered again. A list written before keys
+// were kept gives its marks by number once, to the numbering of the script as it is then.
+//
 // File layout, one record per entry without a header: the name (at most kMaxNameBytes bytes) and
 // a zero byte, then one flag byte (0 or 1) per registered number, then the end mark 0xFF. A zero
-// byte where a name should start, or the end of the file, ends the list.
+// byte where a name should start, or the end of the file, ends the list. When any script has
+// keys, the zero byte is followed by kKeysMark and one record per such script: its name and a
+// zero byte, a 32-bit little-endian count and that many 64-bit little-endian keys, up to a zero
+// byte where a name should start or the end of the file. Readers that know only the flags stop at
+// the zero byte and read the flags as they always did.
 class CReadList {
  public:
   static constexpr int kCapacity = 1000;
   static constexpr int kMaxMessages = 4096;
   static constexpr std::size_t kMaxNameBytes = 255;
   static constexpr std::uint8_t kEndMark = 0xFF;
+  static constexpr char kKeysMark[4] = {'H', 'R', 'K', '1'};
+  // The keys kept for one script: read lines that were later edited or removed keep theirs
+  // until this many are kept, and are then dropped first.
+  static constexpr std::size_t kMaxKeys = 4 * kMaxMessages;
   // GetOffset's answer when there is nothing registered: byte 1, where every script starts.
   static constexpr int kScriptStart = 1;
   // FindNumber's answer when all kMaxMessages offsets are in use and none matches.
@@ -64,9 +81,16 @@ class CReadList {
   // when not listed; false when it cannot be listed.
   bool ResetScript(std::string_view script);
 
-  // Stores position for number and counts one more registered number. False when the script is
-  // not listed, number is out of range or kMaxMessages numbers are already registered.
-  bool Register(std::string_view script, int number, int position);
+  // Stores position and the line's key (0: none) for number and counts one more registered
+  // number. False when the script is not listed, number is out of range or kMaxMessages numbers
+  // are already registered.
+  bool Register(std::string_view script, int number, int position, std::uint64_t key = 0);
+
+  // Ends a registration with keys: the flags of the registered numbers become whether their keys
+  // are read. A script whose marks were kept by number only (a list written before keys were
+  // kept) first gives them to the keys of the numbers they were set for. Nothing changes when no
+  // registered number has a key.
+  void FinishRegistration(std::string_view script);
 
   // Appends an entry with all offsets free and all flags 0, even when the name is already
   // listed. False when the table is full, memory runs out or script is empty.
@@ -94,16 +118,22 @@ class CReadList {
   // script is not listed) and whether a number's flag is 1.
   int RegisteredCount(std::string_view script) const;
   bool IsMarked(std::string_view script, int number) const;
+  // Whether a line of a script not registered in this run is read: by its key when the script's
+  // marks are kept by key, else by its number.
+  bool IsLineRead(std::string_view script, int number, std::uint64_t key) const;
 
  private:
   struct Storage {
     std::array<int, kMaxMessages> offsets;
     std::array<std::uint8_t, kMaxMessages> flags;
+    std::array<std::uint64_t, kMaxMessages> keys;
   };
   struct Entry {
     std::string name;
     std::unique_ptr<Storage> storage;
     int registered = 0;
+    bool keyed = false;  // marks are kept by key: readKeys holds them
+    std::unordered_set<std::uint64_t> readKeys;
   };
 
   static bool IsValidNumber(int number) { return number >= 0 && number < kMaxMessages; }
@@ -114,6 +144,9 @@ class CReadList {
   Entry* LookupOrAdd(std::string_view script);
   const Entry* Peek(std::string_view script) const;
   std::string Serialize() const;
+  std::string SerializeKeys() const;
+  void MarkKey(Entry& entry, int number);
+  void LoadKeys(CFile& file);
 
   int count_ = 0;
   int cursor_ = 0;

@@ -210,6 +210,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   // A pending debug skip stops at the first message of the script being loaded.
   if (engine_.jumpTargetLine != 0) engine_.jumpTargetLine = 1;
   reader_.Clear();
+  lines_.Clear();
   scriptPath_.clear();
   sourceFile_.clear();
   std::string sourceFile;
@@ -255,6 +256,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
     platform_.Notice(sourceFile + " " + note);
   }
   reader_.SetText(std::move(text));
+  lines_.Build(pathText, reader_.Text());
   scriptPath_ = pathText;
   sourceFile_ = std::move(sourceFile);
   ForgetScriptState(engine_);
@@ -274,6 +276,7 @@ bool CScript::ReloadScript() {
   engine_.jumpTargetLine = jumpTarget;
   if (!loaded) {
     reader_.SetText(std::move(kept));
+    lines_.Build(path, reader_.Text());
     scriptPath_ = path;
     sourceFile_ = source;
     SetReadPosition(position);
@@ -304,10 +307,11 @@ int CScript::StartOfLine(int line) const {
 bool CScript::RegisterReadNumbers() {
   CReadList& readList = engine_.readList;
   readList.ResetScript(scriptPath_);
-  ForEachReadNumber(reader_.Text(), [&](int number, int position) {
-    readList.Register(scriptPath_, number, position);
+  ForEachReadLine(reader_.Text(), lines_, [&](int number, int position, std::uint64_t key) {
+    readList.Register(scriptPath_, number, position, key);
     return true;
   });
+  readList.FinishRegistration(scriptPath_);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialogs/RepeatedErrorFilter.h"
+#include "script/ScriptLines.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {
@@ -134,6 +135,8 @@ class CScript : public ScriptErrorSink {
   bool IsScenarioMode() const { return scenarioMode_; }
   const std::string& ScriptPath() const { return scriptPath_; }
   const ScriptReader& Reader() const { return reader_; }
+  // The loaded script's lines by what they hold: where a saved place stands after a patch.
+  const ScriptLines& Lines() const { return lines_; }
   int MouseX() const { return mouseX_; }
   int MouseY() const { return mouseY_; }
   // Frames per second in tenths, measured over windows of at least one second.
@@ -217,6 +220,7 @@ class CScript : public ScriptErrorSink {
   ScriptHost& host_;
   Engine& engine_;
   ScriptReader reader_;
+  ScriptLines lines_;
   char token_[kTokenCapacity] = {};
   std::unordered_map<std::string_view, StatementHandler> attachedHandlers_;
   StatementHandler messageLineHandler_ = nullptr;

@@ -30,6 +30,7 @@
 #include "script/ChoiceRegistry.h"
 #include "script/GameState.h"
 #include "script/InputState.h"
+#include "script/LineIdentity.h"
 #include "script/MessagePage.h"
 #include "script/SaveMenu.h"
 #include "script/TintTable.h"
@@ -98,6 +99,9 @@ struct Engine {
   // Where the line the player reads next begins (0: not known yet); its backlog entry keeps it
   // so that loads and the backlog resume there (scenario/Backlog.h, ClaimResumePoint).
   int logResumePoint = 0;
+  // What stands at each backlog entry's resume point, by ring index, taken with the entry's
+  // state: the entries' lines are found again when a save is loaded after a patch.
+  std::array<LineIdentity, GameState::kBacklogEntries> logLines{};
   // The message window's page, cursor and window state between statements.
   MessagePage message;
   // The game fonts were made again: the text sprites take the new ones at the next wait step.

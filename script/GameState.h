@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "graphics/SceneTone.h"
+#include "script/LineIdentity.h"
 
 namespace halcyra {
 
@@ -93,7 +94,10 @@ struct GameState {
   std::int32_t choiceWindow[10];
   std::int32_t choiceWindowExtra[2];
   char saveComment[57];
-  std::uint8_t reserved2[199];
+  // Where the save resumes, by what stands there, so that a patched script finds the line again.
+  // All zero in saves of older builds.
+  LineIdentity resumeLine;
+  std::uint8_t reserved2[107];
   std::int32_t backlogWriteIndex;
   std::int32_t backlogWrapped;
   std::int32_t backlogCount;
@@ -154,7 +158,8 @@ static_assert(offsetof(GameState, choiceWindowPicture) == 3456);
 static_assert(offsetof(GameState, choiceWindow) == 3520);
 static_assert(offsetof(GameState, choiceWindowExtra) == 3560);
 static_assert(offsetof(GameState, saveComment) == 3568);
-static_assert(offsetof(GameState, reserved2) == 3625);
+static_assert(offsetof(GameState, resumeLine) == 3625);
+static_assert(offsetof(GameState, reserved2) == 3717);
 static_assert(offsetof(GameState, backlogWriteIndex) == 3824);
 static_assert(offsetof(GameState, backlogWrapped) == 3828);
 static_assert(offsetof(GameState, backlogCount) == 3832);

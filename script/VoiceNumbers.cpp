@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/text/TextHash.h"
 #include "script/Expression.h"
+#include "script/ScriptLines.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {
@@ -111,6 +114,15 @@ std::vector<int> UnvoicedLinePositions(std::string_view text) {
   return positions;
 }
 
+// A key told apart by a number; never 0.
+std::uint64_t MixedKey(std::uint64_t key, std::uint32_t number) {
+  if (number == 0) return key;
+  const char bytes[4] = {static_cast<char>(number), static_cast<char>(number >> 8),
+                         static_cast<char>(number >> 16), static_cast<char>(number >> 24)};
+  const std::uint64_t mixed = TextHash(std::string_view(bytes, sizeof bytes), key);
+  return mixed == 0 ? 1 : mixed;
+}
+
 }  // namespace
 
 void ForEachReadNumber(std::string_view text,
@@ -130,6 +142,24 @@ void ForEachReadNumber(std::string_view text,
   for (const auto& [position, number] : numbers) {
     if (!visit(number, position)) return;
   }
+}
+
+void ForEachReadLine(std::string_view text, const ScriptLines& lines,
+                     const std::function<bool(int number, int position, std::uint64_t key)>& visit) {
+  std::unordered_map<std::uint64_t, std::uint32_t> seen;
+  int lastLine = -1;
+  std::uint32_t onLine = 0;
+  ForEachReadNumber(text, [&](int number, int position) {
+    const int line = lines.LineNumberAt(position);
+    onLine = line == lastLine ? onLine + 1 : 0;
+    lastLine = line;
+    std::uint64_t key = lines.LineKey(position);
+    if (key != 0) {
+      key = MixedKey(key, onLine);
+      key = MixedKey(key, seen[key]++);
+    }
+    return visit(number, position, key);
+  });
 }
 
 void ForEachVoiceNumber(std::string_view text,

@@ -2,10 +2,13 @@
 // message lines that have no voice statement of their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
 namespace halcyra {
+
+class ScriptLines;
 
 // Calls visit(number, position) for every voice number of a script text whose byte 0 is the
 // marker: one at each `vo` or `vox` statement, and at `vo_sel` one for the statement and one for
@@ -23,5 +26,11 @@ void ForEachVoiceNumber(std::string_view text,
 // when visit returns false.
 void ForEachReadNumber(std::string_view text,
                        const std::function<bool(int number, int position)>& visit);
+
+// ForEachReadNumber with each number's read-mark key: the key of its line (ScriptLines::LineKey),
+// told apart from the other numbers of the same line (a voiced choice's question and choices)
+// and from earlier lines of the same statements in the script by their order.
+void ForEachReadLine(std::string_view text, const ScriptLines& lines,
+                     const std::function<bool(int number, int position, std::uint64_t key)>& visit);
 
 }  // namespace halcyra

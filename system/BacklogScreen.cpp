@@ -468,7 +468,8 @@ bool ResumeFromLogEntry(CScript& script, int k) {
   state.SetScriptName(scriptName);
   const std::string path = "scr\\" + std::string(state.ScriptName()) + ".scr";
   if (!script.LoadScript(path, script.IsScenarioMode())) return false;
-  MoveToResumePoint(script, entry.resumePoint, entry.messageNumber);
+  MoveToResumePoint(script, entry.resumePoint, entry.messageNumber,
+                    engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 0))]);
   if (state.backlogCount == 0 && engine.sprites != nullptr) engine.sprites->At(kLogIconSlot).Release();
   SetPageMode(script, state.flags[GameState::kPageModeFlag] != 0);
   RestoreMessageWindow(script);

@@ -15,6 +15,7 @@
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "script/ScriptTexts.h"
+#include "system/LinePlacesFile.h"
 #include "system/RecallScript.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveRequests.h"
@@ -95,7 +96,7 @@ bool ResumeScript(CScript& script) {
   const GameState& state = *engine.state;
   if (!script.LoadScript(ScriptPathOf(state), true)) return false;
   const int resumePoint = state.backlogCount > 0 ? LogEntryAt(state, 1).resumePoint : 0;
-  MoveToResumePoint(script, resumePoint, state.messageNumber);
+  MoveToResumePoint(script, resumePoint, state.messageNumber, state.resumeLine);
   return true;
 }
 
@@ -131,10 +132,19 @@ std::unique_ptr<GameState> MakeClearedRecord() {
 bool SaveSlot(CScript& script, int slot) {
   if (!CanSave(script)) return true;
   Engine& engine = script.GetEngine();
-  auto record = std::make_unique<GameState>(*engine.state);
+  // The live state names the place too, so that a load gives back the state saved.
+  GameState& state = *engine.state;
+  state.resumeLine = state.backlogCount > 0
+                         ? engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))]
+                         : LineIdentity{};
+  auto record = std::make_unique<GameState>(state);
   if (record->backlogCount > 0 && !CopyEntryLayers(*record, LogEntryAt(*record, 1), false)) {
     script.ScriptError(script_texts::kNameNotKept, "");
   }
+  // The places file first: should the save's own write fail or be cut short, the old save stays
+  // and the new places file, made for another checksum, is passed over.
+  record->checksum = record->ComputeChecksum();
+  LinePlacesFile::Write(LinePlacesFile::FileName(slot), engine.logLines, record->checksum);
   return WriteRecordFile(engine, SlotFileName(slot), *record);
 }
 
@@ -151,6 +161,7 @@ bool LoadSlot(CScript& script, int slot, bool byPlayer) {
   KeepFlags(state, kept);
   std::memcpy(static_cast<void*>(&state), record.get(), sizeof state);
   MergeGlobalFlags(state, kept);
+  LinePlacesFile::Read(LinePlacesFile::FileName(slot), record->checksum, engine.logLines);
   if (!ResumeScript(script)) return false;
   if (byPlayer && engine.settings.save.recall) ShowRouteSummary(script);
   UpdateMenuState(script, true);

@@ -7,6 +7,7 @@
 
 #include "resource/CFile.h"
 #include "script/Engine.h"
+#include "system/LinePlacesFile.h"
 #include "system/SaveData.h"
 #include "system/SaveRecordFile.h"
 #include "system/SaveTexts.h"
@@ -108,6 +109,7 @@ bool DeleteSlot(int slot, SlotRecord& record) {
   const bool deleted = CFile::Delete(SlotFileName(slot));
   CFile::Delete(ThumbnailFileName(slot, false));
   CFile::Delete(ThumbnailFileName(slot, true));
+  CFile::Delete(LinePlacesFile::FileName(slot));
   MarkEmpty(record);
   return deleted;
 }

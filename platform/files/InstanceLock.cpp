@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/files/XdgFolder.h"
+#include "platform/text/TextHash.h"
 
 namespace halcyra {
 namespace {
@@ -49,16 +50,6 @@ std::string LockFolder() {
   return {};
 }
 
-// FNV-1a: short, stable across builds and machines, and enough to tell a user's game folders
-// apart.
-std::uint64_t PathHash(const std::string& path) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (const char c : path) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-  }
-  return hash;
-}
-
 std::string CanonicalFolder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::path canonical = std::filesystem::canonical(folder, error);
@@ -84,7 +75,7 @@ std::string InstanceLock::GameFolderLockName(std::string_view base,
                                              const std::string& gameFolder) {
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(PathHash(CanonicalFolder(gameFolder))));
+                static_cast<unsigned long long>(TextHash(CanonicalFolder(gameFolder))));
   return std::string(base) + "-" + hash;
 }
 

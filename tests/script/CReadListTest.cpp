@@ -409,5 +409,85 @@ TEST(CReadListTest, OnlyFlagOneCountsAsRead) {
   EXPECT_TRUE(list.IsRead("a", 0, false));
 }
 
+// Registers a script's numbers as the loader does: number n at position 10 n + 5 with keys[n].
+void RegisterWithKeys(CReadList& list, const std::vector<std::uint64_t>& keys) {
+  ASSERT_TRUE(list.ResetScript(kScript));
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    ASSERT_TRUE(list.Register(kScript, static_cast<int>(n), static_cast<int>(10 * n + 5), keys[n]));
+  }
+  list.FinishRegistration(kScript);
+}
+
+std::vector<bool> Marks(const CReadList& list, std::size_t count) {
+  std::vector<bool> marks;
+  for (std::size_t n = 0; n < count; ++n) marks.push_back(list.IsMarked(kScript, static_cast<int>(n)));
+  return marks;
+}
+
+// Lines A B C D, of which B and D were read; the patch inserts X before B and edits D into E.
+TEST(CReadListTest, MarksKeptByKeyFollowTheirLinesThroughAPatch) {
+  TempFolder folder;
+  const std::string file = GamePath(folder, "SaveXXX.dat");
+  {
+    CReadList list;
+    RegisterWithKeys(list, {0xA, 0xB, 0xC, 0xD});
+    EXPECT_FALSE(list.IsRead(kScript, 1, true));
+    EXPECT_FALSE(list.IsRead(kScript, 3, true));
+    ASSERT_TRUE(list.SaveFile(file));
+  }
+  const std::string bytes = folder.Read("SaveXXX.dat");
+  EXPECT_EQ(bytes.substr(0, sizeof(kScript) + 5), Record(kScript, "\0\1\0\1"s))
+      << "readers of the flags alone still find them first";
+  CReadList list;
+  ASSERT_TRUE(list.LoadFile(file));
+  RegisterWithKeys(list, {0xA, 0x1, 0xB, 0xC, 0xE});
+  EXPECT_EQ(Marks(list, 5), (std::vector<bool>{false, false, true, false, false}));
+  // A line read again keeps its key with the others, the edited line's old key among them.
+  EXPECT_FALSE(list.IsRead(kScript, 4, true));
+  ASSERT_TRUE(list.SaveFile(file));
+  CReadList again;
+  ASSERT_TRUE(again.LoadFile(file));
+  RegisterWithKeys(again, {0xA, 0xB, 0xC, 0xD, 0xE});
+  EXPECT_EQ(Marks(again, 5), (std::vector<bool>{false, true, false, true, true}));
+}
+
+TEST(CReadListTest, AListWrittenBeforeKeysGivesItsMarksToTheKeysOfItsNumbers) {
+  TempFolder folder;
+  folder.Write("SaveXXX.dat", Record(kScript, "\1\0\1"s));
+  CReadList list;
+  ASSERT_TRUE(list.LoadFile(GamePath(folder, "SaveXXX.dat")));
+  RegisterWithKeys(list, {0xA, 0xB, 0xC});
+  EXPECT_EQ(Marks(list, 3), (std::vector<bool>{true, false, true}));
+  // From then on the marks go by key: a line inserted first moves nothing.
+  RegisterWithKeys(list, {0x1, 0xA, 0xB, 0xC});
+  EXPECT_EQ(Marks(list, 4), (std::vector<bool>{false, true, false, true}));
+}
+
+TEST(CReadListTest, ACutOrForeignKeySectionKeepsWhatWasWhole) {
+  const std::string flags = Record(kScript, "\0\0"s) + Record("scr\\b.scr", "") + "\0"s;
+  auto key = [](std::uint8_t low) { return std::string(1, static_cast<char>(low)) + std::string(7, '\0'); };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<bool> marks;
+  } cases[] = {
+      {"whole", flags + "HRK1" + kScript + "\0"s + "\2\0\0\0"s + key(0xA) + key(0xB), {true, true}},
+      {"cut inside a key", flags + "HRK1" + kScript + "\0"s + "\2\0\0\0"s + key(0xA) + "\x0B", {true, false}},
+      {"count past the end", flags + "HRK1" + kScript + "\0"s + "\xFF\xFF\xFF\xFF"s + key(0xB), {false, true}},
+      {"another mark", flags + "HRK9" + kScript + "\0"s + "\2\0\0\0"s + key(0xA) + key(0xB), {false, false}},
+      {"script not listed", flags + "HRK1" + "scr\\c.scr\0"s + "\1\0\0\0"s + key(0xA), {false, false}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    TempFolder folder;
+    folder.Write("SaveXXX.dat", test.bytes);
+    CReadList list;
+    ASSERT_TRUE(list.LoadFile(GamePath(folder, "SaveXXX.dat")));
+    EXPECT_EQ(list.Count(), 2);
+    RegisterWithKeys(list, {0xA, 0xB});
+    EXPECT_EQ(Marks(list, 2), test.marks);
+  }
+}
+
 }  // namespace
 }  // namespace halcyra

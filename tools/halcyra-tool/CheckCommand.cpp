@@ -17,12 +17,14 @@
 #include "tools/halcyra-tool/Commands.h"
 #include "tools/halcyra-tool/GameFiles.h"
 #include "tools/halcyra-tool/InterfacePictureCheck.h"
+#include "tools/halcyra-tool/PatchCheck.h"
 
 namespace halcyra {
 namespace {
 
 constexpr char kUsage[] =
     "usage: halcyra-tool check GAMEDIR\n"
+    "       halcyra-tool check GAMEDIR --since OLDGAMEDIR\n"
     "Reads every script (loose in scr/, in scr.dat and in the patch arc2.scr) and every data\n"
     "file of the game in GAMEDIR without playing it, and lists each problem as FILE:LINE: what is\n"
     "wrong, with the game's own message in brackets where it has one: unknown statement words,\n"
@@ -31,7 +33,12 @@ constexpr char kUsage[] =
     "saved, conditions that cannot be read, blocks that are not closed, scripts that run off\n"
     "their end, text that cannot be Shift-JIS, interface pictures missing for the features the\n"
     "scripts use, and table lines the screens would refuse. Exit status 0 when nothing was\n"
-    "found, 1 when anything was.\n";
+    "found, 1 when anything was.\n"
+    "With --since, compares the game with its older version in OLDGAMEDIR instead: for each\n"
+    "script, the lines where saves and read marks of the old version will be found (when they\n"
+    "moved), those that are gone and where play will resume instead (the start of their scene),\n"
+    "and how many read marks are dropped because their lines changed. Exit status 1 only when a\n"
+    "save's place falls back to a scene start.\n";
 
 // The problems found so far; each is printed as it is found.
 struct Report {
@@ -204,6 +211,10 @@ int RunCheckCommand(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (argc == 4 && std::string(argv[2]) == "--since" && std::filesystem::is_directory(argv[1]) &&
+      std::filesystem::is_directory(argv[3])) {
+    return CheckPlacesSince(argv[1], argv[3]) == 0 ? 0 : 1;
   }
   if (argc != 2 || !std::filesystem::is_directory(argv[1])) {
     std::fprintf(stderr, "halcyra-tool check: %s\n%s",

@@ -16,6 +16,10 @@ int RunDistCommand(int argc, char** argv);
 // new DIR [--title NAME]: a starter game (NewCommand.cpp).
 int RunNewCommand(int argc, char** argv);
 
+// reset GAMEDIR [--saves] [--read] [--settings]: a game folder as a new player finds it
+// (ResetCommand.cpp).
+int RunResetCommand(int argc, char** argv);
+
 // run GAMEDIR with scripted input and screenshots on the headless platform (RunCommand.cpp).
 int RunRunCommand(int argc, char** argv);
 

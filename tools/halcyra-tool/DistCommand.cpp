@@ -14,6 +14,7 @@
 #include "platform/files/ProgramLaunch.h"
 #include "platform/text/ShiftJis.h"
 #include "tools/halcyra-tool/Commands.h"
+#include "tools/halcyra-tool/PlayerFileNames.h"
 #include "tools/halcyra-tool/ReleaseBaseline.h"
 
 namespace halcyra {
@@ -312,7 +313,9 @@ int RunDistCommand(int argc, char** argv) {
   fs::create_directories(lib, error);
   if (error) return Fail("cannot make " + lib.string() + ": " + error.message());
   for (const fs::directory_entry& entry : fs::directory_iterator(options.gameFolder, error)) {
-    if (kEngineFiles.contains(entry.path().filename().string())) continue;
+    // The engine comes with the release, and a player's files stay with the maker who played.
+    const std::string name = entry.path().filename().string();
+    if (kEngineFiles.contains(name) || PlayerFileKindOf(name) != PlayerFileKind::kNone) continue;
     fs::copy(entry.path(), top / entry.path().filename(), fs::copy_options::recursive, error);
     if (error) return Fail("cannot copy " + entry.path().string() + ": " + error.message());
   }

@@ -26,6 +26,7 @@ constexpr Subcommand kSubcommands[] = {
     {"dist", RunDistCommand, "make a release of a game for players of other Linux machines"},
     {"new", RunNewCommand, "write a starter game that plays at once, to build a game from"},
     {"picture", RunPictureCommand, "decode a BMP/PSD (loose or from cg.dat) to PNG; convert a PNG to PSD/BMP"},
+    {"reset", RunResetCommand, "delete the saves, read list and settings playing left in a game folder"},
     {"run", RunRunCommand, "play a game folder headless: scripted input, screenshots"},
     {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE; wrap an Ogg Vorbis file as WAVE"},
 };

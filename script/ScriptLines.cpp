@@ -97,7 +97,7 @@ void ScriptLines::Build(std::string_view path, std::string_view text) {
   path_ = path;
   nameHash_ = NameHash(path);
   fingerprint_ = TextHash(text);
-  std::vector<std::string_view> texts;
+  std::vector<std::uint64_t> textHashes;  // each line hashed once; keys combine them
   std::unordered_map<std::uint32_t, std::uint16_t> sameTextCounts;
   int number = 1;
   int label = -1;
@@ -109,6 +109,7 @@ void ScriptLines::Build(std::string_view path, std::string_view text) {
     const std::vector<std::string_view> words = Words(line.text);
     Line entry;
     entry.start = static_cast<int>(line.start);
+    entry.length = static_cast<int>(line.text.size());
     entry.number = number;
     entry.isLabel = words.front().front() == '@';
     entry.hash = ShortTextHash(entry.isLabel ? words.front() : line.text);
@@ -126,7 +127,7 @@ void ScriptLines::Build(std::string_view path, std::string_view text) {
     entry.label = label;
     entry.ordinal = sameTextCounts[entry.hash]++;
     lines_.push_back(entry);
-    texts.push_back(line.text);
+    textHashes.push_back(TextHash(line.text));
   }
   // A line's key covers its statements through its wait, so that a line keeps its mark however
   // the lines around it change, and loses it when its own text or voice changes.
@@ -134,7 +135,8 @@ void ScriptLines::Build(std::string_view path, std::string_view text) {
     std::uint64_t key = kTextHashStart;
     for (std::size_t j = i; j < lines_.size() && j < i + kLongestLine; ++j) {
       if (j > i && lines_[j].isLabel) break;
-      key = TextHash("\n", TextHash(texts[j], key));
+      const std::uint64_t text = textHashes[j];
+      key = TextHash(std::string_view(reinterpret_cast<const char*>(&text), sizeof text), key);
       if (lines_[j].isWait) break;
     }
     lines_[i].key = key == 0 ? 1 : key;
@@ -175,7 +177,8 @@ ScriptLines::Place ScriptLines::Relocate(const LineIdentity& identity) const {
   if (const std::optional<int> index = FindLine(identity)) {
     const Line& line = lines_[static_cast<std::size_t>(*index)];
     // A statement that did not begin its line is found again only in a line of the same text.
-    const int column = line.hash == identity.lineHash ? identity.column : 0;
+    const bool sameText = line.hash == identity.lineHash && identity.column < line.length;
+    const int column = sameText ? identity.column : 0;
     return {line.start + column, Found::kLine};
   }
   for (const std::uint32_t label : identity.labelHashes) {

@@ -63,6 +63,7 @@ class ScriptLines {
  private:
   struct Line {
     int start = 0;   // first byte of the line's text, after its leading blanks
+    int length = 0;  // bytes of the line's text
     int number = 0;  // from 1
     std::uint32_t hash = 0;
     std::uint32_t voiceHash = 0;  // of the name of a voice statement; 0 for any other line

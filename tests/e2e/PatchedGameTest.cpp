@@ -13,6 +13,7 @@
 #include "scenario/Backlog.h"
 #include "scenario/ScenarioStatements.h"
 #include "script/MessagePage.h"
+#include "script/VoiceNumbers.h"
 #include "script/ScriptTexts.h"
 #include "system/BacklogScreen.h"
 #include "system/GameSystemOperations.h"
@@ -105,30 +106,32 @@ struct Patch {
   Shipped shipped;
   Shown resumed;               // the line play comes back to
   bool sceneStart;             // whether the line is gone and play resumes at its scene start
+  Lines unread;                // the lines of day1 a reader of the whole old story has not read
 };
 
 const Patch kPatches[] = {
     {"LinesInsertedAbove", kBoats,
      With(kStory, "vo ayl0001", {"; the new opening", "vo nar0001", "msg \"A new first line.\"", "ret"}),
-     {}, Shipped::kLoose, kBoats, false},
+     {}, Shipped::kLoose, kBoats, false, {"vo nar0001"}},
     {"LinesDeletedAbove", kGulls, Without(kStory, "msg \"The sea is calm today.\"", 2), {},
-     Shipped::kLoose, kGulls, false},
+     Shipped::kLoose, kGulls, false, {}},
     {"SavedLineEdited", kGulls,
      Replaced(kStory, "msg \"Gulls cry over the water.\"", "msg \"Gulls cry above the water.\""), {},
-     Shipped::kLoose, {"Gulls cry above the water.", "", ""}, false},
+     Shipped::kLoose, {"Gulls cry above the water.", "", ""}, false,
+     {"msg \"Gulls cry above the water.\""}},
     {"LineAboveEdited", kGulls, Replaced(kStory, "msg \"Look at the boats.\"", "msg \"Look at those boats.\""),
-     {}, Shipped::kLoose, kGulls, false},
+     {}, Shipped::kLoose, kGulls, false, {"vo ayl0002"}},
     {"VoicedLineAddedAbove", kGulls,
      With(kStory, "msg \"Gulls cry over the water.\"", {"vo ayl0009", "msg \"Ships!\"", "ret"}), {},
-     Shipped::kLoose, kGulls, false},
+     Shipped::kLoose, kGulls, false, {"vo ayl0009"}},
     {"SceneMovedToAnotherScript", kBoats,
      With(Without(kStory, "vo ayl0002", 6), "@crossroads", {"change day2"}),
      {"auto_ret_off", "@harbour", "vo ayl0002", "msg2 Ayla", "msg \"Look at the boats.\"", "ret",
       "msg \"Gulls cry over the water.\"", "ret", "title"},
-     Shipped::kLoose, kBoats, false},
+     Shipped::kLoose, kBoats, false, {}},
     {"OverriddenByAPatchArchive", kBoats, With(kStory, "vo ayl0001", {"vo nar0001", "msg \"New.\"", "ret"}),
-     {}, Shipped::kPatchArchive, kBoats, false},
-    {"SceneRemoved", kBoats, Without(kStory, "@harbour", 7), {}, Shipped::kLoose, kMorning, true},
+     {}, Shipped::kPatchArchive, kBoats, false, {"vo nar0001"}},
+    {"SceneRemoved", kBoats, Without(kStory, "@harbour", 7), {}, Shipped::kLoose, kMorning, true, {}},
 };
 
 enum class Resume { kSlot, kQuickSave, kExitSave, kLastChoice, kBacklog };
@@ -323,6 +326,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<int, Resume>>& info) {
       return std::string(kPatches[std::get<0>(info.param)].name) + ResumeName(std::get<1>(info.param));
     });
+
+// The read marks of a player who read the whole old story: after each patch every line the patch
+// left alone is still read, and the lines it added or changed are not.
+class PatchedReadMarksTest : public testing::ScriptFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PatchedReadMarksTest, UntouchedLinesKeepTheirMarksAndNewOnesAreUnread) {
+  const Patch& patch = kPatches[GetParam()];
+  const std::string path = ScriptPath("day1");
+  ASSERT_TRUE(Load(Body(kStory), "day1"));
+  const int count = engine_.readList.RegisteredCount(path);
+  ASSERT_EQ(count, 6) << "three voiced lines and three unvoiced ones";
+  for (int number = 0; number < count; ++number) engine_.readList.IsRead(path, number, true);
+  ASSERT_TRUE(engine_.readList.SaveFile("SaveXXX.dat"));
+
+  ASSERT_TRUE(engine_.readList.LoadFile("SaveXXX.dat"));
+  ASSERT_TRUE(Load(Body(patch.day1), "day1"));
+  const std::string text(script_.Reader().Text());
+  ForEachReadNumber(text, [&](int number, int position) {
+    const std::size_t end = text.find('\r', static_cast<std::size_t>(position));
+    const std::string line = text.substr(static_cast<std::size_t>(position), end - static_cast<std::size_t>(position));
+    const bool unread = std::find(patch.unread.begin(), patch.unread.end(), line) != patch.unread.end();
+    EXPECT_EQ(engine_.readList.IsMarked(path, number), !unread) << patch.name << ": " << line;
+    return true;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Patches, PatchedReadMarksTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kPatches))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kPatches[info.param].name);
+                         });
 
 }  // namespace
 }  // namespace halcyra

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJisText.h"
 
 namespace halcyra {
 
@@ -22,35 +23,11 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// Shift-JIS lead bytes; the byte after one is the second half of the character and may look
-// like any ASCII letter or bracket.
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-unsigned char AsciiLower(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[i]);
-    if (IsLeadByte(ca)) {
-      if (ca != cb) return false;
-      if (i + 1 < a.size() && a[i + 1] != b[i + 1]) return false;
-      ++i;
-      continue;
-    }
-    if (AsciiLower(ca) != AsciiLower(cb)) return false;
-  }
-  return true;
-}
-
 // Position of the "]" that closes a section header starting with "[", skipping the second
 // bytes of double-byte characters ("ゾ" is 0x83 0x5D); npos when the header is not closed.
 std::size_t FindClosingBracket(std::string_view header) {
   for (std::size_t i = 1; i < header.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(header[i]))) {
+    if (IsShiftJisLeadByte(static_cast<unsigned char>(header[i]))) {
       ++i;
     } else if (header[i] == ']') {
       return i;
@@ -242,8 +219,8 @@ int IniFile::FindKey(std::string_view section, std::string_view key) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (line.kind == LineKind::kSection) {
-      inSection = NamesEqual(line.name, section);
-    } else if (inSection && line.kind == LineKind::kKey && NamesEqual(line.name, key)) {
+      inSection = SameNameIgnoringAsciiCase(line.name, section);
+    } else if (inSection && line.kind == LineKind::kKey && SameNameIgnoringAsciiCase(line.name, key)) {
       return static_cast<int>(i);
     }
   }
@@ -252,7 +229,7 @@ int IniFile::FindKey(std::string_view section, std::string_view key) const {
 
 int IniFile::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == LineKind::kSection && NamesEqual(lines_[i].name, section)) {
+    if (lines_[i].kind == LineKind::kSection && SameNameIgnoringAsciiCase(lines_[i].name, section)) {
       return static_cast<int>(i);
     }
   }

@@ -6,6 +6,7 @@
 #include "graphics/CDIBSprite.h"
 #include "graphics/CDIBitmap.h"
 #include "graphics/PixelOps.h"
+#include "platform/text/ShiftJisText.h"
 
 namespace halcyra {
 namespace {
@@ -43,14 +44,10 @@ constexpr int kRubyNudge = 6;      // "-" and "+" in ruby move this far
 constexpr int kLevelScale = 4;     // coverage 0..64 to 0..256
 constexpr int kOpaqueFrom = 96;    // scaled coverage below this stays transparent
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0xA0) || (byte >= 0xC0 && byte <= 0xFC);
-}
-
 // A byte that continues a half-width word: not a blank, a control, a lead byte or the start
 // of an escape.
 bool IsWordByte(unsigned char byte) {
-  return byte > ' ' && !IsLeadByte(byte) && byte != '\\' && byte != '$';
+  return byte > ' ' && !IsScriptLeadByte(byte) && byte != '\\' && byte != '$';
 }
 
 // The byte at index, 0 past the end, so that scans stop at the text's end like at a terminator.
@@ -208,7 +205,7 @@ void GlyphTextRenderer::RenderLabel(CDIBitmap& picture, std::string_view text, c
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char byte = ByteAt(text, i);
     const int x = kLabelAdvance * static_cast<int>(i);
-    if (IsLeadByte(byte)) {
+    if (IsScriptLeadByte(byte)) {
       if (used != nullptr) DrawGlyph(*used, TwoByteCode(text, i), style.intensity, x, 0, surface);
       i += 2;
       continue;
@@ -265,7 +262,7 @@ bool GlyphTextRenderer::Step(Typing& t) {
   const unsigned char byte = ByteAt(t.text, t.i);
   const bool wordStart = !t.inWord;
   t.inWord = false;
-  if (IsLeadByte(byte)) {
+  if (IsScriptLeadByte(byte)) {
     TypeFullWidth(t, TwoByteCode(t.text, t.i));
   } else if (byte == '\n') {
     NewLine(t);
@@ -384,7 +381,7 @@ bool GlyphTextRenderer::TypeName(Typing& t) {
   // The name is typed character by character as text is: a full-width character takes a
   // column, a half-width one (a name typed in ASCII) half of one.
   for (std::size_t j = 0; j < name->size();) {
-    const bool full = IsLeadByte(static_cast<unsigned char>((*name)[j])) && j + 1 < name->size();
+    const bool full = IsScriptLeadByte(static_cast<unsigned char>((*name)[j])) && j + 1 < name->size();
     const std::uint16_t code =
         full ? TwoByteCode(*name, j) : static_cast<unsigned char>((*name)[j]);
     Put(t, t.font, t.originX + t.x, t.originY + t.y, code);
@@ -438,7 +435,7 @@ void GlyphTextRenderer::RubyCharacter(Typing& t, int& rx, int& ry, std::size_t& 
   }
   if (t.indent >= 0 && rx == t.originX + t.e * t.indent) rx += t.e;
   const unsigned char byte = ByteAt(t.text, j);
-  if (IsLeadByte(byte)) {
+  if (IsScriptLeadByte(byte)) {
     Put(t, rubyFont_, rx, ry, TwoByteCode(t.text, j));
     rx += kRubySize;
     j += 2;

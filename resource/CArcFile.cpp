@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/text/ShiftJisText.h"
 #include "resource/ScrambleKey.h"
 
 namespace halcyra {
@@ -29,14 +30,6 @@ void CopyName(char (&name)[24], const std::uint8_t* field, std::size_t fieldLeng
 }
 
 std::uint64_t RoundUpTo16(std::uint64_t value) { return (value + 15) & ~std::uint64_t{15}; }
-
-// Lead bytes of Shift-JIS file names (code page 932, as the platform's path mapping reads them):
-// the byte after one is the second half of a character, even when it equals '\\'.
-bool IsNameLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -187,7 +180,7 @@ std::string_view CArcFile::MemberName(std::string_view path) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsNameLeadByte(c)) {
+    if (IsShiftJisLeadByte(c)) {
       ++i;
     } else if (c == '\\') {
       start = i + 1;
@@ -197,11 +190,7 @@ std::string_view CArcFile::MemberName(std::string_view path) {
 }
 
 bool CArcFile::SameMemberName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
+  return SameNameIgnoringAsciiCase(a, b);
 }
 
 }  // namespace halcyra

@@ -7,24 +7,13 @@
 #include <utility>
 
 #include "platform/files/FileSystem.h"
+#include "platform/text/ShiftJisText.h"
 #include "resource/CFile.h"
 
 namespace halcyra {
 namespace {
 
 constexpr int kFreeOffset = -1;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Script paths come from scripts and saved games written by hand, so "SCR\\Open.scr" and
-// "scr\\open.scr" must share one entry; only ASCII letters fold, Shift-JIS bytes compare as is.
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 // One byte of the file; a failed read answers `failed`, which the callers pick so that a cut
 // file ends its name or record as if the missing terminator had been there.
@@ -241,7 +230,7 @@ void CReadList::LoadKeys(CFile& file) {
     if (!ok) return;
     Entry* entry = nullptr;
     for (int i = 0; i < count_ && entry == nullptr; ++i) {
-      if (EqualIgnoringAsciiCase(entries_[i].name, name)) entry = &entries_[i];
+      if (SameNameIgnoringAsciiCase(entries_[i].name, name)) entry = &entries_[i];
     }
     if (entry != nullptr) {
       entry->keyed = true;
@@ -280,7 +269,7 @@ CReadList::Entry* CReadList::Lookup(std::string_view script) {
   // back to entry 0; wrapping at the table's end keeps a full table's cursor inside it too.
   for (int tested = 0; tested < count_; ++tested) {
     if (entries_[cursor_].name.empty()) cursor_ = 0;
-    if (EqualIgnoringAsciiCase(entries_[cursor_].name, script)) return &entries_[cursor_];
+    if (SameNameIgnoringAsciiCase(entries_[cursor_].name, script)) return &entries_[cursor_];
     cursor_ = (cursor_ + 1) % kCapacity;
   }
   return nullptr;
@@ -294,7 +283,7 @@ CReadList::Entry* CReadList::LookupOrAdd(std::string_view script) {
 
 const CReadList::Entry* CReadList::Peek(std::string_view script) const {
   for (int i = 0; i < count_; ++i) {
-    if (EqualIgnoringAsciiCase(entries_[i].name, script)) return &entries_[i];
+    if (SameNameIgnoringAsciiCase(entries_[i].name, script)) return &entries_[i];
   }
   return nullptr;
 }

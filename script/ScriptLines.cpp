@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/text/ShiftJisText.h"
 #include "platform/text/TextHash.h"
 #include "script/ScriptReader.h"
 
@@ -20,21 +21,8 @@ constexpr std::string_view kVoiceWords[] = {"vo", "vox"};
 bool IsLead(char c) { return ScriptReader::IsLeadByte(static_cast<unsigned char>(c)); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Names of files and scripts compare with ASCII letter case ignored; the second byte of a
-// two-byte character is left as it is.
-std::string FoldedName(std::string_view name) {
-  std::string folded(name);
-  for (std::size_t i = 0; i < folded.size(); ++i) {
-    if (IsLead(folded[i])) {
-      ++i;
-    } else if (folded[i] >= 'A' && folded[i] <= 'Z') {
-      folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
-    }
-  }
-  return folded;
-}
-
-std::uint32_t NameHash(std::string_view name) { return ShortTextHash(FoldedName(name)); }
+// Names of files and scripts compare with ASCII letter case ignored.
+std::uint32_t NameHash(std::string_view name) { return ShortTextHash(FoldedAsciiCase(name)); }
 
 // The statement text of the line that starts at begin: from its first non-blank byte to its
 // comment (a ';' outside quotes) or its end, trailing blanks dropped.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/ShiftJisText.h"
+
 namespace halcyra {
 
 // Receives the reader's reports ("トークンが長すぎる", "１行が１０２４文字を超えている").
@@ -28,7 +30,7 @@ class ScriptReader {
   // A byte that begins a two-byte character for the script language: 0x81..0xA0 or
   // 0xC0..0xFC. Every scan steps over such a byte and the byte after it.
   static bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0xA0) || (byte >= 0xC0 && byte <= 0xFC);
+    return IsScriptLeadByte(byte);
   }
 
   // Takes the bytes of a script file. A first byte "X" marks a scrambled body: it is

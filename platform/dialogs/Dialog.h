@@ -42,6 +42,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/ShiftJisText.h"
+
 namespace halcyra {
 
 enum class DialogControlKind {
@@ -149,10 +151,5 @@ class Dialog {
   int currentPage_ = 0;
   std::optional<std::string> answer_;
 };
-
-// Shift-JIS: the byte begins a two-byte character.
-bool IsShiftJisLeadByte(unsigned char byte);
-// The longest start of text of at most maxBytes bytes that ends on a character boundary.
-std::string_view CutShiftJis(std::string_view text, std::size_t maxBytes);
 
 }  // namespace halcyra

@@ -17,15 +17,10 @@
 #include "platform/files/GameLog.h"
 #include "platform/files/PlayerFiles.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/text/ShiftJisText.h"
 
 namespace halcyra {
 namespace {
-
-// Shift-JIS lead bytes of file names, so that a trail byte equal to '\\' (as in "ソ") is not
-// taken for a separator.
-bool IsNameLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 bool IsDrivePrefix(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' &&
@@ -37,7 +32,8 @@ std::vector<std::string> SplitGamePath(std::string_view path) {
   std::string current;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto byte = static_cast<unsigned char>(path[i]);
-    if (IsNameLeadByte(byte) && i + 1 < path.size()) {
+    // A trail byte equal to '\\' (as in "ソ") is no separator.
+    if (IsShiftJisLeadByte(byte) && i + 1 < path.size()) {
       current += path[i];
       current += path[++i];
     } else if (byte == '\\' || byte == '/') {

@@ -5,18 +5,13 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/text/ShiftJisText.h"
 
 namespace halcyra {
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool BeginsWith(std::string_view name, std::string_view prefix) {
-  if (name.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (LowerAscii(name[i]) != LowerAscii(prefix[i])) return false;
-  }
-  return true;
+  return name.size() >= prefix.size() && SameNameIgnoringAsciiCase(name.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/text/ShiftJisText.h"
+
 namespace halcyra {
 namespace {
-
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 bool IsTrailByte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
@@ -24,7 +22,7 @@ bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 std::size_t BrokenCharacterLength(bool fromShiftJis, const char* in, std::size_t left) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(in);
   if (fromShiftJis) {
-    return left >= 2 && IsLeadByte(bytes[0]) && IsTrailByte(bytes[1]) ? 2 : 1;
+    return left >= 2 && IsShiftJisLeadByte(bytes[0]) && IsTrailByte(bytes[1]) ? 2 : 1;
   }
   std::size_t length = 1;
   if (bytes[0] >= 0xC0) {

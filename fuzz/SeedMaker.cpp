@@ -265,6 +265,14 @@ void BoxTextSeeds(SeedFolder& seeds) {
   seeds.Write("box-text", "controls", std::string_view("cg\0mode\xFF\x1b[31m\x7f\xFFname\0\xFF\x82", 22));
 }
 
+// The seed program itself, whole: the ELF check's inputs are programs and modules.
+void ElfSeeds(SeedFolder& seeds) {
+  std::string program;
+  if (!ReadWholeFile(ExecutablePath(), program)) seeds.Fail();
+  seeds.Write("elf-image", "program", program);
+  seeds.Write("elf-image", "header", program.substr(0, 64));
+}
+
 // Changes to the save target's valid record: a byte of flags, the input seed, then patches of
 // the record's head (place | 0x800000), its window layouts (place | 0xC00000) or any place.
 Bytes SavePatch(std::uint32_t place, const Bytes& bytes) {
@@ -380,6 +388,7 @@ int main(int argc, char** argv) {
   halcyra::fuzz::CursorSeeds(seeds);
   halcyra::fuzz::KeySeeds(seeds);
   halcyra::fuzz::BoxTextSeeds(seeds);
+  halcyra::fuzz::ElfSeeds(seeds);
   if (seeds.Failed()) {
     std::fprintf(stderr, "halcyra-fuzz-seeds: a seed could not be made in %s\n", argv[1]);
     return 1;

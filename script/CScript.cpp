@@ -40,6 +40,10 @@ constexpr std::uint32_t kIdleSleep = 100;      // ms slept per pass while inacti
 // Fast-forward mode draws nothing itself; one frame after this many statements keeps the window
 // answering (and the frame clock of a headless run going) during a long skip.
 constexpr int kFastForwardStatementsPerFrame = 500;
+// A script that runs this many statements without a wait (a loop whose every wait is skipped or
+// missing) is given a frame too, so that its window answers and the frames it is paced by keep
+// the processor from spinning; scripts that wait never reach it.
+constexpr int kStatementsPerFrameWithoutWait = 20000;
 constexpr char kTitleScriptPath[] = "scr\\open.scr";
 constexpr std::uint32_t kFrameRateColour = 0xFFFFFF;  // white: drawn in the unread style
 constexpr int kFrameRateCharacterWidth = 24;
@@ -394,9 +398,13 @@ std::int32_t CScript::EvaluateParameter() {
 }
 
 bool CScript::Tick() {
-  if (ShowFastForwardFrame()) return true;
+  if (ShowFrameOfALongRun()) return true;
   reader_.ReadToken(token_, kTokenCapacity);
-  reader_.ReadLineText();
+  // A line too long to be script is one error: none of its words reach the dispatcher.
+  if (!reader_.ReadLineText()) {
+    reader_.SkipToLineEnd();
+    return true;
+  }
   if (engine_.debugMode) {
     platform_.SetCaption(std::string(State().ScriptName()) + " (" +
                          std::to_string(reader_.LineNumber()) + ") : " + reader_.LineText());
@@ -406,16 +414,12 @@ bool CScript::Tick() {
 }
 
 // A skip that runs through many statements (a jump to a far line, choices picked automatically
-// in a looping scenario) presents a frame now and then as the waits do; true when that frame's
-// wait step returned to the title or the window is closing, so the statement waits for the
-// next tick.
-bool CScript::ShowFastForwardFrame() {
-  if (!fastForward_) {
-    statementsSinceFrame_ = 0;
-    return false;
-  }
-  if (++statementsSinceFrame_ < kFastForwardStatementsPerFrame) return false;
-  statementsSinceFrame_ = 0;
+// in a looping scenario), or a loop that never waits, presents a frame now and then as the
+// waits do; true when that frame's wait step returned to the title or the window is closing, so
+// the statement waits for the next tick.
+bool CScript::ShowFrameOfALongRun() {
+  const int perFrame = fastForward_ ? kFastForwardStatementsPerFrame : kStatementsPerFrameWithoutWait;
+  if (++statementsSinceFrame_ < perFrame) return false;
   return WaitStep(true, true);
 }
 
@@ -710,7 +714,10 @@ void CScript::ShowCornerText() {
 bool CScript::WaitStep(bool present, bool clearFontChange) {
   if (host_.IsClosing()) return true;
   Poll();
-  if (present) Present();
+  if (present) {
+    Present();
+    statementsSinceFrame_ = 0;
+  }
   if (host_.TitleRequested()) {
     // The play-through is kept in the exit save before the state is cleared for the title.
     gameSystem_->SaveOnExit(*this);

@@ -29,5 +29,37 @@ TEST_F(ScriptBadInputTest, GotoToALabelMissingBeforeTrailingZeroBytesFails) {
   EXPECT_EQ(Variable('E'), 0);
 }
 
+// A line past the reader's limit is one error and is passed whole: none of its words reach the
+// dispatcher as commands, and the line after it runs. Long English text once gave a box a word.
+TEST_F(ScriptBadInputTest, ALineTooLongIsOneErrorAndPassedWhole) {
+  std::string words;
+  while (words.size() < 2700) words += "and then the rain came down ";
+  ASSERT_TRUE(Load("A=1\r\n" + words + "\r\nB=2\r\n"));
+  EXPECT_TRUE(RunToEnd());
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("and then the rain"), std::string::npos);
+  EXPECT_TRUE(Reported(script_texts::kLineTooLong));
+  EXPECT_FALSE(Reported(script_texts::kUndefinedCommand));
+  EXPECT_EQ(Variable('A'), 1);
+  EXPECT_EQ(Variable('B'), 2);
+}
+
+// A loop that never waits still presents a frame now and then: its window answers (a close is
+// seen) and the frame pacing keeps it from spinning a processor behind an answered box.
+TEST_F(ScriptBadInputTest, ALoopWithoutAWaitStillPresentsFramesAndSeesAClose) {
+  int polls = 0;
+  host_.onPoll = [&] {
+    if (++polls == 3) host_.closing = true;
+  };
+  ASSERT_TRUE(Load("@loop\r\nA=A+1\r\ngoto loop\r\n"));
+  EXPECT_TRUE(RunToEnd(200000));
+  EXPECT_EQ(polls, 3);
+  EXPECT_GT(Variable('A'), 10000);
+  const std::int32_t stopped = Variable('A');
+  EXPECT_TRUE(RunToEnd(1000));
+  EXPECT_EQ(Variable('A'), stopped);
+}
+
 }  // namespace
 }  // namespace halcyra

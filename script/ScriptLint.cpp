@@ -17,6 +17,7 @@ namespace {
 using namespace script_texts;
 
 constexpr std::size_t kLongestName = 63;  // bytes a saved name and a parameter hold
+constexpr std::size_t kListedPerKind = 1000;  // findings of one kind listed for a script
 constexpr std::string_view kLeavingWords[] = {"change", "change_kaisou", "title", "kaisou_end",
                                               "goto"};
 
@@ -133,11 +134,23 @@ class ScriptLint::Pass {
       Report(lastLine_, "the script runs off its end: end it with change, title or kaisou_end",
              kRanToTheEnd);
     }
+    if (unlisted_ > 0) {
+      findings_.push_back({lastLine_,
+                           std::to_string(unlisted_) + " more problems of the kinds listed (" +
+                               std::to_string(kListedPerKind) + " of each are) are not listed",
+                           ""});
+    }
     return std::move(findings_);
   }
 
  private:
+  // Past kListedPerKind findings of one kind (one engine message) the rest are only counted, so
+  // that a script of garbage costs a few lines and little memory, not one finding a word.
   void Report(int line, std::string message, const char* engineMessage) {
+    if (++reportedOfKind_[engineMessage] > kListedPerKind) {
+      ++unlisted_;
+      return;
+    }
     findings_.push_back({line, std::move(message), engineMessage});
   }
 
@@ -433,6 +446,8 @@ class ScriptLint::Pass {
   std::unordered_map<std::string, std::size_t> labelFlowBreaks_;
   std::vector<std::pair<std::string, int>> jumps_;
   std::vector<LintFinding> findings_;
+  std::unordered_map<const char*, std::size_t> reportedOfKind_;
+  std::size_t unlisted_ = 0;
 };
 
 std::string ScriptLint::PlainText(std::string_view script) {

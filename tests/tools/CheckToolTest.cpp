@@ -174,6 +174,26 @@ TEST(CheckToolTest, FindsWhatStopsAnEmptyOrIncompleteGameAtItsStart) {
   }
 }
 
+// A script of garbage lists the first thousand findings of a kind and counts the rest, so that
+// its report (and the check's memory) stays small.
+TEST(CheckToolTest, ListsAThousandFindingsOfAKindAndCountsTheRest) {
+  TempFolder folder;
+  std::vector<std::string> lines = kCleanLines;
+  for (int i = 0; i < 3000; ++i) lines.push_back("frobnicate " + std::to_string(i));
+  lines.emplace_back("title");
+  WriteGame(folder, lines);
+  EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1);
+  const std::string output = folder.Read("stdout.txt");
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1001);
+  EXPECT_NE(output.find("scr/open.scr:1007: unknown statement word \"frobnicate\""),
+            std::string::npos);
+  EXPECT_EQ(output.find("scr/open.scr:1008: unknown"), std::string::npos);
+  EXPECT_NE(output.find("scr/open.scr:3008: 2000 more problems of the kinds listed (1000 of each "
+                        "are) are not listed"),
+            std::string::npos)
+      << output.substr(output.size() - 300);
+}
+
 // The game plays a loose wav/NAME.ogg where wav/NAME.wav is missing.
 TEST(CheckToolTest, ALooseOggSoundIsFound) {
   TempFolder folder;

@@ -209,6 +209,7 @@ GameState& CScript::State() { return *engine_.state; }
 // Loading
 
 bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
+  EndErrorBurst();
   // A line's claimed start is a position in the script being left.
   engine_.logResumePoint = 0;
   // A pending debug skip stops at the first message of the script being loaded.
@@ -358,7 +359,12 @@ void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
              std::string(detail) + "\n" + std::string(text);
   if (!expected.empty()) box.text += "\n" + std::string(expected);
   box.icon = MessageBoxIcon::kError;
-  ShowErrorBox(box);
+  if (errorBurst_.Admit(box, message, number)) ShowErrorBox(box);
+}
+
+void CScript::EndErrorBurst() {
+  const std::string_view name = sourceFile_.empty() ? State().ScriptName() : sourceFile_;
+  for (const MessageBoxRequest& box : errorBurst_.End(WithoutFolder(name))) ShowErrorBox(box);
 }
 
 // The caption names the file the statement came from, so that a writer finds the line.
@@ -520,6 +526,7 @@ bool CScript::Undefined() {
 // script without a walk ends: reported once, then idling, so that the end is never a busy loop.
 bool CScript::EndOfText() {
   if (endReportOn_ && engine_.ignoreBranches && WalkToNextScript()) return true;
+  EndErrorBurst();
   if (endReportOn_) {
     ScriptError(kRanToTheEnd, "");
     endReportOn_ = false;
@@ -608,6 +615,7 @@ void CScript::ReleaseKeyWaitIcon() {
 }
 
 bool CScript::Present() {
+  EndErrorBurst();
   if (!host_.IsRunningActive()) {
     platform_.Sleep(kIdleSleep);
     return true;
@@ -718,6 +726,7 @@ bool CScript::WaitStep(bool present, bool clearFontChange) {
     Present();
     statementsSinceFrame_ = 0;
   }
+  EndErrorBurst();
   if (host_.TitleRequested()) {
     // The play-through is kept in the exit save before the state is cleared for the title.
     gameSystem_->SaveOnExit(*this);

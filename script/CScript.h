@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialogs/RepeatedErrorFilter.h"
+#include "script/ScriptErrorBurst.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {
@@ -211,9 +212,12 @@ class CScript : public ScriptErrorSink {
   std::string ExpandAssignmentNames(std::string_view token) const;
   std::uint32_t WaitMilliseconds(const char* parameter);
   bool ShowFrameOfALongRun();
+  // Shows the boxes that count the errors held since the last frame or wait step, at the next.
+  void EndErrorBurst();
 
   Platform& platform_;
   RepeatedErrorFilter errorBoxes_;  // a fault met again goes to standard error only
+  ScriptErrorBurst errorBurst_;      // many errors of one kind between two frames: one count
   ScriptHost& host_;
   Engine& engine_;
   ScriptReader reader_;

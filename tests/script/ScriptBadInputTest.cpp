@@ -45,6 +45,29 @@ TEST_F(ScriptBadInputTest, ALineTooLongIsOneErrorAndPassedWhole) {
   EXPECT_EQ(Variable('B'), 2);
 }
 
+// 2000 defines for a table of 1000: the first three errors are boxes of their own, the rest one
+// box that counts them and names the first lines, once the script presents a frame.
+TEST_F(ScriptBadInputTest, ManyErrorsOfOneKindGiveOneBoxThatCountsThem) {
+  std::string body;
+  for (int i = 0; i < 2000; ++i) body += "define N" + std::to_string(i) + " " + std::to_string(i) + "\r\n";
+  ASSERT_TRUE(Load(body + "wait 1\r\nA=1\r\n"));
+  EXPECT_TRUE(RunToEnd());
+  EXPECT_EQ(Variable('A'), 1);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(boxes[i].find(script_texts::kTableFull), std::string::npos) << i;
+    EXPECT_NE(boxes[i].find("define N" + std::to_string(1000 + i)), std::string::npos) << i;
+  }
+  const std::string lines = std::string(script_texts::kLineNumbered) + ", ";
+  EXPECT_NE(boxes[3].find(std::string(script_texts::kTableFull) + "\n997" +
+                          script_texts::kLinesSkipped + "\n1004" + lines + "1005" + lines +
+                          "1006" + lines + "1007" + lines + "1008" +
+                          script_texts::kLineNumbered + ", ..."),
+            std::string::npos)
+      << boxes[3];
+}
+
 // A loop that never waits still presents a frame now and then: its window answers (a close is
 // seen) and the frame pacing keeps it from spinning a processor behind an answered box.
 TEST_F(ScriptBadInputTest, ALoopWithoutAWaitStillPresentsFramesAndSeesAClose) {

@@ -265,6 +265,19 @@ void BoxTextSeeds(SeedFolder& seeds) {
   seeds.Write("box-text", "controls", std::string_view("cg\0mode\xFF\x1b[31m\x7f\xFFname\0\xFF\x82", 22));
 }
 
+// A small game for the check: two scripts, a gallery line, an option line, a tint and a cast
+// line, "\0\0\0" between them.
+void CheckGameSeeds(SeedFolder& seeds) {
+  const std::string separator("\0\0\0", 3);
+  seeds.Write("check-game", "small",
+              "N\r\nwindow 0 0 400 800 200 64 72 28 4 _Window 20 8\r\nbg1 room\r\n"
+              "\x81\x75\x82\xb1\x82\xf1\x81\x76\r\nret\r\n@again\r\nA=A+1\r\ngoto again\r\n"
+              "change second\r\n" + separator + "N\r\ndefine X 1\r\ntitle\r\n" + separator +
+              "0 ev01 F1100\r\n" + separator + "0 second F1101\r\n" + separator +
+              "volume 1 10 10\r\n" + separator + "1 255 200 200\r\n" + separator +
+              "Kai,kai_,80\r\n");
+}
+
 // The seed program itself, whole: the ELF check's inputs are programs and modules.
 void ElfSeeds(SeedFolder& seeds) {
   std::string program;
@@ -389,6 +402,7 @@ int main(int argc, char** argv) {
   halcyra::fuzz::KeySeeds(seeds);
   halcyra::fuzz::BoxTextSeeds(seeds);
   halcyra::fuzz::ElfSeeds(seeds);
+  halcyra::fuzz::CheckGameSeeds(seeds);
   if (seeds.Failed()) {
     std::fprintf(stderr, "halcyra-fuzz-seeds: a seed could not be made in %s\n", argv[1]);
     return 1;

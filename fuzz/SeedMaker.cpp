@@ -265,6 +265,27 @@ void BoxTextSeeds(SeedFolder& seeds) {
   seeds.Write("box-text", "controls", std::string_view("cg\0mode\xFF\x1b[31m\x7f\xFFname\0\xFF\x82", 22));
 }
 
+// A small game for the check: two scripts, a gallery line, an option line, a tint and a cast
+// line, "\0\0\0" between them.
+void CheckGameSeeds(SeedFolder& seeds) {
+  const std::string separator("\0\0\0", 3);
+  seeds.Write("check-game", "small",
+              "N\r\nwindow 0 0 400 800 200 64 72 28 4 _Window 20 8\r\nbg1 room\r\n"
+              "\x81\x75\x82\xb1\x82\xf1\x81\x76\r\nret\r\n@again\r\nA=A+1\r\ngoto again\r\n"
+              "change second\r\n" + separator + "N\r\ndefine X 1\r\ntitle\r\n" + separator +
+              "0 ev01 F1100\r\n" + separator + "0 second F1101\r\n" + separator +
+              "volume 1 10 10\r\n" + separator + "1 255 200 200\r\n" + separator +
+              "Kai,kai_,80\r\n");
+}
+
+// The seed program itself, whole: the ELF check's inputs are programs and modules.
+void ElfSeeds(SeedFolder& seeds) {
+  std::string program;
+  if (!ReadWholeFile(ExecutablePath(), program)) seeds.Fail();
+  seeds.Write("elf-image", "program", program);
+  seeds.Write("elf-image", "header", program.substr(0, 64));
+}
+
 // Changes to the save target's valid record: a byte of flags, the input seed, then patches of
 // the record's head (place | 0x800000), its window layouts (place | 0xC00000) or any place.
 Bytes SavePatch(std::uint32_t place, const Bytes& bytes) {
@@ -380,6 +401,8 @@ int main(int argc, char** argv) {
   halcyra::fuzz::CursorSeeds(seeds);
   halcyra::fuzz::KeySeeds(seeds);
   halcyra::fuzz::BoxTextSeeds(seeds);
+  halcyra::fuzz::ElfSeeds(seeds);
+  halcyra::fuzz::CheckGameSeeds(seeds);
   if (seeds.Failed()) {
     std::fprintf(stderr, "halcyra-fuzz-seeds: a seed could not be made in %s\n", argv[1]);
     return 1;

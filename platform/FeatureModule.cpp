@@ -2,11 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "platform/ElfImage.h"
 #include "platform/files/FileSystem.h"
 
 namespace halcyra {
@@ -16,6 +18,13 @@ std::vector<std::filesystem::path> ModuleFolders() {
   const std::string program = ExecutablePath();
   if (program.empty()) return {};
   return FeatureModule::FoldersFor(std::filesystem::path(program).parent_path());
+}
+
+bool IsWholeLibrary(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  return IsWholeElfOfThisComputer(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, ElfKind::kLibrary);
 }
 
 }  // namespace
@@ -48,7 +57,9 @@ void* FeatureModule::Entry(const char* symbol, std::string& error) {
 }
 
 // A module beside the program wins over one the loader would find elsewhere, so that a release
-// or a build never picks up another version's module.
+// or a build never picks up another version's module. One found beside the program is read and
+// checked first: a module cut short or of another machine would be mapped as it is and kill
+// the game the moment its feature starts, so it counts as missing.
 bool FeatureModule::Open() {
   std::string path = fileName_;
   for (const std::filesystem::path& folder : ModuleFolders()) {
@@ -57,6 +68,11 @@ bool FeatureModule::Open() {
       path = (folder / fileName_).string();
       break;
     }
+  }
+  if (path != fileName_ && !IsWholeLibrary(path)) {
+    failure_ = feature_ + " is not available: " + path + " is damaged (not a whole library " +
+               "for this computer)";
+    return false;
   }
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ != nullptr) return true;

@@ -5,7 +5,8 @@
 // The module is looked for in the program's folder's lib/, then the lib/ beside that folder (a
 // game folder inside the build folder), then where `cmake --install` puts it, then through the
 // loader's own search (LD_LIBRARY_PATH). Without the module or its libraries the feature is
-// missing and the game goes on: the first failure is written to standard error, once.
+// missing and the game goes on: the first failure is written to standard error, once. A module
+// found in those folders is checked whole before it is opened; a damaged one counts as missing.
 // Threading: any thread; the module is opened once and never closed.
 #pragma once
 

@@ -1,5 +1,8 @@
 #include "resource/CFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/files/FileSystem.h"
@@ -13,6 +16,14 @@ bool WriteTimeOf(std::FILE* file, LocalTime& time) {
   return file != nullptr && FileWriteTimeOfOpenFile(fileno(file), time);
 }
 
+// The stream over an open descriptor, which it then owns; null for -1.
+std::FILE* StreamOf(int descriptor, const char* mode) {
+  if (descriptor < 0) return nullptr;
+  std::FILE* stream = fdopen(descriptor, mode);
+  if (stream == nullptr) close(descriptor);
+  return stream;
+}
+
 }  // namespace
 
 CFile::~CFile() { Close(); }
@@ -22,10 +33,10 @@ bool CFile::Open(std::string_view name, FileAccess access) {
   const std::string path = HostPath(name);
   switch (access) {
     case FileAccess::kRead:
-      file_ = std::fopen(path.c_str(), "rb");
+      file_ = StreamOf(OpenRegularFile(path, O_RDONLY), "rb");
       return file_ != nullptr;
     case FileAccess::kWrite:
-      file_ = std::fopen(path.c_str(), "wb");
+      file_ = StreamOf(OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC), "wb");
       return true;
   }
   return false;

@@ -20,7 +20,8 @@ class CFile {
 
   // Closes any open file first. name is a game path ("cg\\title.bmp", Shift-JIS, backslashes),
   // mapped to the host through HostPath.
-  // kRead: opens an existing file; false (and nothing kept) when it cannot be opened.
+  // kRead: opens an existing file; false (and nothing kept) when it cannot be opened or is no
+  // regular file (a FIFO, device or folder is refused at once, see OpenRegularFile).
   // kWrite: creates or truncates the file and returns true even when that fails; such a file
   // then shows itself by writes that write 0 bytes, which is what savers check.
   // Any other access value: false.

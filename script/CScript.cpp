@@ -40,6 +40,10 @@ constexpr std::uint32_t kIdleSleep = 100;      // ms slept per pass while inacti
 // Fast-forward mode draws nothing itself; one frame after this many statements keeps the window
 // answering (and the frame clock of a headless run going) during a long skip.
 constexpr int kFastForwardStatementsPerFrame = 500;
+// A script that runs this many statements without a wait (a loop whose every wait is skipped or
+// missing) is given a frame too, so that its window answers and the frames it is paced by keep
+// the processor from spinning; scripts that wait never reach it.
+constexpr int kStatementsPerFrameWithoutWait = 20000;
 constexpr char kTitleScriptPath[] = "scr\\open.scr";
 constexpr std::uint32_t kFrameRateColour = 0xFFFFFF;  // white: drawn in the unread style
 constexpr int kFrameRateCharacterWidth = 24;
@@ -205,6 +209,7 @@ GameState& CScript::State() { return *engine_.state; }
 // Loading
 
 bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
+  EndErrorBurst();
   // A line's claimed start is a position in the script being left.
   engine_.logResumePoint = 0;
   // A pending debug skip stops at the first message of the script being loaded.
@@ -358,7 +363,12 @@ void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
              std::string(detail) + "\n" + std::string(text);
   if (!expected.empty()) box.text += "\n" + std::string(expected);
   box.icon = MessageBoxIcon::kError;
-  ShowErrorBox(box);
+  if (errorBurst_.Admit(box, message, number)) ShowErrorBox(box);
+}
+
+void CScript::EndErrorBurst() {
+  const std::string_view name = sourceFile_.empty() ? State().ScriptName() : sourceFile_;
+  for (const MessageBoxRequest& box : errorBurst_.End(WithoutFolder(name))) ShowErrorBox(box);
 }
 
 // The caption names the file the statement came from, so that a writer finds the line.
@@ -398,9 +408,13 @@ std::int32_t CScript::EvaluateParameter() {
 }
 
 bool CScript::Tick() {
-  if (ShowFastForwardFrame()) return true;
+  if (ShowFrameOfALongRun()) return true;
   reader_.ReadToken(token_, kTokenCapacity);
-  reader_.ReadLineText();
+  // A line too long to be script is one error: none of its words reach the dispatcher.
+  if (!reader_.ReadLineText()) {
+    reader_.SkipToLineEnd();
+    return true;
+  }
   if (engine_.debugMode) {
     platform_.SetCaption(std::string(State().ScriptName()) + " (" +
                          std::to_string(reader_.LineNumber()) + ") : " + reader_.LineText());
@@ -410,16 +424,12 @@ bool CScript::Tick() {
 }
 
 // A skip that runs through many statements (a jump to a far line, choices picked automatically
-// in a looping scenario) presents a frame now and then as the waits do; true when that frame's
-// wait step returned to the title or the window is closing, so the statement waits for the
-// next tick.
-bool CScript::ShowFastForwardFrame() {
-  if (!fastForward_) {
-    statementsSinceFrame_ = 0;
-    return false;
-  }
-  if (++statementsSinceFrame_ < kFastForwardStatementsPerFrame) return false;
-  statementsSinceFrame_ = 0;
+// in a looping scenario), or a loop that never waits, presents a frame now and then as the
+// waits do; true when that frame's wait step returned to the title or the window is closing, so
+// the statement waits for the next tick.
+bool CScript::ShowFrameOfALongRun() {
+  const int perFrame = fastForward_ ? kFastForwardStatementsPerFrame : kStatementsPerFrameWithoutWait;
+  if (++statementsSinceFrame_ < perFrame) return false;
   return WaitStep(true, true);
 }
 
@@ -520,6 +530,7 @@ bool CScript::Undefined() {
 // script without a walk ends: reported once, then idling, so that the end is never a busy loop.
 bool CScript::EndOfText() {
   if (endReportOn_ && engine_.ignoreBranches && WalkToNextScript()) return true;
+  EndErrorBurst();
   if (endReportOn_) {
     ScriptError(kRanToTheEnd, "");
     endReportOn_ = false;
@@ -608,6 +619,7 @@ void CScript::ReleaseKeyWaitIcon() {
 }
 
 bool CScript::Present() {
+  EndErrorBurst();
   if (!host_.IsRunningActive()) {
     platform_.Sleep(kIdleSleep);
     return true;
@@ -714,7 +726,11 @@ void CScript::ShowCornerText() {
 bool CScript::WaitStep(bool present, bool clearFontChange) {
   if (host_.IsClosing()) return true;
   Poll();
-  if (present) Present();
+  if (present) {
+    Present();
+    statementsSinceFrame_ = 0;
+  }
+  EndErrorBurst();
   if (host_.TitleRequested()) {
     // The play-through is kept in the exit save before the state is cleared for the title.
     gameSystem_->SaveOnExit(*this);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialogs/RepeatedErrorFilter.h"
+#include "script/ScriptErrorBurst.h"
 #include "script/ScriptLines.h"
 #include "script/ScriptReader.h"
 
@@ -213,10 +214,13 @@ class CScript : public ScriptErrorSink {
   bool AssignVariable(std::string_view left, std::string_view op, std::int32_t value);
   std::string ExpandAssignmentNames(std::string_view token) const;
   std::uint32_t WaitMilliseconds(const char* parameter);
-  bool ShowFastForwardFrame();
+  bool ShowFrameOfALongRun();
+  // Shows the boxes that count the errors held since the last frame or wait step, at the next.
+  void EndErrorBurst();
 
   Platform& platform_;
   RepeatedErrorFilter errorBoxes_;  // a fault met again goes to standard error only
+  ScriptErrorBurst errorBurst_;      // many errors of one kind between two frames: one count
   ScriptHost& host_;
   Engine& engine_;
   ScriptReader reader_;
@@ -234,7 +238,7 @@ class CScript : public ScriptErrorSink {
   bool redrawRequest_ = false;
   bool fastForward_ = false;
   bool endReportOn_ = true;
-  int statementsSinceFrame_ = 0;  // statements fast-forward mode ran since its last frame
+  int statementsSinceFrame_ = 0;  // statements run since the last frame was presented
   int mouseX_ = -1;
   int mouseY_ = -1;
   std::uint32_t frameCounter_ = 0;

@@ -1,6 +1,8 @@
 #include "script/ScriptLint.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/text/EncodingCheck.h"
 #include "script/Expression.h"
@@ -15,6 +17,7 @@ namespace {
 using namespace script_texts;
 
 constexpr std::size_t kLongestName = 63;  // bytes a saved name and a parameter hold
+constexpr std::size_t kListedPerKind = 1000;  // findings of one kind listed for a script
 constexpr std::string_view kLeavingWords[] = {"change", "change_kaisou", "title", "kaisou_end",
                                               "goto"};
 
@@ -123,7 +126,7 @@ class ScriptLint::Pass {
       Report(line, "block opened here is never closed", kEndOfScript);
     }
     for (const auto& [label, line] : jumps_) {
-      if (std::find(labels_.begin(), labels_.end(), label) == labels_.end()) {
+      if (!labels_.contains(label)) {
         Report(line, "label @" + label + " not found in this script", kLabelNotFound);
       }
     }
@@ -131,11 +134,23 @@ class ScriptLint::Pass {
       Report(lastLine_, "the script runs off its end: end it with change, title or kaisou_end",
              kRanToTheEnd);
     }
+    if (unlisted_ > 0) {
+      findings_.push_back({lastLine_,
+                           std::to_string(unlisted_) + " more problems of the kinds listed (" +
+                               std::to_string(kListedPerKind) + " of each are) are not listed",
+                           ""});
+    }
     return std::move(findings_);
   }
 
  private:
+  // Past kListedPerKind findings of one kind (one engine message) the rest are only counted, so
+  // that a script of garbage costs a few lines and little memory, not one finding a word.
   void Report(int line, std::string message, const char* engineMessage) {
+    if (++reportedOfKind_[engineMessage] > kListedPerKind) {
+      ++unlisted_;
+      return;
+    }
     findings_.push_back({line, std::move(message), engineMessage});
   }
 
@@ -170,6 +185,12 @@ class ScriptLint::Pass {
     return text_.substr(start, p_ - start);
   }
 
+  // The bytes from the read position to the line's end.
+  std::size_t RestOfLine() const {
+    const std::size_t end = text_.find_first_of("\r\n", p_);
+    return (end == std::string_view::npos ? text_.size() : end) - p_;
+  }
+
   void Statement() {
     const int line = line_;
     lastLine_ = line;
@@ -179,6 +200,16 @@ class ScriptLint::Pass {
       SkipToLineEnd();
       return;
     }
+    if (const std::size_t length = RestOfLine(); length >= ScriptReader::kLineTextCapacity) {
+      Report(line,
+             "the line is " + std::to_string(length) + " bytes long, past the " +
+                 std::to_string(ScriptReader::kLineTextCapacity - 1) +
+                 " a line may hold: the game reports it and passes the whole line over",
+             script_texts::kLineTooLong);
+      SkipToLineEnd();
+      return;
+    }
+    if (first == '}' || first == '[') ++flowBreaks_;
     if (first == '}') {
       ++p_;
       if (openBlocks_.empty()) {
@@ -198,12 +229,14 @@ class ScriptLint::Pass {
         Assignment(token, line);
       } else if (token[0] == '$' || IsLead(token[0])) {
         // A message line; the lines that continue it are message lines too.
+        ++flowBreaks_;
       } else if (const StatementShape* shape = StatementShapes::Find(token)) {
+        if (token != "goto") ++flowBreaks_;
         Arguments(*shape, line);
         leaves = std::find(std::begin(kLeavingWords), std::end(kLeavingWords), token) !=
                  std::end(kLeavingWords);
       } else if (token[0] == '@') {
-        labels_.emplace_back(token.substr(1));
+        Label(std::string(token.substr(1)));
         return;  // a label neither ends nor continues the flow
       } else {
         Report(line, "unknown statement word " + Quoted(token), kUndefinedCommand);
@@ -211,6 +244,28 @@ class ScriptLint::Pass {
       }
     }
     if (openBlocks_.empty()) endsTheScript_ = leaves;
+  }
+
+  // A label outside any block, from which a goto back without a statement between that could
+  // wait or branch is a loop the game never leaves.
+  void Label(std::string label) {
+    if (openBlocks_.empty()) {
+      labelFlowBreaks_[label] = flowBreaks_;
+    } else {
+      labelFlowBreaks_.erase(label);
+    }
+    labels_.insert(std::move(label));
+  }
+
+  void LoopWithoutWait(std::string_view label, int line) {
+    const auto found = labelFlowBreaks_.find(std::string(label));
+    if (!openBlocks_.empty() || found == labelFlowBreaks_.end() || found->second != flowBreaks_) {
+      return;
+    }
+    Report(line,
+           "goto " + std::string(label) + " loops back to @" + std::string(label) +
+               " with no statement between that waits or branches: the game runs it for ever",
+           "");
   }
 
   void Arguments(const StatementShape& shape, int line) {
@@ -265,6 +320,7 @@ class ScriptLint::Pass {
       }
       case ArgumentKind::kLabel:
         jumps_.emplace_back(std::string(value), line);
+        if (std::string_view(shape.word) == "goto") LoopWithoutWait(value, line);
         return;
       case ArgumentKind::kPicture: return File(FileKind::kPicture, value, line, leaving);
       case ArgumentKind::kSound: return File(FileKind::kSound, value, line, false);
@@ -383,9 +439,15 @@ class ScriptLint::Pass {
   int lastLine_ = 1;
   bool endsTheScript_ = false;
   std::vector<int> openBlocks_;
-  std::vector<std::string> labels_;
+  std::unordered_set<std::string> labels_;
+  // Statements met so far that may wait or branch (all but assignments, labels and goto), and
+  // their count when each label outside a block was met.
+  std::size_t flowBreaks_ = 0;
+  std::unordered_map<std::string, std::size_t> labelFlowBreaks_;
   std::vector<std::pair<std::string, int>> jumps_;
   std::vector<LintFinding> findings_;
+  std::unordered_map<const char*, std::size_t> reportedOfKind_;
+  std::size_t unlisted_ = 0;
 };
 
 std::string ScriptLint::PlainText(std::string_view script) {

@@ -1,18 +1,12 @@
 #include "script/ScriptReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "resource/ScrambleKey.h"
 #include "script/ScriptTexts.h"
 
 namespace halcyra {
-namespace {
-
-// Reports of the reader, Shift-JIS.
-constexpr char kLineTooLong[] =  // １行が１０２４文字を超えている
-    "\x82P\x8ds\x82\xaa\x82P\x82O\x82Q\x82S\x95\xb6\x8e\x9a\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xe9";
-
-}  // namespace
 
 void ScriptReader::SetText(std::vector<char> text) {
   size_ = static_cast<int>(text.size());
@@ -84,19 +78,27 @@ void ScriptReader::ReadToken(char* buffer, std::size_t capacity) {
   if (quoted) ++position_;
 }
 
-void ScriptReader::ReadLineText() {
+// A line past the capacity keeps its first whole characters, so that a two-byte character is
+// never cut in half in the error box.
+bool ScriptReader::ReadLineText() {
+  const auto start = static_cast<std::size_t>(position_);
   std::size_t length = 0;
-  while (position_ + static_cast<int>(length) < size_ && length < kLineTextCapacity) {
-    const char byte = text_[static_cast<std::size_t>(position_) + length];
+  while (start + length < static_cast<std::size_t>(size_)) {
+    const char byte = text_[start + length];
     if (byte == '\r' || byte == '\n') break;
-    lineText_[length++] = byte;
+    ++length;
   }
-  if (length == kLineTextCapacity) {
-    lineText_[kLineTextCapacity - 1] = '\0';
-    errors_.ScriptError(kLineTooLong, "");
-    return;
+  std::size_t kept = 0;
+  while (kept < length) {
+    const std::size_t step = IsLeadByte(static_cast<unsigned char>(text_[start + kept])) ? 2 : 1;
+    if (kept + step > std::min(length, kLineTextCapacity - 1)) break;
+    kept += step;
   }
-  lineText_[length] = '\0';
+  std::copy_n(text_.data() + start, kept, lineText_);
+  lineText_[kept] = '\0';
+  if (length < kLineTextCapacity) return true;
+  errors_.ScriptError(script_texts::kLineTooLong, "");
+  return false;
 }
 
 }  // namespace halcyra

@@ -46,8 +46,10 @@ class ScriptReader {
   // its bytes: blanks, tabs and line breaks before it are passed (counting lines), a quoted
   // token's quotes are passed, and the caller adds the token's length afterwards.
   void ReadToken(char* buffer, std::size_t capacity);
-  // Copies the rest of the current line into the line text; the position does not move.
-  void ReadLineText();
+  // Copies the rest of the current line into the line text; the position does not move. A line
+  // of kLineTextCapacity bytes or more is reported ("１行が１０２４文字を超えている"), its text
+  // cut to the whole characters that fit; false then, and the caller passes the line whole.
+  bool ReadLineText();
   // Passes CR and LF bytes (counting lines); returns the next byte, 0 at the end.
   char SkipLineBreaks();
   // Moves on past the next CR (the position stops on it) or to the end.

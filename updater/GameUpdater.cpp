@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/ElfImage.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CMutex.h"
@@ -15,6 +16,10 @@ namespace {
 
 // The files an installed game always has beside its program.
 constexpr const char* kInstalledFiles[] = {kProgramName, "scr.dat", "cg.dat"};
+// The names an update writes or replaces besides the program; each must be a plain file or
+// nothing, as a link there would carry the writes outside the game and a folder would stop the
+// update halfway.
+constexpr const char* kReplacedFiles[] = {kNewProgramName, kBackupName, kNewBackupName};
 // New programs are runnable by everyone when the installed one's bits cannot be read.
 constexpr unsigned kRunnable = 0755;
 
@@ -33,17 +38,15 @@ UpdateOutcome GameUpdater::UpdateGame(const std::string& folder) {
   CMutex lock;
   if (!WaitUntilTheGameIsClosed(lock, folder)) return UpdateOutcome::kCancelled;
   const std::string dir = FolderWithSeparator(folder);
-  if (!IsInstalled(dir)) return UpdateOutcome::kFailed;
-  if (program_.empty()) {
-    Fail(texts::kEmptyProgram);
+  if (!IsInstalled(dir) || !OnlyFilesStandInTheWay(dir) || !CarriesARunnableProgram()) {
     return UpdateOutcome::kFailed;
   }
   reporter_.ShowProgress(texts::kCopying);
-  if (!WriteFiles(dir) || !PutInPlace(dir)) {
+  if (!WriteFiles(dir) || !PutProgramInPlace(dir)) {
     RemoveTemporaryFiles(dir);
     return UpdateOutcome::kFailed;
   }
-  return UpdateOutcome::kUpdated;
+  return KeepBackup(dir) ? UpdateOutcome::kUpdated : UpdateOutcome::kFailed;
 }
 
 // The game holds its lock while it runs; taking it here proves that it does not. A lock that
@@ -61,11 +64,28 @@ bool GameUpdater::WaitUntilTheGameIsClosed(CMutex& lock, const std::string& fold
   return true;
 }
 
+// A FIFO or a device in the place of an installed file is named, not waited on or read.
 bool GameUpdater::IsInstalled(const std::string& dir) {
+  for (const char* name : kInstalledFiles) {
+    if (files_.KindOf(dir + name, true) == EntryKind::kOther) return Fail(texts::kNotAFile, dir + name);
+  }
   const auto opened = std::count_if(std::begin(kInstalledFiles), std::end(kInstalledFiles),
                                     [&](const char* name) { return files_.CanRead(dir + name); });
   if (opened == std::ssize(kInstalledFiles)) return true;
   return Fail(texts::kNotInstalled);
+}
+
+bool GameUpdater::OnlyFilesStandInTheWay(const std::string& dir) {
+  for (const char* name : kReplacedFiles) {
+    if (files_.KindOf(dir + name, false) == EntryKind::kOther) return Fail(texts::kNotAFile, dir + name);
+  }
+  return true;
+}
+
+bool GameUpdater::CarriesARunnableProgram() {
+  if (program_.empty()) return Fail(texts::kEmptyProgram);
+  if (!IsWholeElfOfThisComputer(program_, ElfKind::kProgram)) return Fail(texts::kNotAProgram);
+  return true;
 }
 
 // Both new files beside the program, whole and on the disk; the folder itself is unchanged.
@@ -94,9 +114,11 @@ bool GameUpdater::CopyInstalledProgram(const std::string& target, const std::str
   return WriteFile(copy, {bytes.get(), static_cast<std::size_t>(size)}, permissions, false);
 }
 
-// stamp: give the file the release's times.
+// stamp: give the file the release's times. A file left at path by an updater that died goes
+// first, so that the file is created new.
 bool GameUpdater::WriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
                             unsigned permissions, bool stamp) {
+  files_.Remove(path);
   const std::unique_ptr<WritableFile> file = files_.Create(path);
   if (file == nullptr) return Fail(texts::kCannotCreate);
   const bool written = file->Write(bytes.data(), bytes.size()) == bytes.size() &&
@@ -124,12 +146,16 @@ bool GameUpdater::VerifyProgram(const std::string& written, const std::string& t
 
 // Each rename replaces its file at once. The new program goes in first: until it is in, the
 // folder holds the old program and the old backup untouched.
-bool GameUpdater::PutInPlace(const std::string& dir) {
+bool GameUpdater::PutProgramInPlace(const std::string& dir) {
   if (!files_.Rename(dir + kNewProgramName, dir + kProgramName)) return Fail(texts::kCannotCreate);
-  if (!files_.Rename(dir + kNewBackupName, dir + kBackupName)) {
-    return Fail(texts::kCannotCreate, dir + kBackupName);
-  }
   return true;
+}
+
+// The new program is in by now, so a failure here says so and leaves the old program under
+// its temporary name rather than losing it.
+bool GameUpdater::KeepBackup(const std::string& dir) {
+  if (files_.Rename(dir + kNewBackupName, dir + kBackupName)) return true;
+  return Fail(texts::kBackupNotKept, dir + kNewBackupName);
 }
 
 void GameUpdater::RemoveTemporaryFiles(const std::string& dir) {

@@ -6,10 +6,16 @@
 // the new program and the copy of the old one are written to temporary files beside the program
 // (flushed, with their permissions and times), and only then renamed into place, the new program
 // first, so that the previous backup is replaced only once the new program is in. A temporary
-// file left by an updater that died is overwritten by the next update.
+// file left by an updater that died is removed and made again by the next update.
+//
+// Nothing is written through a link: the temporary files are created new, and a link, folder or
+// other non-file standing at any name the update writes or replaces is refused by name before
+// anything changes. The carried program must be a whole program of this computer's kind
+// (IsWholeElfOfThisComputer).
 //
 // Every failure is reported once through the UpdateReporter; a failure before the new program is
-// in place removes the temporary files and leaves the folder as it was.
+// in place removes the temporary files and leaves the folder as it was; one after says that the
+// new program is in and where the old one was left.
 #pragma once
 
 #include <cstdint>
@@ -53,13 +59,16 @@ class GameUpdater {
  private:
   bool WaitUntilTheGameIsClosed(CMutex& lock, const std::string& folder);
   bool IsInstalled(const std::string& folder);
+  bool OnlyFilesStandInTheWay(const std::string& dir);
+  bool CarriesARunnableProgram();
   bool WriteFiles(const std::string& dir);
   bool CopyInstalledProgram(const std::string& target, const std::string& copy,
                             unsigned& permissions);
   bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  unsigned permissions, bool stamp);
   bool VerifyProgram(const std::string& written, const std::string& target);
-  bool PutInPlace(const std::string& dir);
+  bool PutProgramInPlace(const std::string& dir);
+  bool KeepBackup(const std::string& dir);
   void RemoveTemporaryFiles(const std::string& dir);
   bool Fail(std::string_view message);
   bool Fail(std::string_view message, const std::string& path);

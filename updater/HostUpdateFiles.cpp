@@ -1,7 +1,9 @@
 #include "updater/HostUpdateFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/files/HostFile.h"
@@ -34,6 +36,14 @@ class HostReadableFile : public ReadableFile {
 };
 
 }  // namespace
+
+// Anything that cannot be examined, other than a missing path, counts as something in the way.
+EntryKind HostUpdateFiles::KindOf(const std::string& path, bool followLinks) {
+  struct stat info {};
+  const int result = followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
+  if (result != 0) return errno == ENOENT ? EntryKind::kNothing : EntryKind::kOther;
+  return S_ISREG(info.st_mode) ? EntryKind::kFile : EntryKind::kOther;
+}
 
 bool HostUpdateFiles::CanRead(const std::string& path) {
   HostFile file;

@@ -7,6 +7,7 @@ namespace halcyra::updater {
 
 class HostUpdateFiles : public UpdateFiles {
  public:
+  EntryKind KindOf(const std::string& path, bool followLinks) override;
   bool CanRead(const std::string& path) override;
   bool PermissionsOf(const std::string& path, unsigned& permissions) override;
   bool Remove(const std::string& path) override;

@@ -29,9 +29,18 @@ class ReadableFile {
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
 };
 
+// What stands at a path.
+enum class EntryKind {
+  kNothing,
+  kFile,   // a regular file
+  kOther,  // a folder, a FIFO, a device, a socket, or (when links are not followed) a link
+};
+
 class UpdateFiles {
  public:
   virtual ~UpdateFiles() = default;
+  // followLinks: whether a link counts as what it points at.
+  virtual EntryKind KindOf(const std::string& path, bool followLinks) = 0;
   // True when the file exists and can be opened for reading.
   virtual bool CanRead(const std::string& path) = 0;
   virtual bool PermissionsOf(const std::string& path, unsigned& permissions) = 0;
@@ -41,7 +50,8 @@ class UpdateFiles {
   // Gives the file from a second name, to (which must not exist); false where the file system
   // has no such links.
   virtual bool Link(const std::string& from, const std::string& to) = 0;
-  // Null when the file cannot be created (or emptied) for writing, or opened for reading.
+  // Null when the file cannot be created new for writing (anything already at the path, a
+  // link included, is left alone and fails it), or opened for reading.
   virtual std::unique_ptr<WritableFile> Create(const std::string& path) = 0;
   virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -296,8 +297,50 @@ void RemoveStaleTemporaryFiles(const std::string& hostFolder) {
   }
 }
 
+namespace {
+
+const char* KindOfNonFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
+}
+
+void ReportNonFile(const std::string& hostPath, mode_t mode) {
+  static std::mutex guard;
+  static std::set<std::string> reported;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (!reported.insert(hostPath).second) return;
+  const std::string refusal =
+      hostPath + " is " + KindOfNonFile(mode) + " where a file is expected; it is not read";
+  std::fprintf(stderr, "halcyra: %s\n", refusal.c_str());
+  GameLog::Write(refusal);
+}
+
+}  // namespace
+
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; for a regular file it changes
+// nothing, and it is taken off again before the caller reads.
+int OpenRegularFile(const std::string& hostPath, int flags) {
+  const int descriptor = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) return -1;
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (info.st_mode != 0) ReportNonFile(hostPath, info.st_mode);
+    close(descriptor);
+    return -1;
+  }
+  const int status = fcntl(descriptor, F_GETFL);
+  if (status < 0 || fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
 bool ReadWholeFile(const std::string& hostPath, std::string& contents) {
-  const int descriptor = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = OpenRegularFile(hostPath, O_RDONLY);
   if (descriptor < 0) return false;
   contents.clear();
   char buffer[65536];

@@ -71,7 +71,14 @@ void RemoveStaleTemporaryFiles(const std::string& hostFolder);
 // in the order of the mount table. The table is the kernel's unless a test names another.
 std::vector<std::string> OpticalDriveFolders(const std::string& mountTable = "/proc/mounts");
 
-// Reads a whole host file; false when it cannot be opened or read.
+// Reads a whole host file; false when it cannot be opened or read, or is no regular file.
 bool ReadWholeFile(const std::string& hostPath, std::string& contents);
+
+// Opens a host file that is a regular file or a link to one, with open's flags (O_RDONLY, or
+// O_WRONLY | O_CREAT | O_TRUNC and the like; a new file gets rw-rw-rw- less the umask); the
+// descriptor (the caller's to close), or -1. A FIFO, a device, a socket or a folder where a file
+// is expected is refused at once, without waiting for a writer or reading endless bytes, and
+// named on standard error and in the log, once per path.
+int OpenRegularFile(const std::string& hostPath, int flags);
 
 }  // namespace halcyra

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kMaxHeldEntries = 1000;
+// Room kept below the size for the last entry, which says the log is full.
+constexpr std::size_t kClosingRoom = 256;
 constexpr char kUnnamed[] = "game";
 // Characters that other systems refuse in a folder name, which a player may copy the log to.
 constexpr char kRefusedCharacters[] = "/\\:*?\"<>|";
@@ -30,6 +33,11 @@ struct Sink {
   bool on = false;
   std::FILE* file = nullptr;
   std::vector<std::string> held;
+  // The text of the last entry, and how many times it came again since it was written.
+  std::string last;
+  std::uint64_t repeats = 0;
+  std::size_t written = 0;  // bytes of this run's log
+  bool full = false;        // the closing entry is written; nothing more goes in
 };
 
 Sink& TheSink() {
@@ -65,9 +73,54 @@ void CutToBytes(std::string& name, std::size_t bytes) {
   name.resize(bytes);
 }
 
+// 4213 as "4,213".
+std::string WithThousands(std::uint64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// Puts entry into the log within its size: the entry that would pass it is replaced by one
+// that says the log is full.
+void Put(Sink& sink, const std::string& entry) {
+  if (sink.full) return;
+  if (sink.written + entry.size() + kClosingRoom > GameLog::kMaxRunBytes) {
+    const std::string closing = Entry("The log has reached " +
+                                      WithThousands(GameLog::kMaxRunBytes) +
+                                      " bytes; what this run reports further is left out");
+    std::fputs(closing.c_str(), sink.file);
+    sink.written += closing.size();
+    sink.full = true;
+  } else {
+    std::fputs(entry.c_str(), sink.file);
+    sink.written += entry.size();
+  }
+  std::fflush(sink.file);
+}
+
+// The count of the times the last entry came again, once another entry follows or the log ends.
+void PutRepeats(Sink& sink) {
+  if (sink.repeats == 0) return;
+  const std::uint64_t repeats = sink.repeats;
+  sink.repeats = 0;
+  Put(sink, Entry("\xE2\x80\xA6 repeated " + WithThousands(repeats) +
+                  (repeats == 1 ? " time" : " times")));
+}
+
+void ResetBudget(Sink& sink) {
+  sink.last.clear();
+  sink.repeats = 0;
+  sink.written = 0;
+  sink.full = false;
+}
+
 void CloseFile(Sink& sink) {
-  if (sink.file != nullptr) std::fclose(sink.file);
+  if (sink.file != nullptr) {
+    PutRepeats(sink);
+    std::fclose(sink.file);
+  }
   sink.file = nullptr;
+  ResetBudget(sink);
 }
 
 void MoveEarlierRunsAlong(const std::string& folder) {
@@ -131,9 +184,8 @@ bool GameLog::Open(const std::string& folder, std::string_view heading) {
   sink.file = folder.empty() ? nullptr : BeginLog(folder);
   sink.on = sink.file != nullptr;
   if (sink.on) {
-    std::fputs(Entry(heading).c_str(), sink.file);
-    for (const std::string& entry : sink.held) std::fputs(entry.c_str(), sink.file);
-    std::fflush(sink.file);
+    Put(sink, Entry(heading));
+    for (const std::string& entry : sink.held) Put(sink, entry);
   }
   sink.held.clear();
   sink.held.shrink_to_fit();
@@ -153,8 +205,13 @@ void GameLog::Write(std::string_view text) {
   const std::lock_guard<std::mutex> lock(sink.mutex);
   if (!sink.on) return;
   if (sink.file != nullptr) {
-    std::fputs(Entry(text).c_str(), sink.file);
-    std::fflush(sink.file);
+    if (text == sink.last) {
+      ++sink.repeats;
+      return;
+    }
+    PutRepeats(sink);
+    sink.last = text;
+    Put(sink, Entry(text));
   } else if (sink.held.size() < kMaxHeldEntries) {
     sink.held.push_back(Entry(text));
   }

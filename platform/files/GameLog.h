@@ -12,6 +12,7 @@
 // Threading: any thread may Write (the sound device's libraries report from their own).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ class GameLog {
   static constexpr char kFileName[] = "halcyra.log";
   // The log of this run and those of the runs before it.
   static constexpr int kKeptRuns = 5;
+  // The most a run's log holds, in bytes; its last entry then says that it is full.
+  static constexpr std::size_t kMaxRunBytes = 1024 * 1024;
 
   // The log folder of the game titled title (UTF-8); empty when the user has no state folder.
   static std::string FolderFor(std::string_view title);
@@ -41,7 +44,9 @@ class GameLog {
   static void Stop();
 
   // One entry (UTF-8) stamped with the local time; the lines of a text of several lines after
-  // the first are indented. Nothing happens while the log is off.
+  // the first are indented. Nothing happens while the log is off. A text equal to the one before
+  // is counted instead of written; the count ("… repeated 4,213 times") follows once another
+  // entry comes or the log ends, so that a fault met on every frame cannot fill the disk.
   static void Write(std::string_view text);
 };
 

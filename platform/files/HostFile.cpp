@@ -13,7 +13,7 @@ HostFile::~HostFile() { Close(); }
 
 bool HostFile::Create(const std::string& hostPath) {
   Close();
-  descriptor_ = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  descriptor_ = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   writing_ = descriptor_ >= 0;
   return writing_;
 }
@@ -22,11 +22,8 @@ bool HostFile::OpenForReading(const std::string& hostPath) {
   Close();
   // Reading back a file just stamped must not move its last-access time; only the file's
   // owner may ask for that, so others open it plainly.
-  descriptor_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-  if (descriptor_ < 0 && errno == EPERM) descriptor_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  // A folder opens for reading too, but holds no bytes to read.
-  struct stat info {};
-  if (descriptor_ >= 0 && (fstat(descriptor_, &info) != 0 || S_ISDIR(info.st_mode))) Close();
+  descriptor_ = OpenRegularFile(hostPath, O_RDONLY | O_NOATIME);
+  if (descriptor_ < 0 && errno == EPERM) descriptor_ = OpenRegularFile(hostPath, O_RDONLY);
   return descriptor_ >= 0;
 }
 

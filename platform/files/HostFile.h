@@ -19,11 +19,13 @@ class HostFile {
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
 
-  // Creates the file, or empties an existing one, for writing (new files get rw-r--r-- less
-  // the umask). Closes any file open before. False when it cannot be opened.
+  // Creates a new file for writing (rw-r--r-- less the umask). Closes any file open before.
+  // False when it cannot be created, or when anything stands at the path already: a file is
+  // never written through a link someone put in its place, nor emptied.
   bool Create(const std::string& hostPath);
   // Opens an existing file for reading, leaving its last-access time alone where the file is
-  // the user's own; false when it cannot be opened or is a folder.
+  // the user's own; false when it cannot be opened or is no regular file (a FIFO, a device or a
+  // folder is refused at once, see OpenRegularFile).
   bool OpenForReading(const std::string& hostPath);
   bool IsOpen() const { return descriptor_ >= 0; }
 

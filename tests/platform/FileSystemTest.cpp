@@ -1,10 +1,13 @@
 #include "platform/files/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,33 @@ TEST(FileSystemTest, ReadWholeFileReadsEveryByte) {
   ASSERT_TRUE(ReadWholeFile(folder.File("b.bin"), contents));
   EXPECT_EQ(contents, bytes);
   EXPECT_FALSE(ReadWholeFile(folder.File("none.bin"), contents));
+}
+
+// A FIFO would keep the reader waiting for a writer, a device would feed it endless bytes: only
+// a regular file, or a link to one, is read, and the rest are refused at once.
+TEST(FileSystemTest, ReadsOnlyRegularFilesAndLinksToThem) {
+  TempFolder folder;
+  folder.Write("file", "bytes");
+  std::filesystem::create_directory(folder.Path() / "folder");
+  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink(folder.Path() / "file", folder.Path() / "link-to-file");
+  std::filesystem::create_symlink(folder.Path() / "fifo", folder.Path() / "link-to-fifo");
+  std::filesystem::create_symlink("/dev/zero", folder.Path() / "link-to-device");
+  const struct {
+    const char* name;
+    bool read;
+  } cases[] = {
+      {"file", true},    {"link-to-file", true},  {"folder", false},
+      {"fifo", false},   {"link-to-fifo", false}, {"link-to-device", false},
+  };
+  for (const auto& test : cases) {
+    std::string contents;
+    EXPECT_EQ(ReadWholeFile(folder.File(test.name), contents), test.read) << test.name;
+    EXPECT_EQ(contents, test.read ? "bytes" : "") << test.name;
+    const int descriptor = OpenRegularFile(folder.File(test.name), O_RDONLY);
+    EXPECT_EQ(descriptor >= 0, test.read) << test.name;
+    if (descriptor >= 0) close(descriptor);
+  }
 }
 
 TEST(FileSystemTest, DeleteGameFileRemovesOnlyWhatExists) {

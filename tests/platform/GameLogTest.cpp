@@ -101,6 +101,35 @@ TEST_F(GameLogTest, TheLastFiveRunsAreKept) {
   EXPECT_FALSE(folder_.Exists("log/" + GameLog::FileNameOfRun(GameLog::kKeptRuns)));
 }
 
+// A fault met on every frame is one entry and a count, written once something else comes (or
+// the log ends).
+TEST_F(GameLogTest, ARepeatedEntryIsCountedNotWrittenAgain) {
+  ASSERT_TRUE(GameLog::Open(folder_.File("log"), "heading"));
+  for (int i = 0; i < 4214; ++i) GameLog::Write("too many characters on the page");
+  GameLog::Write("another fault");
+  GameLog::Write("another fault");
+  GameLog::Stop();
+  EXPECT_EQ(EntriesOf("log/halcyra.log"),
+            (std::vector<std::string>{"heading", "too many characters on the page",
+                                      "\xE2\x80\xA6 repeated 4,213 times", "another fault",
+                                      "\xE2\x80\xA6 repeated 1 time"}));
+}
+
+// However much a run reports, its log stays within its size and says where it stopped.
+TEST_F(GameLogTest, ARunsLogStopsAtItsSizeWithALastEntrySayingSo) {
+  ASSERT_TRUE(GameLog::Open(folder_.File("log"), "heading"));
+  const std::string filler(100, 'x');
+  for (int i = 0; i < 20000; ++i) GameLog::Write(std::to_string(i) + filler);
+  GameLog::Stop();
+  const std::string text = folder_.Read("log/halcyra.log");
+  EXPECT_LE(text.size(), GameLog::kMaxRunBytes);
+  EXPECT_GT(text.size(), GameLog::kMaxRunBytes - 1000);
+  const std::vector<std::string> entries = EntriesOf("log/halcyra.log");
+  EXPECT_EQ(entries.back(),
+            "The log has reached 1,048,576 bytes; what this run reports further is left out");
+  EXPECT_EQ(entries[entries.size() - 2], std::to_string(entries.size() - 3) + filler);
+}
+
 // A log that cannot be made is left out: nothing is written or held, nothing fails.
 TEST_F(GameLogTest, ALogThatCannotBeMadeIsLeftOut) {
   folder_.Write("a-file", "x");

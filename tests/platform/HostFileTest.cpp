@@ -1,6 +1,7 @@
 #include "platform/files/HostFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,13 +30,21 @@ TEST(HostFileTest, WritesReadsBackAndTellsTheSize) {
   EXPECT_EQ(std::string(bytes, 6), "abcdef");
 }
 
-TEST(HostFileTest, CreateEmptiesAnExistingFile) {
+// Create makes a new file only: an existing file is not emptied, and a link is not written
+// through to the file it points at (or made to create one there).
+TEST(HostFileTest, CreateLeavesAloneWhateverStandsAtThePath) {
   testing::TempFolder folder;
   folder.Write("program", "old contents");
-  HostFile out;
-  ASSERT_TRUE(out.Create(folder.File("program")));
-  EXPECT_TRUE(out.Close());
-  EXPECT_EQ(folder.Read("program"), "");
+  folder.Write("elsewhere", "someone's file");
+  std::filesystem::create_symlink(folder.Path() / "elsewhere", folder.Path() / "linked");
+  std::filesystem::create_symlink(folder.Path() / "not-yet", folder.Path() / "dangling");
+  for (const char* name : {"program", "linked", "dangling"}) {
+    HostFile out;
+    EXPECT_FALSE(out.Create(folder.File(name))) << name;
+  }
+  EXPECT_EQ(folder.Read("program"), "old contents");
+  EXPECT_EQ(folder.Read("elsewhere"), "someone's file");
+  EXPECT_FALSE(folder.Exists("not-yet"));
 }
 
 TEST(HostFileTest, SetsTheLocalFileTimeAndThePermissions) {
@@ -57,13 +66,16 @@ TEST(HostFileTest, SetsTheLocalFileTimeAndThePermissions) {
   EXPECT_EQ(permissions, 0750u);
 }
 
-// Nothing open, a missing file or a folder: every operation says no and nothing breaks.
+// Nothing open, a missing file, a folder, a FIFO or a device: every operation says no and nothing breaks.
 TEST(HostFileTest, FailsCleanlyWithoutAFile) {
   testing::TempFolder folder;
   std::filesystem::create_directories(folder.Path() / "folder");
   HostFile file;
   EXPECT_FALSE(file.OpenForReading(folder.File("missing")));
   EXPECT_FALSE(file.OpenForReading(folder.File("folder")));
+  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0644), 0);
+  EXPECT_FALSE(file.OpenForReading(folder.File("fifo")));
+  EXPECT_FALSE(file.OpenForReading("/dev/zero"));
   EXPECT_FALSE(file.Create(folder.File("no/such/folder/program")));
   std::uint64_t size = 0;
   char byte = 0;

@@ -1,6 +1,7 @@
 #include "resource/CFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -31,6 +32,19 @@ void SetLocalWriteTime(const std::filesystem::path& path, int year, int month, i
   parts.tm_isdst = -1;
   const auto when = std::chrono::system_clock::from_time_t(std::mktime(&parts));
   std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(when));
+}
+
+// A game file that is a FIFO or a link to a device is refused at once, for reading and writing.
+TEST(CFileTest, OpensNoFifoOrDeviceInPlaceOfAGameFile) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("game.ini").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.Path() / "characters.txt");
+  for (const char* name : {"game.ini", "characters.txt"}) {
+    CFile file;
+    EXPECT_FALSE(file.Open(GamePath(folder, name), FileAccess::kRead)) << name;
+    EXPECT_TRUE(file.Open(GamePath(folder, name), FileAccess::kWrite)) << name;
+    EXPECT_FALSE(file.IsOpen()) << name;
+  }
 }
 
 TEST(CFileTest, WritesThenReadsSeeksAndSizes) {

@@ -83,6 +83,19 @@ TEST_F(ScriptReaderTest, LineTextStopsAtTheLineEndAndLongLinesAreReported) {
   EXPECT_EQ(errors_.messages, std::vector<std::string>{kLineTooLong});
 }
 
+// A long Japanese line is cut before the character that would not fit whole, and reported.
+TEST_F(ScriptReaderTest, ALongLineIsCutAtACharacterBoundary) {
+  std::string line;
+  for (int i = 0; i < 600; ++i) line += "\x82\xa0";  // あ
+  SetText("N" + line + "\r\nnext");
+  EXPECT_FALSE(reader_.ReadLineText());
+  EXPECT_EQ(std::string(reader_.LineText()), line.substr(0, 1022));
+  EXPECT_EQ(errors_.messages, std::vector<std::string>{kLineTooLong});
+  SetText("Nx" + line);
+  EXPECT_FALSE(reader_.ReadLineText());
+  EXPECT_EQ(std::string(reader_.LineText()), "x" + line.substr(0, 1022));
+}
+
 TEST_F(ScriptReaderTest, ScrambledTextReadsLikeItsPlainForm) {
   std::string body = "A=1\r\nwait 2\r\n";
   std::string scrambled = "X" + body;

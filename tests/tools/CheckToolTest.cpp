@@ -76,7 +76,18 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
     std::string missing = {};  // an interface picture the game lacks
   };
   const std::string choices = "window_sel 1 0 0 0 0 0 6 0 0 0 0 _Sel 0 0\r\nselect 1";
+  std::string longWords;
+  while (longWords.size() < 2700) longWords += "and then the rain came down ";
+  std::string longJapanese;
+  for (int i = 0; i < 600; ++i) longJapanese += "\x82\xa0";  // あ in Shift-JIS
   const std::vector<Case> cases = {
+      // A line past the reader's limit is one finding; none of its words are looked at.
+      {longWords, "the line is " + std::to_string(longWords.size()) +
+                      " bytes long, past the 1023 a line may hold"},
+      {longJapanese, "the line is 1200 bytes long, past the 1023 a line may hold"},
+      // A loop back with nothing between that waits or branches never ends.
+      {"@again\r\nA=A+1\r\ngoto again",
+       "goto again loops back to @again with no statement between that waits or branches", 10},
       {"windw 0 0", "unknown statement word \"windw\" (未定義のコマンド)"},
       {"window 0 0 400", "window: 12 numbers and names expected, 3 given (パラメータが足りない)"},
       {"bg room FADE_INN", "bg: kind must be one of FADE_NONE, "},
@@ -133,6 +144,54 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
     // One fault, one report.
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.fault << "\n" << output;
   }
+}
+
+// An empty or half-copied folder is not clean: what would stop the game at its start is found,
+// with the game's own message.
+TEST(CheckToolTest, FindsWhatStopsAnEmptyOrIncompleteGameAtItsStart) {
+  const struct {
+    std::vector<std::string> files;
+    std::vector<std::string> found;
+  } cases[] = {
+      {{},
+       {"scr.dat: is missing and no scr/ folder stands in for it", "cg.dat: is missing",
+        "wav.dat: is missing", "scr/open.scr: the script the game starts with is missing "
+                               "(オープンできません)"}},
+      {{"scr/open.scr", "cg.dat"},
+       {"cg.dat: cannot be read as an archive: the game stops at its start (データファイルが読めません)",
+        "wav.dat: is missing and no wav/ folder stands in for it"}},
+  };
+  for (const auto& test : cases) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "game");
+    for (const std::string& file : test.files) folder.Write("game/" + file, "N\r\ntitle\r\n");
+    EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1);
+    const std::string output = folder.Read("stdout.txt");
+    for (const std::string& finding : test.found) {
+      EXPECT_NE(output.find(finding), std::string::npos) << finding << "\n" << output;
+    }
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), std::ssize(test.found)) << output;
+  }
+}
+
+// A script of garbage lists the first thousand findings of a kind and counts the rest, so that
+// its report (and the check's memory) stays small.
+TEST(CheckToolTest, ListsAThousandFindingsOfAKindAndCountsTheRest) {
+  TempFolder folder;
+  std::vector<std::string> lines = kCleanLines;
+  for (int i = 0; i < 3000; ++i) lines.push_back("frobnicate " + std::to_string(i));
+  lines.emplace_back("title");
+  WriteGame(folder, lines);
+  EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1);
+  const std::string output = folder.Read("stdout.txt");
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1001);
+  EXPECT_NE(output.find("scr/open.scr:1007: unknown statement word \"frobnicate\""),
+            std::string::npos);
+  EXPECT_EQ(output.find("scr/open.scr:1008: unknown"), std::string::npos);
+  EXPECT_NE(output.find("scr/open.scr:3008: 2000 more problems of the kinds listed (1000 of each "
+                        "are) are not listed"),
+            std::string::npos)
+      << output.substr(output.size() - 300);
 }
 
 // The game plays a loose wav/NAME.ogg where wav/NAME.wav is missing.

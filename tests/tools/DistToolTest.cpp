@@ -3,6 +3,7 @@
 // baseline's own libraries need), and the game plays from it; the movie module and FFmpeg come
 // along only for a game with a movie.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,83 @@ TEST(DistToolMovieTest, AReleaseInsideTheGameFolderIsRefused) {
   EXPECT_NE(folder.Read("stderr.txt").find("outside the game folder"), std::string::npos);
   EXPECT_FALSE(folder.Exists("Tiny Tale/r.tar.gz"));
   EXPECT_FALSE(folder.Exists("Tiny Tale/r.tar.gz.making"));
+}
+
+// A release holds the game's own files only: what would carry a file from outside the game, or
+// hang the copy, is refused by name before anything is written.
+TEST(DistToolRefusalTest, RefusesByNameWhatIsNotTheGamesOwnFile) {
+  enum class Kind { kLinkToOutsideFile, kLinkToOutsideFolder, kFifo, kLoop, kDangling };
+  const struct {
+    Kind kind;
+    const char* name;
+    const char* says;
+  } cases[] = {
+      {Kind::kLinkToOutsideFile, "cg/secret", "links outside the game"},
+      {Kind::kLinkToOutsideFolder, "extras", "links outside the game"},
+      {Kind::kFifo, "scr/pipe", "is a FIFO"},
+      {Kind::kLoop, "scr/again", "links back into a folder that holds it"},
+      {Kind::kDangling, "gone.bmp", "links to nothing"},
+  };
+  for (const auto& test : cases) {
+    TempFolder folder;
+    WriteTinyGame(folder);
+    folder.Write("outside/private.txt", "not the game's");
+    const fs::path game = folder.Path() / "Tiny Tale";
+    const fs::path at = game / test.name;
+    fs::create_directories(at.parent_path());
+    switch (test.kind) {
+      case Kind::kLinkToOutsideFile: fs::create_symlink(folder.Path() / "outside/private.txt", at); break;
+      case Kind::kLinkToOutsideFolder: fs::create_symlink(folder.Path() / "outside", at); break;
+      case Kind::kFifo: ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); break;
+      case Kind::kLoop: fs::create_symlink(game / "scr", at); break;
+      case Kind::kDangling: fs::create_symlink(game / "no-such.bmp", at); break;
+    }
+    EXPECT_EQ(RunTool(folder, {"dist", game.string(), folder.File("release")}), 1) << test.name;
+    const std::string said = folder.Read("stderr.txt");
+    EXPECT_NE(said.find(at.string() + " " + test.says), std::string::npos) << said;
+    EXPECT_FALSE(folder.Exists("release")) << test.name;
+  }
+}
+
+// The "outside the game" check sees through links: an output path through a link that leads
+// into the game is inside it.
+TEST(DistToolRefusalTest, AnOutputThroughALinkIntoTheGameIsRefused) {
+  TempFolder folder;
+  WriteTinyGame(folder);
+  fs::create_symlink(folder.Path() / "Tiny Tale", folder.Path() / "shortcut");
+  EXPECT_EQ(RunTool(folder, {"dist", folder.File("Tiny Tale"), folder.File("shortcut/r")}), 1);
+  EXPECT_NE(folder.Read("stderr.txt").find("outside the game folder"), std::string::npos);
+  EXPECT_FALSE(folder.Exists("Tiny Tale/r"));
+}
+
+// A link inside the game comes along as the file it points at; the title reaches the desktop
+// entry, and the release's path the menu entry the launcher writes, escaped as the format asks
+// (a quote, a dollar and a backslash in the folder's name included).
+TEST(DistToolRefusalTest, ALinkInsideTheGameIsCopiedAsItsFileAndTheEntriesAreEscaped) {
+  TempFolder folder;
+  WriteTinyGame(folder);
+  folder.Write("Tiny Tale/game.ini", "[Game]\nTitle=Tiny\rTale \\ two\nVersion=1.0\n");
+  folder.Write("Tiny Tale/cg/real.bmp", "picture bytes");
+  fs::create_symlink("cg/real.bmp", folder.Path() / "Tiny Tale/alias.bmp");
+  const fs::path release = folder.Path() / "odd \"name\" $x\\" / "release";
+  fs::create_directories(release.parent_path());
+  ASSERT_EQ(RunTool(folder, {"dist", folder.File("Tiny Tale"), release.string()}), 0)
+      << folder.Read("stderr.txt");
+  const fs::path alias = release / "alias.bmp";
+  EXPECT_EQ(fs::symlink_status(alias).type(), fs::file_type::regular);
+  EXPECT_EQ(ReadText(alias), "picture bytes");
+  const std::string entry = ReadText(release / "tiny-tale.desktop");
+  EXPECT_NE(entry.find("\nName=Tiny\\rTale \\\\ two\nComment="), std::string::npos) << entry;
+  ASSERT_EQ(RunProgram("env", folder,
+                       {"XDG_DATA_HOME=" + folder.File("data"), (release / "play").string(),
+                        "--install-menu-entry"}),
+            0)
+      << folder.Read("stderr.txt");
+  const std::string menu = ReadText(folder.Path() / "data/applications/tiny-tale.desktop");
+  EXPECT_NE(menu.find("\nExec=\"" + folder.Path().string() +
+                      "/odd \\\\\"name\\\\\" \\\\$x\\\\\\\\/release/play\"\n"),
+            std::string::npos)
+      << menu;
 }
 
 }  // namespace

@@ -130,9 +130,24 @@ TEST(NewToolRefusal, RefusesAFolderThatHoldsAnythingAndLeavesIt) {
                           std::filesystem::directory_iterator()),
             1);
   EXPECT_EQ(RunTool(folder, {"new", folder.File("game/notes.txt")}), 1);
+  EXPECT_NE(folder.Read("stderr.txt").find("notes.txt is a file, not a folder"), std::string::npos)
+      << folder.Read("stderr.txt");
   // A title goes into game.ini as one line.
   EXPECT_EQ(RunTool(folder, {"new", folder.File("other"), "--title", "Two\nlines"}), 1);
   EXPECT_FALSE(folder.Exists("other"));
+}
+
+// "." and a path with a trailing "/" are told what they are, not taken for a title of no line.
+TEST(NewToolRefusal, SaysWhyAFolderNamedByDotOrSlashIsRefused) {
+  TempFolder folder;
+  folder.Write("game/notes.txt", "mine");
+  for (const std::string& named : {folder.File("game") + "/.", folder.File("game") + "/"}) {
+    EXPECT_EQ(RunTool(folder, {"new", named}), 1) << named;
+    const std::string said = folder.Read("stderr.txt");
+    EXPECT_NE(said.find("is not an empty folder (it holds notes.txt)"), std::string::npos) << said;
+  }
+  ASSERT_EQ(RunTool(folder, {"new", folder.File("empty") + "/"}), 0) << folder.Read("stderr.txt");
+  EXPECT_NE(folder.Read("empty/game.ini").find("Title=empty"), std::string::npos);
 }
 
 }  // namespace

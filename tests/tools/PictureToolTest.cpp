@@ -187,6 +187,38 @@ TEST(PictureToolTest, RefusesToConvertWhatItCannotRead) {
   EXPECT_FALSE(folder.Exists("a.bmp"));
 }
 
+// A PNG header declaring width x height 8-bit RGBA pixels; the pixel data never comes.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string header("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  for (const std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(value >> shift);
+  }
+  return header + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
+
+// A PNG the game would refuse for its size is refused from its header, before any decoding:
+// too large a side, or too many bytes decoded with sides the engine takes.
+TEST(PictureToolTest, RefusesAPngPastThePictureBudgetBeforeDecoding) {
+  const struct {
+    std::uint32_t width;
+    std::uint32_t height;
+    const char* says;
+  } cases[] = {{16384, 16384, "16384 x 16384 pixels (1024 MB decoded)"},
+               {9000, 9000, "9000 x 9000 pixels (308 MB decoded)"},
+               {20000, 1, "20000 x 1 pixels (0 MB decoded)"}};
+  for (const auto& test : cases) {
+    TempFolder folder;
+    folder.Write("huge.png", PngHeader(test.width, test.height));
+    EXPECT_EQ(RunTool(folder, {"picture", folder.File("huge.png"), "--out", folder.File("a.psd")}),
+              1);
+    const std::string said = folder.Read("stderr.txt");
+    EXPECT_NE(said.find(std::string(test.says) + " is past the engine's picture budget"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(folder.Exists("a.psd"));
+  }
+}
+
 // PNGs as ImageMagick writes them: with alpha at 8 and 16 bits, grey with alpha, a palette.
 TEST(PictureToolTest, ConvertsImageMagicksPngsKeepingTheirPixels) {
   if (std::string(HALCYRA_CONVERT_PATH).empty()) GTEST_SKIP() << "ImageMagick is not installed";

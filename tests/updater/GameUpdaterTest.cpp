@@ -1,11 +1,14 @@
 #include "updater/GameUpdater.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -30,7 +33,8 @@ using testing::RecordingReporter;
 using testing::SteppedFiles;
 
 constexpr char kOldProgram[] = "old program";
-constexpr char kNewProgram[] = "new program, one byte longer or shorter than nothing";
+const std::string kNewProgram =
+    testing::ProgramOfThisComputer("new program, one byte longer or shorter than nothing");
 
 class GameUpdaterTest : public ::testing::Test {
  protected:
@@ -101,9 +105,10 @@ TEST_F(GameUpdaterTest, ASecondUpdateKeepsTheProgramItReplacedAsTheBackup) {
   InstallGame(folder_, "game", kOldProgram);
   ASSERT_EQ(Update(Game()), UpdateOutcome::kUpdated);
   const std::string first = kNewProgram;
-  program_ = Bytes("the second release");
+  const std::string second = testing::ProgramOfThisComputer("the second release");
+  program_ = Bytes(second);
   ASSERT_EQ(Update(Game()), UpdateOutcome::kUpdated);
-  EXPECT_EQ(Read("halcyra"), "the second release");
+  EXPECT_EQ(Read("halcyra"), second);
   EXPECT_EQ(Read("halcyra.old"), first);
 }
 
@@ -137,6 +142,102 @@ TEST_F(GameUpdaterTest, RefusesToInstallAnEmptyProgram) {
   EXPECT_EQ(Update(Game()), UpdateOutcome::kFailed);
   EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kEmptyProgram});
   EXPECT_EQ(Read("halcyra"), kOldProgram);
+}
+
+std::string ProgramWith(std::size_t offset, const void* bytes, std::size_t count) {
+  std::string program = kNewProgram;
+  std::memcpy(program.data() + offset, bytes, count);
+  return program;
+}
+
+std::string ProgramWithField(std::size_t offset, std::uint16_t value) {
+  return ProgramWith(offset, &value, sizeof value);
+}
+
+// What an updater must not install: each is refused with the folder left as it was.
+TEST_F(GameUpdaterTest, RefusesToInstallWhatIsNoWholeProgramOfThisComputer) {
+  const unsigned char otherWordSize = sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64;
+  const std::uint16_t otherMachine = EM_S390;
+  const struct {
+    const char* name;
+    std::string program;
+  } cases[] = {
+      {"a text file", "#!/bin/sh\necho a shell script\n"},
+      {"cut to half", kNewProgram.substr(0, kNewProgram.size() / 2)},
+      {"cut to its header", kNewProgram.substr(0, 64)},
+      {"another machine", ProgramWithField(offsetof(Elf64_Ehdr, e_machine), otherMachine)},
+      {"another word size", ProgramWith(EI_CLASS, &otherWordSize, 1)},
+      {"an object file", ProgramWithField(offsetof(Elf64_Ehdr, e_type), ET_REL)},
+  };
+  for (const auto& test : cases) {
+    halcyra::testing::TempFolder folder;
+    InstallGame(folder, "game", kOldProgram);
+    RecordingReporter reporter;
+    const std::vector<std::uint8_t> program = Bytes(test.program);
+    GameUpdater updater(files_, reporter, program, lockName_.c_str());
+    EXPECT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kFailed) << test.name;
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{texts::kNotAProgram}) << test.name;
+    EXPECT_EQ(folder.Read("game/halcyra"), kOldProgram) << test.name;
+    EXPECT_FALSE(folder.Exists("game/halcyra.old")) << test.name;
+    EXPECT_FALSE(folder.Exists("game/halcyra.new")) << test.name;
+  }
+}
+
+// Something other than a plain file at a name the update writes, replaces or reads is named
+// before anything changes: nothing is written through a link, no FIFO is waited on, no device
+// read, and the folder and the file a link points at stay as they were.
+TEST_F(GameUpdaterTest, RefusesByNameWhatIsNoPlainFileBeforeChangingAnything) {
+  enum class Kind { kLinkOutside, kFolder, kFifo, kLinkToDevice };
+  const struct {
+    const char* name;
+    Kind kind;
+  } cases[] = {
+      {"halcyra.new", Kind::kLinkOutside}, {"halcyra.old", Kind::kLinkOutside},
+      {"halcyra.old.new", Kind::kLinkOutside}, {"halcyra.old", Kind::kFolder},
+      {"halcyra.new", Kind::kFolder}, {"halcyra.new", Kind::kFifo},
+      {"halcyra", Kind::kFifo}, {"scr.dat", Kind::kLinkToDevice},
+      {"cg.dat", Kind::kFolder},
+  };
+  for (const auto& test : cases) {
+    const std::string when = std::string(test.name) + " kind " + std::to_string(int(test.kind));
+    halcyra::testing::TempFolder folder;
+    InstallGame(folder, "game", kOldProgram);
+    folder.Write("outside", "the player's own file");
+    const std::filesystem::path at = folder.Path() / "game" / test.name;
+    std::filesystem::remove(at);
+    switch (test.kind) {
+      case Kind::kLinkOutside: std::filesystem::create_symlink(folder.Path() / "outside", at); break;
+      case Kind::kFolder: std::filesystem::create_directory(at); break;
+      case Kind::kFifo: ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << when; break;
+      case Kind::kLinkToDevice: std::filesystem::create_symlink("/dev/zero", at); break;
+    }
+    RecordingReporter reporter;
+    GameUpdater updater(files_, reporter, program_, lockName_.c_str());
+    EXPECT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kFailed) << when;
+    const std::string expected = std::string(texts::kNotAFile) + Utf8ToShiftJis(at.string());
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{expected}) << when;
+    EXPECT_EQ(folder.Read("outside"), "the player's own file") << when;
+    if (std::string(test.name) != "halcyra") {
+      EXPECT_EQ(folder.Read("game/halcyra"), kOldProgram) << when;
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(at).type(),
+              test.kind == Kind::kFolder  ? std::filesystem::file_type::directory
+              : test.kind == Kind::kFifo ? std::filesystem::file_type::fifo
+                                         : std::filesystem::file_type::symlink)
+        << when;
+  }
+}
+
+// Once the new program is in, a backup that cannot be kept is not called a failed update: the
+// message says the program is in and names the file that holds the old one.
+TEST_F(GameUpdaterTest, ABackupThatCannotBeKeptIsReportedWithTheOldProgramsName) {
+  InstallGame(folder_, "game", kOldProgram);
+  FaultyFiles files(Fault::kCannotKeepBackup);
+  EXPECT_EQ(Update(files, Game()), UpdateOutcome::kFailed);
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{std::string(texts::kBackupNotKept) +
+                                                       Utf8ToShiftJis(Game() + "halcyra.old.new")});
+  EXPECT_EQ(Read("halcyra"), kNewProgram);
+  EXPECT_EQ(Read("halcyra.old.new"), kOldProgram);
 }
 
 // While another process holds the game's lock the update asks; cancel gives up with the

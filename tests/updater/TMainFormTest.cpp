@@ -68,7 +68,7 @@ class ScriptedWindow : public FormWindow {
 };
 
 constexpr char kOldProgram[] = "old";
-constexpr char kNewProgram[] = "new program";
+const std::string kNewProgram = testing::ProgramOfThisComputer("new program");
 
 class UpdaterMainFormTest : public ::testing::Test {
  protected:

@@ -56,7 +56,8 @@ class UpdaterInstallTest : public ::testing::Test {
 
   halcyra::testing::TempFolder folder_;
   HostUpdateFiles files_;
-  std::vector<std::uint8_t> program_ = testing::Bytes("new program");
+  std::string newProgram_ = testing::ProgramOfThisComputer("new program");
+  std::vector<std::uint8_t> program_ = testing::Bytes(newProgram_);
   std::string lockName_ = testing::TestLockName();
   std::string err_;
 };
@@ -64,7 +65,7 @@ class UpdaterInstallTest : public ::testing::Test {
 TEST_F(UpdaterInstallTest, InstallsAndExitsWithZero) {
   testing::InstallGame(folder_, "game", "old");
   EXPECT_EQ(Install(folder_.File("game")), kUpdaterSuccess);
-  EXPECT_EQ(folder_.Read("game/halcyra"), "new program");
+  EXPECT_EQ(folder_.Read("game/halcyra"), newProgram_);
   EXPECT_EQ(err_, "updater: コピー中．．．\nupdater: 正常にアップデートできました\n");
 }
 

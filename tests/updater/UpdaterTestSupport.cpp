@@ -1,17 +1,55 @@
 #include "tests/updater/UpdaterTestSupport.h"
 
+#include <elf.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <type_traits>
 
+#include "platform/files/FileSystem.h"
 #include "resource/CMutex.h"
+#include "updater/GameUpdater.h"
 
 namespace halcyra::updater::testing {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+namespace {
+
+constexpr bool kWide = sizeof(void*) == 8;
+using FileHeader = std::conditional_t<kWide, Elf64_Ehdr, Elf32_Ehdr>;
+using SegmentHeader = std::conditional_t<kWide, Elf64_Phdr, Elf32_Phdr>;
+
+}  // namespace
+
+std::string ProgramOfThisComputer(const std::string& body) {
+  std::string own;
+  ReadWholeFile("/proc/self/exe", own);
+  FileHeader header{};
+  std::memcpy(&header, own.data(), std::min(own.size(), sizeof header));
+  header.e_type = ET_DYN;
+  header.e_entry = sizeof(FileHeader) + sizeof(SegmentHeader);
+  header.e_phoff = sizeof(FileHeader);
+  header.e_phentsize = sizeof(SegmentHeader);
+  header.e_phnum = 1;
+  header.e_shoff = 0;
+  header.e_shentsize = 0;
+  header.e_shnum = 0;
+  header.e_shstrndx = 0;
+  SegmentHeader segment{};
+  segment.p_type = PT_LOAD;
+  segment.p_offset = 0;
+  segment.p_filesz = sizeof header + sizeof segment + body.size();
+  segment.p_memsz = segment.p_filesz;
+  std::string program(reinterpret_cast<const char*>(&header), sizeof header);
+  program.append(reinterpret_cast<const char*>(&segment), sizeof segment);
+  return program + body;
 }
 
 void InstallGame(const halcyra::testing::TempFolder& folder, const std::string& relative,
@@ -75,7 +113,9 @@ class FaultyReadableFile : public ReadableFile {
 }  // namespace
 
 bool FaultyFiles::Rename(const std::string& from, const std::string& to) {
-  return fault_ != Fault::kCannotRename && HostUpdateFiles::Rename(from, to);
+  const bool backup = to.ends_with(kBackupName);
+  return fault_ != Fault::kCannotRename && !(fault_ == Fault::kCannotKeepBackup && backup) &&
+         HostUpdateFiles::Rename(from, to);
 }
 
 bool FaultyFiles::Link(const std::string& from, const std::string& to) {

@@ -20,6 +20,10 @@ namespace halcyra::updater::testing {
 // Bytes as the updater carries them.
 std::vector<std::uint8_t> Bytes(const std::string& text);
 
+// A program as small as the updater takes: one loaded segment of this computer's kind (its
+// header copied from the running test program) holding body.
+std::string ProgramOfThisComputer(const std::string& body);
+
 // Writes halcyra (with the given permission bits), scr.dat and cg.dat under folder/relative.
 void InstallGame(const halcyra::testing::TempFolder& folder, const std::string& relative,
                  const std::string& program, unsigned permissions = 0755);
@@ -42,6 +46,7 @@ class RecordingReporter : public UpdateReporter {
 enum class Fault {
   kNone,
   kCannotRename,      // no rename succeeds
+  kCannotKeepBackup,  // the old program cannot be renamed to the backup name
   kCannotLink,        // the file system has no second names for a file
   kCannotCreate,      // the program cannot be created
   kShortWrite,        // the write stops one byte short

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/StartUpTexts.h"
 #include "config/CharacterTable.h"
 #include "platform/text/ShiftJis.h"
+#include "resource/CArcFile.h"
 #include "script/BadTableLines.h"
 #include "script/ScriptLint.h"
 #include "script/ScriptTexts.h"
@@ -83,6 +85,35 @@ void CheckScripts(GameFiles& files, Report& report) {
     for (const LintFinding& finding : findings) {
       Add(report, script.label, finding.line, finding.message, finding.engineMessage);
     }
+  }
+}
+
+// What stops the game at its start, as it would show it: a base archive that cannot be read
+// and has no loose folder standing in for it, and a missing first script. An empty or half
+// copied folder is found here rather than passing as clean.
+void CheckStartUp(GameFiles& files, Report& report) {
+  const struct {
+    const char* archive;
+    const char* folder;
+    bool scrambled;
+  } bases[] = {{"scr.dat", "scr", true}, {"cg.dat", "cg", true}, {"wav.dat", "wav", false}};
+  std::string cannotRead = texts::kCannotReadData;
+  while (!cannotRead.empty() && cannotRead.back() == '\n') cannotRead.pop_back();
+  for (const auto& base : bases) {
+    CArcFile archive;
+    if (archive.Open(base.archive, base.scrambled, false)) continue;
+    std::error_code error;
+    const bool there = std::filesystem::exists(base.archive, error);
+    if (!there && std::filesystem::is_directory(base.folder, error)) continue;
+    Add(report, base.archive, 0,
+        there ? std::string("cannot be read as an archive: the game stops at its start")
+              : std::string("is missing and no ") + base.folder +
+                    "/ folder stands in for it: the game stops at its start",
+        cannotRead.c_str());
+  }
+  if (!files.Exists(ScriptLint::FileKind::kScript, "open")) {
+    Add(report, "scr/open.scr", 0, "the script the game starts with is missing",
+        script_texts::kCannotOpen);
   }
 }
 
@@ -228,6 +259,7 @@ int RunCheckCommand(int argc, char** argv) {
   Report report;
   {
     GameFiles files;
+    CheckStartUp(files, report);
     CheckScripts(files, report);
     CheckExtras(files, report);
     CheckSettingsTables(files, report);

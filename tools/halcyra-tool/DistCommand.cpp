@@ -204,6 +204,10 @@ int BundleLibraries(const std::vector<fs::path>& elves, const fs::path& lib, std
   return static_cast<int>(bundled.size());
 }
 
+// The menu entry the launcher writes names this folder, known only on the player's machine: its
+// path is quoted for the entry's Exec key (a backslash before each of \ " ` $) and then escaped
+// as an entry's string (each backslash doubled), and the lines are rewritten by the shell
+// itself, so that no character of the path is taken for sed's or the entry's syntax.
 std::string LauncherText(const std::string& id) {
   return "#!/bin/sh\n"
          "# Plays the game of this folder. With --install-menu-entry it adds the game to the\n"
@@ -211,20 +215,44 @@ std::string LauncherText(const std::string& id) {
          "here=$(cd \"$(dirname \"$0\")\" && pwd)\n"
          "if [ \"${1:-}\" = --install-menu-entry ]; then\n"
          "  apps=\"${XDG_DATA_HOME:-$HOME/.local/share}/applications\"\n"
+         "  program=$(printf '%s' \"$here/play\" | sed -e 's/[\\\\\"`$]/\\\\&/g' -e 's/\\\\/\\\\\\\\/g')\n"
+         "  icon=$(printf '%s' \"$here/" + id + ".svg\" | sed -e 's/\\\\/\\\\\\\\/g')\n"
          "  mkdir -p \"$apps\" &&\n"
-         "    sed -e \"s|^Exec=.*|Exec=\\\"$here/play\\\"|\" -e \"s|^Icon=.*|Icon=$here/" + id +
-         ".svg|\" \\\n"
-         "      \"$here/" + id + ".desktop\" >\"$apps/" + id + ".desktop\" &&\n"
+         "    while IFS= read -r line; do\n"
+         "      case $line in\n"
+         "        Exec=*) printf 'Exec=\"%s\"\\n' \"$program\" ;;\n"
+         "        Icon=*) printf 'Icon=%s\\n' \"$icon\" ;;\n"
+         "        *) printf '%s\\n' \"$line\" ;;\n"
+         "      esac\n"
+         "    done <\"$here/" + id + ".desktop\" >\"$apps/" + id + ".desktop\" &&\n"
          "    echo \"added to the menu: $apps/" + id + ".desktop\"\n"
          "  exit\n"
          "fi\n"
          "exec \"$here/halcyra\" \"$@\"\n";
 }
 
+// A value of a desktop entry's string key: the format's escapes for a backslash, a line break,
+// a tab and a carriage return, and a leading space kept as "\s"; other control characters,
+// which the format does not allow, become spaces.
+std::string DesktopString(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '\\': escaped += "\\\\"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\t': escaped += "\\t"; break;
+      case '\r': escaped += "\\r"; break;
+      default: escaped += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    }
+  }
+  if (!escaped.empty() && escaped.front() == ' ') escaped.replace(0, 1, "\\s");
+  return escaped;
+}
+
 std::string DesktopEntryText(const std::string& id, const std::string& title) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
-         "Name=" + title + "\n"
+         "Name=" + DesktopString(title) + "\n"
          "Comment=A visual novel\n"
          "Exec=play\n"
          "Icon=" + id + "\n"
@@ -261,6 +289,85 @@ fs::path FindIcon(const DistOptions& options) {
   return {};
 }
 
+// Whether path lies inside (or is) folder; both are taken with their links resolved.
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+  const fs::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+const char* KindOfNonFile(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a file";
+  }
+}
+
+// What a release copies of the game: its folders and regular files, each file by where its
+// bytes are. A link that stays inside the game is taken as what it points at.
+struct GameFiles {
+  std::vector<fs::path> folders;                        // relative to the game folder
+  std::vector<std::pair<fs::path, fs::path>> files;     // source, relative destination
+};
+
+// Lists the entries of source (the game's own folder at relative); false with the entry named
+// in reason for a link that leaves the game or leads nowhere or back into itself, and for
+// anything that is neither a file nor a folder. open holds the folders being listed, resolved.
+bool ListGameFolder(const fs::path& game, const fs::path& source, const fs::path& relative,
+                    std::set<fs::path>& open, GameFiles& listed, std::string& reason) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
+    const fs::path name = entry.path().filename();
+    // The engine comes with the release, and a player's files stay with the maker who played.
+    if (relative.empty() && (kEngineFiles.contains(name.string()) ||
+                             PlayerFileKindOf(name.string()) != PlayerFileKind::kNone)) {
+      continue;
+    }
+    const fs::path shown = game / relative / name;
+    const fs::path resolved = fs::canonical(entry.path(), error);
+    if (error) {
+      reason = shown.string() + " links to nothing";
+      return false;
+    }
+    if (!IsWithin(resolved, game)) {
+      reason = shown.string() + " links outside the game (to " + resolved.string() +
+               "); a release carries only the game's own files";
+      return false;
+    }
+    const fs::file_type type = fs::status(resolved, error).type();
+    if (type == fs::file_type::regular) {
+      listed.files.emplace_back(resolved, relative / name);
+    } else if (type == fs::file_type::directory) {
+      if (!open.insert(resolved).second) {
+        reason = shown.string() + " links back into a folder that holds it";
+        return false;
+      }
+      listed.folders.push_back(relative / name);
+      if (!ListGameFolder(game, resolved, relative / name, open, listed, reason)) return false;
+      open.erase(resolved);
+    } else {
+      reason = shown.string() + " is " + KindOfNonFile(type) + ", not a file or a folder";
+      return false;
+    }
+  }
+  if (error) reason = "cannot list " + (game / relative).string() + ": " + error.message();
+  return !error;
+}
+
+bool CopyGameFiles(const GameFiles& listed, const fs::path& top, std::string& reason) {
+  std::error_code error;
+  for (const fs::path& folder : listed.folders) fs::create_directories(top / folder, error);
+  for (const auto& [source, destination] : listed.files) {
+    if (error || !fs::copy_file(source, top / destination, error)) {
+      reason = "cannot copy " + source.string() + ": " + error.message();
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsTarball(const fs::path& output) {
   const std::string name = output.filename().string();
   return name.ends_with(".tar.gz") || name.ends_with(".tgz");
@@ -292,17 +399,22 @@ int RunDistCommand(int argc, char** argv) {
   if (!fs::is_directory(options.gameFolder)) {
     return Fail("the game folder " + options.gameFolder.string() + " does not exist");
   }
-  // A release made inside the game folder would copy itself into itself.
-  const fs::path inside = options.output.lexically_relative(options.gameFolder);
-  if (!inside.empty() && *inside.begin() != "..") {
+  // A release made inside the game folder would copy itself into itself; a link on the way
+  // must not hide that.
+  std::error_code error;
+  const fs::path game = fs::canonical(options.gameFolder, error);
+  if (error || IsWithin(fs::weakly_canonical(options.output, error), game)) {
     return Fail("the release must be written outside the game folder");
   }
+  GameFiles listed;
+  std::set<fs::path> open{game};
+  std::string reason;
+  if (!ListGameFolder(game, game, {}, open, listed, reason)) return Fail(reason);
   if (const std::string tool = MissingTool(); !tool.empty()) {
     return Fail("cannot run " + tool + " (Debian: apt install libc-bin binutils patchelf tar)");
   }
   const std::string id = ReleaseId(options.gameFolder);
   const bool packed = IsTarball(options.output);
-  std::error_code error;
   if (!packed && fs::exists(options.output, error)) {
     return Fail(options.output.string() + " exists already");
   }
@@ -312,13 +424,7 @@ int RunDistCommand(int argc, char** argv) {
   fs::remove_all(staging.Path(), error);
   fs::create_directories(lib, error);
   if (error) return Fail("cannot make " + lib.string() + ": " + error.message());
-  for (const fs::directory_entry& entry : fs::directory_iterator(options.gameFolder, error)) {
-    // The engine comes with the release, and a player's files stay with the maker who played.
-    const std::string name = entry.path().filename().string();
-    if (kEngineFiles.contains(name) || PlayerFileKindOf(name) != PlayerFileKind::kNone) continue;
-    fs::copy(entry.path(), top / entry.path().filename(), fs::copy_options::recursive, error);
-    if (error) return Fail("cannot copy " + entry.path().string() + ": " + error.message());
-  }
+  if (!CopyGameFiles(listed, top, reason)) return Fail(reason);
 
   std::vector<fs::path> elves;
   for (const char* name : kGamePrograms) {
@@ -347,7 +453,6 @@ int RunDistCommand(int argc, char** argv) {
       return Fail("cannot strip and place " + elf.string());
     }
   }
-  std::string reason;
   const int bundled = BundleLibraries(elves, lib, reason);
   if (bundled < 0) return Fail(reason);
 

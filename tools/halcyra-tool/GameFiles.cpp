@@ -42,7 +42,23 @@ GameFiles::GameFiles() {
 }
 
 bool GameFiles::Exists(ScriptLint::FileKind kind, std::string_view name) {
-  const std::string text(name);
+  std::pair<ScriptLint::FileKind, std::string> key(kind, name);
+  if (const auto found = known_.find(key); found != known_.end()) return found->second;
+  const bool exists = LooksUp(kind, key.second);
+  known_.emplace(std::move(key), exists);
+  return exists;
+}
+
+bool GameFiles::HasPicture(const std::string& gamePath) {
+  if (const auto found = knownPictures_.find(gamePath); found != knownPictures_.end()) {
+    return found->second;
+  }
+  const bool exists = LooksUpPicture(gamePath);
+  knownPictures_.emplace(gamePath, exists);
+  return exists;
+}
+
+bool GameFiles::LooksUp(ScriptLint::FileKind kind, const std::string& text) {
   switch (kind) {
     case ScriptLint::FileKind::kPicture:
       return HasPicture("cg\\" + text + ".bmp") || HasPicture("cg\\" + text + ".psd");
@@ -62,7 +78,7 @@ bool GameFiles::Exists(ScriptLint::FileKind kind, std::string_view name) {
   return false;
 }
 
-bool GameFiles::HasPicture(const std::string& gamePath) {
+bool GameFiles::LooksUpPicture(const std::string& gamePath) {
   return LooseFileExists(gamePath) || pictures_.Find(gamePath);
 }
 

@@ -31,6 +31,31 @@ bool IsOneLine(const std::string& title) {
   return !title.empty();
 }
 
+// The folder's own name, for "." and "games/tale/" too.
+std::string FolderName(const std::filesystem::path& path) {
+  std::filesystem::path full = std::filesystem::absolute(path).lexically_normal();
+  if (full.filename().empty()) full = full.parent_path();
+  return full.filename().string();
+}
+
+// Why the starter game cannot go into folder, or "" when it can (missing or empty).
+std::string WhyRefused(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (status.type() == fs::file_type::not_found) return "";
+  if (error) return "cannot look into " + folder + ": " + error.message();
+  if (status.type() != fs::file_type::directory) return folder + " is a file, not a folder";
+  fs::directory_iterator entries(folder, error);
+  if (error) return "cannot look into " + folder + ": " + error.message();
+  if (entries == fs::directory_iterator()) return "";
+  // The iterator's copies share one position: the first name is taken before moving on.
+  const std::string first = entries->path().filename().string();
+  entries.increment(error);
+  const bool more = error || entries != fs::directory_iterator();
+  return folder + " is not an empty folder (it holds " + first + (more ? " and more" : "") + ")";
+}
+
 }  // namespace
 
 int RunNewCommand(int argc, char** argv) {
@@ -53,13 +78,13 @@ int RunNewCommand(int argc, char** argv) {
   }
   if (folder.empty()) return Fail(std::string("no folder given\n") + kUsage);
   const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
-  if (title.empty()) title = std::filesystem::absolute(path).lexically_normal().filename().string();
+  if (const std::string why = WhyRefused(folder); !why.empty()) {
+    return Fail(why + "; nothing was written. Give a new folder's name.");
+  }
+  if (title.empty()) title = FolderName(path);
+  if (title.empty()) return Fail("the folder has no name to take the title from: give --title NAME");
   if (!IsOneLine(title)) return Fail("the title must be one line of text");
   std::error_code error;
-  if (std::filesystem::exists(path, error) &&
-      (!std::filesystem::is_directory(path, error) || !std::filesystem::is_empty(path, error))) {
-    return Fail(folder + " is not an empty folder; nothing was written. Give a new folder's name.");
-  }
   std::filesystem::create_directories(path, error);
   if (error) return Fail("cannot make " + folder + ": " + error.message());
   if (!StarterGame(title).Write(path)) return Fail("the game in " + folder + " is incomplete");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -127,6 +128,30 @@ struct GamePicture {
   CDIBitmap picture{context};
 };
 
+std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+// A PNG the game could not load, told from its header before any pixel is decoded: its size
+// against the engine's picture budget. Empty when it fits (or the header is not there, which
+// libpng reports).
+std::string PastTheBudget(const std::vector<std::uint8_t>& png) {
+  constexpr std::size_t kSizeAt = 16;  // width and height in the IHDR chunk, after the signature
+  if (png.size() < kSizeAt + 8) return {};
+  const std::uint64_t width = BigEndianAt(png, kSizeAt);
+  const std::uint64_t height = BigEndianAt(png, kSizeAt + 4);
+  const std::uint64_t bytes = width * height * 4;
+  if (width <= CDIBitmap::kMaxSide && height <= CDIBitmap::kMaxSide &&
+      bytes <= CDIBitmap::kMaxPictureBytes) {
+    return {};
+  }
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels (" +
+         std::to_string(bytes >> 20) + " MB decoded) is past the engine's picture budget of " +
+         std::to_string(CDIBitmap::kMaxSide) + " pixels a side and " +
+         std::to_string(CDIBitmap::kMaxPictureBytes >> 20) + " MB: the game would refuse it";
+}
+
 // The picture to convert as pixels: a PNG through libpng, anything else as the engine decodes
 // it (frame N).
 bool ReadSource(const PictureOptions& options, PngImage& image) {
@@ -134,6 +159,10 @@ bool ReadSource(const PictureOptions& options, PngImage& image) {
   const bool onDisk = ReadHostFile(std::filesystem::path(options.file), bytes);
   const std::string foreign = onDisk ? ForeignPictureFormat(options.file, bytes) : "";
   if (foreign == "PNG") {
+    if (const std::string past = PastTheBudget(bytes); !past.empty()) {
+      Fail(options.file + ": " + past);
+      return false;
+    }
     std::string error;
     if (ReadPngFile(options.file, image, error)) return true;
     Fail("cannot read " + options.file + ": " + error);

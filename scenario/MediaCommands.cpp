@@ -173,7 +173,7 @@ bool Movie(CScript& script) {
 }
 
 // A MIDI file that cannot be played is reported and passed over: the music is only missing.
-bool Midi(CScript& script) {
+bool StartMidi(CScript& script, bool loop) {
   script.ConsumeToken();
   char name[CScript::kParameterCapacity] = "";
   script.ReadParameter(name);
@@ -190,7 +190,7 @@ bool Midi(CScript& script) {
   std::string error;
   const MidiPlayer::Result result =
       engine.sound->Midi().Start(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                 bytes.size(), engine.settings.midi.soundFont, error);
+                                 bytes.size(), loop, engine.settings.midi.soundFont, error);
   if (result == MidiPlayer::Result::kNoSoundFont) {
     ReportMciError(script, kMidiOpenStep, path, error + "; MIDI stays silent");
   } else if (result == MidiPlayer::Result::kBadFile) {
@@ -200,6 +200,10 @@ bool Midi(CScript& script) {
   if (engine.upkeep != nullptr) engine.upkeep->SetMidiLevel();
   return true;
 }
+
+// Music loops, as `bgm1` does; the second form plays once, as `bgm2` does.
+bool Midi(CScript& script) { return StartMidi(script, true); }
+bool MidiOnce(CScript& script) { return StartMidi(script, false); }
 
 }  // namespace
 
@@ -212,6 +216,7 @@ std::string MoviePath(std::string_view name) {
 void RegisterMediaStatements(CScript& script) {
   script.SetStatementHandler("movie", Movie);
   script.SetStatementHandler("midi", Midi);
+  script.SetStatementHandler("midi2", MidiOnce);
 }
 
 }  // namespace halcyra

@@ -127,6 +127,7 @@ const CScript::StatementWord CScript::kStatementWords[] = {
     {"ret", nullptr}, {"ret_noskip", nullptr}, {"key", nullptr}, {"window_sel", nullptr},
     {"def_sel", nullptr}, {"def_selmes", nullptr}, {"def_selmes2", nullptr},
     {"select", nullptr}, {"select2", nullptr}, {"movie", nullptr}, {"midi", nullptr},
+    {"midi2", nullptr},
     {"change", &CScript::Change}, {"change_kaisou", &CScript::ChangeKaisou},
     {"rotate", nullptr}, {"rotate_set", nullptr}, {"rotate_wait", nullptr},
     {"name_check", &CScript::NameCheck}, {"wait", &CScript::Wait}, {"sleep", &CScript::Sleep},

@@ -46,8 +46,8 @@ class CWave {
   CWave& operator=(const CWave&) = delete;
 
   // Closes the file held, then opens path (a game path such as "wav\\bgm01.wav"): the loose file
-  // when there is one, else a loose Ogg Vorbis file of the same name ("wav\\bgm01.ogg", read
-  // as its Vorbis-in-WAVE form), else the archive member named like its file name.
+  // when there is one, else a loose Ogg Vorbis file of the same name ("wav\\bgm01.ogg" or
+  // ".oga", read as its Vorbis-in-WAVE form), else the archive member named like its file name.
   bool OpenWave(std::string_view path);
   bool IsOpen() const { return !image_.empty(); }
 
@@ -70,9 +70,10 @@ class CWave {
   // Frees the file's bytes and forgets the format. Cannot fail.
   void CloseWave();
 
-  // The loose Ogg Vorbis file that stands in for a missing "NAME.wav": "NAME.ogg"; empty when
+  // The loose Ogg Vorbis files that stand in for a missing "NAME.wav", in the order they are
+  // looked for: "NAME.ogg", then "NAME.oga" (the name sound themes give Ogg audio); none when
   // path does not end in ".wav".
-  static std::string LooseOggPath(std::string_view path);
+  static std::vector<std::string> LooseOggPaths(std::string_view path);
 
  private:
   struct Chunk {
@@ -82,6 +83,8 @@ class CWave {
   enum class Search { kFound, kMissing, kBroken };
 
   bool LoadLooseFile(std::string_view path, std::uint64_t size);
+  // The first of LooseOggPaths that is a loose file: its path and size.
+  static bool FindLooseOgg(std::string_view path, std::string& ogg, std::uint64_t& size);
   bool LoadLooseOgg(std::string_view path, std::uint64_t size);
   bool LoadArchiveMember(std::string_view path, std::uint64_t size);
   bool CheckRiffHeader();

@@ -328,8 +328,9 @@ bool CScript::CheckFile(std::string_view path, bool quiet) {
   CFile loose;
   if (loose.Open(path, FileAccess::kRead)) return true;
   // A loose Ogg Vorbis file stands in for its missing WAVE file; the sound loader wraps it.
-  const std::string ogg = CWave::LooseOggPath(path);
-  if (!ogg.empty() && loose.Open(ogg, FileAccess::kRead)) return true;
+  for (const std::string& ogg : CWave::LooseOggPaths(path)) {
+    if (loose.Open(ogg, FileAccess::kRead)) return true;
+  }
   CArcFile* archive = nullptr;
   if (EndsWithIgnoringCase(path, ".scr")) {
     archive = &engine_.scripts;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,12 @@ using soundtest::VorbisWave;
 using testing::TempFolder;
 
 constexpr char kNotPossible[] = "ACMERR_NOTPOSSIBLE : 0x00000200";
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream file(std::string(HALCYRA_SOURCE_DIR) + "/tests/fixtures/media/" + name,
+                     std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 // 16-bit mono PCM whose sample i holds the value i, so copied bytes name their source.
 std::string CountingSamples(int count) {
@@ -201,6 +209,34 @@ TEST_F(CACMTest, ALooseOggFileStandsInForItsMissingWave) {
   EXPECT_NE(reporter_.texts[0].find("MMSystem (140)"), std::string::npos) << reporter_.texts[0];
   EXPECT_NE(reporter_.texts[0].find("\n" + folder_.File("noise.ogg")), std::string::npos)
       << reporter_.texts[0];
+}
+
+// Sounds as tools write them (tests/fixtures/media/make-fixtures.sh made them): ffmpeg on a pipe
+// leaves both size fields 0xFFFFFFFF, and the audio runs to the end of the file; oggenc's Ogg
+// Vorbis under the sound theme's name ".oga" stands in for its missing WAVE as ".ogg" does.
+TEST_F(CACMTest, SoundsAsToolsWriteThemPlayWhole) {
+  struct Case {
+    const char* fixture;
+    const char* loose;
+    std::size_t frames;
+  };
+  const Case cases[] = {
+      {"ffmpeg-pipe.wav", "pipe.wav", 2000},  // 0.25 s at 8000 Hz
+      {"tone.oga", "tone.oga", 6615},         // 0.3 s at 22050 Hz
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    folder_.Write(c.loose, ReadFixture(c.fixture));
+    const std::string name = c.loose;
+    const std::string pcm = DecodeAt(folder_.File(name.substr(0, name.size() - 4) + ".wav"));
+    ASSERT_NE(pcm, "<failed>");
+    const std::vector<std::int16_t> samples = SamplesOf(pcm);
+    EXPECT_EQ(samples.size(), c.frames);
+    const auto loudest = std::max_element(samples.begin(), samples.end());
+    ASSERT_NE(loudest, samples.end());
+    EXPECT_GT(*loudest, 3000);
+  }
+  EXPECT_TRUE(reporter_.texts.empty());
 }
 
 TEST_F(CACMTest, StreamedChunksFillTheSoundAndNeverPassItsEnd) {

@@ -73,6 +73,12 @@ TEST(CWaveTest, ReadsFormatFactAndDataOfWellFormedFiles) {
        {1, 1, 22050, 44100, 2, 16, 0},
        0,
        "zz"},
+      {"sizes left unknown (0xFFFFFFFF): data runs to the end of the file",
+       "RIFF" + Le32(0xFFFFFFFFu) + "WAVE" + fmt16 + Chunk("LIST", "info") + "data" +
+           Le32(0xFFFFFFFFu) + "pipe",
+       {1, 1, 22050, 44100, 2, 16, 0},
+       0,
+       "pipe"},
       {"fact before fmt is not looked for",
        Riff(Chunk("fact", Le32(99)) + fmt16 + Chunk("data", "q1")),
        {1, 1, 22050, 44100, 2, 16, 0},

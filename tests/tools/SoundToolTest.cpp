@@ -68,7 +68,8 @@ TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
     int channels;
     int rate;
   };
-  enum class Way { kPacked, kWrapped, kLoose };
+  // ".oga" is the sound theme's name for the same Ogg audio, packed and loose alike.
+  enum class Way { kPacked, kPackedOga, kWrapped, kLoose, kLooseOga };
   for (const Stream& form : {Stream{1, 22050}, Stream{2, 44100}}) {
     const std::vector<std::uint8_t> stream =
         EncodeVorbis(Tone(440.0, 12000.0, 20000, form.rate, form.channels), form.channels,
@@ -76,14 +77,15 @@ TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
     const std::string expected =
         PcmWave(static_cast<std::uint16_t>(form.channels), static_cast<std::uint32_t>(form.rate),
                 16, SampleBytes(DecodeVorbis(stream)));
-    for (const Way way : {Way::kPacked, Way::kWrapped, Way::kLoose}) {
+    for (const Way way : {Way::kPacked, Way::kPackedOga, Way::kWrapped, Way::kLoose,
+                          Way::kLooseOga}) {
       TempFolder folder;
       std::filesystem::create_directories(folder.Path() / "game" / "wav");
       const std::string ogg(stream.begin(), stream.end());
       std::vector<std::string> decode = {"sound", folder.File("game/wav/tone.wav"), "--out",
                                          folder.File("out.wav"), "--dir", folder.File("game")};
-      if (way == Way::kPacked) {
-        folder.Write("in/tone.ogg", ogg);
+      if (way == Way::kPacked || way == Way::kPackedOga) {
+        folder.Write(way == Way::kPacked ? "in/tone.ogg" : "in/tone.oga", ogg);
         ASSERT_EQ(RunTool(folder, {"arc", "pack", folder.File("game/wav.dat"), folder.File("in")}),
                   0)
             << folder.Read("stderr.txt");
@@ -95,7 +97,7 @@ TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
                   0)
             << folder.Read("stderr.txt");
       } else {
-        folder.Write("game/wav/tone.ogg", ogg);
+        folder.Write(way == Way::kLoose ? "game/wav/tone.ogg" : "game/wav/tone.oga", ogg);
       }
       ASSERT_EQ(RunTool(folder, decode), 0)
           << static_cast<int>(way) << " " << folder.Read("stderr.txt");

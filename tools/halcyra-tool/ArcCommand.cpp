@@ -33,8 +33,8 @@ constexpr const char* kUsage =
     "          folder (sorted by name; subfolders are not included). Members are named by file\n"
     "          name, converted to Shift-JIS: at most 23 bytes, unique without regard to case.\n"
     "          Pictures (.bmp, .psd) are stored LZSS-compressed behind their 4-byte length.\n"
-    "          Ogg Vorbis files (NAME.ogg) are stored as NAME.wav in the Vorbis-in-WAVE form\n"
-    "          the engine plays (as \"halcyra-tool sound wrap\" writes it).\n"
+    "          Ogg Vorbis files (NAME.ogg, NAME.oga) are stored as NAME.wav in the Vorbis-in-WAVE\n"
+    "          form the engine plays (as \"halcyra-tool sound wrap\" writes it).\n"
     "          PNG, JPEG, GIF, WebP and TIFF files are refused (the engine cannot read them):\n"
     "          convert them first (halcyra-tool picture IN.png --out OUT.psd); no archive is\n"
     "          written then.\n"
@@ -133,8 +133,12 @@ std::string ForeignPictureAdvice(const fs::path& file, const std::string& format
          ", and pack the PSD in its place; no archive was written";
 }
 
+// ".oga" is the name sound themes give the same Ogg audio.
 bool IsOggName(const std::string& name) {
-  return name.size() > 4 && CArcFile::SameMemberName(name.substr(name.size() - 4), ".ogg");
+  if (name.size() <= 4) return false;
+  const std::string extension = name.substr(name.size() - 4);
+  return CArcFile::SameMemberName(extension, ".ogg") ||
+         CArcFile::SameMemberName(extension, ".oga");
 }
 
 // The engine reads WAVE files only: an Ogg Vorbis file goes in as the WAVE that holds it.

@@ -48,7 +48,8 @@ bool GameFiles::Exists(ScriptLint::FileKind kind, std::string_view name) {
       return HasPicture("cg\\" + text + ".bmp") || HasPicture("cg\\" + text + ".psd");
     case ScriptLint::FileKind::kSound: {
       const std::string path = "wav\\" + text + ".wav";
-      return LooseFileExists(path) || LooseFileExists(CWave::LooseOggPath(path)) ||
+      const std::vector<std::string> oggs = CWave::LooseOggPaths(path);
+      return LooseFileExists(path) || std::any_of(oggs.begin(), oggs.end(), LooseFileExists) ||
              sounds_.Find(path);
     }
     case ScriptLint::FileKind::kScript: {

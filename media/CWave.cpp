@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "media/SoundErrorBox.h"
+#include "media/SoundFaultWords.h"
 #include "media/TryResize.h"
 #include "media/VorbisWave.h"
 #include "platform/files/FileSystem.h"
@@ -97,10 +98,8 @@ bool CWave::LoadLooseOgg(std::string_view path, std::uint64_t size) {
   std::string error;
   if (!VorbisWave::Wrap(image_, wave, error)) {
     image_.clear();
-    // The box names the file: the game asked for the WAVE file the maker never made.
-    MessageBoxRequest box = SoundErrorBox::MMSystem(140, kSoundFailed);
-    box.text += "\n" + std::string(path);
-    reporter_.Report(box);
+    // The box names the Ogg file: the game asked for the WAVE file the maker never made.
+    reporter_.Report(SoundErrorBox::MMSystem(140, kSoundFailed, path, error));
     return false;
   }
   image_ = std::move(wave);
@@ -118,7 +117,9 @@ bool CWave::LoadArchiveMember(std::string_view path, std::uint64_t size) {
 
 bool CWave::CheckRiffHeader() {
   if (image_.size() < kRiffHeaderBytes) return Fail(133, kMmioChunkNotFound);
-  if (!HasId(image_, 0, "RIFF") || !HasId(image_, 8, "WAVE")) return Fail(140, kSoundFailed);
+  if (!HasId(image_, 0, "RIFF") || !HasId(image_, 8, "WAVE")) {
+    return Fail(140, kSoundFailed, SoundFaultWords::ForOtherFile(image_.data(), image_.size()));
+  }
   const std::uint64_t declaredEnd = std::uint64_t{kChunkHeaderBytes} + Le32(4);
   riffEnd_ = declaredEnd < image_.size() ? static_cast<std::size_t>(declaredEnd) : image_.size();
   return true;
@@ -250,8 +251,8 @@ std::uint32_t CWave::Le32(std::size_t at) const {
          (static_cast<std::uint32_t>(image_[at + 3]) << 24);
 }
 
-bool CWave::Fail(int step, std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::MMSystem(step, code, path_));
+bool CWave::Fail(int step, std::uint32_t code, std::string_view words) {
+  reporter_.Report(SoundErrorBox::MMSystem(step, code, path_, words));
   return false;
 }
 

@@ -7,9 +7,10 @@
 // the file is refused when it is the one asked for and ends the search otherwise; reads never
 // leave the chunk they belong to. Chunks are word-aligned, as RIFF writes them.
 //
-// Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the number of the step
-// below, naming the file on its last line, and the operation returns false. A path that is neither a loose file nor an archive
-// member fails OpenWave without a box.
+// Failure: every fault shows the "MMSystem Error" box (SoundErrorBox): what is wrong in words
+// (for a file that is no WAVE, what it is: MP3, Ogg, FLAC...) and the file's name; the number of
+// the step below goes to the log. The operation returns false. A path that is neither a loose
+// file nor an archive member fails OpenWave without a box.
 //   OpenWave    109 no memory for the file, 122 the file cannot be read, 128 the archive member
 //               went missing, 133 too short for a RIFF header, 140 not a RIFF WAVE file
 //   ReadFormat  164 no (or a broken) "fmt ", 169 "fmt " under 16 bytes, 197 extra bytes beyond
@@ -93,7 +94,8 @@ class CWave {
   std::uint16_t PlainFormatTag(const WaveFormat& format, std::size_t fmtBody) const;
   std::uint16_t Le16(std::size_t at) const;
   std::uint32_t Le32(std::size_t at) const;
-  bool Fail(int step, std::uint32_t code);
+  // Shows the box of step; words say what is wrong when the step's own words would not.
+  bool Fail(int step, std::uint32_t code, std::string_view words = {});
 
   CArcFile* soundArchive_;
   SoundErrorReporter& reporter_;

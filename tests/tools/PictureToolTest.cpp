@@ -116,8 +116,11 @@ TEST(PictureToolTest, InfoOnlyAndFailures) {
   EXPECT_NE(folder.Read("stderr.txt").find("イメージ情報が取得できない"), std::string::npos)
       << folder.Read("stderr.txt");
 
+  // A picture found nowhere is said so in words, without the reader's fault number.
   EXPECT_EQ(RunTool(folder, {"picture", "--dir", folder.Path().string(), "missing.bmp"}), 1);
-  EXPECT_NE(folder.Read("stderr.txt").find("ファイルが開けない"), std::string::npos);
+  EXPECT_EQ(folder.Read("stderr.txt"),
+            "halcyra-tool picture: cannot find missing.bmp: it is neither a file here nor a "
+            "member of cg2.dat or cg.dat; check the name, or give the game's folder with --dir\n");
 }
 
 // The pixels of a PNG as libpng reads them; empty when it cannot be read.

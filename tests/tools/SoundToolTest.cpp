@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/media/SoundTestSupport.h"
@@ -53,7 +54,7 @@ TEST(SoundToolTest, ReportsBrokenAndMissingSounds) {
   folder.Write("broken.wav", Riff(""));  // no "fmt "
   EXPECT_EQ(RunTool(folder, {"sound", folder.File("broken.wav"), "--out", folder.File("o.wav")}),
             1);
-  EXPECT_NE(folder.Read("stderr.txt").find("MMSystem Error: MMSystem (164)\nMMIOERR_CHUNKNOTFOUND"),
+  EXPECT_NE(folder.Read("stderr.txt").find("MMSystem Error: the WAVE file has no format chunk"),
             std::string::npos)
       << folder.Read("stderr.txt");
   EXPECT_EQ(RunTool(folder, {"sound", folder.File("none.wav"), "--out", folder.File("o.wav")}), 1);
@@ -115,13 +116,16 @@ TEST(SoundToolTest, ABrokenOggFileIsRefusedByName) {
   // Its pages kept, its headers overwritten; and a file that is no Ogg file at all.
   std::string damaged(stream.begin(), stream.end());
   damaged.replace(28, 30, std::string(30, 'x'));
-  for (const std::string& bytes : {damaged, std::string("RIFF\0\0\0\0WAVE")}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {damaged, "in/broken.ogg: the Ogg file holds no Vorbis audio: convert it with "},
+      {std::string("RIFF\0\0\0\0WAVE", 12), "in/broken.ogg: not an Ogg file"}};
+  for (const auto& [bytes, words] : cases) {
     TempFolder folder;
     folder.Write("in/broken.ogg", bytes);
     EXPECT_EQ(RunTool(folder, {"sound", "wrap", folder.File("in/broken.ogg"),
                                folder.File("out.wav")}),
               1);
-    EXPECT_NE(folder.Read("stderr.txt").find("in/broken.ogg: not "), std::string::npos)
+    EXPECT_NE(folder.Read("stderr.txt").find(words), std::string::npos)
         << folder.Read("stderr.txt");
     EXPECT_FALSE(folder.Exists("out.wav"));
     EXPECT_EQ(RunTool(folder, {"arc", "pack", folder.File("wav.dat"), folder.File("in")}), 1);

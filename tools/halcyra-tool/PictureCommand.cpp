@@ -15,6 +15,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
+#include "resource/CFile.h"
 #include "tools/demo-assets/PsdWriter.h"
 #include "tools/halcyra-tool/Arguments.h"
 #include "tools/halcyra-tool/BmpWriter.h"
@@ -112,13 +113,23 @@ std::string LowerExtension(const std::string& path) {
 }
 
 // A picture as the engine decodes it: a file first, otherwise by its name from cg2.dat or cg.dat.
+// A picture found nowhere is said so in words, not with the reader's fault number.
 struct GamePicture {
   bool Load(const std::string& file) {
     archive.Open("cg.dat", true, false);
     archive.OpenPatch("cg2.dat", true);
     context.errors = &reporter;
     context.pictures = &archive;
-    return picture.LoadPicture(GamePath(file));
+    const std::string path = GamePath(file);
+    CFile loose;
+    if (!loose.Open(path, FileAccess::kRead) && !archive.Find(path)) {
+      Fail("cannot find " + file + ": it is neither a file here nor a member of cg2.dat or "
+           "cg.dat; check the name, or give the game's folder with --dir");
+      return false;
+    }
+    if (picture.LoadPicture(path)) return true;
+    Fail("cannot decode " + file + " (the reason is above)");
+    return false;
   }
 
   CArcFile archive;
@@ -145,10 +156,7 @@ bool ReadSource(const PictureOptions& options, PngImage& image) {
     return false;
   }
   GamePicture game;
-  if (!game.Load(options.file)) {
-    Fail("cannot decode " + options.file);
-    return false;
-  }
+  if (!game.Load(options.file)) return false;
   const CDIBitmap& picture = game.picture;
   if (options.frame >= picture.GetFrameCount()) {
     Fail("the picture has no frame " + std::to_string(options.frame));
@@ -187,7 +195,7 @@ int RunPictureCommand(int argc, char** argv) {
   const std::string form = LowerExtension(options.out);
   if (form == ".psd" || form == ".bmp") return ConvertPicture(options, form);
   GamePicture game;
-  if (!game.Load(options.file)) return Fail("cannot decode " + options.file);
+  if (!game.Load(options.file)) return 1;
   const CDIBitmap& picture = game.picture;
   std::printf("%dx%d frames=%d\n", picture.GetWidth(), picture.GetHeight(),
               picture.GetFrameCount());

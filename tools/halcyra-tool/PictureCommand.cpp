@@ -21,6 +21,7 @@
 #include "tools/halcyra-tool/BmpWriter.h"
 #include "tools/halcyra-tool/ForeignPicture.h"
 #include "tools/halcyra-tool/HostFiles.h"
+#include "tools/halcyra-tool/PsdFlattener.h"
 
 namespace halcyra {
 namespace {
@@ -36,11 +37,18 @@ constexpr char kUsage[] =
     "usage: halcyra-tool picture IN.png --out OUT.psd|OUT.bmp [--frame N] [--dir DIR]\n"
     "Converts a picture to a form the engine reads, keeping its transparency: a PSD of one layer\n"
     "with a transparency channel, or a 32-bit BMP with an alpha channel. IN may be a PNG of any\n"
-    "colour type and depth, or a BMP or PSD the engine reads (frame N of it).\n";
+    "colour type and depth, or a BMP or PSD the engine reads (frame N of it).\n"
+    "\n"
+    "usage: halcyra-tool picture IN.psd --flatten OUT.psd\n"
+    "Flattens a layered document as GIMP and Krita show it (hidden layers and groups left out,\n"
+    "opacity, blend modes, groups) into a PSD of one layer with its transparency. The engine\n"
+    "plays the layers of a document with transparency as animation cells, one after another;\n"
+    "flatten a document whose layers make one still picture.\n";
 
 struct PictureOptions {
   std::string file;
   std::string out;
+  std::string flatten;
   std::string folder;
   int frame = 0;
   bool infoOnly = false;
@@ -84,6 +92,8 @@ int ParseArguments(int argc, char** argv, PictureOptions& options) {
       if (!ParseFrame(argv[++i], options.frame)) return Fail("--frame needs a number from 0");
     } else if (argument == "--out" && hasValue) {
       options.out = std::filesystem::absolute(argv[++i]).string();
+    } else if (argument == "--flatten" && hasValue) {
+      options.flatten = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--dir" && hasValue) {
       options.folder = argv[++i];
     } else if (argument.rfind("--", 0) == 0) {
@@ -184,11 +194,47 @@ int ConvertPicture(const PictureOptions& options, const std::string& form) {
   return 0;
 }
 
+// A layered document shown by bg1 or sp1 plays its layers one after another; a painter who
+// meant them as one picture learns it here.
+void SuggestFlattening(const std::string& file, int layers) {
+  std::fprintf(stderr,
+               "halcyra-tool picture: note: %s has %d layers, which the engine plays as "
+               "animation cells; to show it as one still picture, flatten it: halcyra-tool "
+               "picture %s --flatten OUT.psd\n",
+               file.c_str(), layers, file.c_str());
+}
+
+// The document as the painting program shows it, written as a one-layer PSD with its alpha.
+int FlattenPicture(const PictureOptions& options) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadHostFile(std::filesystem::path(options.file), bytes)) {
+    return Fail("cannot read " + options.file + ": no such file, or it cannot be opened");
+  }
+  PsdFlattener::Picture flat;
+  std::string error;
+  if (!PsdFlattener::Flatten(std::move(bytes), options.file, flat, error)) {
+    return Fail("cannot flatten " + error);
+  }
+  for (const std::string& warning : flat.warnings) {
+    std::fprintf(stderr, "halcyra-tool picture: warning: %s: %s\n", options.file.c_str(),
+                 warning.c_str());
+  }
+  demo::Cell cell(flat.width, flat.height);
+  cell.pixels = std::move(flat.pixels);
+  if (!WriteHostFile(std::filesystem::path(options.flatten), demo::EncodePsd({cell}))) {
+    return Fail("cannot write " + options.flatten);
+  }
+  std::printf("%dx%d, %d layers -> %s\n", flat.width, flat.height, flat.layers,
+              options.flatten.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunPictureCommand(int argc, char** argv) {
   PictureOptions options;
   if (const int code = ParseArguments(argc, argv, options); code >= 0) return code;
+  if (!options.flatten.empty()) return FlattenPicture(options);
   if (!options.folder.empty() && !ChangeDirectory(options.folder)) {
     return Fail("cannot enter the folder " + options.folder);
   }
@@ -199,6 +245,7 @@ int RunPictureCommand(int argc, char** argv) {
   const CDIBitmap& picture = game.picture;
   std::printf("%dx%d frames=%d\n", picture.GetWidth(), picture.GetHeight(),
               picture.GetFrameCount());
+  if (picture.GetFrameCount() > 1) SuggestFlattening(options.file, picture.GetFrameCount());
   if (options.infoOnly || options.out.empty()) return 0;
   if (options.frame >= picture.GetFrameCount()) {
     return Fail("the picture has no frame " + std::to_string(options.frame));

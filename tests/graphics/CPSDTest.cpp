@@ -122,6 +122,21 @@ TEST_F(CPSDTest, LayersAreFramesTransparentOutsideTheirRectangles) {
   EXPECT_TRUE(reporter_.reports.empty());
 }
 
+// A cell keeps what the painter set for its layer: at opacity 128 its transparency is scaled by
+// 128/255 (rounded), and a hidden layer gives an empty cell.
+TEST_F(CPSDTest, CellsKeepTheirLayersOpacityAndVisibility) {
+  PsdDocument document = LayeredDocument();
+  document.layers[0].opacity = 128;
+  document.layers[1].flags = 0x02;
+  const std::vector<Pixels> frames = Decode(MakePsd(document));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], (Pixels{Argb(128, 1, 3, 5), Argb(64, 2, 4, 6), 0,  //
+                               0, 0, 0}));
+  EXPECT_EQ(frames[1], (Pixels{0, 0, 0,  //
+                               0, Argb(0, 7, 9, 11), Argb(0, 8, 10, 12)}));
+  EXPECT_TRUE(reporter_.reports.empty());
+}
+
 TEST_F(CPSDTest, PixelsOutsideTheDocumentAreDropped) {
   // Document 4 x 2; the layer spans rows -1..1 and columns 2..13 (10 beyond the right edge).
   PsdDocument document;

@@ -370,7 +370,8 @@ class Stack {
       return false;
     }
     ToCanvas(pixels_, layer_);
-    if (!CompositeByKey(record.blend, layer_, record.opacity, *canvases_.back())) {
+    // The reader's cell already carries the layer's opacity.
+    if (!CompositeByKey(record.blend, layer_, 1.0f, *canvases_.back())) {
       warnings_.push_back("layer " + Quoted(record.name) + ": blend mode \"" + record.blend +
                           "\" is drawn as normal");
     }

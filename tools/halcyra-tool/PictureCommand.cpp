@@ -33,6 +33,7 @@ constexpr char kUsage[] =
     "then cg.dat, in that folder. Prints \"WIDTHxHEIGHT frames=N\". --out writes frame N (from\n"
     "0; default 0) as an RGBA PNG holding exactly the decoded pixels, alpha not premultiplied.\n"
     "--info only prints the line. Decoding faults are printed as the engine would show them.\n"
+    "A document of several cells, decoded without --frame, gets a note of how to flatten it.\n"
     "\n"
     "usage: halcyra-tool picture IN.png --out OUT.psd|OUT.bmp [--frame N] [--dir DIR]\n"
     "Converts a picture to a form the engine reads, keeping its transparency: a PSD of one layer\n"
@@ -51,6 +52,7 @@ struct PictureOptions {
   std::string flatten;
   std::string folder;
   int frame = 0;
+  bool frameGiven = false;  // a maker who asks for a cell knows the layers are cells
   bool infoOnly = false;
 };
 
@@ -90,6 +92,7 @@ int ParseArguments(int argc, char** argv, PictureOptions& options) {
       options.infoOnly = true;
     } else if (argument == "--frame" && hasValue) {
       if (!ParseFrame(argv[++i], options.frame)) return Fail("--frame needs a number from 0");
+      options.frameGiven = true;
     } else if (argument == "--out" && hasValue) {
       options.out = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--flatten" && hasValue) {
@@ -245,7 +248,9 @@ int RunPictureCommand(int argc, char** argv) {
   const CDIBitmap& picture = game.picture;
   std::printf("%dx%d frames=%d\n", picture.GetWidth(), picture.GetHeight(),
               picture.GetFrameCount());
-  if (picture.GetFrameCount() > 1) SuggestFlattening(options.file, picture.GetFrameCount());
+  if (picture.GetFrameCount() > 1 && !options.frameGiven) {
+    SuggestFlattening(options.file, picture.GetFrameCount());
+  }
   if (options.infoOnly || options.out.empty()) return 0;
   if (options.frame >= picture.GetFrameCount()) {
     return Fail("the picture has no frame " + std::to_string(options.frame));

@@ -17,6 +17,10 @@ namespace texts = graphics_texts;
 constexpr char kSource[] = "SCRIPT";
 // A document in a form neither read directly nor converted; the detail names the feature.
 constexpr char kUnsupportedFeature[] = "unsupported Photoshop document";
+// What a maker does about it.
+constexpr char kResaveAdvice[] =
+    "; save it again in RGB colour at 8 bits a channel, or save it as PNG and convert that with "
+    "halcyra-tool picture IN.png --out OUT.psd";
 // The fixed numbers of this reader's reports.
 enum ReportNumber {
   kOpenNumber = 3201,
@@ -97,7 +101,8 @@ bool CPSD::LoadData(std::vector<std::uint8_t> bytes, std::string_view fileName) 
   if (data_.empty()) return Fail(kSizeNumber, texts::kBadDataSize, name_);
   std::string unsupported;
   if (!PsdPlainForm::Convert(data_, unsupported)) {
-    return Fail(kColourModeNumber, kUnsupportedFeature, name_ + ": " + unsupported);
+    return Fail(kColourModeNumber, kUnsupportedFeature,
+                name_ + ": " + unsupported + kResaveAdvice);
   }
   const bool headerValid = Has(0, kHeaderSize) && std::memcmp(data_.data(), "8BPS", 4) == 0 &&
                            Read16(4) == 1 &&

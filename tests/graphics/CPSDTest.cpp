@@ -314,26 +314,29 @@ TEST_F(CPSDTest, RefusedDocumentsNameTheirFault) {
     void (*changeDocument)(PsdDocument&);
     void (*changeBytes)(Bytes&);
     const char* message;  // UTF-8
-    const char* detail = "cg\\bad.psd";
+    std::string detail = "cg\\bad.psd";
   };
   const auto same = [](PsdDocument&) {};
   const auto untouched = [](Bytes&) {};
   constexpr char kUnsupported[] = "unsupported Photoshop document";
+  const std::string kResave =
+      "; save it again in RGB colour at 8 bits a channel, or save it as PNG and convert that "
+      "with halcyra-tool picture IN.png --out OUT.psd";
   const Case cases[] = {
       {"CMYK", [](PsdDocument& d) { d.colourMode = 4; }, untouched, kUnsupported,
-       "cg\\bad.psd: colour mode CMYK"},
+       "cg\\bad.psd: colour mode CMYK" + kResave},
       {"Lab", [](PsdDocument& d) { d.colourMode = 9; }, untouched, kUnsupported,
-       "cg\\bad.psd: colour mode Lab"},
+       "cg\\bad.psd: colour mode Lab" + kResave},
       {"32-bit", [](PsdDocument& d) { d.depth = 32; }, untouched, kUnsupported,
-       "cg\\bad.psd: 32 bits a channel"},
+       "cg\\bad.psd: 32 bits a channel" + kResave},
       {"16-bit cut short", [](PsdDocument& d) { d.depth = 16; }, untouched, kUnsupported,
-       "cg\\bad.psd: channel data shorter than the picture"},
+       "cg\\bad.psd: channel data shorter than the picture" + kResave},
       {"compression 7 in 16 bits",
        [](PsdDocument& d) {
          d.depth = 16;
          d.merged[1] = 7;
        },
-       untouched, kUnsupported, "cg\\bad.psd: compression 7"},
+       untouched, kUnsupported, "cg\\bad.psd: compression 7" + kResave},
       {"signature", same, [](Bytes& b) { b[0] = 'X'; }, "イメージ情報が取得できない"},
       {"version", same, [](Bytes& b) { b[5] = 2; }, "イメージ情報が取得できない"},
       {"reserved", same, [](Bytes& b) { b[9] = 1; }, "イメージ情報が取得できない"},

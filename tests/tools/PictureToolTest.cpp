@@ -277,12 +277,30 @@ TEST(PictureToolTest, ALayeredDocumentGetsTheAdviceToFlattenIt) {
             std::string::npos)
       << folder.Read("stderr.txt");
 
+  // Refused with the reason: a broken document, and one too large to flatten (its layers'
+  // canvases would take gigabytes).
   folder.Write("broken.psd", "8BPS");
-  EXPECT_EQ(RunTool(folder, {"picture", folder.File("broken.psd"), "--flatten",
-                             folder.File("flat.psd")}),
-            1);
-  EXPECT_NE(folder.Read("stderr.txt").find("cannot flatten"), std::string::npos);
-  EXPECT_FALSE(folder.Exists("flat.psd"));
+  PsdDocument huge;
+  huge.channels = 4;
+  huge.width = 8192;
+  huge.height = 8192;
+  huge.layerSection = true;
+  huge.storedLayerCount = -1;
+  huge.layers.push_back(
+      {0, 0, 1, 1,
+       {{0, RawBlock({1})}, {1, RawBlock({2})}, {2, RawBlock({3})}, {-1, RawBlock({255})}}});
+  folder.Write("huge.psd", AsText(MakePsd(huge)));
+  const std::pair<const char*, const char*> refused[] = {
+      {"broken.psd", "cannot flatten"},
+      {"huge.psd", "8192x8192 pixels; flattening takes documents of up to 8388608 pixels"}};
+  for (const auto& [name, words] : refused) {
+    EXPECT_EQ(RunTool(folder, {"picture", folder.File(name), "--flatten",
+                               folder.File("flat.psd")}),
+              1);
+    EXPECT_NE(folder.Read("stderr.txt").find(words), std::string::npos)
+        << folder.Read("stderr.txt");
+    EXPECT_FALSE(folder.Exists("flat.psd"));
+  }
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ namespace halcyra {
 namespace {
 
 constexpr std::size_t kHeaderSize = 26;
+// Flattening holds a float canvas of the document (16 bytes a pixel) for the result, the layer
+// and every group open around it: documents and nesting are bounded so that it stays under a
+// gigabyte and a half.
+constexpr std::uint64_t kMaxPixels = 4096 * 2048;
+constexpr std::size_t kMaxGroupDepth = 8;
 constexpr std::uint8_t kHiddenFlag = 0x02;
 constexpr int kUserMaskId = -2;
 
@@ -287,14 +292,19 @@ class Stack {
     FindFolders();
   }
 
-  bool Run(Canvas& result) {
+  bool Run(Canvas& result, std::string& error) {
     for (std::size_t i = 0; i < records_.size(); ++i) {
       const LayerRecord& record = records_[i];
       if (record.section == kGroupEnd) {
+        if (groups_.size() == kMaxGroupDepth) {
+          error = "groups nest more than " + std::to_string(kMaxGroupDepth) + " deep";
+          return false;
+        }
         OpenGroup(i);
       } else if (record.section == kOpenFolder || record.section == kClosedFolder) {
         CloseGroup(record);
       } else if (!DrawLayer(i)) {
+        error = "a layer cannot be decoded";
         return false;
       }
     }
@@ -413,6 +423,14 @@ bool PsdFlattener::Flatten(std::vector<std::uint8_t> bytes, const std::string& n
   }
   picture.width = reader.GetWidth();
   picture.height = reader.GetHeight();
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height);
+  if (pixels < 1 || pixels > kMaxPixels) {
+    error = name + ": " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+            " pixels; flattening takes documents of up to " + std::to_string(kMaxPixels) +
+            " pixels (4096x2048)";
+    return false;
+  }
   picture.layers = static_cast<int>(records.size());
   picture.pixels.assign(
       static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), 0u);
@@ -425,8 +443,9 @@ bool PsdFlattener::Flatten(std::vector<std::uint8_t> bytes, const std::string& n
   }
   Canvas result;
   Stack stack(reader, records, picture.width, picture.height, picture.warnings);
-  if (!stack.Run(result) || !report.text.empty()) {
-    error = report.text.empty() ? name + ": a layer cannot be decoded" : report.text;
+  std::string fault;
+  if (!stack.Run(result, fault) || !report.text.empty()) {
+    error = report.text.empty() ? name + ": " + fault : report.text;
     return false;
   }
   FromCanvas(result, picture.pixels);

@@ -13,7 +13,9 @@
 // opacity straight onto what lies below. Layer masks and clipping are not applied (named in
 // warnings). A document without transparency is already one picture: its composite is taken.
 //
-// Threading: any thread; no state. Failure: Flatten returns false with the reason in error.
+// Threading: any thread; no state. Failure: Flatten returns false with the reason in error: a
+// document the engine cannot read, damaged layer records, more than 4096x2048 pixels, or groups
+// nested more than 8 deep (the flattening's canvases are bounded so).
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 // longer than "fact" is cut there; audio shorter than it plays and the rest is silence. No decoded
 // sound may exceed kMaxPcmBytes.
 //
-// Failure: every fault shows the "MMSystem Error" box (SoundErrorBox): what is wrong and what to
+// Failure: every fault shows the "Sound File Error" box (SoundErrorBox): what is wrong and what to
 // do in words ("ADPCM WAVE is not supported: convert it with `sox IN -e signed -b 16 OUT.wav`")
 // and the file's name on its last line, so that a maker knows which to fix or convert; the
 // step's number goes to the log. The operation returns false; the file's own faults carry

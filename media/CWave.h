@@ -7,7 +7,7 @@
 // the file is refused when it is the one asked for and ends the search otherwise; reads never
 // leave the chunk they belong to. Chunks are word-aligned, as RIFF writes them.
 //
-// Failure: every fault shows the "MMSystem Error" box (SoundErrorBox): what is wrong in words
+// Failure: every fault shows the "Sound File Error" box (SoundErrorBox): what is wrong in words
 // (for a file that is no WAVE, what it is: MP3, Ogg, FLAC...) and the file's name; the number of
 // the step below goes to the log. The operation returns false. A path that is neither a loose
 // file nor an archive member fails OpenWave without a box.

@@ -14,6 +14,9 @@ struct CodeName {
   const char* name;
 };
 
+constexpr char kFileCaption[] = "Sound File Error";
+constexpr char kDeviceCaption[] = "Sound Device Error";
+
 // 未定義のエラー
 constexpr char kUndefinedError[] = "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b";
 
@@ -78,14 +81,14 @@ MessageBoxRequest SoundErrorBox::MMSystem(int step, std::uint32_t code, std::str
                                           std::string_view words) {
   const std::string text =
       words.empty() ? SoundFaultWords::ForFileStep(step, code) : std::string(words);
-  return MakeBox(MMSystemCodeLine(step, code), text, "MMSystem Error", false, path);
+  return MakeBox(MMSystemCodeLine(step, code), text, kFileCaption, false, path);
 }
 
 MessageBoxRequest SoundErrorBox::DirectSound(int step, std::uint32_t code, std::string_view path,
                                              std::string_view words) {
   const std::string text =
       words.empty() ? SoundFaultWords::ForDeviceStep(step, code) : std::string(words);
-  return MakeBox(DirectSoundCodeLine(step, code), text, "DirectSound Error", true, path);
+  return MakeBox(DirectSoundCodeLine(step, code), text, kDeviceCaption, true, path);
 }
 
 std::string SoundErrorBox::MMSystemCodeLine(int step, std::uint32_t code) {

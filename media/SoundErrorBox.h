@@ -1,6 +1,9 @@
 // The two error boxes of the sound classes, built as message-box requests:
-//   "MMSystem Error"    file parsing and decoding (CWave, CACM); not tied to the game window;
-//   "DirectSound Error" the sound device and its channel buffers (CDS, CDSB); owned by the window.
+//   "Sound File Error"   file parsing and decoding (CWave, CACM); not tied to the game window;
+//   "Sound Device Error" the sound device and its channel buffers (CDS, CDSB); owned by the
+//                        window.
+// (The classic boxes' "MMSystem Error" and "DirectSound Error" name another system's parts; the
+// log keeps their source labels.)
 // A box says in words what is wrong and what to do (SoundFaultWords), with the sound file's
 // name on its last line. The classic line "SOURCE (STEP)\nNAME : 0xCODE" (the source label, the
 // number of the step that failed, each operation documents its numbers, the error's name and

@@ -13,7 +13,7 @@ TEST(SoundErrorBoxTest, BoxesSayWhatIsWrongAndTheLogKeepsTheCode) {
   const MessageBoxRequest device = SoundErrorBox::DirectSound(122, 0x8007000E, "b.wav");
   EXPECT_EQ(device.text,
             "there is not enough memory for the sound: shorten it or lower its rate\nb.wav");
-  EXPECT_EQ(device.caption, "DirectSound Error");
+  EXPECT_EQ(device.caption, "Sound Device Error");
   EXPECT_TRUE(device.ownedByWindow);
   EXPECT_EQ(device.buttons, MessageBoxButtons::kOk);
 
@@ -21,7 +21,7 @@ TEST(SoundErrorBoxTest, BoxesSayWhatIsWrongAndTheLogKeepsTheCode) {
   EXPECT_EQ(file.text,
             "the WAVE file has no sound data (\"data\" chunk), or it is cut off: export it again "
             "from the sound editor\nwav\\a.wav");
-  EXPECT_EQ(file.caption, "MMSystem Error");
+  EXPECT_EQ(file.caption, "Sound File Error");
   EXPECT_FALSE(file.ownedByWindow);
   // Words the caller knows better take the step's place.
   EXPECT_EQ(SoundErrorBox::MMSystem(140, 512, "c.wav", "ADPCM WAVE is not supported").text,

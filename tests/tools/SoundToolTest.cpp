@@ -54,7 +54,7 @@ TEST(SoundToolTest, ReportsBrokenAndMissingSounds) {
   folder.Write("broken.wav", Riff(""));  // no "fmt "
   EXPECT_EQ(RunTool(folder, {"sound", folder.File("broken.wav"), "--out", folder.File("o.wav")}),
             1);
-  EXPECT_NE(folder.Read("stderr.txt").find("MMSystem Error: the WAVE file has no format chunk"),
+  EXPECT_NE(folder.Read("stderr.txt").find("Sound File Error: the WAVE file has no format chunk"),
             std::string::npos)
       << folder.Read("stderr.txt");
   EXPECT_EQ(RunTool(folder, {"sound", folder.File("none.wav"), "--out", folder.File("o.wav")}), 1);

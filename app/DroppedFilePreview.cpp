@@ -57,7 +57,7 @@ bool DroppedFilePreview::PlayVoice(const std::string& gamePath, const std::strin
   return voice.Play(false);
 }
 
-// The sprite reports a picture it cannot read, with its name.
+// The picture reader reports a picture that cannot be read, with its name.
 bool DroppedFilePreview::ShowPicture(const std::string& gamePath, int slot) {
   if (engine_.sprites == nullptr) return false;
   CDIBSprite& sprite = (*engine_.sprites)[slot];

@@ -91,7 +91,7 @@ void BM_MidiSynthesis(benchmark::State& state) {
   std::string error;
   for (auto _ : state) {
     state.PauseTiming();
-    if (device.Midi().Start(piece.data(), piece.size(), Settings().midi.soundFont, error) !=
+    if (device.Midi().Start(piece.data(), piece.size(), false, Settings().midi.soundFont, error) !=
         MidiPlayer::Result::kStarted) {
       state.SkipWithError(error.c_str());
       return;

@@ -17,7 +17,6 @@ namespace texts = graphics_texts;
 
 constexpr char kSource[] = "CDIBSprite.cpp";
 enum ReportNumber {
-  kLoadNumber = 412,
   kBoxNumber = 447,
 };
 
@@ -164,8 +163,9 @@ bool CDIBSprite::Load(std::string_view fileName) {
   Release();
   fileName_ = std::string(fileName.substr(0, kMaxFileName));
   picture_ = std::make_unique<CDIBitmap>(*context_);
+  // The picture reader has told the player what is wrong with the file; a second box here
+  // would only repeat that it did not load.
   if (!picture_->LoadPicture(fileName)) {
-    context_->SystemError(kSource, kLoadNumber, texts::kSpriteCannotOpen, fileName);
     Release();
     return false;
   }

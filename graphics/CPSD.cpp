@@ -17,6 +17,10 @@ namespace texts = graphics_texts;
 constexpr char kSource[] = "SCRIPT";
 // A document in a form neither read directly nor converted; the detail names the feature.
 constexpr char kUnsupportedFeature[] = "unsupported Photoshop document";
+// What a maker does about it.
+constexpr char kResaveAdvice[] =
+    "; save it again in RGB colour at 8 bits a channel, or save it as PNG and convert that with "
+    "halcyra-tool picture IN.png --out OUT.psd";
 // The fixed numbers of this reader's reports.
 enum ReportNumber {
   kOpenNumber = 3201,
@@ -46,6 +50,9 @@ constexpr int kTransparencyId = -1;  // the channel ID of a layer's transparency
 constexpr std::size_t kRecordFixedSize = 18;  // rectangle and channel count
 constexpr std::size_t kChannelInfoSize = 6;   // ID and data length
 constexpr std::size_t kBlendFieldsSize = 12;  // blend signature, key, opacity, flags, filler
+constexpr std::size_t kOpacityOffset = 8;     // within the blend fields
+constexpr std::size_t kFlagsOffset = 10;
+constexpr std::uint8_t kHiddenFlag = 0x02;
 
 int ClampToInt(std::uint32_t value) {
   return static_cast<int>(std::min<std::uint32_t>(value, std::numeric_limits<int>::max()));
@@ -94,7 +101,8 @@ bool CPSD::LoadData(std::vector<std::uint8_t> bytes, std::string_view fileName) 
   if (data_.empty()) return Fail(kSizeNumber, texts::kBadDataSize, name_);
   std::string unsupported;
   if (!PsdPlainForm::Convert(data_, unsupported)) {
-    return Fail(kColourModeNumber, kUnsupportedFeature, name_ + ": " + unsupported);
+    return Fail(kColourModeNumber, kUnsupportedFeature,
+                name_ + ": " + unsupported + kResaveAdvice);
   }
   const bool headerValid = Has(0, kHeaderSize) && std::memcmp(data_.data(), "8BPS", 4) == 0 &&
                            Read16(4) == 1 &&
@@ -170,8 +178,33 @@ bool CPSD::DecodeLayer(std::uint32_t* destination, int layer, int pitchBytes, bo
       return true;
     }
   }
+  ApplyLayerOpacity(destination, layer, pitchBytes);
   alpha = true;
   return true;
+}
+
+// A cell keeps what the painter set for its layer: a layer at 50 % is a half-transparent cell,
+// a hidden layer an empty one.
+void CPSD::ApplyLayerOpacity(std::uint32_t* destination, int layer, int pitchBytes) const {
+  LayerPlace place;
+  if (!FindLayer(layer, place)) return;
+  const std::size_t blendFields =
+      place.channelInfo + kChannelInfoSize * static_cast<std::size_t>(place.channelCount);
+  const bool hidden = (data_[blendFields + kFlagsOffset] & kHiddenFlag) != 0;
+  const std::uint32_t opacity = hidden ? 0 : data_[blendFields + kOpacityOffset];
+  if (opacity == 255) return;
+  const int top = std::clamp(place.top, 0, height_);
+  const int bottom = std::clamp(place.bottom, top, height_);
+  const int left = std::clamp(place.left, 0, width_);
+  const int right = std::clamp(place.right, left, width_);
+  auto* row = reinterpret_cast<std::uint8_t*>(destination) +
+              static_cast<std::ptrdiff_t>(top) * pitchBytes;
+  for (int y = top; y < bottom; ++y, row += pitchBytes) {
+    for (int x = left; x < right; ++x) {
+      std::uint8_t& value = row[4 * x + 3];
+      value = static_cast<std::uint8_t>((value * opacity + 127) / 255);
+    }
+  }
 }
 
 CPSD::RowResult CPSD::DecodeRow(bool packed, std::size_t& at, std::size_t end, int width,

@@ -11,7 +11,9 @@
 // As painting programs write them: a PackBits header 0x80 that would carry a row past its end
 // is the format's no-op, not 129 copies; when a block's per-row byte counts agree with its data,
 // each row that reaches its width ends where its count says (so padding after a row is passed
-// over); and a layer without a transparency channel is opaque inside its rectangle.
+// over); and a layer without a transparency channel is opaque inside its rectangle. A cell
+// keeps its layer's opacity (its transparency scaled by it) and visibility (a hidden layer gives
+// an empty cell), as the painter set them.
 #pragma once
 
 #include <cstddef>
@@ -84,6 +86,7 @@ class CPSD {
   bool DecodeLayerChannel(std::uint32_t* destination, int layer, int channelId, int byteIndex,
                           int pitchBytes);
   bool FindLayer(int layer, LayerPlace& place) const;
+  void ApplyLayerOpacity(std::uint32_t* destination, int layer, int pitchBytes) const;
   bool ReadRecord(std::size_t& at, LayerPlace& place, std::size_t& dataLength) const;
   RowResult DecodeRow(bool packed, std::size_t& at, std::size_t end, int width,
                       std::uint8_t* visibleOut, VisibleSpan visible) const;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "media/SoundErrorBox.h"
+#include "media/SoundFaultWords.h"
 #include "media/TryResize.h"
 
 namespace halcyra {
@@ -15,6 +16,13 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "PCM is copied without byte swapping");
 
 constexpr std::uint32_t kShortenedBlock1 = 1500;
+
+constexpr char kNoVorbisDecoder[] =
+    "Ogg Vorbis sound cannot be played: the Vorbis decoder (libvorbisfile) is not available on "
+    "this system; install it, or convert the sound with `sox IN -e signed -b 16 OUT.wav`";
+constexpr char kHeaderDisagrees[] =
+    "the WAVE header's channels or rate differ from those of the Ogg Vorbis stream it holds: "
+    "wrap the Ogg file again with `halcyra-tool sound wrap IN.ogg OUT.wav`";
 constexpr std::uint32_t kShortenedBlock2 = 3000;
 
 // Wider samples are little-endian, so their top 16 bits are their last two bytes.
@@ -125,25 +133,33 @@ bool CACM::LoadSourceData(int memoryStep) {
 bool CACM::ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (format.channels < 1 || format.channels > 2 || format.samplesPerSec < 1 ||
       format.samplesPerSec > WaveFormat::kMaxSampleRate) {
-    return Refuse(kAcmNotPossible);
+    return Refuse(kAcmNotPossible, SoundFaultWords::ForFormat(format));
   }
   if (StartsWithOggPage(sourceData_)) return CheckVorbisSource(format, audioFrames);
   source_ = PcmSourceOf(format);
-  if (source_ == Source::kNone) return Refuse(kAcmNotPossible);
+  if (source_ == Source::kNone) {
+    return Refuse(kAcmNotPossible, SoundFaultWords::ForFormat(format));
+  }
   const std::uint64_t frameBytes = std::uint64_t{format.channels} * format.bitsPerSample / 8;
   audioFrames = sourceData_.size() / frameBytes;
   return true;
 }
 
 bool CACM::CheckVorbisSource(const WaveFormat& format, std::uint64_t& audioFrames) {
-  if (!vorbis_.IsLoaded() || !decoder_.Open(sourceData_.data(), sourceData_.size())) {
-    return Refuse(kAcmNotPossible);
+  if (!vorbis_.IsLoaded()) return Refuse(kAcmNotPossible, kNoVorbisDecoder);
+  if (!decoder_.Open(sourceData_.data(), sourceData_.size())) {
+    return Refuse(kAcmNotPossible,
+                  SoundFaultWords::ForOggStream(sourceData_.data(), sourceData_.size()));
   }
   const bool agrees = decoder_.Channels() == format.channels &&
                       static_cast<std::uint32_t>(decoder_.SampleRate()) == format.samplesPerSec;
   const std::int64_t frames = decoder_.TotalFrames();
   decoder_.Close();
-  if (!agrees || frames < 0) return Refuse(kAcmNotPossible);
+  if (!agrees) return Refuse(kAcmNotPossible, kHeaderDisagrees);
+  if (frames < 0) {
+    return Refuse(kAcmNotPossible,
+                  SoundFaultWords::ForOggStream(sourceData_.data(), sourceData_.size()));
+  }
   audioFrames = static_cast<std::uint64_t>(frames);
   source_ = Source::kVorbis;
   return true;
@@ -334,8 +350,8 @@ void CACM::CloseAll() {
   chunkBytes_ = 0;
 }
 
-bool CACM::Refuse(std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::MMSystem(140, code, path_));
+bool CACM::Refuse(std::uint32_t code, std::string_view words) {
+  reporter_.Report(SoundErrorBox::MMSystem(140, code, path_, words));
   return false;
 }
 

@@ -15,9 +15,11 @@
 // longer than "fact" is cut there; audio shorter than it plays and the rest is silence. No decoded
 // sound may exceed kMaxPcmBytes.
 //
-// Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the step's number and
-// the file's name on its last line (so that a maker knows which to fix or convert), and the
-// operation returns false; the file's own faults carry CWave's numbers.
+// Failure: every fault shows the "Sound File Error" box (SoundErrorBox): what is wrong and what to
+// do in words ("ADPCM WAVE is not supported: convert it with `sox IN -e signed -b 16 OUT.wav`")
+// and the file's name on its last line, so that a maker knows which to fix or convert; the
+// step's number goes to the log. The operation returns false; the file's own faults carry
+// CWave's numbers.
 //   GetPcmFormat 118 no file, 132 no memory for the data, 140 a source that cannot be decoded
 //                (unknown format, Vorbis not registered, damaged or cut-short stream, header and
 //                stream disagreeing, too long)
@@ -124,7 +126,8 @@ class CACM {
                            std::uint32_t block) const;
   std::uint32_t FrameBytes() const { return targetFormat_.blockAlign; }
   bool Fail(int step, std::uint32_t code);
-  bool Refuse(std::uint32_t code);
+  // Refuses the source (step 140) with words saying what it is and what to do.
+  bool Refuse(std::uint32_t code, std::string_view words);
 
   CArcFile* soundArchive_;
   const CVorbis& vorbis_;

@@ -2,7 +2,6 @@
 
 #include "media/MidiPlayer.h"
 #include "media/SoundErrorBox.h"
-#include "platform/dialogs/MessageBoxDialog.h"
 #include "platform/files/GameLog.h"
 
 namespace halcyra {
@@ -35,7 +34,7 @@ bool CDS::OpenDevice(int channels, int sampleRate, int bits) {
   }
   mixer_.SetOutputRate(static_cast<std::uint32_t>(sampleRate));
   if (!device_.Open(sampleRate, mixer_)) {
-    GameLog::Write(MessageBoxDialog::ConsoleText(SoundErrorBox::DirectSound(76, kDsNoDriver)) +
+    GameLog::Write(SoundErrorBox::DirectSoundCodeLine(76, kDsNoDriver) + "\n" +
                    device_.LastError());
     return false;
   }

@@ -6,7 +6,7 @@
 // operation fails quietly, so the game runs on without sound.
 //
 // Failure: OpenDevice returns false with the device released. A format the mixer does not
-// produce shows the "DirectSound Error" box (SoundErrorBox) with step 101, DSERR_BADFORMAT. An
+// produce shows the "Sound Device Error" box (SoundErrorBox) with step 101, DSERR_BADFORMAT. An
 // output that cannot be opened (step 76, DSERR_NODRIVER) only goes to the game's log: the
 // caller tells the player once, with the reason the device gives (AudioDevice::LastError).
 //
@@ -51,7 +51,7 @@ class CDS {
   std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::uint32_t bytes,
                                             std::uint32_t& errorCode);
 
-  // Shows the "DirectSound Error" box for step and code, naming the sound file path when given.
+  // Shows the "Sound Device Error" box for step and code, naming the sound file path when given.
   void ShowError(int step, std::uint32_t code, std::string_view path = {});
 
   SoundErrorReporter& Reporter() { return reporter_; }

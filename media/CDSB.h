@@ -10,8 +10,8 @@
 //   10000 (right only).
 //
 // Failure: a channel without a sound, or on a device that is not ready, fails its operations
-// (false, or nothing happens) without a message. Decoding faults show CACM's "MMSystem Error"
-// box; buffer faults show the "DirectSound Error" box with these steps, naming the sound's file
+// (false, or nothing happens) without a message. Decoding faults show CACM's "Sound File Error"
+// box; buffer faults show the "Sound Device Error" box with these steps, naming the sound's file
 // on its last line, and the channel is emptied: 122 creating a loaded sound's buffer, 514 creating a stream's buffer, 538 a stream
 // whose first second decodes to nothing.
 //

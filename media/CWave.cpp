@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "media/SoundErrorBox.h"
+#include "media/SoundFaultWords.h"
 #include "media/TryResize.h"
 #include "media/VorbisWave.h"
 #include "platform/files/FileSystem.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr std::size_t kRiffHeaderBytes = 12;  // "RIFF", size, "WAVE"
 constexpr std::size_t kChunkHeaderBytes = 8;  // id, size
 constexpr std::uint32_t kShortFormatBytes = 16;
+// The size a writer that cannot seek back leaves in "RIFF" and "data".
+constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 constexpr std::uint32_t kFullFormatBytes = 18;
 // The extensible format's extra bytes: valid bits (2), channel mask (4), then the sub-format GUID,
 // whose first two bytes are a plain format tag and whose rest is the same for every standard one.
@@ -29,13 +32,14 @@ bool HasId(const std::vector<std::uint8_t>& bytes, std::size_t at, const char (&
 
 }  // namespace
 
-std::string CWave::LooseOggPath(std::string_view path) {
+std::vector<std::string> CWave::LooseOggPaths(std::string_view path) {
   constexpr std::string_view kWave = ".wav";
   if (path.size() <= kWave.size() ||
       !CArcFile::SameMemberName(path.substr(path.size() - kWave.size()), kWave)) {
     return {};
   }
-  return std::string(path.substr(0, path.size() - kWave.size())) + ".ogg";
+  const std::string stem(path.substr(0, path.size() - kWave.size()));
+  return {stem + ".ogg", stem + ".oga"};
 }
 
 CWave::CWave(CArcFile* soundArchive, SoundErrorReporter& reporter)
@@ -46,15 +50,14 @@ bool CWave::OpenWave(std::string_view path) {
   path_ = path;
   if (!GamePathAllowed(path)) return false;
   CFile loose;
-  const std::string ogg = LooseOggPath(path);
+  std::string ogg;
+  std::uint64_t oggSize = 0;
   if (loose.Open(path, FileAccess::kRead)) {
     const std::uint64_t size = loose.GetSize();
     loose.Close();
     if (!LoadLooseFile(path, size)) return false;
-  } else if (!ogg.empty() && loose.Open(ogg, FileAccess::kRead)) {
-    const std::uint64_t size = loose.GetSize();
-    loose.Close();
-    if (!LoadLooseOgg(ogg, size)) return false;
+  } else if (FindLooseOgg(path, ogg, oggSize)) {
+    if (!LoadLooseOgg(ogg, oggSize)) return false;
   } else if (soundArchive_ != nullptr && soundArchive_->Find(path)) {
     if (!LoadArchiveMember(path, soundArchive_->GetSize())) return false;
   } else {
@@ -76,6 +79,18 @@ bool CWave::LoadLooseFile(std::string_view path, std::uint64_t size) {
   return true;
 }
 
+bool CWave::FindLooseOgg(std::string_view path, std::string& ogg, std::uint64_t& size) {
+  for (const std::string& candidate : LooseOggPaths(path)) {
+    CFile loose;
+    if (loose.Open(candidate, FileAccess::kRead)) {
+      ogg = candidate;
+      size = loose.GetSize();
+      return true;
+    }
+  }
+  return false;
+}
+
 // Wrapped as halcyra-tool would wrap it for an archive, so that it reads the same either way.
 bool CWave::LoadLooseOgg(std::string_view path, std::uint64_t size) {
   if (!LoadLooseFile(path, size)) return false;
@@ -83,10 +98,8 @@ bool CWave::LoadLooseOgg(std::string_view path, std::uint64_t size) {
   std::string error;
   if (!VorbisWave::Wrap(image_, wave, error)) {
     image_.clear();
-    // The box names the file: the game asked for the WAVE file the maker never made.
-    MessageBoxRequest box = SoundErrorBox::MMSystem(140, kSoundFailed);
-    box.text += "\n" + std::string(path);
-    reporter_.Report(box);
+    // The box names the Ogg file: the game asked for the WAVE file the maker never made.
+    reporter_.Report(SoundErrorBox::MMSystem(140, kSoundFailed, path, error));
     return false;
   }
   image_ = std::move(wave);
@@ -104,7 +117,9 @@ bool CWave::LoadArchiveMember(std::string_view path, std::uint64_t size) {
 
 bool CWave::CheckRiffHeader() {
   if (image_.size() < kRiffHeaderBytes) return Fail(133, kMmioChunkNotFound);
-  if (!HasId(image_, 0, "RIFF") || !HasId(image_, 8, "WAVE")) return Fail(140, kSoundFailed);
+  if (!HasId(image_, 0, "RIFF") || !HasId(image_, 8, "WAVE")) {
+    return Fail(140, kSoundFailed, SoundFaultWords::ForOtherFile(image_.data(), image_.size()));
+  }
   const std::uint64_t declaredEnd = std::uint64_t{kChunkHeaderBytes} + Le32(4);
   riffEnd_ = declaredEnd < image_.size() ? static_cast<std::size_t>(declaredEnd) : image_.size();
   return true;
@@ -114,8 +129,11 @@ bool CWave::CheckRiffHeader() {
 CWave::Search CWave::FindChunk(const char (&id)[5], std::size_t from, Chunk& chunk) const {
   std::size_t at = from;
   while (at + kChunkHeaderBytes <= riffEnd_) {
-    const std::uint32_t size = Le32(at + 4);
     const std::size_t body = at + kChunkHeaderBytes;
+    const std::uint32_t declared = Le32(at + 4);
+    // The file is at most kMaxFileBytes long, so the rest of it fits a chunk size.
+    const std::uint32_t size =
+        declared == kUnknownSize ? static_cast<std::uint32_t>(image_.size() - body) : declared;
     const bool fits = size <= image_.size() - body;
     if (HasId(image_, at, id)) {
       if (!fits) return Search::kBroken;
@@ -233,8 +251,8 @@ std::uint32_t CWave::Le32(std::size_t at) const {
          (static_cast<std::uint32_t>(image_[at + 3]) << 24);
 }
 
-bool CWave::Fail(int step, std::uint32_t code) {
-  reporter_.Report(SoundErrorBox::MMSystem(step, code, path_));
+bool CWave::Fail(int step, std::uint32_t code, std::string_view words) {
+  reporter_.Report(SoundErrorBox::MMSystem(step, code, path_, words));
   return false;
 }
 

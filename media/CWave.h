@@ -7,9 +7,10 @@
 // the file is refused when it is the one asked for and ends the search otherwise; reads never
 // leave the chunk they belong to. Chunks are word-aligned, as RIFF writes them.
 //
-// Failure: every fault shows the "MMSystem Error" box (SoundErrorBox) with the number of the step
-// below, naming the file on its last line, and the operation returns false. A path that is neither a loose file nor an archive
-// member fails OpenWave without a box.
+// Failure: every fault shows the "Sound File Error" box (SoundErrorBox): what is wrong in words
+// (for a file that is no WAVE, what it is: MP3, Ogg, FLAC...) and the file's name; the number of
+// the step below goes to the log. The operation returns false. A path that is neither a loose
+// file nor an archive member fails OpenWave without a box.
 //   OpenWave    109 no memory for the file, 122 the file cannot be read, 128 the archive member
 //               went missing, 133 too short for a RIFF header, 140 not a RIFF WAVE file
 //   ReadFormat  164 no (or a broken) "fmt ", 169 "fmt " under 16 bytes, 197 extra bytes beyond
@@ -46,8 +47,8 @@ class CWave {
   CWave& operator=(const CWave&) = delete;
 
   // Closes the file held, then opens path (a game path such as "wav\\bgm01.wav"): the loose file
-  // when there is one, else a loose Ogg Vorbis file of the same name ("wav\\bgm01.ogg", read
-  // as its Vorbis-in-WAVE form), else the archive member named like its file name.
+  // when there is one, else a loose Ogg Vorbis file of the same name ("wav\\bgm01.ogg" or
+  // ".oga", read as its Vorbis-in-WAVE form), else the archive member named like its file name.
   bool OpenWave(std::string_view path);
   bool IsOpen() const { return !image_.empty(); }
 
@@ -70,9 +71,10 @@ class CWave {
   // Frees the file's bytes and forgets the format. Cannot fail.
   void CloseWave();
 
-  // The loose Ogg Vorbis file that stands in for a missing "NAME.wav": "NAME.ogg"; empty when
+  // The loose Ogg Vorbis files that stand in for a missing "NAME.wav", in the order they are
+  // looked for: "NAME.ogg", then "NAME.oga" (the name sound themes give Ogg audio); none when
   // path does not end in ".wav".
-  static std::string LooseOggPath(std::string_view path);
+  static std::vector<std::string> LooseOggPaths(std::string_view path);
 
  private:
   struct Chunk {
@@ -82,6 +84,8 @@ class CWave {
   enum class Search { kFound, kMissing, kBroken };
 
   bool LoadLooseFile(std::string_view path, std::uint64_t size);
+  // The first of LooseOggPaths that is a loose file: its path and size.
+  static bool FindLooseOgg(std::string_view path, std::string& ogg, std::uint64_t& size);
   bool LoadLooseOgg(std::string_view path, std::uint64_t size);
   bool LoadArchiveMember(std::string_view path, std::uint64_t size);
   bool CheckRiffHeader();
@@ -90,7 +94,8 @@ class CWave {
   std::uint16_t PlainFormatTag(const WaveFormat& format, std::size_t fmtBody) const;
   std::uint16_t Le16(std::size_t at) const;
   std::uint32_t Le32(std::size_t at) const;
-  bool Fail(int step, std::uint32_t code);
+  // Shows the box of step; words say what is wrong when the step's own words would not.
+  bool Fail(int step, std::uint32_t code, std::string_view words = {});
 
   CArcFile* soundArchive_;
   SoundErrorReporter& reporter_;

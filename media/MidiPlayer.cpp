@@ -1,6 +1,7 @@
 #include "media/MidiPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "media/CDSB.h"
 #include "media/SoundBuffer.h"
@@ -22,7 +23,7 @@ MidiPlayer::~MidiPlayer() {
   mixer_.Detach(this);
 }
 
-MidiPlayer::Result MidiPlayer::Start(const std::uint8_t* file, std::size_t size,
+MidiPlayer::Result MidiPlayer::Start(const std::uint8_t* file, std::size_t size, bool loop,
                                      const std::string& soundFont, std::string& error) {
   if (!StandardMidiFile::Check(file, size, error)) return Result::kBadFile;
   if (!LoadSynthesizer(soundFont, error)) {
@@ -31,8 +32,9 @@ MidiPlayer::Result MidiPlayer::Start(const std::uint8_t* file, std::size_t size,
     return Result::kNoSoundFont;
   }
   AudioDevice::ScopedLock lock(device_);
-  if (!synthesizer_->Play(file, size, error)) return Result::kBadFile;
+  if (!synthesizer_->Play(file, size, loop, error)) return Result::kBadFile;
   fadeStep_ = 0;
+  limiterGain_ = 1.0f;
   UpdateGains();
   if (!attached_) attached_ = mixer_.Attach(this);
   return Result::kStarted;
@@ -50,6 +52,7 @@ bool MidiPlayer::LoadSynthesizer(const std::string& soundFont, std::string& erro
   synthesizer_.swap(loaded);
   soundFont_ = soundFont;
   synthesizerRate_ = rate;
+  limiterRelease_ = 1.0f - std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(rate)));
   return true;
 }
 
@@ -115,9 +118,22 @@ void MidiPlayer::MixInto(std::int32_t* accumulator, std::size_t frames,
   const float left = gainLeft_;
   const float right = gainRight_;
   for (std::size_t i = 0; i < frames; ++i) {
-    accumulator[2 * i] += static_cast<std::int32_t>(block[2 * i] * left);
-    accumulator[2 * i + 1] += static_cast<std::int32_t>(block[2 * i + 1] * right);
+    float sampleLeft = block[2 * i] * left;
+    float sampleRight = block[2 * i + 1] * right;
+    Limit(sampleLeft, sampleRight);
+    accumulator[2 * i] += static_cast<std::int32_t>(sampleLeft);
+    accumulator[2 * i + 1] += static_cast<std::int32_t>(sampleRight);
   }
+}
+
+// Both sides take one gain, so a limited peak does not move the music across the stereo field.
+void MidiPlayer::Limit(float& left, float& right) {
+  const float peak = std::max(std::fabs(left), std::fabs(right));
+  const float released = limiterGain_ + (1.0f - limiterGain_) * limiterRelease_;
+  const float room = peak * released > kCeiling ? kCeiling / peak : released;
+  limiterGain_ = room;
+  left *= room;
+  right *= room;
 }
 
 }  // namespace halcyra

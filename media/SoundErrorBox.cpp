@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "media/SoundFaultWords.h"
+#include "platform/files/GameLog.h"
+
 namespace halcyra {
 namespace {
 
@@ -10,6 +13,9 @@ struct CodeName {
   std::uint32_t code;
   const char* name;
 };
+
+constexpr char kFileCaption[] = "Sound File Error";
+constexpr char kDeviceCaption[] = "Sound Device Error";
 
 // 未定義のエラー
 constexpr char kUndefinedError[] = "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b";
@@ -48,28 +54,49 @@ const char* NameOf(const CodeName (&table)[N], std::uint32_t code) {
   return kUndefinedError;
 }
 
-MessageBoxRequest MakeBox(const char* source, int step, const char* name, std::uint32_t code,
-                          const char* caption, bool ownedByWindow, std::string_view path) {
+std::string CodeLine(const char* source, int step, const char* name, std::uint32_t code) {
   char codeText[16];
   std::snprintf(codeText, sizeof codeText, "0x%08X", static_cast<unsigned>(code));
+  return std::string(source) + " (" + std::to_string(step) + ")\n" + name + " : " + codeText;
+}
+
+// The code line goes to the log with the file's name, since the box that shows the words may be
+// the only trace the player can describe.
+MessageBoxRequest MakeBox(const std::string& codeLine, std::string_view words, const char* caption,
+                          bool ownedByWindow, std::string_view path) {
   MessageBoxRequest box;
-  box.text = std::string(source) + " (" + std::to_string(step) + ")\n" + name + " : " + codeText;
+  box.text = std::string(words);
   if (!path.empty()) box.text += "\n" + std::string(path);
   box.caption = caption;
   box.buttons = MessageBoxButtons::kOk;
   box.icon = MessageBoxIcon::kNone;
   box.ownedByWindow = ownedByWindow;
+  GameLog::Write(path.empty() ? codeLine : codeLine + "\n" + std::string(path));
   return box;
 }
 
 }  // namespace
 
-MessageBoxRequest SoundErrorBox::MMSystem(int step, std::uint32_t code, std::string_view path) {
-  return MakeBox("MMSystem", step, MMSystemCodeName(code), code, "MMSystem Error", false, path);
+MessageBoxRequest SoundErrorBox::MMSystem(int step, std::uint32_t code, std::string_view path,
+                                          std::string_view words) {
+  const std::string text =
+      words.empty() ? SoundFaultWords::ForFileStep(step, code) : std::string(words);
+  return MakeBox(MMSystemCodeLine(step, code), text, kFileCaption, false, path);
 }
 
-MessageBoxRequest SoundErrorBox::DirectSound(int step, std::uint32_t code, std::string_view path) {
-  return MakeBox("DSOUND", step, DirectSoundCodeName(code), code, "DirectSound Error", true, path);
+MessageBoxRequest SoundErrorBox::DirectSound(int step, std::uint32_t code, std::string_view path,
+                                             std::string_view words) {
+  const std::string text =
+      words.empty() ? SoundFaultWords::ForDeviceStep(step, code) : std::string(words);
+  return MakeBox(DirectSoundCodeLine(step, code), text, kDeviceCaption, true, path);
+}
+
+std::string SoundErrorBox::MMSystemCodeLine(int step, std::uint32_t code) {
+  return CodeLine("MMSystem", step, MMSystemCodeName(code), code);
+}
+
+std::string SoundErrorBox::DirectSoundCodeLine(int step, std::uint32_t code) {
+  return CodeLine("DSOUND", step, DirectSoundCodeName(code), code);
 }
 
 const char* SoundErrorBox::MMSystemCodeName(std::uint32_t code) {

@@ -1,15 +1,21 @@
 // The two error boxes of the sound classes, built as message-box requests:
-//   "MMSystem Error"    file parsing and decoding (CWave, CACM); not tied to the game window;
-//   "DirectSound Error" the sound device and its channel buffers (CDS, CDSB); owned by the window.
-// Both read "SOURCE (STEP)\nNAME : 0xCODE": the source label, the number of the step that failed
-// (each operation documents its numbers), the error's name and its code in eight hex digits.
+//   "Sound File Error"   file parsing and decoding (CWave, CACM); not tied to the game window;
+//   "Sound Device Error" the sound device and its channel buffers (CDS, CDSB); owned by the
+//                        window.
+// (The classic boxes' "MMSystem Error" and "DirectSound Error" name another system's parts; the
+// log keeps their source labels.)
+// A box says in words what is wrong and what to do (SoundFaultWords), with the sound file's
+// name on its last line. The classic line "SOURCE (STEP)\nNAME : 0xCODE" (the source label, the
+// number of the step that failed, each operation documents its numbers, the error's name and
+// its code in eight hex digits) goes to the game's log as the box is made, for a report.
 //
-// The codes keep the classic multimedia and DirectSound numbering, so that a box names the kind
-// of fault ("MMIOERR_CHUNKNOTFOUND") rather than a bare number. Faults that are not a named
+// The codes keep the classic multimedia and DirectSound numbering, so that the log names the
+// kind of fault ("MMIOERR_CHUNKNOTFOUND") rather than a bare number. Faults that are not a named
 // condition use kFailed; unknown codes are named "未定義のエラー" (undefined error).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/Platform.h"
@@ -38,8 +44,14 @@ enum SoundErrorCode : std::uint32_t {
 class SoundErrorBox {
  public:
   // path: the sound file the fault is about, named on the box's last line when not empty.
-  static MessageBoxRequest MMSystem(int step, std::uint32_t code, std::string_view path = {});
-  static MessageBoxRequest DirectSound(int step, std::uint32_t code, std::string_view path = {});
+  // words: what is wrong and what to do; empty for the step's own words.
+  static MessageBoxRequest MMSystem(int step, std::uint32_t code, std::string_view path = {},
+                                    std::string_view words = {});
+  static MessageBoxRequest DirectSound(int step, std::uint32_t code, std::string_view path = {},
+                                       std::string_view words = {});
+  // The log's line for a fault: "SOURCE (STEP)\nNAME : 0xCODE".
+  static std::string MMSystemCodeLine(int step, std::uint32_t code);
+  static std::string DirectSoundCodeLine(int step, std::uint32_t code);
 
   // Names shown in the boxes (Shift-JIS); "未定義のエラー" for a code the table lacks.
   static const char* MMSystemCodeName(std::uint32_t code);

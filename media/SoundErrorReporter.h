@@ -1,5 +1,5 @@
-// Where the sound classes send their error boxes ("MMSystem Error" for files and decoding,
-// "DirectSound Error" for the device and its buffers). The game shows them as message boxes
+// Where the sound classes send their error boxes ("Sound File Error" for files and decoding,
+// "Sound Device Error" for the device and its buffers). The game shows them as message boxes
 // (PlatformErrorReporter); tests and the tool record or print them.
 //
 // Threading: called on the engine thread only, never from the audio callback.

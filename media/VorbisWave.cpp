@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "media/SoundFaultWords.h"
 #include "media/WaveWriter.h"
 #include "platform/codecs/VorbisDecoder.h"
 
@@ -21,7 +22,7 @@ bool VorbisWave::Wrap(const std::vector<std::uint8_t>& ogg, std::vector<std::uin
   }
   VorbisDecoder decoder;
   if (!decoder.Open(ogg.data(), ogg.size())) {
-    error = "not a readable Ogg Vorbis stream (" + decoder.LastError() + ")";
+    error = SoundFaultWords::ForOggStream(ogg.data(), ogg.size());
     return false;
   }
   const std::int64_t frames = decoder.TotalFrames();

@@ -31,8 +31,17 @@ constexpr std::uint32_t kMovieStepMilliseconds = 16;
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 constexpr std::size_t kSoundChunkFrames = 4096;
 
+constexpr char kConvertMovie[] =
+    "convert it with `ffmpeg -i IN -c:v mpeg1video -q:v 4 -c:a mp2 OUT.mpg`";
+constexpr char kExportMidi[] = "export it again from the music program as a Standard MIDI File";
+
 void ReportMciError(CScript& script, int step, std::string_view path, std::string_view text) {
   script.ScriptErrorAt(kMciError, path, kMciErrorName, step, text);
+}
+
+// What is wrong, with the library's own reason in brackets, and what to do.
+std::string Explained(std::string_view what, std::string_view reason, std::string_view remedy) {
+  return std::string(what) + " (" + std::string(reason) + "): " + std::string(remedy);
 }
 
 // A movie on the screen and in the mix, from its first picture to its end.
@@ -141,7 +150,10 @@ void PlayMovie(CScript& script, const std::string& path) {
       HostPath(path), kScreenWidth, kScreenHeight, CDS::kSampleRate, error);
   // Without a decoder and without a reason, movies were already told to be unavailable.
   if (decoder == nullptr) {
-    if (!error.empty()) ReportMciError(script, kMovieOpenStep, path, error);
+    if (!error.empty()) {
+      ReportMciError(script, kMovieOpenStep, path,
+                     Explained("the movie cannot be opened", error, kConvertMovie));
+    }
     return;
   }
   MoviePlayback playback(script, *decoder);
@@ -152,8 +164,10 @@ void PlayMovie(CScript& script, const std::string& path) {
   script.GetEngine().input.ClearInput(0, true);
   script.RequestRedraw();
   if (playback.DecodedNothing()) {
+    const std::string reason =
+        decoder->LastError().empty() ? "no picture or sound decodes" : decoder->LastError();
     ReportMciError(script, kMoviePlayStep, path,
-                   decoder->LastError().empty() ? "no picture or sound" : decoder->LastError());
+                   Explained("the movie holds nothing that can be shown", reason, kConvertMovie));
   }
 }
 
@@ -173,7 +187,7 @@ bool Movie(CScript& script) {
 }
 
 // A MIDI file that cannot be played is reported and passed over: the music is only missing.
-bool Midi(CScript& script) {
+bool StartMidi(CScript& script, bool loop) {
   script.ConsumeToken();
   char name[CScript::kParameterCapacity] = "";
   script.ReadParameter(name);
@@ -184,22 +198,30 @@ bool Midi(CScript& script) {
   if (engine.sound == nullptr || !engine.sound->IsReady()) return true;
   std::string bytes;
   if (!ReadWholeFile(HostPath(path), bytes)) {
-    ReportMciError(script, kMidiOpenStep, path, "the file cannot be read");
+    ReportMciError(script, kMidiOpenStep, path,
+                   "the MIDI file cannot be read: check that it is readable");
     return true;
   }
   std::string error;
   const MidiPlayer::Result result =
       engine.sound->Midi().Start(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                 bytes.size(), engine.settings.midi.soundFont, error);
+                                 bytes.size(), loop, engine.settings.midi.soundFont, error);
   if (result == MidiPlayer::Result::kNoSoundFont) {
-    ReportMciError(script, kMidiOpenStep, path, error + "; MIDI stays silent");
+    ReportMciError(script, kMidiOpenStep, path,
+                   error + "; MIDI stays silent: install timgm6mb-soundfont, or name an "
+                           "installed soundfont with SoundFont= under [Midi] in the settings");
   } else if (result == MidiPlayer::Result::kBadFile) {
-    ReportMciError(script, kMidiOpenStep, path, error);
+    ReportMciError(script, kMidiOpenStep, path,
+                   Explained("the MIDI file cannot be played", error, kExportMidi));
   }
   // It plays at the music's level from its first sound.
   if (engine.upkeep != nullptr) engine.upkeep->SetMidiLevel();
   return true;
 }
+
+// Music loops, as `bgm1` does; the second form plays once, as `bgm2` does.
+bool Midi(CScript& script) { return StartMidi(script, true); }
+bool MidiOnce(CScript& script) { return StartMidi(script, false); }
 
 }  // namespace
 
@@ -212,6 +234,7 @@ std::string MoviePath(std::string_view name) {
 void RegisterMediaStatements(CScript& script) {
   script.SetStatementHandler("movie", Movie);
   script.SetStatementHandler("midi", Midi);
+  script.SetStatementHandler("midi2", MidiOnce);
 }
 
 }  // namespace halcyra

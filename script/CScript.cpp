@@ -131,6 +131,7 @@ const CScript::StatementWord CScript::kStatementWords[] = {
     {"ret", nullptr}, {"ret_noskip", nullptr}, {"key", nullptr}, {"window_sel", nullptr},
     {"def_sel", nullptr}, {"def_selmes", nullptr}, {"def_selmes2", nullptr},
     {"select", nullptr}, {"select2", nullptr}, {"movie", nullptr}, {"midi", nullptr},
+    {"midi2", nullptr},
     {"change", &CScript::Change}, {"change_kaisou", &CScript::ChangeKaisou},
     {"rotate", nullptr}, {"rotate_set", nullptr}, {"rotate_wait", nullptr},
     {"name_check", &CScript::NameCheck}, {"wait", &CScript::Wait}, {"sleep", &CScript::Sleep},
@@ -336,8 +337,9 @@ bool CScript::CheckFile(std::string_view path, bool quiet) {
   CFile loose;
   if (loose.Open(path, FileAccess::kRead)) return true;
   // A loose Ogg Vorbis file stands in for its missing WAVE file; the sound loader wraps it.
-  const std::string ogg = CWave::LooseOggPath(path);
-  if (!ogg.empty() && loose.Open(ogg, FileAccess::kRead)) return true;
+  for (const std::string& ogg : CWave::LooseOggPaths(path)) {
+    if (loose.Open(ogg, FileAccess::kRead)) return true;
+  }
   CArcFile* archive = nullptr;
   if (EndsWithIgnoringCase(path, ".scr")) {
     archive = &engine_.scripts;

@@ -128,6 +128,7 @@ std::vector<StatementShape> MakeShapes() {
       {"select", Numbers({"window"})}, {"select2", Numbers({"window"})},
       {"movie", {{"movie", ArgumentKind::kMovie, ""}}},
       {"midi", {{"midi", ArgumentKind::kMidi, ""}}},
+      {"midi2", {{"midi", ArgumentKind::kMidi, ""}}},
       {"change", script}, {"change_kaisou", script},
       {"rotate", {Number("position"), Number("angle"), Choice("mode", "ROTATE_SET|ROTATE_MOVE")}},
       {"rotate_set", {Number("position"), Number("angle"), Number("frames"),

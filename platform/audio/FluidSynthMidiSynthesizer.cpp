@@ -32,6 +32,9 @@ constexpr int kReferenceKey = 60;
 constexpr int kReferenceVelocity = 100;
 constexpr std::size_t kReferenceBlockFrames = 512;
 
+// The player's loop count for a file that starts again every time it ends.
+constexpr int kLoopForever = -1;
+
 }  // namespace
 
 struct FluidSynthMidiSynthesizer::Parts {
@@ -100,7 +103,7 @@ void FluidSynthMidiSynthesizer::MeasureReferencePeak(int sampleRate) {
   referencePeak_ = peak;
 }
 
-bool FluidSynthMidiSynthesizer::Play(const std::uint8_t* bytes, std::size_t size,
+bool FluidSynthMidiSynthesizer::Play(const std::uint8_t* bytes, std::size_t size, bool loop,
                                      std::string& error) {
   if (!LooksLikeMidiFile(bytes, size)) {
     error = "not a Standard MIDI File";
@@ -109,6 +112,7 @@ bool FluidSynthMidiSynthesizer::Play(const std::uint8_t* bytes, std::size_t size
   Stop();
   parts_->player = new_fluid_player(parts_->synth);
   if (parts_->player == nullptr || fluid_player_add_mem(parts_->player, bytes, size) != FLUID_OK ||
+      fluid_player_set_loop(parts_->player, loop ? kLoopForever : 1) != FLUID_OK ||
       fluid_player_play(parts_->player) != FLUID_OK) {
     error = "the MIDI player cannot start the file";
     return false;

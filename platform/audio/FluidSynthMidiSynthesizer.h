@@ -17,7 +17,8 @@ class FluidSynthMidiSynthesizer final : public MidiSynthesizer {
   FluidSynthMidiSynthesizer(const FluidSynthMidiSynthesizer&) = delete;
   FluidSynthMidiSynthesizer& operator=(const FluidSynthMidiSynthesizer&) = delete;
 
-  bool Play(const std::uint8_t* bytes, std::size_t size, std::string& error) override;
+  bool Play(const std::uint8_t* bytes, std::size_t size, bool loop,
+            std::string& error) override;
   bool IsPlaying() const override;
   bool IsSounding() const override;
   void Render(float* stereo, std::size_t frames) override;

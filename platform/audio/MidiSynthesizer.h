@@ -22,9 +22,11 @@ class MidiSynthesizer {
                                                  std::string& error);
   virtual ~MidiSynthesizer() = default;
 
-  // Stops what plays (its notes end at once) and starts the file held in bytes (copied).
-  virtual bool Play(const std::uint8_t* bytes, std::size_t size, std::string& error) = 0;
-  // True while the file has events left.
+  // Stops what plays (its notes end at once) and starts the file held in bytes (copied). A
+  // looping file starts again from its beginning as soon as its last event has played.
+  virtual bool Play(const std::uint8_t* bytes, std::size_t size, bool loop,
+                    std::string& error) = 0;
+  // True while the file has events left (always, for a looping file).
   virtual bool IsPlaying() const = 0;
   // True while the file plays or notes still sound (their release after the file's end).
   virtual bool IsSounding() const = 0;

@@ -165,17 +165,57 @@ struct FfmpegMovieDecoder::Parts {
     return true;
   }
 
+  // The picture keeps its own shape: scaled to fit the window whole and centred, with black
+  // bars on the sides it does not fill.
   bool Scale(std::uint32_t* pixels) {
     const AVFrame* frame = picture.frame;
+    int fitWidth = width;
+    int fitHeight = height;
+    FitInside(frame, fitWidth, fitHeight);
     scaler = sws_getCachedContext(scaler, frame->width, frame->height,
-                                  static_cast<AVPixelFormat>(frame->format), width, height,
+                                  static_cast<AVPixelFormat>(frame->format), fitWidth, fitHeight,
                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler == nullptr) return false;
-    std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(pixels)};
+    const int left = (width - fitWidth) / 2;
+    const int top = (height - fitHeight) / 2;
+    PaintBars(pixels, left, top, fitWidth, fitHeight);
+    std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(pixels + top * width + left)};
     const int pitches[1] = {width * 4};
     sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
     return true;
   }
+
+  // The largest size of the picture's shown shape (its pixels' own aspect taken in) that fits
+  // fitWidth x fitHeight, in whole even pixels.
+  void FitInside(const AVFrame* frame, int& fitWidth, int& fitHeight) const {
+    AVRational pixelAspect = frame->sample_aspect_ratio;
+    if (pixelAspect.num <= 0 || pixelAspect.den <= 0) pixelAspect = AVRational{1, 1};
+    const std::int64_t shownWidth = std::int64_t{frame->width} * pixelAspect.num;
+    const std::int64_t shownHeight = std::int64_t{frame->height} * pixelAspect.den;
+    if (shownWidth <= 0 || shownHeight <= 0) return;
+    if (shownWidth * height > shownHeight * width) {
+      fitHeight = static_cast<int>(std::int64_t{width} * shownHeight / shownWidth) & ~1;
+    } else {
+      fitWidth = static_cast<int>(std::int64_t{height} * shownWidth / shownHeight) & ~1;
+    }
+    fitWidth = std::max(fitWidth, 2);
+    fitHeight = std::max(fitHeight, 2);
+  }
+
+  void PaintBars(std::uint32_t* pixels, int left, int top, int fitWidth, int fitHeight) const {
+    const std::size_t rowPixels = static_cast<std::size_t>(width);
+    std::fill_n(pixels, rowPixels * static_cast<std::size_t>(top), kBar);
+    std::fill(pixels + rowPixels * static_cast<std::size_t>(top + fitHeight),
+              pixels + rowPixels * static_cast<std::size_t>(height), kBar);
+    const int right = width - left - fitWidth;
+    for (int y = top; y < top + fitHeight; ++y) {
+      std::uint32_t* row = pixels + rowPixels * static_cast<std::size_t>(y);
+      std::fill_n(row, left, kBar);
+      std::fill_n(row + left + fitWidth, right, kBar);
+    }
+  }
+
+  static constexpr std::uint32_t kBar = 0xFF000000;
 
   Track picture;
   Track sound;

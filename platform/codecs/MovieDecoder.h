@@ -1,5 +1,6 @@
 // Decodes a movie file (any container and codecs the system's FFmpeg reads): its pictures
-// scaled to a fixed size as 32-bit 0xAARRGGBB rows, and its sound as 16-bit stereo at a fixed
+// scaled to fit a fixed size whole, keeping their own aspect (a 16:9 movie in a 4:3 window gets
+// black bars above and below), as 32-bit 0xAARRGGBB rows, and its sound as 16-bit stereo at a fixed
 // rate. The decoder lives in the movie module (libhalcyra-movie.so, FfmpegMovieDecoder), opened
 // by the first Open, so that games without movies neither load nor need FFmpeg.
 //

@@ -121,8 +121,8 @@ TEST_F(DroppedFilePreviewTest, DroppingAnEditedFileAgainShowsTheNewVersion) {
   EXPECT_EQ(SlotWidth(10), 7);
 }
 
-// Each fault is named in a box; the slot or the channel stays empty, and a good file dropped
-// next is shown as usual.
+// Each fault is named in a box (a picture's by its reader, once); the slot or the channel stays
+// empty, and a good file dropped next is shown as usual.
 TEST_F(DroppedFilePreviewTest, AFileThatCannotBeReadIsReportedAndTheGameGoesOn) {
   struct Case {
     const char* name;
@@ -131,9 +131,9 @@ TEST_F(DroppedFilePreviewTest, AFileThatCannotBeReadIsReportedAndTheGameGoesOn) 
     const char* shownName;  // as the box shows it in Shift-JIS
   };
   const Case cases[] = {
-      {"broken.bmp", "not a picture", "ファイルが開けません", "broken.bmp"},
-      {"broken.psd", "8BPS", "ファイルが開けません", "broken.psd"},
-      {"x", "", "ファイルが開けません", "/x"},
+      {"broken.bmp", "not a picture", "ファイルが開けない", "broken.bmp"},
+      {"broken.psd", "8BPS", "イメージ情報が取得できない", "broken.psd"},
+      {"x", "", "ファイルが開けない", "/x"},
       {"broken.wav", "RIFF", "再生できません", "broken.wav"},
       {"silent.wav", nullptr, "再生できません", "silent.wav"},
       {"missing.bmp", nullptr, "ファイルが開けません", "missing.bmp"},

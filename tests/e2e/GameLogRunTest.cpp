@@ -8,12 +8,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/Program.h"
 #include "platform/EngineVersion.h"
 #include "platform/text/ShiftJis.h"
 #include "script/ScriptTexts.h"
+#include "tests/graphics/GraphicsFixtures.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TempFolder.h"
@@ -87,6 +90,41 @@ TEST_F(GameLogRunTest, ScriptErrorsAndRefusedFilesGoToTheLog) {
   EXPECT_EQ(log.find(StartUpLine("none (headless)")), 20u) << log;
   EXPECT_NE(log.find("names a file outside the game folder"), std::string::npos) << log;
   EXPECT_NE(log.find(ShiftJisToUtf8(script_texts::kFileMissing)), std::string::npos) << log;
+}
+
+// Files the game refuses: a CMYK document raises one box, with what to do; an ADPCM sound one
+// box in words (no code, no other system's names), and the classic step and code go to the log.
+TEST_F(GameLogRunTest, ARefusedFileRaisesOneBoxInWordsAndTheCodeGoesToTheLog) {
+  testing::PsdDocument cmyk;
+  cmyk.width = 2;
+  cmyk.height = 1;
+  cmyk.colourMode = 4;
+  cmyk.merged = {0, 0, 1, 2, 3, 4, 5, 6};
+  const testing::Bytes picture = testing::MakePsd(cmyk);
+  run_.game.Write("cg/ink.psd", std::string(picture.begin(), picture.end()));
+  std::ifstream adpcm(std::string(HALCYRA_SOURCE_DIR) + "/tests/fixtures/media/adpcm.wav",
+                      std::ios::binary);
+  run_.game.Write("wav/chime.wav", std::string(std::istreambuf_iterator<char>(adpcm), {}));
+  run_.game.Write("scr/open.scr", "N\r\nbg1 ink\r\nse2 chime\r\n");
+  run_.options.timeLimit = 10000;
+  run_.Play("", 60);
+  int pictureBoxes = 0;
+  int soundBoxes = 0;
+  for (const MessageBoxRecord& box : run_.boxes) {
+    const std::string text = ShiftJisToUtf8(box.request.text);
+    if (text.find("ink.psd") != std::string::npos) ++pictureBoxes;
+    if (text.find("chime.wav") == std::string::npos) continue;
+    ++soundBoxes;
+    EXPECT_EQ(text.rfind("ADPCM WAVE is not supported: convert it with "
+                         "`sox IN -e signed -b 16 OUT.wav`\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("0x"), std::string::npos) << text;
+    ExpectNoForeignWords(ShiftJisToUtf8(box.request.caption) + text);
+  }
+  EXPECT_EQ(pictureBoxes, 1);
+  EXPECT_EQ(soundBoxes, 1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("MMSystem (140)\n    ACMERR_NOTPOSSIBLE : 0x00000200"), std::string::npos)
+      << log;
 }
 
 // The game program on a machine whose sound driver cannot be had: one line on the terminal says

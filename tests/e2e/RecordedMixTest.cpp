@@ -295,6 +295,21 @@ TEST_F(MidiMusicTest, MidiIsSilentWithTheMusicSwitchedOff) {
   EXPECT_GT(PeakOf(Record("midi organ\r\nwait 1\r\n", ""), 0, 44100), 1000.0);
 }
 
+// `midi` loops as `bgm1` does: the one-second piano note starts again at every second; `midi2`
+// plays it once and then falls silent.
+TEST_F(MidiMusicTest, MidiLoopsAndMidi2PlaysOnce) {
+  SetVolumeKeys("Bgm=255\r\n");
+  const std::vector<double> looped =
+      Envelope(Record("midi piano\r\nwait 3\r\n", ""), kMiddleC);
+  const std::vector<double> once = Envelope(Record("midi2 piano\r\nwait 3\r\n", ""), kMiddleC);
+  ASSERT_GT(std::min(looped.size(), once.size()), 140u);
+  for (std::size_t window : {2u, 52u, 102u}) {  // 40 ms into each second
+    EXPECT_GT(looped[window], 500.0) << "window " << window;
+  }
+  EXPECT_GT(once[2], 500.0);
+  for (std::size_t i = 100; i < 140; ++i) EXPECT_LT(once[i], 1.0) << "window " << i;
+}
+
 TEST_F(MidiMusicTest, BgmStopEndsMidiAtOnce) {
   SetVolumeKeys("Bgm=255\r\n");
   const std::vector<double> organ =

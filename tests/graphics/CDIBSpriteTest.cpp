@@ -191,13 +191,13 @@ TEST_F(CDIBSpriteTest, SecondLoadOfTheSameNameKeepsThePictureUntilItIsModified) 
   EXPECT_FALSE(sprite_.IsModified());
 }
 
-TEST_F(CDIBSpriteTest, FailedLoadIsReportedAndLeavesTheSlotEmpty) {
+// One box per fault: the picture reader's, naming the file; the sprite adds none.
+TEST_F(CDIBSpriteTest, FailedLoadIsReportedOnceAndLeavesTheSlotEmpty) {
   MakeBox(1, 1, {0}, false);
   EXPECT_FALSE(sprite_.Load("/nowhere/cg\\none.bmp"));
   EXPECT_EQ(sprite_.GetX(), 800);
-  ASSERT_EQ(reporter_.reports.size(), 2u);
-  EXPECT_EQ(reporter_.reports[1].message, Sjis("ファイルが開けません"));
-  EXPECT_EQ(reporter_.reports[1].detail, "/nowhere/cg\\none.bmp");
+  ASSERT_EQ(reporter_.reports.size(), 1u);
+  EXPECT_EQ(reporter_.reports[0].detail, "/nowhere/cg\\none.bmp");
 }
 
 TEST_F(CDIBSpriteTest, ClippedOnTheLeftAndGoneOnTheRight) {

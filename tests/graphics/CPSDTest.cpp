@@ -122,6 +122,21 @@ TEST_F(CPSDTest, LayersAreFramesTransparentOutsideTheirRectangles) {
   EXPECT_TRUE(reporter_.reports.empty());
 }
 
+// A cell keeps what the painter set for its layer: at opacity 128 its transparency is scaled by
+// 128/255 (rounded), and a hidden layer gives an empty cell.
+TEST_F(CPSDTest, CellsKeepTheirLayersOpacityAndVisibility) {
+  PsdDocument document = LayeredDocument();
+  document.layers[0].opacity = 128;
+  document.layers[1].flags = 0x02;
+  const std::vector<Pixels> frames = Decode(MakePsd(document));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], (Pixels{Argb(128, 1, 3, 5), Argb(64, 2, 4, 6), 0,  //
+                               0, 0, 0}));
+  EXPECT_EQ(frames[1], (Pixels{0, 0, 0,  //
+                               0, Argb(0, 7, 9, 11), Argb(0, 8, 10, 12)}));
+  EXPECT_TRUE(reporter_.reports.empty());
+}
+
 TEST_F(CPSDTest, PixelsOutsideTheDocumentAreDropped) {
   // Document 4 x 2; the layer spans rows -1..1 and columns 2..13 (10 beyond the right edge).
   PsdDocument document;
@@ -299,26 +314,29 @@ TEST_F(CPSDTest, RefusedDocumentsNameTheirFault) {
     void (*changeDocument)(PsdDocument&);
     void (*changeBytes)(Bytes&);
     const char* message;  // UTF-8
-    const char* detail = "cg\\bad.psd";
+    std::string detail = "cg\\bad.psd";
   };
   const auto same = [](PsdDocument&) {};
   const auto untouched = [](Bytes&) {};
   constexpr char kUnsupported[] = "unsupported Photoshop document";
+  const std::string kResave =
+      "; save it again in RGB colour at 8 bits a channel, or save it as PNG and convert that "
+      "with halcyra-tool picture IN.png --out OUT.psd";
   const Case cases[] = {
       {"CMYK", [](PsdDocument& d) { d.colourMode = 4; }, untouched, kUnsupported,
-       "cg\\bad.psd: colour mode CMYK"},
+       "cg\\bad.psd: colour mode CMYK" + kResave},
       {"Lab", [](PsdDocument& d) { d.colourMode = 9; }, untouched, kUnsupported,
-       "cg\\bad.psd: colour mode Lab"},
+       "cg\\bad.psd: colour mode Lab" + kResave},
       {"32-bit", [](PsdDocument& d) { d.depth = 32; }, untouched, kUnsupported,
-       "cg\\bad.psd: 32 bits a channel"},
+       "cg\\bad.psd: 32 bits a channel" + kResave},
       {"16-bit cut short", [](PsdDocument& d) { d.depth = 16; }, untouched, kUnsupported,
-       "cg\\bad.psd: channel data shorter than the picture"},
+       "cg\\bad.psd: channel data shorter than the picture" + kResave},
       {"compression 7 in 16 bits",
        [](PsdDocument& d) {
          d.depth = 16;
          d.merged[1] = 7;
        },
-       untouched, kUnsupported, "cg\\bad.psd: compression 7"},
+       untouched, kUnsupported, "cg\\bad.psd: compression 7" + kResave},
       {"signature", same, [](Bytes& b) { b[0] = 'X'; }, "イメージ情報が取得できない"},
       {"version", same, [](Bytes& b) { b[5] = 2; }, "イメージ情報が取得できない"},
       {"reserved", same, [](Bytes& b) { b[9] = 1; }, "イメージ情報が取得できない"},

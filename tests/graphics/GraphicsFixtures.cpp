@@ -89,7 +89,8 @@ Bytes MakePsd(const PsdDocument& document) {
         Append32Be(info, static_cast<std::uint32_t>(channel.block.size()));
         data.insert(data.end(), channel.block.begin(), channel.block.end());
       }
-      info.insert(info.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0});
+      info.insert(info.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', layer.opacity, 0,
+                               layer.flags, 0});
       Append32Be(info, 4);  // extra data: an empty mask record and nothing else
       Append32Be(info, 0);
     }

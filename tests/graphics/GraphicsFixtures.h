@@ -78,6 +78,8 @@ struct PsdLayer {
   int bottom = 0;
   int right = 0;
   std::vector<PsdChannel> channels;
+  std::uint8_t opacity = 255;
+  std::uint8_t flags = 0;  // 0x02: hidden
 };
 
 struct PsdDocument {

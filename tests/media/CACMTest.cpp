@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "media/CACM.h"
+#include "media/SoundErrorBox.h"
+#include "media/SoundFaultWords.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,7 +35,13 @@ using soundtest::Tone;
 using soundtest::VorbisWave;
 using testing::TempFolder;
 
-constexpr char kNotPossible[] = "ACMERR_NOTPOSSIBLE : 0x00000200";
+constexpr char kConvert[] = "convert it with `sox IN -e signed -b 16 OUT.wav`";
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream file(std::string(HALCYRA_SOURCE_DIR) + "/tests/fixtures/media/" + name,
+                     std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 // 16-bit mono PCM whose sample i holds the value i, so copied bytes name their source.
 std::string CountingSamples(int count) {
@@ -198,9 +208,37 @@ TEST_F(CACMTest, ALooseOggFileStandsInForItsMissingWave) {
   folder_.Write("noise.ogg", "OggS and nothing Vorbis");
   EXPECT_EQ(DecodeAt(folder_.File("noise.wav")), "<failed>");
   ASSERT_EQ(reporter_.texts.size(), 1u);
-  EXPECT_NE(reporter_.texts[0].find("MMSystem (140)"), std::string::npos) << reporter_.texts[0];
-  EXPECT_NE(reporter_.texts[0].find("\n" + folder_.File("noise.ogg")), std::string::npos)
-      << reporter_.texts[0];
+  EXPECT_EQ(reporter_.texts[0],
+            "the Ogg file holds no Vorbis audio: convert it with `ffmpeg -i IN -c:a libvorbis "
+            "OUT.ogg`\n" + folder_.File("noise.ogg"));
+}
+
+// Sounds as tools write them (tests/fixtures/media/make-fixtures.sh made them): ffmpeg on a pipe
+// leaves both size fields 0xFFFFFFFF, and the audio runs to the end of the file; oggenc's Ogg
+// Vorbis under the sound theme's name ".oga" stands in for its missing WAVE as ".ogg" does.
+TEST_F(CACMTest, SoundsAsToolsWriteThemPlayWhole) {
+  struct Case {
+    const char* fixture;
+    const char* loose;
+    std::size_t frames;
+  };
+  const Case cases[] = {
+      {"ffmpeg-pipe.wav", "pipe.wav", 2000},  // 0.25 s at 8000 Hz
+      {"tone.oga", "tone.oga", 6615},         // 0.3 s at 22050 Hz
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    folder_.Write(c.loose, ReadFixture(c.fixture));
+    const std::string name = c.loose;
+    const std::string pcm = DecodeAt(folder_.File(name.substr(0, name.size() - 4) + ".wav"));
+    ASSERT_NE(pcm, "<failed>");
+    const std::vector<std::int16_t> samples = SamplesOf(pcm);
+    EXPECT_EQ(samples.size(), c.frames);
+    const auto loudest = std::max_element(samples.begin(), samples.end());
+    ASSERT_NE(loudest, samples.end());
+    EXPECT_GT(*loudest, 3000);
+  }
+  EXPECT_TRUE(reporter_.texts.empty());
 }
 
 TEST_F(CACMTest, StreamedChunksFillTheSoundAndNeverPassItsEnd) {
@@ -296,31 +334,35 @@ TEST_F(CACMTest, UndecodableSourcesAreRefusedAtTheFormat) {
       {"header says mono, stream is stereo",
        Riff(Chunk("fmt ", FormatBody(0x674F, 1, 44100, 16, std::string())) +
             Chunk("fact", Le32(44100)) + Chunk("data", ogg)),
-       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+       "the WAVE header's channels or rate differ from those of the Ogg Vorbis stream it holds: "
+       "wrap the Ogg file again with `halcyra-tool sound wrap IN.ogg OUT.wav`"},
       {"Vorbis tag without an Ogg stream",
        Riff(fmtVorbis + Chunk("fact", Le32(10)) + Chunk("data", std::string(64, 'v'))),
-       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+       "the WAVE file says Ogg Vorbis, but its sound data holds no Ogg stream: it is damaged; "
+       "wrap the Ogg file again with `halcyra-tool sound wrap IN.ogg OUT.wav`"},
       {"64-bit float", Riff(Chunk("fmt ", FormatBody(3, 1, 44100, 64)) +
                             Chunk("data", std::string(32, '\0'))),
-       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+       std::string("64-bit float WAVE is not supported: ") + kConvert},
       {"extensible of an unknown sub-format",
        Riff(Chunk("fmt ", FormatBody(0xFFFE, 1, 44100, 16,
                                      Le16(16) + Le32(4) + Le16(1) + std::string(14, 'g'))) +
             Chunk("data", std::string(32, '\0'))),
-       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+       std::string("WAVE format 0xFFFE is not supported: ") + kConvert},
       {"12-bit PCM", PcmWave(1, 44100, 12, std::string(30, '\0')),
-       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+       std::string("12-bit PCM WAVE is not supported: ") + kConvert},
       {"six channels", PcmWave(6, 44100, 16, std::string(24, '\0')),
-       std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")},
+       "a WAVE of 6 channels (the engine plays mono and stereo) is not supported: convert it "
+       "with `sox IN -e signed -b 16 -c 2 OUT.wav`"},
       {"fact too long to hold", PcmWave(2, 44100, 16, std::string(8, '\0'), 0x40000000),
-       "MMSystem (140)\nMMIOERR_OUTOFMEMORY : 0x00000102\n" + folder_.File("s.wav")},
+       "the sound is too long for the engine (its decoded sound would pass 256 MB, about 25 "
+       "minutes of stereo): shorten it or lower its rate"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     reporter_.texts.clear();
     WaveFormat format;
     EXPECT_FALSE(Open(c.file, format));
-    EXPECT_EQ(reporter_.texts, std::vector<std::string>{c.box});
+    EXPECT_EQ(reporter_.texts, std::vector<std::string>{c.box + "\n" + folder_.File("s.wav")});
   }
 }
 
@@ -438,8 +480,10 @@ TEST_F(CACMTest, VorbisIsRefusedUntilTheDecoderIsRegistered) {
   vorbis_.UnloadDriver();
   WaveFormat format;
   EXPECT_FALSE(Open(VorbisWave(stream, 1, 44100, 4410), format));
-  EXPECT_EQ(reporter_.texts,
-            std::vector<std::string>{std::string("MMSystem (140)\n") + kNotPossible + "\n" + folder_.File("s.wav")});
+  ASSERT_EQ(reporter_.texts.size(), 1u);
+  EXPECT_EQ(reporter_.texts[0].rfind("Ogg Vorbis sound cannot be played: the Vorbis decoder", 0),
+            0u)
+      << reporter_.texts[0];
   ASSERT_TRUE(vorbis_.LoadDriver());
   reporter_.texts.clear();
   EXPECT_TRUE(Open(VorbisWave(stream, 1, 44100, 4410), format));
@@ -454,12 +498,10 @@ TEST_F(CACMTest, OperationsOutOfOrderReportTheirStep) {
   EXPECT_FALSE(decoder_.ReadSource());
   std::uint8_t buffer[4];
   EXPECT_FALSE(decoder_.DecodeChunk(buffer, 0, length));
-  const std::string failed =
-      "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b : 0x00000001";
-  EXPECT_EQ(reporter_.texts,
-            (std::vector<std::string>{"MMSystem (118)\n" + failed, "MMSystem (165)\n" + failed,
-                                      "MMSystem (287)\n" + failed,
-                                      "MMSystem (431)\nACMERR_UNPREPARED : 0x00000202"}));
+  // Misuse by the caller, not a fault of any file: the box says only that the sound cannot be
+  // played (the step goes to the log).
+  const std::string failed = SoundFaultWords::ForFileStep(118, kSoundFailed);
+  EXPECT_EQ(reporter_.texts, std::vector<std::string>(4, failed));
   EXPECT_FALSE(decoder_.OpenFile(folder_.File("none.wav")));
   EXPECT_EQ(reporter_.texts.size(), 4u);
 }

@@ -32,9 +32,6 @@ using testing::SideOf;
 using testing::TempFolder;
 using testing::ToneAmplitude;
 
-// 未定義のエラー
-constexpr char kUndefined[] = "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b";
-
 std::vector<std::int16_t> Side(const std::vector<std::int16_t>& frames, int side) {
   std::vector<std::int16_t> values;
   for (std::size_t i = static_cast<std::size_t>(side); i < frames.size(); i += 2) {
@@ -401,8 +398,8 @@ TEST_F(CDSBTest, PcmWithoutFactStreamsItsDataAndOnlyAnEmptySoundCannot) {
   EXPECT_FALSE(music.OpenStream(empty));
   EXPECT_FALSE(music.HasSound());
   EXPECT_EQ(reporter_.texts,
-            std::vector<std::string>{"DSOUND (484)\n" + std::string(kUndefined) + " : 0x00000001\n" +
-                                     empty});
+            std::vector<std::string>{"the music holds no sound to play: it is empty or damaged; "
+                                     "export it again from the sound editor\n" + empty});
 }
 
 TEST_F(CDSBTest, WithoutADeviceEveryOperationFailsQuietly) {
@@ -417,7 +414,9 @@ TEST_F(CDSBTest, WithoutADeviceEveryOperationFailsQuietly) {
   EXPECT_TRUE(reporter_.texts.empty());
   EXPECT_FALSE(device_.OpenDevice(1, 44100, 16));
   EXPECT_EQ(reporter_.texts,
-            std::vector<std::string>{"DSOUND (101)\nDSERR_BADFORMAT : 0x88780064"});
+            std::vector<std::string>{"the sound output cannot be opened in the engine's form "
+                                     "(16-bit stereo, 8000 to 192000 Hz): the game goes on "
+                                     "without sound"});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "media/CWave.h"
+#include "media/SoundErrorBox.h"
+#include "media/SoundFaultWords.h"
 #include "resource/CArcFile.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -21,8 +23,8 @@ using soundtest::RecordingSoundReporter;
 using soundtest::Riff;
 using testing::TempFolder;
 
-// 未定義のエラー, the name of a code without one of its own.
-constexpr char kUndefined[] = "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b";
+// The words of a failing step that knows nothing more of the file.
+std::string Step(int step) { return SoundFaultWords::ForFileStep(step, kSoundFailed); }
 
 struct Parsed {
   WaveFormat format;
@@ -73,6 +75,12 @@ TEST(CWaveTest, ReadsFormatFactAndDataOfWellFormedFiles) {
        {1, 1, 22050, 44100, 2, 16, 0},
        0,
        "zz"},
+      {"sizes left unknown (0xFFFFFFFF): data runs to the end of the file",
+       "RIFF" + Le32(0xFFFFFFFFu) + "WAVE" + fmt16 + Chunk("LIST", "info") + "data" +
+           Le32(0xFFFFFFFFu) + "pipe",
+       {1, 1, 22050, 44100, 2, 16, 0},
+       0,
+       "pipe"},
       {"fact before fmt is not looked for",
        Riff(Chunk("fact", Le32(99)) + fmt16 + Chunk("data", "q1")),
        {1, 1, 22050, 44100, 2, 16, 0},
@@ -95,38 +103,39 @@ TEST(CWaveTest, ReadsFormatFactAndDataOfWellFormedFiles) {
   }
 }
 
-// The box names the step that failed and, on its last line, the file.
+// The box says in words what is wrong with the file (each failing step has its own words) and,
+// on its last line, names the file.
 TEST(CWaveTest, BrokenFilesShowTheFailingStep) {
   const std::string fmt16 = Chunk("fmt ", FormatBody(1, 1, 22050, 16));
   const std::string data = Chunk("data", "abcd");
-  const std::string chunkNotFound = "MMIOERR_CHUNKNOTFOUND : 0x00000109";
-  const std::string invalidFile = "MMIOERR_INVALIDFILE : 0x00000110";
-  const std::string failed = std::string(kUndefined) + " : 0x00000001";
+  const std::string notWave =
+      "this is not a WAVE file (it does not begin with \"RIFF\" and \"WAVE\"): convert it with "
+      "`sox IN -e signed -b 16 OUT.wav`";
   struct Case {
     const char* label;
     std::string file;
     std::string box;
   };
   const std::vector<Case> cases = {
-      {"shorter than a RIFF header", "RIFF" + Le32(4) + "WA", "MMSystem (133)\n" + chunkNotFound},
-      {"not a WAVE", Riff("").replace(8, 4, "AVI "), "MMSystem (140)\n" + failed},
-      {"not RIFF", "RIFX" + Le32(4) + "WAVE", "MMSystem (140)\n" + failed},
-      {"no fmt", Riff(data), "MMSystem (164)\n" + chunkNotFound},
+      {"shorter than a RIFF header", "RIFF" + Le32(4) + "WA", Step(133)},
+      {"not a WAVE", Riff("").replace(8, 4, "AVI "), notWave},
+      {"not RIFF", "RIFX" + Le32(4) + "WAVE", notWave},
+      {"no fmt", Riff(data), Step(164)},
       {"fmt runs past the file", Riff(fmt16).substr(0, 12 + 8 + 12),
-       "MMSystem (164)\n" + invalidFile},
+       Step(164)},
       {"fmt under 16 bytes", Riff(Chunk("fmt ", std::string(14, '\1')) + data),
-       "MMSystem (169)\n" + failed},
+       Step(169)},
       {"extra bytes beyond fmt",
        Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16) + Le16(10) + "abcd") + data),
-       "MMSystem (197)\n" + failed},
-      {"fact not 4 bytes", Riff(fmt16 + Chunk("fact", "abc") + data), "MMSystem (213)\n" + failed},
+       Step(197)},
+      {"fact not 4 bytes", Riff(fmt16 + Chunk("fact", "abc") + data), Step(213)},
       {"fact runs past the file", Riff(fmt16 + "fact" + Le32(4) + "ab"),
-       "MMSystem (221)\n" + failed},
-      {"no data", Riff(fmt16 + Chunk("fact", Le32(3))), "MMSystem (261)\n" + chunkNotFound},
+       Step(221)},
+      {"no data", Riff(fmt16 + Chunk("fact", Le32(3))), Step(261)},
       {"data runs past the file", Riff(fmt16 + "data" + Le32(1000) + "0123456789"),
-       "MMSystem (261)\n" + invalidFile},
+       Step(261)},
       {"data length beyond 4 GiB of file", Riff(fmt16 + "data" + Le32(0xFFFFFFF0u) + "01"),
-       "MMSystem (261)\n" + invalidFile},
+       Step(261)},
   };
   TempFolder folder;
   for (const Case& c : cases) {
@@ -150,8 +159,7 @@ TEST(CWaveTest, ReadDataStaysInsideTheDataChunk) {
   ASSERT_TRUE(wave.ReadData(bytes, 3));
   EXPECT_EQ(std::string(bytes, 3), "012");
   EXPECT_FALSE(wave.ReadData(bytes, 2));
-  EXPECT_EQ(reporter.texts, std::vector<std::string>{"MMSystem (294)\n" + std::string(kUndefined) +
-                                                     " : 0x00000001\n" + folder.File("c.wav")});
+  EXPECT_EQ(reporter.texts, std::vector<std::string>{Step(294) + "\n" + folder.File("c.wav")});
 }
 
 TEST(CWaveTest, LooseFileWinsOverTheArchiveAndMissingSoundsAreSilent) {

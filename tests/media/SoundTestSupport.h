@@ -14,7 +14,7 @@
 
 namespace halcyra::soundtest {
 
-// Keeps the text of every box ("MMSystem (164)\nMMIOERR_CHUNKNOTFOUND : 0x00000109").
+// Keeps the text of every box (what is wrong in words, then the file).
 class RecordingSoundReporter : public SoundErrorReporter {
  public:
   void Report(const MessageBoxRequest& box) override { texts.push_back(box.text); }

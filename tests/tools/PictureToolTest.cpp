@@ -2,9 +2,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codecs/PngFile.h"
@@ -116,8 +119,11 @@ TEST(PictureToolTest, InfoOnlyAndFailures) {
   EXPECT_NE(folder.Read("stderr.txt").find("イメージ情報が取得できない"), std::string::npos)
       << folder.Read("stderr.txt");
 
+  // A picture found nowhere is said so in words, without the reader's fault number.
   EXPECT_EQ(RunTool(folder, {"picture", "--dir", folder.Path().string(), "missing.bmp"}), 1);
-  EXPECT_NE(folder.Read("stderr.txt").find("ファイルが開けない"), std::string::npos);
+  EXPECT_EQ(folder.Read("stderr.txt"),
+            "halcyra-tool picture: cannot find missing.bmp: it is neither a file here nor a "
+            "member of cg2.dat or cg.dat; check the name, or give the game's folder with --dir\n");
 }
 
 // The pixels of a PNG as libpng reads them; empty when it cannot be read.
@@ -240,6 +246,92 @@ TEST(PictureToolTest, ConvertsImageMagicksPngsKeepingTheirPixels) {
           << kind << folder.Read("convert-errors.txt");
       EXPECT_EQ(ConvertAndDecode(folder, "in.png", out), "") << kind << " -> " << out;
     }
+  }
+}
+
+// Layered documents as GIMP and Krita write them (tests/fixtures/pictures/make-fixtures.sh):
+// flattened by the tool, then decoded as the engine decodes the result, each is within one level
+// of the painting program's own flattening (hidden layers, opacity, blend modes, a group).
+TEST(PictureToolTest, FlattensLayeredDocumentsAsTheirPaintingProgramDoes) {
+  const std::string fixtures = std::string(HALCYRA_SOURCE_DIR) + "/tests/fixtures/pictures/";
+  const std::pair<std::string, std::string> cases[] = {
+      {"gimp-sprite", "64x48, 7 layers"}, {"gimp-modes", "96x32, 15 layers"},
+      {"krita-sprite", "64x48, 7 layers"}};  // Krita's group marks its end with a layer
+  for (const auto& [name, made] : cases) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    const std::string document = fixtures + name + ".psd";
+    ASSERT_EQ(RunTool(folder, {"picture", document, "--flatten", folder.File("flat.psd")}), 0)
+        << folder.Read("stderr.txt");
+    EXPECT_EQ(folder.Read("stdout.txt"), made + " -> " + folder.File("flat.psd") + "\n");
+    ASSERT_EQ(
+        RunTool(folder, {"picture", folder.File("flat.psd"), "--out", folder.File("flat.png")}), 0)
+        << folder.Read("stderr.txt");
+    const std::vector<std::uint32_t> expected = PngPixels(fixtures + name + ".png");
+    const std::vector<std::uint32_t> flat = PngPixels(folder.File("flat.png"));
+    ASSERT_EQ(flat.size(), expected.size());
+    ASSERT_FALSE(flat.empty());
+    int worst = 0;
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+      // A transparent pixel has no colour to compare.
+      const int shift = (expected[i] >> 24) == 0 && (flat[i] >> 24) == 0 ? 24 : 0;
+      for (int byte = shift; byte < 32; byte += 8) {
+        const int a = static_cast<int>((expected[i] >> byte) & 0xFF);
+        const int b = static_cast<int>((flat[i] >> byte) & 0xFF);
+        worst = std::max(worst, std::abs(a - b));
+      }
+    }
+    EXPECT_LE(worst, 1);
+  }
+}
+
+// The engine plays a layered document's layers as cells, so the tool says how to flatten one;
+// a document it cannot read is refused with the reason.
+TEST(PictureToolTest, ALayeredDocumentGetsTheAdviceToFlattenIt) {
+  TempFolder folder;
+  const std::string document =
+      std::string(HALCYRA_SOURCE_DIR) + "/tests/fixtures/pictures/gimp-sprite.psd";
+  ASSERT_EQ(RunTool(folder, {"picture", document, "--info"}), 0);
+  EXPECT_EQ(folder.Read("stdout.txt"), "64x48 frames=7\n");
+  EXPECT_NE(folder.Read("stderr.txt").find("has 7 layers, which the engine plays as animation "
+                                           "cells; to show it as one still picture, flatten it: "
+                                           "halcyra-tool picture " + document +
+                                           " --flatten OUT.psd"),
+            std::string::npos)
+      << folder.Read("stderr.txt");
+  std::filesystem::create_directory(folder.Path() / "cg");
+  std::filesystem::copy_file(document, folder.Path() / "cg" / "sprite.psd");
+  ASSERT_EQ(RunTool(folder, {"arc", "pack", folder.File("cg.dat"), folder.File("cg")}), 0)
+      << folder.Read("stderr.txt");
+  EXPECT_NE(folder.Read("stderr.txt").find("sprite.psd has 7 layers, which the engine plays as "
+                                           "animation cells; if they make one still picture, "
+                                           "flatten it first"),
+            std::string::npos)
+      << folder.Read("stderr.txt");
+
+  // Refused with the reason: a broken document, and one too large to flatten (its layers'
+  // canvases would take gigabytes).
+  folder.Write("broken.psd", "8BPS");
+  PsdDocument huge;
+  huge.channels = 4;
+  huge.width = 8192;
+  huge.height = 8192;
+  huge.layerSection = true;
+  huge.storedLayerCount = -1;
+  huge.layers.push_back(
+      {0, 0, 1, 1,
+       {{0, RawBlock({1})}, {1, RawBlock({2})}, {2, RawBlock({3})}, {-1, RawBlock({255})}}});
+  folder.Write("huge.psd", AsText(MakePsd(huge)));
+  const std::pair<const char*, const char*> refused[] = {
+      {"broken.psd", "cannot flatten"},
+      {"huge.psd", "8192x8192 pixels; flattening takes documents of up to 8388608 pixels"}};
+  for (const auto& [name, words] : refused) {
+    EXPECT_EQ(RunTool(folder, {"picture", folder.File(name), "--flatten",
+                               folder.File("flat.psd")}),
+              1);
+    EXPECT_NE(folder.Read("stderr.txt").find(words), std::string::npos)
+        << folder.Read("stderr.txt");
+    EXPECT_FALSE(folder.Exists("flat.psd"));
   }
 }
 

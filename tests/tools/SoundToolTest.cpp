@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/media/SoundTestSupport.h"
@@ -53,7 +54,7 @@ TEST(SoundToolTest, ReportsBrokenAndMissingSounds) {
   folder.Write("broken.wav", Riff(""));  // no "fmt "
   EXPECT_EQ(RunTool(folder, {"sound", folder.File("broken.wav"), "--out", folder.File("o.wav")}),
             1);
-  EXPECT_NE(folder.Read("stderr.txt").find("MMSystem Error: MMSystem (164)\nMMIOERR_CHUNKNOTFOUND"),
+  EXPECT_NE(folder.Read("stderr.txt").find("Sound File Error: the WAVE file has no format chunk"),
             std::string::npos)
       << folder.Read("stderr.txt");
   EXPECT_EQ(RunTool(folder, {"sound", folder.File("none.wav"), "--out", folder.File("o.wav")}), 1);
@@ -68,7 +69,8 @@ TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
     int channels;
     int rate;
   };
-  enum class Way { kPacked, kWrapped, kLoose };
+  // ".oga" is the sound theme's name for the same Ogg audio, packed and loose alike.
+  enum class Way { kPacked, kPackedOga, kWrapped, kLoose, kLooseOga };
   for (const Stream& form : {Stream{1, 22050}, Stream{2, 44100}}) {
     const std::vector<std::uint8_t> stream =
         EncodeVorbis(Tone(440.0, 12000.0, 20000, form.rate, form.channels), form.channels,
@@ -76,14 +78,15 @@ TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
     const std::string expected =
         PcmWave(static_cast<std::uint16_t>(form.channels), static_cast<std::uint32_t>(form.rate),
                 16, SampleBytes(DecodeVorbis(stream)));
-    for (const Way way : {Way::kPacked, Way::kWrapped, Way::kLoose}) {
+    for (const Way way : {Way::kPacked, Way::kPackedOga, Way::kWrapped, Way::kLoose,
+                          Way::kLooseOga}) {
       TempFolder folder;
       std::filesystem::create_directories(folder.Path() / "game" / "wav");
       const std::string ogg(stream.begin(), stream.end());
       std::vector<std::string> decode = {"sound", folder.File("game/wav/tone.wav"), "--out",
                                          folder.File("out.wav"), "--dir", folder.File("game")};
-      if (way == Way::kPacked) {
-        folder.Write("in/tone.ogg", ogg);
+      if (way == Way::kPacked || way == Way::kPackedOga) {
+        folder.Write(way == Way::kPacked ? "in/tone.ogg" : "in/tone.oga", ogg);
         ASSERT_EQ(RunTool(folder, {"arc", "pack", folder.File("game/wav.dat"), folder.File("in")}),
                   0)
             << folder.Read("stderr.txt");
@@ -95,7 +98,7 @@ TEST(SoundToolTest, AnOggFileReadsTheSamePackedWrappedAndLoose) {
                   0)
             << folder.Read("stderr.txt");
       } else {
-        folder.Write("game/wav/tone.ogg", ogg);
+        folder.Write(way == Way::kLoose ? "game/wav/tone.ogg" : "game/wav/tone.oga", ogg);
       }
       ASSERT_EQ(RunTool(folder, decode), 0)
           << static_cast<int>(way) << " " << folder.Read("stderr.txt");
@@ -113,13 +116,16 @@ TEST(SoundToolTest, ABrokenOggFileIsRefusedByName) {
   // Its pages kept, its headers overwritten; and a file that is no Ogg file at all.
   std::string damaged(stream.begin(), stream.end());
   damaged.replace(28, 30, std::string(30, 'x'));
-  for (const std::string& bytes : {damaged, std::string("RIFF\0\0\0\0WAVE")}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {damaged, "in/broken.ogg: the Ogg file holds no Vorbis audio: convert it with "},
+      {std::string("RIFF\0\0\0\0WAVE", 12), "in/broken.ogg: not an Ogg file"}};
+  for (const auto& [bytes, words] : cases) {
     TempFolder folder;
     folder.Write("in/broken.ogg", bytes);
     EXPECT_EQ(RunTool(folder, {"sound", "wrap", folder.File("in/broken.ogg"),
                                folder.File("out.wav")}),
               1);
-    EXPECT_NE(folder.Read("stderr.txt").find("in/broken.ogg: not "), std::string::npos)
+    EXPECT_NE(folder.Read("stderr.txt").find(words), std::string::npos)
         << folder.Read("stderr.txt");
     EXPECT_FALSE(folder.Exists("out.wav"));
     EXPECT_EQ(RunTool(folder, {"arc", "pack", folder.File("wav.dat"), folder.File("in")}), 1);

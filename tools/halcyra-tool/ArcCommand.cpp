@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "graphics/CPSD.h"
+#include "graphics/GraphicsContext.h"
 #include "media/VorbisWave.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
@@ -33,8 +35,11 @@ constexpr const char* kUsage =
     "          folder (sorted by name; subfolders are not included). Members are named by file\n"
     "          name, converted to Shift-JIS: at most 23 bytes, unique without regard to case.\n"
     "          Pictures (.bmp, .psd) are stored LZSS-compressed behind their 4-byte length.\n"
-    "          Ogg Vorbis files (NAME.ogg) are stored as NAME.wav in the Vorbis-in-WAVE form\n"
-    "          the engine plays (as \"halcyra-tool sound wrap\" writes it).\n"
+    "          A PSD of several layers with transparency is stored as it is, with a note: the\n"
+    "          engine plays its layers as animation cells (flatten a still picture first with\n"
+    "          halcyra-tool picture IN.psd --flatten OUT.psd).\n"
+    "          Ogg Vorbis files (NAME.ogg, NAME.oga) are stored as NAME.wav in the Vorbis-in-WAVE\n"
+    "          form the engine plays (as \"halcyra-tool sound wrap\" writes it).\n"
     "          PNG, JPEG, GIF, WebP and TIFF files are refused (the engine cannot read them):\n"
     "          convert them first (halcyra-tool picture IN.png --out OUT.psd); no archive is\n"
     "          written then.\n"
@@ -133,8 +138,12 @@ std::string ForeignPictureAdvice(const fs::path& file, const std::string& format
          ", and pack the PSD in its place; no archive was written";
 }
 
+// ".oga" is the name sound themes give the same Ogg audio.
 bool IsOggName(const std::string& name) {
-  return name.size() > 4 && CArcFile::SameMemberName(name.substr(name.size() - 4), ".ogg");
+  if (name.size() <= 4) return false;
+  const std::string extension = name.substr(name.size() - 4);
+  return CArcFile::SameMemberName(extension, ".ogg") ||
+         CArcFile::SameMemberName(extension, ".oga");
 }
 
 // The engine reads WAVE files only: an Ogg Vorbis file goes in as the WAVE that holds it.
@@ -148,6 +157,23 @@ bool WrapOgg(const fs::path& file, std::string& name, std::vector<std::uint8_t>&
   name = name.substr(0, name.size() - 4) + ".wav";
   bytes = std::move(wave);
   return true;
+}
+
+// The engine plays the layers of a document with transparency as animation cells; one whose
+// layers make a still picture shows each alone in turn. Packed as it is, with a note of how to
+// flatten it.
+void NoteLayeredDocument(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  GraphicsContext quiet;
+  CPSD document(quiet);
+  if (!document.LoadData(bytes, file.filename().string()) || !document.IsLayered() ||
+      document.GetLayerCount() < 2) {
+    return;
+  }
+  std::fprintf(stderr,
+               "halcyra-tool arc: note: %s has %d layers, which the engine plays as animation "
+               "cells; if they make one still picture, flatten it first: halcyra-tool picture "
+               "%s --flatten OUT.psd\n",
+               file.string().c_str(), document.GetLayerCount(), file.string().c_str());
 }
 
 bool AddFile(const fs::path& file, const Options& options, ArchiveWriter& writer,
@@ -166,6 +192,7 @@ bool AddFile(const fs::path& file, const Options& options, ArchiveWriter& writer
     return false;
   }
   if (IsPictureName(name)) {
+    NoteLayeredDocument(file, bytes);
     std::vector<std::uint8_t> stored;
     if (!EncodePicture(bytes, options.scramble, stored, error)) {
       error = "cannot store " + file.string() + ": " + error;

@@ -64,7 +64,8 @@ bool GameFiles::LooksUp(ScriptLint::FileKind kind, const std::string& text) {
       return HasPicture("cg\\" + text + ".bmp") || HasPicture("cg\\" + text + ".psd");
     case ScriptLint::FileKind::kSound: {
       const std::string path = "wav\\" + text + ".wav";
-      return LooseFileExists(path) || LooseFileExists(CWave::LooseOggPath(path)) ||
+      const std::vector<std::string> oggs = CWave::LooseOggPaths(path);
+      return LooseFileExists(path) || std::any_of(oggs.begin(), oggs.end(), LooseFileExists) ||
              sounds_.Find(path);
     }
     case ScriptLint::FileKind::kScript: {

@@ -16,11 +16,13 @@
 #include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
+#include "resource/CFile.h"
 #include "tools/demo-assets/PsdWriter.h"
 #include "tools/halcyra-tool/Arguments.h"
 #include "tools/halcyra-tool/BmpWriter.h"
 #include "tools/halcyra-tool/ForeignPicture.h"
 #include "tools/halcyra-tool/HostFiles.h"
+#include "tools/halcyra-tool/PsdFlattener.h"
 
 namespace halcyra {
 namespace {
@@ -32,17 +34,26 @@ constexpr char kUsage[] =
     "then cg.dat, in that folder. Prints \"WIDTHxHEIGHT frames=N\". --out writes frame N (from\n"
     "0; default 0) as an RGBA PNG holding exactly the decoded pixels, alpha not premultiplied.\n"
     "--info only prints the line. Decoding faults are printed as the engine would show them.\n"
+    "A document of several cells, decoded without --frame, gets a note of how to flatten it.\n"
     "\n"
     "usage: halcyra-tool picture IN.png --out OUT.psd|OUT.bmp [--frame N] [--dir DIR]\n"
     "Converts a picture to a form the engine reads, keeping its transparency: a PSD of one layer\n"
     "with a transparency channel, or a 32-bit BMP with an alpha channel. IN may be a PNG of any\n"
-    "colour type and depth, or a BMP or PSD the engine reads (frame N of it).\n";
+    "colour type and depth, or a BMP or PSD the engine reads (frame N of it).\n"
+    "\n"
+    "usage: halcyra-tool picture IN.psd --flatten OUT.psd\n"
+    "Flattens a layered document as GIMP and Krita show it (hidden layers and groups left out,\n"
+    "opacity, blend modes, groups) into a PSD of one layer with its transparency. The engine\n"
+    "plays the layers of a document with transparency as animation cells, one after another;\n"
+    "flatten a document whose layers make one still picture.\n";
 
 struct PictureOptions {
   std::string file;
   std::string out;
+  std::string flatten;
   std::string folder;
   int frame = 0;
+  bool frameGiven = false;  // a maker who asks for a cell knows the layers are cells
   bool infoOnly = false;
 };
 
@@ -82,8 +93,11 @@ int ParseArguments(int argc, char** argv, PictureOptions& options) {
       options.infoOnly = true;
     } else if (argument == "--frame" && hasValue) {
       if (!ParseFrame(argv[++i], options.frame)) return Fail("--frame needs a number from 0");
+      options.frameGiven = true;
     } else if (argument == "--out" && hasValue) {
       options.out = std::filesystem::absolute(argv[++i]).string();
+    } else if (argument == "--flatten" && hasValue) {
+      options.flatten = std::filesystem::absolute(argv[++i]).string();
     } else if (argument == "--dir" && hasValue) {
       options.folder = argv[++i];
     } else if (argument.rfind("--", 0) == 0) {
@@ -113,13 +127,23 @@ std::string LowerExtension(const std::string& path) {
 }
 
 // A picture as the engine decodes it: a file first, otherwise by its name from cg2.dat or cg.dat.
+// A picture found nowhere is said so in words, not with the reader's fault number.
 struct GamePicture {
   bool Load(const std::string& file) {
     archive.Open("cg.dat", true, false);
     archive.OpenPatch("cg2.dat", true);
     context.errors = &reporter;
     context.pictures = &archive;
-    return picture.LoadPicture(GamePath(file));
+    const std::string path = GamePath(file);
+    CFile loose;
+    if (!loose.Open(path, FileAccess::kRead) && !archive.Find(path)) {
+      Fail("cannot find " + file + ": it is neither a file here nor a member of cg2.dat or "
+           "cg.dat; check the name, or give the game's folder with --dir");
+      return false;
+    }
+    if (picture.LoadPicture(path)) return true;
+    Fail("cannot decode " + file + " (the reason is above)");
+    return false;
   }
 
   CArcFile archive;
@@ -174,10 +198,7 @@ bool ReadSource(const PictureOptions& options, PngImage& image) {
     return false;
   }
   GamePicture game;
-  if (!game.Load(options.file)) {
-    Fail("cannot decode " + options.file);
-    return false;
-  }
+  if (!game.Load(options.file)) return false;
   const CDIBitmap& picture = game.picture;
   if (options.frame >= picture.GetFrameCount()) {
     Fail("the picture has no frame " + std::to_string(options.frame));
@@ -205,21 +226,60 @@ int ConvertPicture(const PictureOptions& options, const std::string& form) {
   return 0;
 }
 
+// A layered document shown by bg1 or sp1 plays its layers one after another; a painter who
+// meant them as one picture learns it here.
+void SuggestFlattening(const std::string& file, int layers) {
+  std::fprintf(stderr,
+               "halcyra-tool picture: note: %s has %d layers, which the engine plays as "
+               "animation cells; to show it as one still picture, flatten it: halcyra-tool "
+               "picture %s --flatten OUT.psd\n",
+               file.c_str(), layers, file.c_str());
+}
+
+// The document as the painting program shows it, written as a one-layer PSD with its alpha.
+int FlattenPicture(const PictureOptions& options) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadHostFile(std::filesystem::path(options.file), bytes)) {
+    return Fail("cannot read " + options.file + ": no such file, or it cannot be opened");
+  }
+  PsdFlattener::Picture flat;
+  std::string error;
+  if (!PsdFlattener::Flatten(std::move(bytes), options.file, flat, error)) {
+    return Fail("cannot flatten " + error);
+  }
+  for (const std::string& warning : flat.warnings) {
+    std::fprintf(stderr, "halcyra-tool picture: warning: %s: %s\n", options.file.c_str(),
+                 warning.c_str());
+  }
+  demo::Cell cell(flat.width, flat.height);
+  cell.pixels = std::move(flat.pixels);
+  if (!WriteHostFile(std::filesystem::path(options.flatten), demo::EncodePsd({cell}))) {
+    return Fail("cannot write " + options.flatten);
+  }
+  std::printf("%dx%d, %d layers -> %s\n", flat.width, flat.height, flat.layers,
+              options.flatten.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunPictureCommand(int argc, char** argv) {
   PictureOptions options;
   if (const int code = ParseArguments(argc, argv, options); code >= 0) return code;
+  if (!options.flatten.empty()) return FlattenPicture(options);
   if (!options.folder.empty() && !ChangeDirectory(options.folder)) {
     return Fail("cannot enter the folder " + options.folder);
   }
   const std::string form = LowerExtension(options.out);
   if (form == ".psd" || form == ".bmp") return ConvertPicture(options, form);
   GamePicture game;
-  if (!game.Load(options.file)) return Fail("cannot decode " + options.file);
+  if (!game.Load(options.file)) return 1;
   const CDIBitmap& picture = game.picture;
   std::printf("%dx%d frames=%d\n", picture.GetWidth(), picture.GetHeight(),
               picture.GetFrameCount());
+  if (picture.GetFrameCount() > 1 && !options.frameGiven) {
+    SuggestFlattening(options.file, picture.GetFrameCount());
+  }
   if (options.infoOnly || options.out.empty()) return 0;
   if (options.frame >= picture.GetFrameCount()) {
     return Fail("the picture has no frame " + std::to_string(options.frame));

@@ -1,6 +1,8 @@
 #include "platform/text/GameFonts.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace halcyra {
 namespace {
@@ -27,6 +29,23 @@ std::string Absolute(const std::filesystem::path& path) {
   return (error ? path : absolute).lexically_normal().string();
 }
 
+bool IsFontFileName(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == ".ttf" || extension == ".otf" || extension == ".ttc";
+}
+
+// The first font file by name in the folder; empty when there is none.
+std::string ReleaseFontIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<std::filesystem::path> fonts;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (IsFontFileName(entry.path()) && IsReadableFile(entry.path())) fonts.push_back(entry.path());
+  }
+  if (fonts.empty()) return "";
+  return Absolute(*std::min_element(fonts.begin(), fonts.end()));
+}
+
 }  // namespace
 
 bool GameFonts::Choose(const std::string& gameFolder, const std::string& namedFile,
@@ -35,7 +54,10 @@ bool GameFonts::Choose(const std::string& gameFolder, const std::string& namedFi
   choice.language = language.empty() ? kDefaultLanguage : language;
   choice.file.clear();
   const std::filesystem::path folder(gameFolder);
-  if (namedFile.empty()) return true;
+  if (namedFile.empty()) {
+    choice.file = ReleaseFontIn(folder / kReleaseFontFolder);
+    return true;
+  }
   const std::filesystem::path named = folder / namedFile;
   if (!IsReadableFile(named)) return false;
   choice.file = Absolute(named);

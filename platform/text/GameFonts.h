@@ -15,9 +15,14 @@ class GameFonts {
  public:
   // The language of a game that names none.
   static constexpr char kDefaultLanguage[] = "ja";
+  // The folder of the font a release made by halcyra-tool dist carries for a game that names
+  // none, relative to the game folder: the font file under its own name (its licence may forbid
+  // renaming it) and its licence beside it.
+  static constexpr char kReleaseFontFolder[] = "fonts/default";
 
   // The game's font: namedFile (relative to gameFolder, as game.ini writes it) when not empty,
-  // else none; language as game.ini names it
+  // else the release's font (the first .ttf, .otf or .ttc file by name in the release's font
+  // folder) when the folder holds one, else none; language as game.ini names it
   // (empty: the default). False, with no game font, when the named file cannot be read.
   static bool Choose(const std::string& gameFolder, const std::string& namedFile,
                      const std::string& language);

@@ -1,6 +1,7 @@
 // Text never goes missing unsaid. With the system's fonts hidden behind a private fontconfig
 // configuration, the demo names every character it cannot show, once, with the fonts it tried;
-// and a game whose own font lacks a character hears of it at run time and from check.
+// a game whose own font lacks a character hears of it at run time and from check; and a release
+// made by dist draws its message window on a machine without fonts just as with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,9 +28,14 @@ using testing::TempFolder;
 constexpr char kLatinFonts[] = "/usr/share/fonts/truetype/dejavu";
 constexpr char kLatinFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 // The frame at which the first line, 「ようこそ、霧港メロウデールへ。」, stands in the message
-// window.
+// window under the name ミラ.
 constexpr int kFirstLineFrame = 120;
 
+struct Area {
+  int left, top, right, bottom;
+};
+constexpr Area kMessageText{64, 464, 736, 500};
+constexpr Area kNameText{60, 360, 220, 394};
 constexpr char kYo[] = "U+3088";  // よ, in the first line
 
 // A fontconfig configuration that knows only the fonts of folder (none when empty).
@@ -78,6 +84,19 @@ std::map<std::string, std::vector<std::string>> LinesNaming(const std::string& t
     if (at != std::string::npos) lines[line.substr(at, 6)].push_back(line);
   }
   return lines;
+}
+
+// The pixels of an area that differ between two shots.
+int DifferingPixels(const PngImage& a, const PngImage& b, const Area& area) {
+  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return -1;
+  int differing = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * a.width + x;
+      differing += a.pixels[at] != b.pixels[at] ? 1 : 0;
+    }
+  }
+  return differing;
 }
 
 class HiddenFontsTest : public ::testing::Test {
@@ -139,6 +158,28 @@ TEST_F(HiddenFontsTest, AGameFontLackingACharacterIsReportedAtRunTimeAndByCheck)
                                      0),
             0u)
       << checked.at(kYo)[0];
+}
+
+// The release carries its font: started where fontconfig knows no font, its first line and its
+// speaker's name are drawn as the demo draws them with the machine's Japanese font, where the
+// demo itself draws no text.
+TEST_F(HiddenFontsTest, AReleaseDrawsItsTextWithoutTheSystemsFonts) {
+  const fs::path release = folder_.Path() / "release";
+  ASSERT_EQ(RunTool(folder_, {"dist", game_.string(), release.string()}), 0)
+      << folder_.Read("stderr.txt");
+  // IPAGothic under its own name, as its licence asks, and the licence beside it.
+  EXPECT_TRUE(fs::is_regular_file(release / "fonts/default/ipag.ttf"));
+  EXPECT_NE(folder_.Read("release/fonts/default/copyright").find("IPA Font License Agreement"),
+            std::string::npos);
+  const std::string noFonts = FontConfig(folder_, "");
+  const GameRun withFonts = PlayToTheFirstLine(folder_, game_, "");
+  const GameRun bare = PlayToTheFirstLine(folder_, game_, noFonts);
+  const GameRun released = PlayToTheFirstLine(folder_, release, noFonts);
+  EXPECT_EQ(released.errors, "");
+  for (const Area& text : {kMessageText, kNameText}) {
+    EXPECT_GT(DifferingPixels(withFonts.shot, bare.shot, text), 100) << text.top;
+    EXPECT_EQ(DifferingPixels(released.shot, withFonts.shot, text), 0) << text.top;
+  }
 }
 
 }  // namespace

@@ -45,14 +45,20 @@ class GameFontsTest : public ::testing::Test {
   testing::TempFolder game_;
 };
 
-TEST_F(GameFontsTest, ChoosesTheNamedFileOrNone) {
+// The release's folder holds its font under the font's own name, with its licence.
+TEST_F(GameFontsTest, ChoosesTheNamedFileOrTheReleasesFontOrNone) {
+  const std::string release = std::string(GameFonts::kReleaseFontFolder) + "/";
+  game_.Write(release + "copyright", "the font's licence");
+  game_.Write(release + "ipag.ttf", "a release's font");
+  game_.Write(release + "zzz.otf", "another font, later by name");
+  const std::string releaseFont = release + "ipag.ttf";
   const struct {
     const char* named;
     bool chosen;
     const char* file;  // relative to the game folder; empty: none
   } cases[] = {
       {"fonts/latin.ttf", true, "fonts/latin.ttf"},
-      {"", true, ""},
+      {"", true, releaseFont.c_str()},
       {"fonts/missing.ttf", false, ""},
   };
   for (const auto& c : cases) {
@@ -60,6 +66,7 @@ TEST_F(GameFontsTest, ChoosesTheNamedFileOrNone) {
     EXPECT_EQ(GameFonts::File(), c.file[0] == '\0' ? "" : GameFile(c.file)) << c.named;
     EXPECT_EQ(GameFonts::Language(), "ja") << c.named;
   }
+  fs::remove_all(game_.Path() / GameFonts::kReleaseFontFolder);
   EXPECT_TRUE(GameFonts::Choose(game_.Path().string(), "", "en"));
   EXPECT_EQ(GameFonts::File(), "");
   EXPECT_EQ(GameFonts::Language(), "en");

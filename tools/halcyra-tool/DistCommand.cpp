@@ -15,6 +15,7 @@
 #include "platform/text/ShiftJis.h"
 #include "tools/halcyra-tool/Commands.h"
 #include "tools/halcyra-tool/PlayerFileNames.h"
+#include "tools/halcyra-tool/ReleaseFont.h"
 #include "tools/halcyra-tool/ReleaseBaseline.h"
 
 namespace halcyra {
@@ -319,6 +320,7 @@ int RunDistCommand(int argc, char** argv) {
     fs::copy(entry.path(), top / entry.path().filename(), fs::copy_options::recursive, error);
     if (error) return Fail("cannot copy " + entry.path().string() + ": " + error.message());
   }
+  if (std::string reason; !AddReleaseFont(options.gameFolder, top, reason)) return Fail(reason);
 
   std::vector<fs::path> elves;
   for (const char* name : kGamePrograms) {

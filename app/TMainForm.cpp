@@ -234,7 +234,7 @@ void TMainForm::StartUp() {
   OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true, "scr");
   if (!engine_.identity.IsNamed()) engine_.identity.ReadMember(engine_.scripts);
   // The working folder is the game folder by now; game.ini may be the archive's.
-  ChooseGameFont(".", &engine_.scripts, engine_.identity.BoxCaption());
+  ChooseGameFont(".", &engine_.scripts, engine_.identity.BoxCaption(), options_.language);
   OpenLog();
   std::string caption = engine_.identity.Title();
   if (!display.UseDirect3D()) caption += texts::kSoftwareSuffix;

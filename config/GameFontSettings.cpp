@@ -14,6 +14,10 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
+bool GameFontSettings::IsKnownLanguage(std::string_view language) {
+  return language == "ja" || language == "en";
+}
+
 void GameFontSettings::ReadIni(std::string_view utf8) {
   IniFile ini;
   ini.LoadText(utf8);

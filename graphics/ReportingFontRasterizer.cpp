@@ -43,11 +43,17 @@ bool ReportingFontRasterizer::RenderGlyph(int font, std::uint16_t shiftJisCode, 
   return false;
 }
 
-// Bytes that are not a character, control characters and fonts that are not open are no glyph a
-// font could lack.
+// Bytes that are not a character (Shift-JIS leaves single bytes from 0x80 undefined but for the
+// half-width kana), control characters and fonts that are not open are no glyph a font could
+// lack.
 void ReportingFontRasterizer::ReportMissingGlyph(int font, std::uint16_t code) {
+  const bool undefinedByte = code >= 0x80 && code <= 0xFF && (code < 0xA1 || code > 0xDF);
+  if (undefinedByte) return;
   const std::optional<char32_t> codePoint = ShiftJisCodePoint(code);
-  if (!codePoint || *codePoint < U' ' || reported_.contains(*codePoint)) return;
+  if (!codePoint || *codePoint < U' ' || *codePoint == U'\x7F' ||
+      reported_.contains(*codePoint)) {
+    return;
+  }
   const std::vector<std::string> files = faceFiles_(font);
   if (files.empty()) return;
   reported_.insert(*codePoint);

@@ -46,7 +46,8 @@ Reports Draw(bool debug, const std::vector<std::uint16_t>& codes, const char* fa
   RecordingReporter reporter;
   const bool debugMode = debug;
   ReportingFontRasterizer fonts(
-      std::make_unique<LackingRasterizer>(std::set<std::uint16_t>{kHiraganaA, 0x01, 0x82}),
+      std::make_unique<LackingRasterizer>(
+          std::set<std::uint16_t>{kHiraganaA, 0x01, 0x7F, 0x80, 0x82, 0xA0, 0xFD}),
       [](int font) {
         return font == 0 ? std::vector<std::string>{"/fonts/game.ttf", "/fonts/system.ttf"}
                          : std::vector<std::string>{};
@@ -78,10 +79,10 @@ TEST(ReportingFontRasterizerTest, ACharacterWithoutAGlyphIsReportedOnceARun) {
   EXPECT_EQ(debug.console, "");
 }
 
-// Not characters (a lone lead byte), control characters and fonts that are not open say nothing:
-// nothing a player would have seen went missing.
+// Not characters (a lone lead byte, the single bytes Shift-JIS leaves undefined) and control
+// characters say nothing: nothing a player would have seen went missing.
 TEST(ReportingFontRasterizerTest, WhatIsNoCharacterIsNotReported) {
-  const Reports reports = Draw(true, {0x01, 0x82, kHiraganaI});
+  const Reports reports = Draw(true, {0x01, 0x7F, 0x80, 0x82, 0xA0, 0xFD, kHiraganaI});
   EXPECT_TRUE(reports.boxes.empty());
   EXPECT_EQ(reports.console, "");
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -96,9 +97,14 @@ bool ShowsLanguage(const FcPattern* match, const std::string& language) {
 struct FaceChoice {
   std::string file;
   int index = 0;
-
-  bool operator==(const FaceChoice&) const = default;
 };
+
+// One file may be known by several paths (Debian links fonts-japanese-gothic.ttf to ipag.ttf).
+bool SameFace(const FaceChoice& a, const FaceChoice& b) {
+  std::error_code error;
+  return a.index == b.index &&
+         (a.file == b.file || std::filesystem::equivalent(a.file, b.file, error));
+}
 
 std::optional<FaceChoice> ChoiceOf(const FcPattern* match) {
   FcChar8* file = nullptr;
@@ -129,7 +135,9 @@ bool IsStandardFace(std::string_view faceNameUtf8) {
 }
 
 void AddOnce(std::vector<FaceChoice>& faces, const std::optional<FaceChoice>& face) {
-  if (face && std::find(faces.begin(), faces.end(), *face) == faces.end()) faces.push_back(*face);
+  if (!face) return;
+  const auto same = [&face](const FaceChoice& other) { return SameFace(*face, other); };
+  if (std::none_of(faces.begin(), faces.end(), same)) faces.push_back(*face);
 }
 
 // The faces a character is looked for in, in order: the face the player chose, the game's own

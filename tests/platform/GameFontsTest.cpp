@@ -100,6 +100,22 @@ TEST_F(GameFontsTest, APlayersChosenFaceComesBeforeTheGameFont) {
   EXPECT_EQ(faces[1], GameFile("fonts/latin.ttf"));
 }
 
+// The same file under two paths (a game font that is the system's face; Debian's links to
+// ipag.ttf) is tried once.
+TEST_F(GameFontsTest, EachFileIsTriedOnceWhateverItsPath) {
+  const std::vector<std::string> system = FacesOf(kStandardFace);
+  ASSERT_FALSE(system.empty());
+  fs::create_symlink(system[0], game_.Path() / "fonts" / "linked.ttf");
+  ASSERT_TRUE(GameFonts::Choose(game_.Path().string(), "fonts/linked.ttf", "ja"));
+  const std::vector<std::string> faces = FacesOf(kStandardFace);
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    for (std::size_t j = i + 1; j < faces.size(); ++j) {
+      EXPECT_FALSE(fs::equivalent(faces[i], faces[j])) << faces[i] << " " << faces[j];
+    }
+  }
+  EXPECT_EQ(faces.size(), system.size());
+}
+
 // A game font that is not a font file is passed over: the text still has the system's faces.
 TEST_F(GameFontsTest, AGameFontThatCannotBeReadLeavesTheSystemsFaces) {
   game_.Write("fonts/broken.ttf", "not a font");

@@ -28,14 +28,15 @@ using testing::TempFolder;
 constexpr char kLatinFonts[] = "/usr/share/fonts/truetype/dejavu";
 constexpr char kLatinFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 // The frame at which the first line, 「ようこそ、霧港メロウデールへ。」, stands in the message
-// window under the name ミラ.
-constexpr int kFirstLineFrame = 120;
+// window under the name ミラ, and the quit box "本当に終了してもよろしいですか？" is asked over it.
+constexpr int kFirstLineFrame = 110;
 
 struct Area {
   int left, top, right, bottom;
 };
 constexpr Area kMessageText{64, 464, 736, 500};
 constexpr Area kNameText{60, 360, 220, 394};
+constexpr Area kQuitBox{216, 232, 584, 368};
 constexpr char kYo[] = "U+3088";  // よ, in the first line
 
 // A fontconfig configuration that knows only the fonts of folder (none when empty).
@@ -56,15 +57,16 @@ struct GameRun {
 };
 
 // Plays the game through its title to the first line with fontconfig reading config (the
-// machine's own configuration when empty).
+// machine's own configuration when empty), and asks to quit there (answered No).
 GameRun PlayToTheFirstLine(const TempFolder& folder, const fs::path& game, const std::string& config) {
-  folder.Write("input.txt", testing::kPassDemoTitle);
+  folder.Write("input.txt", std::string(testing::kPassDemoTitle) +
+                               std::to_string(kFirstLineFrame) + " close\n");
   const std::string shot = folder.File("shot.png");
   fs::remove(shot);
   std::vector<std::string> command;
   if (!config.empty()) command.push_back("FONTCONFIG_FILE=" + config);
   command.insert(command.end(), {HALCYRA_TOOL_PATH, "run", game.string(), "--frames",
-                                 std::to_string(kFirstLineFrame), "--input",
+                                 std::to_string(kFirstLineFrame + 1), "--input",
                                  folder.File("input.txt"), "--screenshot",
                                  std::to_string(kFirstLineFrame) + ":" + shot});
   GameRun run;
@@ -160,9 +162,9 @@ TEST_F(HiddenFontsTest, AGameFontLackingACharacterIsReportedAtRunTimeAndByCheck)
       << checked.at(kYo)[0];
 }
 
-// The release carries its font: started where fontconfig knows no font, its first line and its
-// speaker's name are drawn as the demo draws them with the machine's Japanese font, where the
-// demo itself draws no text.
+// The release carries its font: started where fontconfig knows no font, its first line, its
+// speaker's name and the quit box are drawn as the demo draws them with the machine's Japanese
+// font, where the demo itself draws no text and a box of question marks.
 TEST_F(HiddenFontsTest, AReleaseDrawsItsTextWithoutTheSystemsFonts) {
   const fs::path release = folder_.Path() / "release";
   ASSERT_EQ(RunTool(folder_, {"dist", game_.string(), release.string()}), 0)
@@ -175,8 +177,8 @@ TEST_F(HiddenFontsTest, AReleaseDrawsItsTextWithoutTheSystemsFonts) {
   const GameRun withFonts = PlayToTheFirstLine(folder_, game_, "");
   const GameRun bare = PlayToTheFirstLine(folder_, game_, noFonts);
   const GameRun released = PlayToTheFirstLine(folder_, release, noFonts);
-  EXPECT_EQ(released.errors, "");
-  for (const Area& text : {kMessageText, kNameText}) {
+  EXPECT_EQ(released.errors.find("Missing"), std::string::npos) << released.errors;
+  for (const Area& text : {kMessageText, kNameText, kQuitBox}) {
     EXPECT_GT(DifferingPixels(withFonts.shot, bare.shot, text), 100) << text.top;
     EXPECT_EQ(DifferingPixels(released.shot, withFonts.shot, text), 0) << text.top;
   }

@@ -27,6 +27,7 @@ readonly PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream  # the install test validates the desktop entry and AppStream data
   patchelf  # halcyra-tool dist points a release's programs and libraries at its own lib/
+  fonts-dejavu-core  # the default font dist gives an English game; the font tests' Latin font
   xvfb xauth xdotool x11-apps x11-utils openbox imagemagick
 )
 # The fuzz targets need clang with its libFuzzer runtime, and llvm-symbolizer for readable reports.

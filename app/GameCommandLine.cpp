@@ -1,5 +1,7 @@
 #include "app/GameCommandLine.h"
 
+#include "config/GameFontSettings.h"
+
 namespace halcyra {
 
 GameCommandLine GameCommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -21,6 +23,12 @@ bool GameCommandLine::TakeOption(const std::vector<std::string>& arguments, std:
     mode_ = Mode::kVersion;
   } else if (option == "--window" || option == "--fullscreen") {
     windowed_ = option == "--window";
+  } else if (option == "--language") {
+    if (index >= arguments.size() || !GameFontSettings::IsKnownLanguage(arguments[index])) {
+      error_ = "--language needs ja or en";
+      return false;
+    }
+    language_ = arguments[index++];
   } else if (option == "--game") {
     if (index >= arguments.size() || arguments[index].empty()) {
       error_ = "--game needs a game folder";
@@ -43,6 +51,7 @@ bool GameCommandLine::TakeOption(const std::vector<std::string>& arguments, std:
 std::string GameCommandLine::Usage(std::string_view programName) {
   const std::string name(programName);
   return "usage: " + name + " [OpenDebugMode] [--game DIR | DIR] [--window | --fullscreen]\n"
+         "       " + std::string(name.size(), ' ') + " [--language ja|en]\n"
          "       " + name + " --help | --version\n"
          "Plays the game in the program's own folder, or in DIR.\n"
          "  OpenDebugMode   (first) start in debug mode, with the scenario writer's tools\n"
@@ -50,6 +59,7 @@ std::string GameCommandLine::Usage(std::string_view programName) {
          "                  rules as for a game beside the program; DIR alone does the same\n"
          "  --window        start in a window, whatever the settings say\n"
          "  --fullscreen    start in full screen\n"
+         "  --language L    play in the language L (ja or en) instead of the game's own\n"
          "  --help          show this text\n"
          "  --version       print the engine's version\n";
 }

@@ -1,6 +1,6 @@
 // The game program's command line: "OpenDebugMode" first for debug mode (as game shortcuts have
 // always passed it), then the options a player or a launcher gives: the game folder to play, the
-// window mode for this start, --help and --version; a folder alone is the game folder, as a desktop
+// window mode and language for this start, --help and --version; a folder alone is the game folder, as a desktop
 // passes it. Anything else is a usage error.
 #pragma once
 
@@ -31,6 +31,8 @@ class GameCommandLine {
   const std::string& GameFolder() const { return gameFolder_; }
   // --window or --fullscreen for this start; unset to take the player's setting.
   std::optional<bool> Windowed() const { return windowed_; }
+  // --language ja|en for this start; empty to take the game's own.
+  const std::string& Language() const { return language_; }
 
  private:
   bool TakeOption(const std::vector<std::string>& arguments, std::size_t& index);
@@ -39,6 +41,7 @@ class GameCommandLine {
   std::string error_;
   std::string gameFolder_;
   std::optional<bool> windowed_;
+  std::string language_;
 };
 
 }  // namespace halcyra

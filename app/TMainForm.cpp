@@ -7,17 +7,20 @@
 #include <utility>
 
 #include "app/DroppedFilePreview.h"
+#include "app/GameFontChoice.h"
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
 #include "app/UnwrittenFileBox.h"
 #include "config/CharacterTable.h"
+#include "graphics/ReportingFontRasterizer.h"
 #include "platform/EngineVersion.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/GameLog.h"
 #include "platform/files/PlayerFiles.h"
 #include "platform/speech/SelfVoicing.h"
 #include "platform/text/FreeTypeFontRasterizer.h"
+#include "platform/text/GameFonts.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/window/TerminationSignals.h"
 #include "resource/CFile.h"
@@ -96,6 +99,7 @@ TMainForm::~TMainForm() {
   // The player's folder belongs to this game; another main window chooses its own.
   UsePlayerFolder("");
   KeepGamePathsInGame(false);
+  GameFonts::Clear();
   if (options_.keepLog) GameLog::Stop();
 }
 
@@ -229,6 +233,8 @@ void TMainForm::StartUp() {
   CreateSoundDevice();
   OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true, "scr");
   if (!engine_.identity.IsNamed()) engine_.identity.ReadMember(engine_.scripts);
+  // The working folder is the game folder by now; game.ini may be the archive's.
+  ChooseGameFont(".", &engine_.scripts, engine_.identity.BoxCaption(), options_.language);
   OpenLog();
   std::string caption = engine_.identity.Title();
   if (!display.UseDirect3D()) caption += texts::kSoftwareSuffix;
@@ -275,7 +281,11 @@ bool TMainForm::CreateDisplay() {
 
 void TMainForm::CreateTextRenderer() {
   Settings& settings = engine_.settings;
-  engine_.fontRasterizer = std::make_unique<FreeTypeFontRasterizer>();
+  auto fonts = std::make_unique<FreeTypeFontRasterizer>();
+  const FreeTypeFontRasterizer& files = *fonts;
+  engine_.fontRasterizer = std::make_unique<ReportingFontRasterizer>(
+      std::move(fonts), [&files](int font) { return files.FaceFilesOf(font); }, &errors_,
+      engine_.debugMode);
   engine_.text = std::make_unique<GlyphTextRenderer>(
       *engine_.fontRasterizer,
       TextSettingsView{settings.message.readedLumi, settings.message.readedLumi2,

@@ -33,6 +33,7 @@ struct MainFormOptions {
   std::string executablePath;             // host path of the running program
   std::optional<bool> windowed;           // the window mode for this start; unset: the setting
   bool keepLog = false;                   // the game program keeps the game's log; tools do not
+  std::string language;                   // the player's language for this start; empty: game.ini's
 };
 
 class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter {

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     options.form.executablePath = ProgramPathIn(line.GameFolder(), options.form.executablePath);
   }
   options.form.windowed = line.Windowed();
+  options.form.language = line.Language();
   options.form.keepLog = true;
   // The updater finds the installed game through this record; a game that cannot write it
   // still starts.

@@ -1,12 +1,10 @@
 #include "config/GameIdentity.h"
 
 #include <filesystem>
-#include <vector>
 
+#include "config/GameIni.h"
 #include "config/IniFile.h"
-#include "platform/files/FileSystem.h"
 #include "platform/text/ShiftJis.h"
-#include "resource/CArcFile.h"
 
 namespace halcyra {
 namespace {
@@ -22,17 +20,13 @@ GameIdentity GameIdentity::OfFolder(const std::string& hostFolder) {
   if (!folder.has_filename()) folder = folder.parent_path();
   identity.title_ = Utf8ToShiftJis(folder.filename().string());
   std::string contents;
-  if (ReadWholeFile((std::filesystem::path(hostFolder) / kFileName).string(), contents)) {
-    identity.ReadIni(contents);
-  }
+  if (ReadLooseGameIni(hostFolder, contents)) identity.ReadIni(contents);
   return identity;
 }
 
 bool GameIdentity::ReadMember(CArcFile& scripts) {
-  if (!scripts.Find(kFileName)) return false;
-  std::vector<char> bytes(scripts.GetSize());
-  bytes.resize(scripts.Read(bytes.data(), bytes.size()));
-  return ReadIni(std::string_view(bytes.data(), bytes.size()));
+  std::string contents;
+  return ReadGameIniMember(scripts, contents) && ReadIni(contents);
 }
 
 bool GameIdentity::ReadIni(std::string_view utf8) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/text/FreeTypeFontRasterizer.h"
@@ -21,6 +22,14 @@ constexpr float kFontPixels = 18.0f;
 constexpr float kPreviewPixels = 28.0f;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr char kGameFaceName[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+
+// Every face the game's font name resolves to, in the order a character is looked for: the
+// game's own font file first when it has one, the faces that show its language after it.
+std::vector<std::string> GameFaceFiles() {
+  FreeTypeFontRasterizer rasterizer;
+  return rasterizer.FaceFilesOf(
+      rasterizer.OpenFont(FontRequest{kGameFaceName, 16, false, false}));
+}
 
 }  // namespace
 
@@ -73,8 +82,18 @@ void ImGuiLayer::AddFont() {
   io.Fonts->Clear();
   glyphs_->ranges.clear();
   glyphs_->wanted.BuildRanges(&glyphs_->ranges);
-  if (faceFile_.empty() || io.Fonts->AddFontFromFileTTF(faceFile_.c_str(), kFontPixels, nullptr,
-                                                        glyphs_->ranges.Data) == nullptr) {
+  // Each face after the first fills in the characters the faces before it lack.
+  ImFontConfig face;
+  face.MergeMode = false;
+  if (!faceFile_.empty()) {
+    for (const std::string& file : GameFaceFiles()) {
+      if (io.Fonts->AddFontFromFileTTF(file.c_str(), kFontPixels, &face, glyphs_->ranges.Data) !=
+          nullptr) {
+        face.MergeMode = true;
+      }
+    }
+  }
+  if (!face.MergeMode) {
     faceFile_.clear();
     io.Fonts->AddFontDefault();
   }

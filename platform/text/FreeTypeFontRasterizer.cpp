@@ -5,13 +5,17 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text/GameFonts.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/text/ShiftJisCharacter.h"
 
 namespace halcyra {
 namespace {
@@ -28,33 +32,6 @@ constexpr std::array<std::uint8_t, 256> MakeLevelTable() {
   return table;
 }
 constexpr std::array<std::uint8_t, 256> kLevelOfCoverage = MakeLevelTable();
-
-// The code point of UTF-8 text holding exactly one character. The text comes from the Shift-JIS
-// converter, so it is well formed and only its length needs checking.
-std::optional<char32_t> SingleCodePoint(std::string_view utf8) {
-  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  if (utf8.empty()) return std::nullopt;
-  const auto first = static_cast<unsigned char>(utf8[0]);
-  const std::size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-  if (utf8.size() != length) return std::nullopt;
-  char32_t codePoint = first & kLeadBits[length];
-  for (std::size_t i = 1; i < length; ++i) {
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-  }
-  return codePoint;
-}
-
-// The code point of a Shift-JIS character (lead * 256 + trail, or one byte); nothing when the
-// bytes are not one character of code page 932. Bytes that are no character convert to '?', and
-// two bytes without a lead byte convert to two characters.
-std::optional<char32_t> CodePointOf(std::uint16_t shiftJisCode) {
-  std::string bytes;
-  if (shiftJisCode > 0xFF) bytes.push_back(static_cast<char>(shiftJisCode >> 8));
-  bytes.push_back(static_cast<char>(shiftJisCode & 0xFF));
-  const std::string utf8 = ShiftJisToUtf8(bytes);
-  if (utf8 == "?" && bytes != "?") return std::nullopt;
-  return SingleCodePoint(utf8);
-}
 
 // The Windows faces the games name and the installed faces drawn alike. Keys are NameKey forms.
 struct FaceAlias {
@@ -93,12 +70,13 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
 // fontconfig's best scalable face of the family (empty: of any family), preferring faces that
-// show Japanese, are monospaced and draw the asked styles themselves. Null when none matches.
-Pattern MatchFace(const std::string& family, const FontRequest& request) {
+// show the language, are monospaced and draw the asked styles themselves. Null when none matches.
+Pattern MatchFace(const std::string& family, const std::string& language,
+                  const FontRequest& request) {
   Pattern pattern(FcPatternCreate());
   if (!pattern) return nullptr;
   if (!family.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, FcText(family.c_str()));
-  FcPatternAddString(pattern.get(), FC_LANG, FcText("ja"));
+  FcPatternAddString(pattern.get(), FC_LANG, FcText(language.c_str()));
   FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -109,10 +87,10 @@ Pattern MatchFace(const std::string& family, const FontRequest& request) {
   return Pattern(FcFontMatch(nullptr, pattern.get(), &result));
 }
 
-bool ShowsJapanese(const FcPattern* match) {
+bool ShowsLanguage(const FcPattern* match, const std::string& language) {
   FcLangSet* languages = nullptr;
   return FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
-         FcLangSetHasLang(languages, FcText("ja")) == FcLangEqual;
+         FcLangSetHasLang(languages, FcText(language.c_str())) == FcLangEqual;
 }
 
 // Where a face lives: a file and the face's index within it.
@@ -121,26 +99,61 @@ struct FaceChoice {
   int index = 0;
 };
 
+// One file may be known by several paths (Debian links fonts-japanese-gothic.ttf to ipag.ttf).
+bool SameFace(const FaceChoice& a, const FaceChoice& b) {
+  std::error_code error;
+  return a.index == b.index &&
+         (a.file == b.file || std::filesystem::equivalent(a.file, b.file, error));
+}
+
 std::optional<FaceChoice> ChoiceOf(const FcPattern* match) {
   FcChar8* file = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+    return std::nullopt;
+  }
   int index = 0;
   FcPatternGetInteger(match, FC_INDEX, 0, &index);
   return FaceChoice{reinterpret_cast<const char*>(file), index};
 }
 
-// fontconfig ranks a named family above Japanese coverage, so a known family that cannot show
-// Japanese wins the first match and is passed over; for an unknown name the first match is
-// already the best Japanese face.
-std::optional<FaceChoice> ChooseFace(const FontRequest& request) {
-  const std::string family = FamilyFor(ShiftJisToUtf8(request.faceName));
-  if (!family.empty()) {
-    const Pattern named = MatchFace(family, request);
-    if (named && ShowsJapanese(named.get())) return ChoiceOf(named.get());
-  }
-  const Pattern fallback = MatchFace("", request);
-  if (!fallback) return std::nullopt;
-  return ChoiceOf(fallback.get());
+// The face of the name when it shows the language. fontconfig ranks a named family above
+// language coverage, so a known family that cannot show the language wins the match and is
+// passed over.
+std::optional<FaceChoice> NamedFace(const std::string& family, const std::string& language,
+                                    const FontRequest& request) {
+  if (family.empty()) return std::nullopt;
+  const Pattern named = MatchFace(family, language, request);
+  if (!named || !ShowsLanguage(named.get(), language)) return std::nullopt;
+  return ChoiceOf(named.get());
+}
+
+// The face name the settings start with, or none: the game's standard face, whose place the
+// game's own font takes.
+bool IsStandardFace(std::string_view faceNameUtf8) {
+  const std::string key = NameKey(faceNameUtf8);
+  return key.empty() || key == kFaceAliases[0].key;
+}
+
+void AddOnce(std::vector<FaceChoice>& faces, const std::optional<FaceChoice>& face) {
+  if (!face) return;
+  const auto same = [&face](const FaceChoice& other) { return SameFace(*face, other); };
+  if (std::none_of(faces.begin(), faces.end(), same)) faces.push_back(*face);
+}
+
+// The faces a character is looked for in, in order: the face the player chose, the game's own
+// font file (first when the player keeps the standard face), the face of the name, and last
+// fontconfig's best face for the game's language, which still shows Latin text when nothing on
+// the machine shows the language.
+std::vector<FaceChoice> ChooseFaces(const FontRequest& request) {
+  const std::string& language = GameFonts::Language();
+  const std::string nameUtf8 = ShiftJisToUtf8(request.faceName);
+  const std::optional<FaceChoice> named = NamedFace(FamilyFor(nameUtf8), language, request);
+  std::vector<FaceChoice> faces;
+  if (!IsStandardFace(nameUtf8)) AddOnce(faces, named);
+  if (!GameFonts::File().empty()) AddOnce(faces, FaceChoice{GameFonts::File(), 0});
+  AddOnce(faces, named);
+  AddOnce(faces, ChoiceOf(MatchFace("", language, request).get()));
+  return faces;
 }
 
 // Copies the rendered coverage into the engine's levels, rows padded to 4 bytes. A blank glyph
@@ -164,32 +177,45 @@ GlyphBitmap ToLevels(const FT_GlyphSlotRec& slot) {
   return glyph;
 }
 
+// One face of a font, with the styles it lacks and has synthesised.
+struct Face {
+  FT_Face face = nullptr;
+  std::string file;
+  bool emboldens = false;
+  bool slants = false;
+};
+
 // Outlines only (no embedded bitmaps), so every size is anti-aliased and can be synthesised.
-std::optional<GlyphBitmap> Rasterise(FT_Face face, bool embolden, bool slant, std::uint16_t code) {
-  const std::optional<char32_t> codePoint = CodePointOf(code);
-  if (!codePoint) return std::nullopt;
-  const FT_UInt index = FT_Get_Char_Index(face, *codePoint);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
+std::optional<GlyphBitmap> Rasterise(const Face& face, FT_UInt index) {
+  if (FT_Load_Glyph(face.face, index, FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
   // Thickened after slanting, so strokes grow evenly across their slanted direction.
-  if (slant) FT_GlyphSlot_Oblique(face->glyph);
-  if (embolden) FT_GlyphSlot_Embolden(face->glyph);
+  if (face.slants) FT_GlyphSlot_Oblique(face.face->glyph);
+  if (face.emboldens) FT_GlyphSlot_Embolden(face.face->glyph);
   // The normal mode always renders 8-bit coverage, one byte a pixel.
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
-  return ToLevels(*face->glyph);
+  if (FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
+  return ToLevels(*face.face->glyph);
+}
+
+// The glyph from the first face that has one.
+std::optional<GlyphBitmap> RasteriseFromFirst(const std::vector<Face>& faces, std::uint16_t code) {
+  const std::optional<char32_t> codePoint = ShiftJisCodePoint(code);
+  if (!codePoint) return std::nullopt;
+  for (const Face& face : faces) {
+    const FT_UInt index = FT_Get_Char_Index(face.face, *codePoint);
+    if (index != 0) return Rasterise(face, index);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 struct FreeTypeFontRasterizer::Font {
-  FT_Face face = nullptr;
-  std::string file;
-  bool emboldens = false;
-  bool slants = false;
+  std::vector<Face> faces;  // never empty
   // By Shift-JIS code; an empty entry remembers that there is nothing to draw.
   std::unordered_map<std::uint16_t, std::optional<GlyphBitmap>> glyphs;
 
   ~Font() {
-    if (face != nullptr) FT_Done_Face(face);
+    for (const Face& face : faces) FT_Done_Face(face.face);
   }
 };
 
@@ -209,21 +235,25 @@ FreeTypeFontRasterizer::FreeTypeFontRasterizer() : state_(std::make_unique<State
 
 FreeTypeFontRasterizer::~FreeTypeFontRasterizer() = default;
 
+// A face that cannot be read or sized is left out; the font opens when any face does.
 int FreeTypeFontRasterizer::OpenFont(const FontRequest& request) {
   if (state_->library == nullptr || request.height < 1 || request.height > kMaxHeight) return -1;
-  const std::optional<FaceChoice> choice = ChooseFace(request);
-  if (!choice) return -1;
-  FT_Face face = nullptr;
-  if (FT_New_Face(state_->library, choice->file.c_str(), choice->index, &face) != 0) return -1;
   auto font = std::make_unique<Font>();
-  font->face = face;
-  // A zero width asks for the em box's height alone, keeping the face's own proportions.
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.height)) != 0) return -1;
-  font->file = choice->file;
-  // The face's own flags decide, since fontconfig's configuration may already report a
-  // regular face as bold or oblique when it plans the same synthesis for its own renderers.
-  font->emboldens = request.bold && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
-  font->slants = request.italic && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+  for (const FaceChoice& choice : ChooseFaces(request)) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(state_->library, choice.file.c_str(), choice.index, &face) != 0) continue;
+    // A zero width asks for the em box's height alone, keeping the face's own proportions.
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.height)) != 0) {
+      FT_Done_Face(face);
+      continue;
+    }
+    // The face's own flags decide, since fontconfig's configuration may already report a
+    // regular face as bold or oblique when it plans the same synthesis for its own renderers.
+    font->faces.push_back(Face{face, choice.file,
+                               request.bold && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0,
+                               request.italic && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0});
+  }
+  if (font->faces.empty()) return -1;
   return Store(std::move(font));
 }
 
@@ -231,7 +261,7 @@ bool FreeTypeFontRasterizer::RenderGlyph(int font, std::uint16_t shiftJisCode, G
   Font* found = Find(font);
   if (found == nullptr) return false;
   auto [entry, isNew] = found->glyphs.try_emplace(shiftJisCode);
-  if (isNew) entry->second = Rasterise(found->face, found->emboldens, found->slants, shiftJisCode);
+  if (isNew) entry->second = RasteriseFromFirst(found->faces, shiftJisCode);
   if (!entry->second) return false;
   out = *entry->second;
   return true;
@@ -240,12 +270,20 @@ bool FreeTypeFontRasterizer::RenderGlyph(int font, std::uint16_t shiftJisCode, G
 int FreeTypeFontRasterizer::Ascent(int font) const {
   const Font* found = Find(font);
   if (found == nullptr) return 0;
-  return static_cast<int>((found->face->size->metrics.ascender + 63) >> 6);
+  return static_cast<int>((found->faces.front().face->size->metrics.ascender + 63) >> 6);
 }
 
 std::string FreeTypeFontRasterizer::FaceFileOf(int font) const {
   const Font* found = Find(font);
-  return found != nullptr ? found->file : std::string();
+  return found != nullptr ? found->faces.front().file : std::string();
+}
+
+std::vector<std::string> FreeTypeFontRasterizer::FaceFilesOf(int font) const {
+  std::vector<std::string> files;
+  if (const Font* found = Find(font)) {
+    for (const Face& face : found->faces) files.push_back(face.file);
+  }
+  return files;
 }
 
 void FreeTypeFontRasterizer::CloseFont(int font) {

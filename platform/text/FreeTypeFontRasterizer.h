@@ -1,10 +1,12 @@
-// The font rasterizer on FreeType, with fontconfig choosing the face file for a Windows face name.
+// The font rasterizer on FreeType, with fontconfig choosing the face files for a Windows face name.
 //
 // Face names: the Windows faces the games ask for ("ＭＳ ゴシック", "MS Gothic", "ＭＳ 明朝"...)
-// map to the IPA faces drawn alike; any other name is looked up as a family. A name the system
-// does not know, or whose face cannot show Japanese, falls back to fontconfig's best Japanese
-// (preferably monospaced) face. Bold and italic that the chosen face lacks are synthesised by
-// thickening and slanting the outlines.
+// map to the IPA faces drawn alike; any other name is looked up as a family. A font is a list of
+// faces, a character taken from the first that has it: a face the player named, the game's own
+// font file (GameFonts; first while the standard face is named), the named face, and fontconfig's
+// best (preferably monospaced) face for the game's language. A name the system does not know, or
+// whose face cannot show the language, is passed over. Bold and italic that a face lacks are
+// synthesised by thickening and slanting the outlines.
 //
 // Glyphs are rasterised when first asked for and kept per font, so retyping a character costs a
 // copy. Ownership: the rasterizer owns every face and glyph; fonts are freed by CloseFont or
@@ -13,6 +15,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/text/FontRasterizer.h"
 
@@ -32,6 +36,9 @@ class FreeTypeFontRasterizer final : public FontRasterizer {
   bool RenderGlyph(int font, std::uint16_t shiftJisCode, GlyphBitmap& out) override;
   int Ascent(int font) const override;
   std::string FaceFileOf(int font) const override;
+  // Every file a character is looked for in, in the order tried (FaceFileOf's first); empty for
+  // an id that is not open.
+  std::vector<std::string> FaceFilesOf(int font) const;
   void CloseFont(int font) override;
 
  private:

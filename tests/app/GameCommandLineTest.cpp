@@ -50,6 +50,31 @@ TEST(GameCommandLineTest, ParsesEachForm) {
   }
 }
 
+// The player's language for this start: one the engine knows, or a usage error.
+TEST(GameCommandLineTest, TakesTheLanguageTheEngineKnows) {
+  const struct {
+    std::vector<std::string> arguments;
+    Mode mode;
+    const char* language;
+  } cases[] = {
+      {{}, Mode::kPlay, ""},
+      {{"--language", "en"}, Mode::kPlay, "en"},
+      {{"OpenDebugMode", "--language", "ja", "--window"}, Mode::kPlay, "ja"},
+      {{"--language", "fr"}, Mode::kUsageError, ""},
+      {{"--language", "EN"}, Mode::kUsageError, ""},
+      {{"--language"}, Mode::kUsageError, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const GameCommandLine line = GameCommandLine::Parse(c.arguments);
+    EXPECT_EQ(line.GetMode(), c.mode);
+    EXPECT_EQ(line.Language(), c.language);
+    if (c.mode == Mode::kUsageError) {
+      EXPECT_EQ(line.Error(), "--language needs ja or en");
+    }
+  }
+}
+
 TEST(GameCommandLineTest, AUsageErrorNamesTheArgument) {
   EXPECT_NE(GameCommandLine::Parse({"--speed", "9"}).Error().find("\"--speed\""), std::string::npos);
   EXPECT_NE(GameCommandLine::Parse({"--game"}).Error().find("--game"), std::string::npos);
@@ -58,7 +83,7 @@ TEST(GameCommandLineTest, AUsageErrorNamesTheArgument) {
 TEST(GameCommandLineTest, TheUsageNamesTheProgramAndEveryOption) {
   const std::string usage = GameCommandLine::Usage("halcyra-gdi");
   for (const char* word : {"usage: halcyra-gdi", "OpenDebugMode", "--game DIR", "--window",
-                           "--fullscreen", "--help", "--version"}) {
+                           "--fullscreen", "--language ja|en", "--help", "--version"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }

@@ -17,6 +17,7 @@
 #include "system/ExtrasTables.h"
 #include "system/OptionLayout.h"
 #include "tools/halcyra-tool/Commands.h"
+#include "tools/halcyra-tool/FontGlyphCheck.h"
 #include "tools/halcyra-tool/GameFiles.h"
 #include "tools/halcyra-tool/InterfacePictureCheck.h"
 #include "tools/halcyra-tool/PatchCheck.h"
@@ -264,6 +265,7 @@ int RunCheckCommand(int argc, char** argv) {
     CheckExtras(files, report);
     CheckSettingsTables(files, report);
     CheckBuiltInSounds(files, report);
+    report.count += CheckFontGlyphs(files);
   }
   std::filesystem::current_path(start);
   if (report.count == 0) {

@@ -15,6 +15,7 @@
 #include "platform/text/ShiftJis.h"
 #include "tools/halcyra-tool/Commands.h"
 #include "tools/halcyra-tool/PlayerFileNames.h"
+#include "tools/halcyra-tool/ReleaseFont.h"
 #include "tools/halcyra-tool/ReleaseBaseline.h"
 
 namespace halcyra {
@@ -425,6 +426,7 @@ int RunDistCommand(int argc, char** argv) {
   fs::create_directories(lib, error);
   if (error) return Fail("cannot make " + lib.string() + ": " + error.message());
   if (!CopyGameFiles(listed, top, reason)) return Fail(reason);
+  if (!AddReleaseFont(options.gameFolder, top, reason)) return Fail(reason);
 
   std::vector<fs::path> elves;
   for (const char* name : kGamePrograms) {

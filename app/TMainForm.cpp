@@ -25,6 +25,7 @@
 #include "scenario/ScenarioStatements.h"
 #include "script/CScript.h"
 #include "system/GameScreenMark.h"
+#include "system/ExitSave.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
@@ -87,7 +88,7 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
   playerFolder_ = ChoosePlayerFolder(gameFolder_);
   UsePlayerFolder(playerFolder_ == gameFolder_ ? "" : playerFolder_);
   settingsPath_ = JoinPath(playerFolder_, FileNameOf(SettingsPathFor(options_.executablePath)));
-  if (!engine_.debugMode) DeleteTemporarySaves();
+  if (!engine_.debugMode) DeleteLastChoiceSave();
   RemoveStaleTemporaryFiles(playerFolder_);
 }
 
@@ -99,13 +100,12 @@ TMainForm::~TMainForm() {
   if (options_.keepLog) GameLog::Stop();
 }
 
-// The quick save and the last-choice save do not survive a restart outside debug mode. They
-// live among the player's files, whatever folder the program was started from.
-void TMainForm::DeleteTemporarySaves() {
-  for (const char* name : {"Save800.dat", "Save900.dat"}) {
-    const std::string path = JoinPath(playerFolder_, name);
-    std::remove(path.c_str());
-  }
+// The last-choice save does not survive a restart outside debug mode; the quick save does, as
+// the player's own save. It lives among the player's files, whatever folder the program was
+// started from.
+void TMainForm::DeleteLastChoiceSave() {
+  const std::string path = JoinPath(playerFolder_, "Save900.dat");
+  std::remove(path.c_str());
 }
 
 bool TMainForm::Run() {
@@ -398,7 +398,7 @@ void TMainForm::FrameLoop() {
 // variables and the global state stay as they are.
 void TMainForm::ReturnToTitle() {
   GameState& state = *engine_.state;
-  SaveOnExit(*script_);
+  KeepPlaceOnExit(*script_);
   engine_.display->SetPan(0);
   titleRequested_ = false;
   script_->SetAutoMode(false);
@@ -521,7 +521,7 @@ bool TMainForm::CloseQuery() {
 
 void TMainForm::Quit() {
   if (closing_) return;
-  if (script_ != nullptr) SaveOnExit(*script_);
+  if (script_ != nullptr) KeepPlaceOnExit(*script_);
   SaveReadList();
   closing_ = true;
   WriteSettings();

@@ -147,7 +147,7 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   };
   ShownMode ModeToShow(bool windowed) const;
   static bool SameMode(const ShownMode& a, const ShownMode& b);
-  void DeleteTemporarySaves();
+  void DeleteLastChoiceSave();
   void ShowStartUpError(const std::string& text, MessageBoxIcon icon = MessageBoxIcon::kError);
   void Stop(const std::string& text);
   void Close();

@@ -288,16 +288,10 @@ bool TrackPointer(Screen& screen) {
 }
 
 // The scene as the player sees it when the screen opens: it is shown first, since the screen can
-// open before a change to it (a line that just started) was presented. The accelerated renderer
-// composes on the graphics card and leaves the software back buffer black: its last frame is read
-// back into it first.
+// open before a change to it (a line that just started) was presented.
 void TakeCapture(Screen& screen) {
   screen.script.Present();
-  screen.capture.assign(static_cast<std::size_t>(kCaptureWidth) * kCaptureHeight, 0);
-  CDIB* display = screen.engine.display.get();
-  if (display == nullptr || (display->UseDirect3D() && !display->HoldFrameInBackBuffer())) return;
-  const std::uint32_t* frame = display->BackBuffer();
-  if (frame != nullptr) std::copy(frame, frame + screen.capture.size(), screen.capture.begin());
+  screen.capture = CaptureShownFrame(screen.engine);
 }
 
 void FadeVoice(Engine& engine) {

@@ -276,15 +276,19 @@ TEST_F(MainFormTest, OnlyTheExactFirstArgumentSwitchesDebugModeOn) {
   }
 }
 
-TEST_F(MainFormTest, TemporarySavesAreDeletedOutsideDebugMode) {
+// The quick save and the exit save are the player's and survive a restart; the last-choice save
+// does only in debug mode.
+TEST_F(MainFormTest, OnlyTheLastChoiceSaveIsDeletedAtStartOutsideDebugMode) {
   for (const bool debug : {false, true}) {
+    game_.Write("Save700.dat", "exit");
     game_.Write("Save800.dat", "quick");
     game_.Write("Save900.dat", "choice");
     game_.Write("Save001.dat", "slot");
     HeadlessPlatform platform(options_);
     TMainForm form(platform, FormOptions(debug ? std::vector<std::string>{"OpenDebugMode"}
                                                : std::vector<std::string>{}));
-    EXPECT_EQ(game_.Exists("Save800.dat"), debug);
+    EXPECT_TRUE(game_.Exists("Save700.dat"));
+    EXPECT_TRUE(game_.Exists("Save800.dat"));
     EXPECT_EQ(game_.Exists("Save900.dat"), debug);
     EXPECT_TRUE(game_.Exists("Save001.dat"));
   }

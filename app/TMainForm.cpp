@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/DroppedFilePreview.h"
+#include "app/KeyMap.h"
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
@@ -37,6 +38,7 @@ constexpr char kTitleScript[] = "scr\\open.scr";
 constexpr char kTitleScriptName[] = "open";
 constexpr char kReadListFile[] = "SaveXXX.dat";
 constexpr char kQuickSaveFile[] = "Save800.dat";
+constexpr char kDefaultSettingsFile[] = "Default.ini";
 constexpr char kHomePageAddress[] = "https://www.quillforge.example/";
 
 // Only the exact first argument "OpenDebugMode" switches debug mode on.
@@ -246,7 +248,7 @@ void TMainForm::StartUp() {
     return Stop(texts::kCannotStartScenario);
   }
   Settings& settings = engine_.settings;
-  const bool settingsWindowed = load_settings(settingsPath_, settings);
+  const bool settingsWindowed = load_settings(FirstSettingsFile(), settings);
   const bool windowed = options_.windowed.value_or(settingsWindowed);
   ApplyScreenSettings();
   platform_.Speech().SetEnabled(settings.speech.selfVoicing);
@@ -319,18 +321,26 @@ std::string TMainForm::StartUpLine() const {
          (driver.empty() ? "none" : driver) + ", game folder " + folder.lexically_normal().string();
 }
 
+// The full-screen modes of the game's size; a display that has none of that size (most today)
+// offers its own size's modes, over which the picture is scaled, and at least the desktop's.
 void TMainForm::ListFullScreenModes() {
   desktopMode_ = platform_.DesktopMode();
   fullScreenModes_.clear();
   engine_.settings.refreshRates.clear();
-  for (const DisplayMode& mode : platform_.DisplayModes()) {
-    if (fullScreenModes_.size() >= kMaxFullScreenModes) break;
-    if (mode.width != kClientWidth || mode.height != kClientHeight ||
-        mode.bitsPerPixel != desktopMode_.bitsPerPixel) {
-      continue;
+  const std::vector<DisplayMode> modes = platform_.DisplayModes();
+  auto take = [&](int width, int height) {
+    for (const DisplayMode& mode : modes) {
+      if (fullScreenModes_.size() >= kMaxFullScreenModes) return;
+      if (mode.width != width || mode.height != height || mode.bitsPerPixel != desktopMode_.bitsPerPixel) continue;
+      fullScreenModes_.push_back(mode);
+      engine_.settings.refreshRates.push_back(mode.refreshRate);
     }
-    fullScreenModes_.push_back(mode);
-    engine_.settings.refreshRates.push_back(mode.refreshRate);
+  };
+  take(kClientWidth, kClientHeight);
+  if (fullScreenModes_.empty()) take(desktopMode_.width, desktopMode_.height);
+  if (fullScreenModes_.empty() && desktopMode_.width > 0) {
+    fullScreenModes_.push_back(desktopMode_);
+    engine_.settings.refreshRates.push_back(desktopMode_.refreshRate);
   }
 }
 
@@ -416,6 +426,15 @@ void TMainForm::ReturnToTitle() {
   CreateGameFonts(0);
   script_->Present();
   state.SetScriptName(kTitleScriptName);
+}
+
+// The player's settings file; before the player has one, the maker's Default.ini (what the
+// settings dialog's "デフォルトに更新" restores) gives the first start its settings.
+std::string TMainForm::FirstSettingsFile() const {
+  std::error_code error;
+  if (std::filesystem::exists(settingsPath_, error)) return settingsPath_;
+  const std::string defaults = JoinPath(gameFolder_, kDefaultSettingsFile);
+  return std::filesystem::exists(defaults, error) ? defaults : settingsPath_;
 }
 
 // An empty list writes nothing and has nothing to tell.
@@ -577,15 +596,21 @@ void TMainForm::ToggleDisplayMode() {
   displaySwitched_ = true;
 }
 
-// The latch a pressed key sets. Outside debug mode only the advance, cancel, arrow and page keys
-// count (the page keys only for the screens that read them as themselves); the wheel and the
-// icons do the other jobs.
+// The latch a pressed key sets. Outside debug mode only the advance, cancel, arrow, page and tab
+// keys count (the page and tab keys for the screens that read them as themselves); the key map
+// and the icons do the other jobs.
 void TMainForm::LatchKey(int key, bool shift) {
   InputState& input = engine_.input;
-  if (key == kKeyEnter || key == kKeySpace) return input.SetInput(kInputAdvance, true);
+  // A held key advances once, as a held button does: the key's repeats while it stays down (the
+  // key that ended a movie, say) do not answer the waits after it.
+  if (key == kKeyEnter || key == kKeySpace) {
+    if (!input.IsHeld(kInputAdvance)) input.SetInput(kInputAdvance, true);
+    return;
+  }
   if (key == kKeyEscape) return input.SetInput(kInputCancel, true);
   if (key == kKeyPageUp) input.SetInput(kInputPageUpKey, true);
   if (key == kKeyPageDown) input.SetInput(kInputPageDownKey, true);
+  if (key == kKeyTab) return input.SetInput(shift ? kInputBackTabKey : kInputTabKey, true);
   if (!engine_.debugMode) {
     const std::uint32_t arrow = key == kKeyLeft ? kInputLeft : key == kKeyUp ? kInputUp
                                 : key == kKeyRight ? kInputRight : key == kKeyDown ? kInputDown
@@ -606,6 +631,54 @@ void TMainForm::LatchKey(int key, bool shift) {
     case kKeyF2: return input.SetInput(shift ? kInputQuickSaveKey : kInputSaveKey, true);
     default: return;
   }
+}
+
+// The message waits are where the player's play actions act, as the context menu's items do; a
+// request made elsewhere would wait to surprise the player at the next line.
+bool TMainForm::PlayerIsWaitedFor() const {
+  return engine_.waitingForInput && !GameScreenMark::ScreenOpen() && !operations_->BacklogOpen() &&
+         !operations_->SaveLoadOpen();
+}
+
+// A mapped key's input is a press alone: nothing stays held for its release to clear.
+void TMainForm::LatchOnly(std::uint32_t bits) {
+  engine_.input.SetInput(bits, true);
+  engine_.input.ClearInput(bits, false);
+}
+
+// Runs the action of a mapped key; false when the key should also latch what it latches
+// unmapped (the backlog's Page Up turns the screens' pages too).
+bool TMainForm::RunKeyAction(KeyAction action) {
+  InputState& input = engine_.input;
+  const bool waitedFor = PlayerIsWaitedFor();
+  switch (action) {
+    case KeyAction::kMenu:
+      if (ContextMenuMayOpen()) FormContextPopup(mouseX_, mouseY_);
+      return true;
+    case KeyAction::kSave: LatchOnly(kInputSaveKey); return true;
+    case KeyAction::kLoad: LatchOnly(kInputLoadKey); return true;
+    case KeyAction::kQuickSave:
+      if (waitedFor) engine_.requests.quickSave = true;
+      return true;
+    case KeyAction::kQuickLoad:
+      if (waitedFor) MnQLoadClick();
+      return true;
+    case KeyAction::kBacklog: input.SetInput(kInputWheelUp, true); return false;
+    case KeyAction::kAuto:
+      if (waitedFor) MnSkipClick();
+      return true;
+    case KeyAction::kSkip:
+      if (waitedFor) MnSkip2Click();
+      return false;
+    case KeyAction::kHideWindow:
+      if (waitedFor) engine_.requests.hideWindow = true;
+      return true;
+    case KeyAction::kScreenshot: TakeScreenshot(); return true;
+    case KeyAction::kFullScreen: ToggleDisplayMode(); return true;
+    case KeyAction::kOptions: operations_->ShowOptions(); return true;
+    case KeyAction::kKeyHelp: operations_->ShowKeyHelp(); return true;
+  }
+  return true;
 }
 
 // Debug mode's letter keys stand in for the detached debug menu: the debug tools' commands, and
@@ -646,6 +719,7 @@ std::uint32_t TMainForm::HeldBitOfKey(int key) {
     case kKeyUp: return kInputUp;
     case kKeyRight: return kInputRight;
     case kKeyDown: return kInputDown;
+    case kKeyTab: return kInputTabKey | kInputBackTabKey;
     case kKeyF1: return kInputLoadKey;
     case kKeyF2: return kInputSaveKey;
     default: return 0;
@@ -655,12 +729,13 @@ std::uint32_t TMainForm::HeldBitOfKey(int key) {
 void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
   if (key == kKeyCtrl) ctrlDown_ = down;
   if (!down) return engine_.input.ClearInput(HeldBitOfKey(key), false);
-  if (alt && key == kKeyEnter) return ToggleDisplayMode();
-  if (key == kKeyF12) return TakeScreenshot();
   if (key == kKeySelfVoicing) return ToggleSelfVoicing();
   if (engine_.debugMode && RunDebugKey(key, shift)) return;
-  // F1 is the keyboard help, as in any desktop program; debug mode keeps it for the load screen.
-  if (key == kKeyF1 && !engine_.debugMode) return operations_->ShowKeyHelp();
+  // Debug mode keeps F1 and F2 (with or without Shift) for the load and save screens and the quick
+  // save and load, whatever the map gives them.
+  const bool debugKey = engine_.debugMode && (key == kKeyF1 || key == kKeyF2);
+  const std::optional<KeyAction> action = debugKey ? std::nullopt : KeyMap(engine_.settings.keyMap).ActionOf(key, shift, alt);
+  if (action && RunKeyAction(*action)) return;
   LatchKey(key, shift);
 }
 
@@ -674,6 +749,7 @@ bool TMainForm::ContextMenuMayOpen() const {
 
 void TMainForm::FormContextPopup(int x, int y) {
   ++engine_.contextMenusOpened;
+  menu_.FollowPlayModes(engine_.autoMode, engine_.skipMode);
   menu_.FollowSaveMenu(engine_.saveMenu);
   FollowDebugSwitches();
   menu_.PopupMenu1Popup({engine_.debugMode, operations_->BacklogOpen(),

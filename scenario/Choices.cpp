@@ -188,7 +188,10 @@ void ShowQuestion(CScript& script) {
   name.SetText(registry.questionName, engine.fonts[0], kWhite, kLabelSize, true);
   name.SetPosition(nameLayout.x + nameLayout.textX, nameLayout.y + nameLayout.textY);
   MessagePage& page = engine.message;
-  if (page.hasPageBuffer) page.pageText = CutText(registry.question, MessagePage::kPageCapacity - 1);
+  if (page.hasPageBuffer) {
+    page.pageText = CutText(registry.question, MessagePage::kPageCapacity - 1);
+    page.textWaitedFor = page.pageText.size();
+  }
   if (page.speakerName) *page.speakerName = registry.questionName;
   SpeakMessage(script, registry.question);
 }

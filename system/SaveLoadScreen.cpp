@@ -146,11 +146,13 @@ void ShowHovered(Screen& screen) {
     if (button.GetFrame() != kCurrentPageCell) button.SetFrame(0);
   }
   const int code = screen.hovered;
-  if (code >= 0 && code < kSlotsPerScreenPage) {
+  // The thumbnail, the largest target, answers as its date line does.
+  const int position = code >= 0 && code < kHoverFirstMarker ? code % kSlotsPerScreenPage : kHoverNothing;
+  if (position != kHoverNothing) {
     CDIBSprite& selection = screen.Sprite(kSelectionSlot);
-    selection.SetPosition(kPositionX[code] - kSelectionOffsetX, kPositionY[code] - kSelectionOffsetY);
+    selection.SetPosition(kPositionX[position] - kSelectionOffsetX, kPositionY[position] - kSelectionOffsetY);
     selection.Show(true);
-    const SlotRecord& record = screen.records[static_cast<std::size_t>(code)];
+    const SlotRecord& record = screen.records[static_cast<std::size_t>(position)];
     if (!IsEmptySlot(record)) {
       CDIBSprite& comment = screen.Sprite(kCommentSlot);
       comment.SetText(ShownComment(record.comment), screen.engine.fonts[0], kWhite, kCommentCharacterWidth, true);
@@ -250,8 +252,10 @@ Outcome ReadInput(Screen& screen) {
   }
   if (input.IsLatched(kInputCancel) || closeRequested) {
     outcome.leave = true;
-  } else if (input.IsLatched(kInputWheelUp | kInputPageUpKey | kInputWheelDown | kInputPageDownKey)) {
-    const bool forward = input.IsLatched(kInputWheelUp | kInputPageUpKey);
+  } else if (input.IsLatched(kInputWheelUp | kInputPageUpKey | kInputWheelDown | kInputPageDownKey |
+                              kInputTabKey | kInputBackTabKey)) {
+    // Down (and Tab) goes forward, as it does in the backlog and in any document.
+    const bool forward = input.IsLatched(kInputWheelDown | kInputPageDownKey | kInputTabKey);
     currentPage = forward ? NextScreenPage(currentPage) : PreviousScreenPage(currentPage);
     Redraw(screen);
   } else {

@@ -234,11 +234,20 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
       FieldCaption(control);
       int position = control.value;
       ImGui::SetNextItemWidth(FieldWidth(control));
-      if (ImGui::SliderInt(("##" + control.name).c_str(), &position, control.minimum,
-                           control.maximum)) {
+      // The value stands beside the bar, with its unit, where the knob cannot cover it; inside
+      // the bar too while the keyboard is on it, where a number typed replaces it.
+      const std::string id = "##" + control.name;
+      const ImGuiID slider = ImGui::GetID(id.c_str());
+      const ImGuiContext& context = *GImGui;
+      const bool typing = ImGui::GetActiveID() == slider || context.NavId == slider ||
+                          context.NavActivateId == slider || context.NavNextActivateId == slider;
+      if (ImGui::SliderInt(id.c_str(), &position, control.minimum, control.maximum, typing ? "%d" : "")) {
         dialog.SetValue(control.name, position);
       }
       NoteTabStop(true);
+      ImGui::SameLine();
+      const std::string shown = std::to_string(control.value) + (control.unit.empty() ? "" : " " + control.unit);
+      ImGui::TextUnformatted(ShownText::Box(shown).c_str());
       return;
     }
     case DialogControlKind::kEdit: return DrawEdit(dialog, control);

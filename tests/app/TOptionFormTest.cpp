@@ -85,7 +85,7 @@ TEST_F(TOptionFormTest, ControlsShowTheirSettingsAsTheDialogEncodesThem) {
   Open();
   EXPECT_EQ(Control("TbMsgSpeed").value, 16);
   EXPECT_EQ(Control("TbAutoCharWait").value, 120);
-  EXPECT_EQ(ShiftJisToUtf8(Control("TbAutoCharWait").unit), "ミリ秒");
+  EXPECT_EQ(Control("TbAutoCharWait").unit, "ms");
   EXPECT_EQ(Control("TbEffectSpeed").value, 7);
   EXPECT_EQ(Control("TbAlpha").value, 99);
   // The pan is the game's to set, shown as the settings file holds it.

@@ -16,6 +16,7 @@
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/scenario/MessageFixture.h"
+#include "tests/system/ScreenPictures.h"
 
 namespace halcyra {
 namespace {
@@ -288,6 +289,34 @@ TEST_F(KeyWaitTest, ThePreviousChoiceIconFollowsTheLastChoiceSave) {
     ASSERT_TRUE(script_.Tick());
     EXPECT_EQ(shownAtTwo, saved);
     EXPECT_FALSE(engine_.saveMenu.mnPrev);  // the wait's end disables the items
+  }
+}
+
+// The icons are strips of one bar, each opaque in its own columns; the previous choice's, hidden
+// while there is no last choice, gives its place to those right of it, which move left by its
+// button and gap; with a last choice every icon stands where its picture puts it.
+TEST_F(KeyWaitTest, TheIconBarClosesUpAroundAHiddenIcon) {
+  const struct {
+    const char* file;
+    int icon;
+    int left;  // its button's first column in the bar
+  } icons[] = {{"cg/_iSave.psd", kIconSave, 0}, {"cg/_iPrevSel.psd", kIconPreviousChoice, 50},
+               {"cg/_iNextSel.psd", kIconNextChoice, 100}, {"cg/_iSkip.psd", kIconSkip, 150}};
+  for (const auto& icon : icons) folder_.Write(icon.file, testing::ButtonPsd(200, 20, 2, icon.left, icon.left + 40));
+  for (const bool lastChoice : {false, true}) {
+    if (lastChoice) folder_.Write("Save900.dat", "x");
+    ASSERT_TRUE(LoadPage("ret\r\n"));
+    TypePage();
+    std::vector<int> xs;
+    AtPoll(2, [&] {
+      for (const auto& icon : icons) xs.push_back(Sprite(slots::kIconBase + icon.icon).GetX());
+    });
+    AtPoll(3, [this] { Click(); });
+    ASSERT_TRUE(script_.Tick());
+    const int bar = kWindowX + 332;
+    const std::vector<int> expected =
+        lastChoice ? std::vector<int>{bar, bar, bar, bar} : std::vector<int>{bar, bar, bar - 50, bar - 50};
+    EXPECT_EQ(xs, expected) << "last choice " << lastChoice;
   }
 }
 

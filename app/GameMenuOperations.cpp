@@ -9,6 +9,7 @@
 #include "app/TJumpForm.h"
 #include "app/TMainForm.h"
 #include "app/UnreadSearch.h"
+#include "platform/EngineVersion.h"
 #include "platform/files/DesktopOpen.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProgramLaunch.h"
@@ -28,7 +29,9 @@ void GameMenuOperations::ShowOptions() {
   form.Run();
 }
 
-void GameMenuOperations::ShowKeyHelp() { THelpForm::Run(platform_, form_); }
+void GameMenuOperations::ShowKeyHelp() {
+  THelpForm::Run(platform_, form_, KeyMap(engine_.settings.keyMap));
+}
 
 bool GameMenuOperations::RunFontDialog(FontChoice& choice) {
   return FontChooserForm::Run(platform_, form_, choice);
@@ -38,13 +41,14 @@ bool GameMenuOperations::OpenHomePage(std::string_view address) {
   return OpenWithDesktop(std::string(address));
 }
 
-// "%s\n%s\n%s\n%s\n\n%s": the title, the version, the maker's two lines and an empty last line.
+// The title, the game's version, the maker's two lines with the engine's version, and an empty
+// last line.
 void GameMenuOperations::ShowAbout() {
   namespace t = dialog_texts;
   MessageBoxRequest box;
   box.caption = engine_.identity.BoxCaption();
   box.text = std::string(t::kVersionTitle) + "\n" + box.caption + "\n" + t::kMakerLine1 +
-             "\n" + t::kMakerLine2 + "\n\n";
+             "\n" + t::kMakerLine2 + " " + EngineVersion() + "\n\n";
   box.icon = MessageBoxIcon::kInformation;
   platform_.ShowMessageBox(box);
 }

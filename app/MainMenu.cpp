@@ -55,6 +55,8 @@ constexpr ItemDefinition kItems[] = {
     {Id::kMnDebugRoot, "MnDebugRoot", t::kDebugRoot, Command::kDebugRoot, Id::kMnDebug},
     {Id::kMnDebugSelect, "MnDebugSelect", t::kDebugSelect, Command::kDebugSelect, Id::kMnDebug},
     {Id::kCmHide, "CmHide", t::kHideWindow, Command::kHideWindow, {}},
+    {Id::kCmAuto, "CmAuto", t::kAutoMode, Command::kAutoMode, {}},
+    {Id::kCmSkip, "CmSkip", t::kSkipModeK, Command::kSkipMode, {}},
     {Id::kCmLogClose, "CmLogClose", t::kCloseBacklog, Command::kCloseBacklog, {}},
     {Id::kCmLoadClose, "CmLoadClose", t::kCloseSaveLoad, Command::kCloseSaveLoad, {}},
     {Id::kCmQSave, "CmQSave", t::kQuickSave, Command::kQuickSave, {}},
@@ -128,8 +130,9 @@ const MenuItem* MainMenu::Find(const std::string& name) const {
 }
 
 void MainMenu::FollowPlayModes(bool autoMode, bool skipMode) {
-  Item(Id::kMnSkip).caption = autoMode ? menu_texts::kAutoModeOn : menu_texts::kAutoMode;
+  Item(Id::kMnSkip).caption = Item(Id::kCmAuto).caption = autoMode ? menu_texts::kAutoModeOn : menu_texts::kAutoMode;
   Item(Id::kMnSkip2).caption = skipMode ? menu_texts::kSkipModeOn : menu_texts::kSkipMode;
+  Item(Id::kCmSkip).caption = skipMode ? menu_texts::kSkipModeOnK : menu_texts::kSkipModeK;
 }
 
 void MainMenu::FollowDebugSwitches(const DebugSwitches& switches) {
@@ -172,20 +175,23 @@ void MainMenu::PopupMenu1Popup(const PopupMenuState& state) {
   for (Id id : kDebugItems) Item(id).visible = state.debugMode;
   Item(Id::kCmTitle).enabled = !state.titleMenuActive;
   Item(Id::kCmHide).enabled = !state.titleMenuActive;
-  const std::initializer_list<Id> screenItems = {Id::kCmHide,  Id::kCmLogClose, Id::kCmLoadClose,
+  const std::initializer_list<Id> screenItems = {Id::kCmHide,  Id::kCmAuto,   Id::kCmSkip,
+                                                 Id::kCmLogClose, Id::kCmLoadClose,
                                                  Id::kCmQLoad, Id::kCmQSave,    Id::kCmNext,
                                                  Id::kCmPrev};
   if (state.backlogOpen) return ShowOnly({Id::kCmLogClose}, screenItems);
   if (state.saveLoadOpen) return ShowOnly({Id::kCmLoadClose}, screenItems);
   if (!state.messageWindowShown && state.windowSwitchedOff) {
-    return ShowOnly({Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev}, screenItems);
+    return ShowOnly({Id::kCmAuto, Id::kCmSkip, Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev},
+                    screenItems);
   }
   if (!state.messageWindowShown) {
     Item(Id::kCmHide).caption = menu_texts::kShowWindow;
     return ShowOnly({Id::kCmHide}, screenItems);
   }
   Item(Id::kCmHide).caption = menu_texts::kHideWindow;
-  ShowOnly({Id::kCmHide, Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev}, screenItems);
+  ShowOnly({Id::kCmHide, Id::kCmAuto, Id::kCmSkip, Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev},
+           screenItems);
   Item(Id::kCmWinDragNone).checked = state.windowDrag == 0;
   Item(Id::kCmWinDragFree).checked = state.windowDrag == 1;
   Item(Id::kCmWinDragUpDown).checked = state.windowDrag == 2;

@@ -29,7 +29,7 @@ enum class MenuItemId : int {
   kMnDebug, kMnNowLine, kMnDebugCopy, kMnEditor, kMnFlag, kMnJump, kMnNextScr, kMnOmake,
   kMnMakeCg, kMnDebugRoot, kMnDebugSelect,
   // The context menu, in the order it shows its items.
-  kCmHide, kCmLogClose, kCmLoadClose, kCmQSave, kCmQLoad, kCmPrev, kCmNext, kCmWinDrag,
+  kCmHide, kCmAuto, kCmSkip, kCmLogClose, kCmLoadClose, kCmQSave, kCmQLoad, kCmPrev, kCmNext, kCmWinDrag,
   kCmWinDragNone, kCmWinDragFree, kCmWinDragUpDown, kCmDisp, kCmOption, kCmHelp, kCmNowLine,
   kCmDebugCopy, kCmEditor, kCmFlag, kCmJump, kCmNextScr, kCmDebugRoot, kCmDebugSelect, kCmOmake,
   kCmTitle, kCmExit,

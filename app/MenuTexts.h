@@ -16,6 +16,9 @@ inline constexpr char kAutoMode[] = "\x8e\xa9\x93\xae\x8d\xc4\x90\xb6(&A)";  // 
 inline constexpr char kAutoModeOn[] = "\x8e\xa9\x93\xae\x8d\xc4\x90\xb6\x92\x86(&A)";  // 自動再生中(&A)
 inline constexpr char kSkipMode[] = "\x83X\x83L\x83""b\x83v(&S)";  // スキップ(&S)
 inline constexpr char kSkipModeOn[] = "\x83X\x83L\x83""b\x83v\x92\x86(&S)";  // スキップ中(&S)
+// The context menu's skip item: its S is the display switch's there.
+inline constexpr char kSkipModeK[] = "\x83X\x83L\x83""b\x83v(&K)";  // スキップ(&K)
+inline constexpr char kSkipModeOnK[] = "\x83X\x83L\x83""b\x83v\x92\x86(&K)";  // スキップ中(&K)
 // 次の選択肢へ(&N)
 inline constexpr char kNextChoice[] =
     "\x8e\x9f\x82\xcc\x91I\x91\xf0\x8e\x88\x82\xd6(&N)";

@@ -5,7 +5,17 @@
 
 namespace halcyra {
 
-void THelpForm::Build(Dialog& dialog) {
+std::string THelpForm::HelpText(const KeyMap& keys) {
+  namespace t = dialog_texts;
+  std::string text = t::kHelpFixedKeys;
+  for (int action = 0; action < kKeyActionCount; ++action) {
+    const std::string shown = keys.KeysText(static_cast<KeyAction>(action));
+    if (!shown.empty()) text += shown + t::kHelpSeparator + t::kHelpActions[action] + "\n";
+  }
+  return text + t::kHelpRemap + t::kHelpOtherKeys;
+}
+
+void THelpForm::Build(Dialog& dialog, const KeyMap& keys) {
   namespace t = dialog_texts;
   dialog.caption = t::kHelpCaption;
   dialog.width = 640.0f;
@@ -13,7 +23,7 @@ void THelpForm::Build(Dialog& dialog) {
   DialogControl text;
   text.kind = DialogControlKind::kEdit;
   text.name = kText;
-  text.text = t::kHelpText;
+  text.text = HelpText(keys);
   text.maxBytes = static_cast<int>(text.text.size());
   text.multiLine = true;
   text.readOnly = true;
@@ -27,9 +37,9 @@ void THelpForm::Build(Dialog& dialog) {
   dialog.cancelButton = kClose;
 }
 
-void THelpForm::Run(Platform& platform, PlatformEvents& sink) {
+void THelpForm::Run(Platform& platform, PlatformEvents& sink, const KeyMap& keys) {
   Dialog dialog;
-  Build(dialog);
+  Build(dialog, keys);
   platform.RunDialog(dialog, sink);
 }
 

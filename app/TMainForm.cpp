@@ -8,6 +8,7 @@
 
 #include "app/DroppedFilePreview.h"
 #include "app/GameFontChoice.h"
+#include "app/KeyMap.h"
 #include "app/MenuTexts.h"
 #include "app/ScreenCopy.h"
 #include "app/StartUpTexts.h"
@@ -28,6 +29,7 @@
 #include "scenario/ScenarioStatements.h"
 #include "script/CScript.h"
 #include "system/GameScreenMark.h"
+#include "system/ExitSave.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
@@ -39,6 +41,7 @@ constexpr char kTitleScript[] = "scr\\open.scr";
 constexpr char kTitleScriptName[] = "open";
 constexpr char kReadListFile[] = "SaveXXX.dat";
 constexpr char kQuickSaveFile[] = "Save800.dat";
+constexpr char kDefaultSettingsFile[] = "Default.ini";
 constexpr char kHomePageAddress[] = "https://www.quillforge.example/";
 
 // Only the exact first argument "OpenDebugMode" switches debug mode on.
@@ -90,7 +93,7 @@ TMainForm::TMainForm(Platform& platform, MainFormOptions options)
   playerFolder_ = ChoosePlayerFolder(gameFolder_);
   UsePlayerFolder(playerFolder_ == gameFolder_ ? "" : playerFolder_);
   settingsPath_ = JoinPath(playerFolder_, FileNameOf(SettingsPathFor(options_.executablePath)));
-  if (!engine_.debugMode) DeleteTemporarySaves();
+  if (!engine_.debugMode) DeleteLastChoiceSave();
   RemoveStaleTemporaryFiles(playerFolder_);
 }
 
@@ -103,13 +106,12 @@ TMainForm::~TMainForm() {
   if (options_.keepLog) GameLog::Stop();
 }
 
-// The quick save and the last-choice save do not survive a restart outside debug mode. They
-// live among the player's files, whatever folder the program was started from.
-void TMainForm::DeleteTemporarySaves() {
-  for (const char* name : {"Save800.dat", "Save900.dat"}) {
-    const std::string path = JoinPath(playerFolder_, name);
-    std::remove(path.c_str());
-  }
+// The last-choice save does not survive a restart outside debug mode; the quick save does, as
+// the player's own save. It lives among the player's files, whatever folder the program was
+// started from.
+void TMainForm::DeleteLastChoiceSave() {
+  const std::string path = JoinPath(playerFolder_, "Save900.dat");
+  std::remove(path.c_str());
 }
 
 bool TMainForm::Run() {
@@ -252,7 +254,7 @@ void TMainForm::StartUp() {
     return Stop(texts::kCannotStartScenario);
   }
   Settings& settings = engine_.settings;
-  const bool settingsWindowed = load_settings(settingsPath_, settings);
+  const bool settingsWindowed = load_settings(FirstSettingsFile(), settings);
   const bool windowed = options_.windowed.value_or(settingsWindowed);
   ApplyScreenSettings();
   platform_.Speech().SetEnabled(settings.speech.selfVoicing);
@@ -329,18 +331,26 @@ std::string TMainForm::StartUpLine() const {
          (driver.empty() ? "none" : driver) + ", game folder " + folder.lexically_normal().string();
 }
 
+// The full-screen modes of the game's size; a display that has none of that size (most today)
+// offers its own size's modes, over which the picture is scaled, and at least the desktop's.
 void TMainForm::ListFullScreenModes() {
   desktopMode_ = platform_.DesktopMode();
   fullScreenModes_.clear();
   engine_.settings.refreshRates.clear();
-  for (const DisplayMode& mode : platform_.DisplayModes()) {
-    if (fullScreenModes_.size() >= kMaxFullScreenModes) break;
-    if (mode.width != kClientWidth || mode.height != kClientHeight ||
-        mode.bitsPerPixel != desktopMode_.bitsPerPixel) {
-      continue;
+  const std::vector<DisplayMode> modes = platform_.DisplayModes();
+  auto take = [&](int width, int height) {
+    for (const DisplayMode& mode : modes) {
+      if (fullScreenModes_.size() >= kMaxFullScreenModes) return;
+      if (mode.width != width || mode.height != height || mode.bitsPerPixel != desktopMode_.bitsPerPixel) continue;
+      fullScreenModes_.push_back(mode);
+      engine_.settings.refreshRates.push_back(mode.refreshRate);
     }
-    fullScreenModes_.push_back(mode);
-    engine_.settings.refreshRates.push_back(mode.refreshRate);
+  };
+  take(kClientWidth, kClientHeight);
+  if (fullScreenModes_.empty()) take(desktopMode_.width, desktopMode_.height);
+  if (fullScreenModes_.empty() && desktopMode_.width > 0) {
+    fullScreenModes_.push_back(desktopMode_);
+    engine_.settings.refreshRates.push_back(desktopMode_.refreshRate);
   }
 }
 
@@ -408,7 +418,7 @@ void TMainForm::FrameLoop() {
 // variables and the global state stay as they are.
 void TMainForm::ReturnToTitle() {
   GameState& state = *engine_.state;
-  SaveOnExit(*script_);
+  KeepPlaceOnExit(*script_);
   engine_.display->SetPan(0);
   titleRequested_ = false;
   script_->SetAutoMode(false);
@@ -426,6 +436,15 @@ void TMainForm::ReturnToTitle() {
   CreateGameFonts(0);
   script_->Present();
   state.SetScriptName(kTitleScriptName);
+}
+
+// The player's settings file; before the player has one, the maker's Default.ini (what the
+// settings dialog's "デフォルトに更新" restores) gives the first start its settings.
+std::string TMainForm::FirstSettingsFile() const {
+  std::error_code error;
+  if (std::filesystem::exists(settingsPath_, error)) return settingsPath_;
+  const std::string defaults = JoinPath(gameFolder_, kDefaultSettingsFile);
+  return std::filesystem::exists(defaults, error) ? defaults : settingsPath_;
 }
 
 // An empty list writes nothing and has nothing to tell.
@@ -531,7 +550,7 @@ bool TMainForm::CloseQuery() {
 
 void TMainForm::Quit() {
   if (closing_) return;
-  if (script_ != nullptr) SaveOnExit(*script_);
+  if (script_ != nullptr) KeepPlaceOnExit(*script_);
   SaveReadList();
   closing_ = true;
   WriteSettings();
@@ -587,15 +606,21 @@ void TMainForm::ToggleDisplayMode() {
   displaySwitched_ = true;
 }
 
-// The latch a pressed key sets. Outside debug mode only the advance, cancel, arrow and page keys
-// count (the page keys only for the screens that read them as themselves); the wheel and the
-// icons do the other jobs.
+// The latch a pressed key sets. Outside debug mode only the advance, cancel, arrow, page and tab
+// keys count (the page and tab keys for the screens that read them as themselves); the key map
+// and the icons do the other jobs.
 void TMainForm::LatchKey(int key, bool shift) {
   InputState& input = engine_.input;
-  if (key == kKeyEnter || key == kKeySpace) return input.SetInput(kInputAdvance, true);
+  // A held key advances once, as a held button does: the key's repeats while it stays down (the
+  // key that ended a movie, say) do not answer the waits after it.
+  if (key == kKeyEnter || key == kKeySpace) {
+    if (!input.IsHeld(kInputAdvance)) input.SetInput(kInputAdvance, true);
+    return;
+  }
   if (key == kKeyEscape) return input.SetInput(kInputCancel, true);
   if (key == kKeyPageUp) input.SetInput(kInputPageUpKey, true);
   if (key == kKeyPageDown) input.SetInput(kInputPageDownKey, true);
+  if (key == kKeyTab) return input.SetInput(shift ? kInputBackTabKey : kInputTabKey, true);
   if (!engine_.debugMode) {
     const std::uint32_t arrow = key == kKeyLeft ? kInputLeft : key == kKeyUp ? kInputUp
                                 : key == kKeyRight ? kInputRight : key == kKeyDown ? kInputDown
@@ -616,6 +641,54 @@ void TMainForm::LatchKey(int key, bool shift) {
     case kKeyF2: return input.SetInput(shift ? kInputQuickSaveKey : kInputSaveKey, true);
     default: return;
   }
+}
+
+// The message waits are where the player's play actions act, as the context menu's items do; a
+// request made elsewhere would wait to surprise the player at the next line.
+bool TMainForm::PlayerIsWaitedFor() const {
+  return engine_.waitingForInput && !GameScreenMark::ScreenOpen() && !operations_->BacklogOpen() &&
+         !operations_->SaveLoadOpen();
+}
+
+// A mapped key's input is a press alone: nothing stays held for its release to clear.
+void TMainForm::LatchOnly(std::uint32_t bits) {
+  engine_.input.SetInput(bits, true);
+  engine_.input.ClearInput(bits, false);
+}
+
+// Runs the action of a mapped key; false when the key should also latch what it latches
+// unmapped (the backlog's Page Up turns the screens' pages too).
+bool TMainForm::RunKeyAction(KeyAction action) {
+  InputState& input = engine_.input;
+  const bool waitedFor = PlayerIsWaitedFor();
+  switch (action) {
+    case KeyAction::kMenu:
+      if (ContextMenuMayOpen()) FormContextPopup(mouseX_, mouseY_);
+      return true;
+    case KeyAction::kSave: LatchOnly(kInputSaveKey); return true;
+    case KeyAction::kLoad: LatchOnly(kInputLoadKey); return true;
+    case KeyAction::kQuickSave:
+      if (waitedFor) engine_.requests.quickSave = true;
+      return true;
+    case KeyAction::kQuickLoad:
+      if (waitedFor) MnQLoadClick();
+      return true;
+    case KeyAction::kBacklog: input.SetInput(kInputWheelUp, true); return false;
+    case KeyAction::kAuto:
+      if (waitedFor) MnSkipClick();
+      return true;
+    case KeyAction::kSkip:
+      if (waitedFor) MnSkip2Click();
+      return false;
+    case KeyAction::kHideWindow:
+      if (waitedFor) engine_.requests.hideWindow = true;
+      return true;
+    case KeyAction::kScreenshot: TakeScreenshot(); return true;
+    case KeyAction::kFullScreen: ToggleDisplayMode(); return true;
+    case KeyAction::kOptions: operations_->ShowOptions(); return true;
+    case KeyAction::kKeyHelp: operations_->ShowKeyHelp(); return true;
+  }
+  return true;
 }
 
 // Debug mode's letter keys stand in for the detached debug menu: the debug tools' commands, and
@@ -656,6 +729,7 @@ std::uint32_t TMainForm::HeldBitOfKey(int key) {
     case kKeyUp: return kInputUp;
     case kKeyRight: return kInputRight;
     case kKeyDown: return kInputDown;
+    case kKeyTab: return kInputTabKey | kInputBackTabKey;
     case kKeyF1: return kInputLoadKey;
     case kKeyF2: return kInputSaveKey;
     default: return 0;
@@ -665,12 +739,13 @@ std::uint32_t TMainForm::HeldBitOfKey(int key) {
 void TMainForm::OnKey(int key, bool down, bool shift, bool alt) {
   if (key == kKeyCtrl) ctrlDown_ = down;
   if (!down) return engine_.input.ClearInput(HeldBitOfKey(key), false);
-  if (alt && key == kKeyEnter) return ToggleDisplayMode();
-  if (key == kKeyF12) return TakeScreenshot();
   if (key == kKeySelfVoicing) return ToggleSelfVoicing();
   if (engine_.debugMode && RunDebugKey(key, shift)) return;
-  // F1 is the keyboard help, as in any desktop program; debug mode keeps it for the load screen.
-  if (key == kKeyF1 && !engine_.debugMode) return operations_->ShowKeyHelp();
+  // Debug mode keeps F1 and F2 (with or without Shift) for the load and save screens and the quick
+  // save and load, whatever the map gives them.
+  const bool debugKey = engine_.debugMode && (key == kKeyF1 || key == kKeyF2);
+  const std::optional<KeyAction> action = debugKey ? std::nullopt : KeyMap(engine_.settings.keyMap).ActionOf(key, shift, alt);
+  if (action && RunKeyAction(*action)) return;
   LatchKey(key, shift);
 }
 
@@ -684,6 +759,7 @@ bool TMainForm::ContextMenuMayOpen() const {
 
 void TMainForm::FormContextPopup(int x, int y) {
   ++engine_.contextMenusOpened;
+  menu_.FollowPlayModes(engine_.autoMode, engine_.skipMode);
   menu_.FollowSaveMenu(engine_.saveMenu);
   FollowDebugSwitches();
   menu_.PopupMenu1Popup({engine_.debugMode, operations_->BacklogOpen(),

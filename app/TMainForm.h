@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameMenuOperations.h"
+#include "app/KeyMap.h"
 #include "app/MainMenu.h"
 #include "app/MenuOperations.h"
 #include "app/PlatformErrorReporter.h"
@@ -148,7 +149,11 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   };
   ShownMode ModeToShow(bool windowed) const;
   static bool SameMode(const ShownMode& a, const ShownMode& b);
-  void DeleteTemporarySaves();
+  void DeleteLastChoiceSave();
+  bool PlayerIsWaitedFor() const;
+  std::string FirstSettingsFile() const;
+  bool RunKeyAction(KeyAction action);
+  void LatchOnly(std::uint32_t bits);
   void ShowStartUpError(const std::string& text, MessageBoxIcon icon = MessageBoxIcon::kError);
   void Stop(const std::string& text);
   void Close();

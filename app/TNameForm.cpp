@@ -13,6 +13,35 @@ bool IsNameCharacter(std::string_view character) {
   return character.size() == 2 && character != kFullWidthSpace;
 }
 
+// The full-width form (Shift-JIS) of a half-width letter or digit; empty for any other byte.
+std::string FullWidthOf(char c) {
+  int code = 0;
+  if (c >= 'A' && c <= 'Z') code = 0x8260 + (c - 'A');
+  if (c >= 'a' && c <= 'z') code = 0x8281 + (c - 'a');
+  if (c >= '0' && c <= '9') code = 0x824F + (c - '0');
+  if (code == 0) return "";
+  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+// Half-width letters and digits typed become their full-width forms; the caret moves with them.
+void WidenLettersAndDigits(std::string& text, int& caret) {
+  std::string widened;
+  int newCaret = caret;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string full = FullWidthOf(text[i]);
+    const bool lead = IsShiftJisLeadByte(static_cast<unsigned char>(text[i]));
+    if (!full.empty()) {
+      widened += full;
+      if (static_cast<int>(i) < caret) ++newCaret;
+    } else {
+      widened += text[i];
+      if (lead && i + 1 < text.size()) widened += text[++i];
+    }
+  }
+  text = std::move(widened);
+  caret = newCaret;
+}
+
 void EnableOk(Dialog& dialog) {
   if (DialogControl* ok = dialog.Find(TNameForm::kOk)) {
     const DialogControl* edit = dialog.Find(TNameForm::kEdit);
@@ -29,8 +58,11 @@ TNameForm::TNameForm(std::string defaultName, std::string name, int maxCharacter
   name_.resize(CutShiftJis(name_, static_cast<std::size_t>(2 * maxCharacters_)).size());
 }
 
-void TNameForm::FilterName(std::string& text, int& caret) {
+bool TNameForm::FilterName(std::string& text, int& caret) {
+  WidenLettersAndDigits(text, caret);
+  const std::size_t before = text.size();
   KeepCharacters(text, caret, IsNameCharacter);
+  return text.size() != before;
 }
 
 void TNameForm::Build(Dialog& dialog) {
@@ -42,7 +74,9 @@ void TNameForm::Build(Dialog& dialog) {
   const DialogControl edit = MakeTextEdit(kEdit, name_, 2 * maxCharacters_, 200.0f);
   DialogControl reset = MakeControl(DialogControlKind::kButton, kDefault, t::kNameDefault);
   reset.sameLine = true;
-  page.controls = {prompt, edit, reset};
+  DialogControl refused = MakeControl(DialogControlKind::kLabel, kRefused, t::kNameRefused);
+  refused.visible = false;
+  page.controls = {prompt, edit, reset, refused};
   dialog.pages = {page};
   SetOkCancelButtons(dialog);
   dialog.SetHandler(this);
@@ -59,8 +93,11 @@ bool TNameForm::Run(Platform& platform, PlatformEvents& sink, std::string_view d
   return true;
 }
 
-void TNameForm::FilterEdit(Dialog&, DialogControl& control) {
-  if (control.name == kEdit) FilterName(control.text, control.caret);
+// A character the field refuses is said at once, under the field, until a good one is typed.
+void TNameForm::FilterEdit(Dialog& dialog, DialogControl& control) {
+  if (control.name != kEdit) return;
+  const bool refused = FilterName(control.text, control.caret);
+  if (DialogControl* note = dialog.Find(kRefused)) note->visible = refused;
 }
 
 void TNameForm::OnChange(Dialog& dialog, DialogControl& control) {

@@ -107,7 +107,8 @@ std::vector<DialogPage> Pages() {
            {Track("TbSkipWait", t::kSkipWait, 255), Check("CbSkipCancel", t::kSkipCancel),
             Check("CbSkipUnread", t::kSkipUnread)}),
       Page("TsAuto", t::kPageAuto,
-           {Track("TbAutoWait", t::kAutoWait, 255), Check("CbAutoVoice", t::kAutoVoice),
+           {Track("TbAutoWait", t::kAutoWait, 255), Track("TbAutoCharWait", t::kAutoCharWait, 500),
+            Check("CbAutoVoice", t::kAutoVoice),
             Check("CbAutoEffect", t::kAutoEffect), Check("CbAutoCancel", t::kAutoCancel),
             Check("CbAutoUnread", t::kAutoUnread)}),
       Page("TsSelect", t::kPageSelect,
@@ -196,6 +197,7 @@ const std::vector<TOptionForm::Binding>& TOptionForm::Bindings() {
       {"CbSkipCancel", HALCYRA_FLAG(skip2.cancel)},
       {"CbSkipUnread", HALCYRA_FLAG(skip2.unread)},
       {"TbAutoWait", nullptr, HALCYRA_NUMBER(skip.wait)},
+      {"TbAutoCharWait", nullptr, HALCYRA_NUMBER(skip.charWait)},
       {"CbAutoVoice", HALCYRA_FLAG(skip.voice)},
       {"CbAutoEffect", HALCYRA_FLAG(skip.effect)},
       {"CbAutoCancel", HALCYRA_FLAG(skip.cancel)},
@@ -291,6 +293,7 @@ void TOptionForm::Build(Dialog& dialog) {
     dialog.Find("CbRefresh")->items.push_back(std::to_string(rate) + t::kHz);
   }
   dialog.Find("EdMouse")->width = 300.0f;
+  dialog.Find("TbAutoCharWait")->unit = t::kMilliseconds;
   opened_ = engine_.settings;
   openedWindowed_ = shownWindowed_ = host_.IsWindowMode();
   Fill(dialog);
@@ -309,7 +312,7 @@ void TOptionForm::Fill(Dialog& dialog) {
                         ? std::clamp(shown, control.minimum, control.maximum)
                         : shown;
   }
-  dialog.Find("TbPan")->value = 0;
+  dialog.Find("TbPan")->value = settings.volume.pan;
   dialog.Find("CbRefresh")->value = settings.refreshRateIndex;
   dialog.Find("EdMouse")->text = settings.mouse.name;
   family_ = settings.user.family;

@@ -81,6 +81,7 @@ void VisitKeys(S& s, KeyScope scope, Flag flag, Number number, Text text) {
   number("Skip2", "Wait", s.skip2.wait, kByte);
 
   number("Skip", "Wait", s.skip.wait, kByte);
+  number("Skip", "CharWait", s.skip.charWait, Range{0, 500});
   flag("Skip", "Voice", s.skip.voice);
   flag("Skip", "Effect", s.skip.effect);
   flag("Skip", "Cancel", s.skip.cancel);
@@ -119,6 +120,20 @@ void VisitKeys(S& s, KeyScope scope, Flag flag, Number number, Text text) {
 
   number("Key", "Repeat", s.key.repeat, Range{0, 8});
   flag("Key", "Context", s.key.context);
+
+  text("KeyMap", "Menu", s.keyMap.menu);
+  text("KeyMap", "Save", s.keyMap.save);
+  text("KeyMap", "Load", s.keyMap.load);
+  text("KeyMap", "QuickSave", s.keyMap.quickSave);
+  text("KeyMap", "QuickLoad", s.keyMap.quickLoad);
+  text("KeyMap", "Backlog", s.keyMap.backlog);
+  text("KeyMap", "Auto", s.keyMap.autoMode);
+  text("KeyMap", "Skip", s.keyMap.skipMode);
+  text("KeyMap", "HideWindow", s.keyMap.hideWindow);
+  text("KeyMap", "Screenshot", s.keyMap.screenshot);
+  text("KeyMap", "FullScreen", s.keyMap.fullScreen);
+  text("KeyMap", "Options", s.keyMap.options);
+  text("KeyMap", "KeyHelp", s.keyMap.keyHelp);
 
   flag("Save", "OverWriteCheck", s.save.overWriteCheck);
   flag("Save", "Recall", s.save.recall);

@@ -58,7 +58,9 @@ struct Settings {
     bool operator==(const Skip2&) const = default;
   };
   struct Skip {
-    int wait = 5;         // auto-mode wait per message, 0..255 (255 = five seconds)
+    int wait = 5;         // auto-mode wait per message, 0..255 (wait x 19 + 100 ms: 0.1 .. 4.9 s)
+    int charWait = 80;    // auto mode without a voice: ms more per character shown, 0..500
+                          // (a full-width character; a half-width one counts half)
     bool voice = false;   // auto mode plays no voices
     bool effect = false;  // auto mode cancels screen effects
     bool cancel = true;   // auto mode ends when the backlog opens
@@ -110,6 +112,25 @@ struct Settings {
     int repeat = 2;       // backlog key-repeat delay, 0..8 quarter seconds
     bool context = true;  // right click opens the context menu
     bool operator==(const Key&) const = default;
+  };
+  // The keys of the player's actions, section [KeyMap]: each a list of key names (those of the
+  // headless input lines, F1..F12 among them) separated by commas, a name optionally led by
+  // "Shift+" or "Alt+"; empty: no key. The defaults follow other engines where ours had none.
+  struct KeyMap {
+    std::string menu = "M";                    // the context menu
+    std::string save = "S";                    // the save screen
+    std::string load = "L";                    // the load screen
+    std::string quickSave = "F5";              // as most PC games
+    std::string quickLoad = "F9";
+    std::string backlog = "PageUp";            // and the wheel up
+    std::string autoMode = "A";                // auto mode on or off
+    std::string skipMode = "Tab";              // skip mode on or off (Ctrl held skips too)
+    std::string hideWindow = "H";              // the message window hidden or shown
+    std::string screenshot = "F12";
+    std::string fullScreen = "F11,Alt+Enter";  // window or full screen
+    std::string options = "O";                 // the settings dialog
+    std::string keyHelp = "F1";                // the keyboard help (the load screen in debug mode)
+    bool operator==(const KeyMap&) const = default;
   };
   struct Save {
     bool overWriteCheck = true;  // ask before overwriting a slot
@@ -202,6 +223,7 @@ struct Settings {
   Voice voice;
   Bgm bgm;
   Key key;
+  KeyMap keyMap;
   Save save;
   Effect effect;
   Log log;

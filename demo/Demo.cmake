@@ -20,7 +20,7 @@ target_link_libraries(halcyra-demo-assets PRIVATE halcyra_demo_art halcyra_movie
 target_link_libraries(halcyra-tool PRIVATE halcyra_demo_art)
 file(GLOB_RECURSE DEMO_SCRIPTS CONFIGURE_DEPENDS ${DEMO_DIR}/scr/*)
 set(DEMO_OUTPUTS ${GAME_DIR}/scr.dat ${GAME_DIR}/cg.dat ${GAME_DIR}/wav.dat
-                 ${GAME_DIR}/opening.mpg ${GAME_DIR}/nocturne.mid
+                 ${GAME_DIR}/opening.mpg ${GAME_DIR}/nocturne.mid ${GAME_DIR}/Default.ini
                  ${GAME_DIR}/halcyra ${GAME_DIR}/halcyra-gdi)
 add_custom_command(
   OUTPUT ${DEMO_OUTPUTS}
@@ -30,12 +30,13 @@ add_custom_command(
   COMMAND $<TARGET_FILE:halcyra-tool> arc pack ${GAME_DIR}/cg.dat ${DEMO_PICTURE_DIR} --scramble
   COMMAND $<TARGET_FILE:halcyra-tool> arc pack ${GAME_DIR}/wav.dat ${DEMO_SOUND_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:halcyra> $<TARGET_FILE:halcyra-gdi> ${GAME_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${DEMO_DIR}/Default.ini ${GAME_DIR}
   # The feature modules beside the programs, as in a release: a copy of the folder plays its
   # movie and MIDI wherever it is put.
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}/lib
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:halcyra-movie> $<TARGET_FILE:halcyra-midi>
           $<TARGET_FILE:halcyra-speech> ${GAME_DIR}/lib
-  DEPENDS ${DEMO_SCRIPTS} halcyra-tool halcyra-demo-assets halcyra halcyra-gdi
+  DEPENDS ${DEMO_SCRIPTS} ${DEMO_DIR}/Default.ini halcyra-tool halcyra-demo-assets halcyra halcyra-gdi
           ${HALCYRA_FEATURE_MODULES}
   COMMENT "Building the demo game in ${GAME_DIR}")
 add_custom_target(demo ALL DEPENDS ${DEMO_OUTPUTS})

@@ -28,6 +28,9 @@ namespace {
 
 namespace slots = choice_slots;
 
+// The hovered choice's highlight lies over the bars (150 + i), whose window opacity would all but
+// hide it beneath them, and under the texts (180 + i).
+constexpr int kHighlightSlot = 170;
 constexpr int kQuestionSlot = 34;
 constexpr int kQuestionNameSlot = 43;
 constexpr int kKeyWaitIconSlot = 79;
@@ -165,7 +168,7 @@ void LayoutChoices(CScript& script) {
       back.SetOpacity(engine.settings.window.alpha);
     }
   }
-  CDIBSprite& highlight = engine.sprites->At(slots::kHighlight);
+  CDIBSprite& highlight = engine.sprites->At(kHighlightSlot);
   if (LoadInterfacePicture(script, highlight, kChoiceHighlightFeature,
                            ChoiceHighlightPath(picture))) {
     highlight.SetOpacity(255);
@@ -188,7 +191,10 @@ void ShowQuestion(CScript& script) {
   name.SetText(registry.questionName, engine.fonts[0], kWhite, kLabelSize, true);
   name.SetPosition(nameLayout.x + nameLayout.textX, nameLayout.y + nameLayout.textY);
   MessagePage& page = engine.message;
-  if (page.hasPageBuffer) page.pageText = CutText(registry.question, MessagePage::kPageCapacity - 1);
+  if (page.hasPageBuffer) {
+    page.pageText = CutText(registry.question, MessagePage::kPageCapacity - 1);
+    page.textWaitedFor = page.pageText.size();
+  }
   if (page.speakerName) *page.speakerName = registry.questionName;
   SpeakMessage(script, registry.question);
 }
@@ -228,7 +234,7 @@ int MoveByKeys(InputState& input, int hovered, int count) {
 }
 
 void ShowHighlight(Engine& engine, int hovered) {
-  CDIBSprite& highlight = engine.sprites->At(slots::kHighlight);
+  CDIBSprite& highlight = engine.sprites->At(kHighlightSlot);
   highlight.Show(false);
   for (int i = 0; i < engine.choices.registered; ++i) {
     if (i == hovered) {
@@ -309,7 +315,7 @@ void ClearChoiceSprites(Engine& engine) {
     sprites.At(slots::kPicture + i).Release();
     sprites.At(slots::kText + i).Release();
   }
-  sprites.At(slots::kHighlight).Release();
+  sprites.At(kHighlightSlot).Release();
   sprites.At(slots::kCleared).Release();
 }
 

@@ -1,5 +1,8 @@
 #include "scenario/IconBar.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "scenario/GuideVoices.h"
 #include "scenario/InterfacePicture.h"
@@ -60,6 +63,56 @@ void ShowGuidePicture(Engine& engine, int icon, bool alternative) {
   guide.Show(true);
 }
 
+// The columns of an icon's picture that its button takes: from the first column with an opaque
+// pixel in the first cell to past the last one (the pictures are the whole bar's width, each
+// with its own button in its place). Nothing for a picture without alpha: it has no gaps.
+struct Columns {
+  int left = 0;
+  int right = 0;
+};
+
+Columns ButtonColumns(const CDIBSprite& sprite) {
+  const CDIBitmap* surface = sprite.GetSurface();
+  if (surface == nullptr || !surface->HasAlpha()) return {};
+  const int width = surface->GetWidth();
+  const int height = surface->GetHeight();
+  const std::uint32_t* pixels = surface->GetBits(0);
+  std::vector<std::uint32_t> alpha(static_cast<std::size_t>(width), 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) alpha[static_cast<std::size_t>(x)] |= row[x] >> 24;
+  }
+  const auto opaque = [](std::uint32_t a) { return a != 0; };
+  const auto first = std::find_if(alpha.begin(), alpha.end(), opaque);
+  if (first == alpha.end()) return {};
+  const auto last = std::find_if(alpha.rbegin(), alpha.rend(), opaque);
+  return {static_cast<int>(first - alpha.begin()), static_cast<int>(alpha.rend() - last)};
+}
+
+// An icon hidden for now (the backlog's while it is empty, the previous choice's while there is
+// none) gives its place to the icons right of it, so the bar shows no hole.
+void CloseUpIcons(SpriteTable& sprites, int x, int y) {
+  struct Placed {
+    CDIBSprite* sprite;
+    Columns columns;
+  };
+  std::vector<Placed> placed;
+  for (const IconPicture& picture : kIconPictures) {
+    CDIBSprite& sprite = sprites.At(message_slots::kIconBase + picture.icon);
+    const Columns columns = ButtonColumns(sprite);
+    if (columns.right > columns.left) placed.push_back({&sprite, columns});
+  }
+  std::sort(placed.begin(), placed.end(),
+            [](const Placed& a, const Placed& b) { return a.columns.left < b.columns.left; });
+  int shift = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    placed[i].sprite->SetPosition(x - shift, y);
+    if (placed[i].sprite->IsShown()) continue;
+    const int nextLeft = i + 1 < placed.size() ? placed[i + 1].columns.left : placed[i].columns.right;
+    shift += nextLeft - placed[i].columns.left;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> ScenarioIconPictures() {
@@ -98,7 +151,9 @@ void SetupIconBar(CScript& script) {
   if (!window.board) sprites.At(slots::kNameBoard).Show(false);
   if (!window.icon) {
     for (int slot = slots::kIconBase; slot <= slots::kLastIcon; ++slot) sprites.At(slot).Show(false);
+    return;
   }
+  CloseUpIcons(sprites, layout.x + kIconOffsetX, layout.y + kIconOffsetY);
 }
 
 int HoverIcons(CScript& script) {

@@ -32,7 +32,9 @@ inline constexpr int kLastHoverIcon = 14;
 std::vector<std::string> ScenarioIconPictures();
 
 // Loads the icons that apply at (x + 332, y + 34) of the current layout, stopped on cell 0, and
-// hides what the Window settings switch off. Icons that do not apply are released.
+// hides what the Window settings switch off. Icons that do not apply are released. An icon
+// hidden for now (the backlog's, the previous choice's) gives its place to those right of it:
+// they move left by its button's width and gap (the opaque columns of their pictures).
 void SetupIconBar(CScript& script);
 
 // One frame of hovering: every shown icon back to cell 0, the first icon under the pointer

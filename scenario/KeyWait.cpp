@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 #include "scenario/AffectionDisplay.h"
@@ -11,6 +13,7 @@
 #include "scenario/InterfacePicture.h"
 #include "scenario/LayerCommands.h"
 #include "scenario/LayerModel.h"
+#include "scenario/MessageSpeech.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/PageMode.h"
 #include "scenario/SoundCommands.h"
@@ -19,6 +22,7 @@
 #include "script/Engine.h"
 #include "script/GameSystem.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptReader.h"
 
 namespace halcyra {
 namespace {
@@ -286,11 +290,19 @@ std::uint32_t IdleTime(const Engine& engine, bool skippable, bool page, bool ico
   return idle;
 }
 
+// The characters shown since the last wait: the page's text after what earlier waits of the
+// page already gave the reader time for.
+int CharactersSinceLastWait(const MessagePage& message) {
+  const std::size_t from = std::min(message.textWaitedFor, message.pageText.size());
+  return ReadCharacters(std::string_view(message.pageText).substr(from));
+}
+
 WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
   Engine& engine = script.GetEngine();
   Platform& platform = script.GetPlatform();
   const Settings& settings = engine.settings;
-  const std::uint32_t autoTimeout = static_cast<std::uint32_t>(settings.skip.wait) * 19 + 100;
+  const int characters = CharactersSinceLastWait(engine.message);
+  std::uint32_t autoTimeout = AutoModeWait(settings, characters, false);
   const std::uint32_t skipTimeout = static_cast<std::uint32_t>(settings.skip2.wait) * 4;
   std::uint32_t start = platform.Ticks();
   engine.waitingForInput = true;
@@ -319,7 +331,11 @@ WaitEnd RunWaitLoop(CScript& script, bool skippable, bool page, int& result) {
       TakeModeClick(script, page, &firstFrame);
       const bool voicePlaying =
           engine.channels != nullptr && (*engine.channels)[kVoiceChannel].IsPlaying();
-      if (!settings.skip.voice && voicePlaying) start = platform.Ticks();
+      // A voice gives the pace: the wait runs from its end. Without one the reader's time does.
+      if (!settings.skip.voice && voicePlaying) {
+        start = platform.Ticks();
+        autoTimeout = AutoModeWait(settings, characters, true);
+      }
       if (platform.Ticks() - start > autoTimeout && running) return WaitEnd::kAdvanced;
     }
     result = HandleWaitInput(script, false);
@@ -378,6 +394,7 @@ void ForgetMessage(Engine& engine, bool page) {
   engine.message.voiceAwaitsLine = false;
   engine.message.lineNumbered = false;
   if (page) ClearPage(engine);
+  engine.message.textWaitedFor = engine.message.pageText.size();
 }
 
 bool KeyWait(CScript& script, bool skippable, bool page) {
@@ -390,6 +407,27 @@ bool RetNoSkip(CScript& script) { return KeyWait(script, false, true); }
 bool LineWait(CScript& script) { return KeyWait(script, true, false); }
 
 }  // namespace
+
+int ReadCharacters(std::string_view shiftJis) {
+  const std::string shown = SpokenMessageText(shiftJis);
+  int halves = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(shown[i]);
+    if (ScriptReader::IsLeadByte(byte)) {
+      halves += 2;
+      ++i;
+    } else if (byte != '\n' && byte != '\r') {
+      ++halves;
+    }
+  }
+  return (halves + 1) / 2;
+}
+
+std::uint32_t AutoModeWait(const Settings& settings, int characters, bool voiced) {
+  const std::uint32_t afterMessage = static_cast<std::uint32_t>(settings.skip.wait) * 19 + 100;
+  if (voiced) return afterMessage;
+  return afterMessage + static_cast<std::uint32_t>(settings.skip.charWait) * static_cast<std::uint32_t>(characters);
+}
 
 bool WaitForKey(CScript& script, bool skippable, bool page) {
   Engine& engine = script.GetEngine();

@@ -4,10 +4,23 @@
 // mode with the scene brought back.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 namespace halcyra {
 
 class CScript;
 struct Engine;
+struct Settings;
+
+// The characters a reader reads in a message's text (Shift-JIS, as the page holds it): the
+// shown characters, ruby readings and typing codes left out and line breaks not counted; a
+// half-width character counts half, rounded up over the text.
+int ReadCharacters(std::string_view shiftJis);
+
+// How long auto mode lets a finished message stand, ms: Skip/Wait x 19 + 100 after its voice
+// has ended; without a voice, Skip/CharWait more for each character read (ReadCharacters).
+std::uint32_t AutoModeWait(const Settings& settings, int characters, bool voiced);
 
 // What one frame of HandleWaitInput asks of the wait.
 enum WaitInputResult : int {

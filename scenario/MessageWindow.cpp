@@ -138,6 +138,7 @@ void StartPage(Engine& engine) {
   MessagePage& page = engine.message;
   const WindowLayout layout = CurrentLayout(*engine.state);
   page.pageText.clear();
+  page.textWaitedFor = 0;
   CDIBSprite& surface = engine.sprites->At(slots::kTextSurface);
   if (surface.GetSurface() == nullptr) {
     surface.CreateBox(layout.width, layout.height, 1, false, false);
@@ -498,6 +499,7 @@ void ClearPage(Engine& engine) {
   page.pageStartPending = true;
   page.newPageForLog = true;
   page.pageText.clear();
+  page.textWaitedFor = 0;
 }
 
 void RedrawPage(CScript& script) {
@@ -530,6 +532,8 @@ void RestoreMessageWindow(CScript& script) {
   page.hasPageBuffer = page.hasPageBuffer || state.normalWindow.picture[0] != '\0';
   page.pageStartPending = page.newPageForLog = continued.newPage;
   page.pageText = std::move(continued.text);
+  // What the page showed before the line resumed was read before the save.
+  page.textWaitedFor = page.pageText.size();
   RemoveNameWindow(engine);
   script.Host().SetTextSize(state.flags[GameState::kTextSizeFlag]);
   HideWindowSprites(engine, false);

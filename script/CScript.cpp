@@ -634,6 +634,7 @@ bool CScript::Present() {
     lastRateTime_ = now;
     ShowCornerText();
   }
+  EndTimedNotice(now);
   if (engine_.display != nullptr) {
     engine_.display->SetSceneTone(engine_.state->Tone());
     const auto cap = static_cast<std::size_t>(std::clamp(engine_.settings.display.drawWait, 0, 3));
@@ -665,6 +666,12 @@ int FramesSlept(const CDIB& display, int still, std::uint32_t now) {
 
 }  // namespace
 
+void CScript::EndTimedNotice(std::uint32_t now) {
+  if (engine_.noticeUntil == 0 || now < engine_.noticeUntil) return;
+  engine_.noticeUntil = 0;
+  if (engine_.sprites != nullptr) engine_.sprites->At(engine_.noticeSlot).Release();
+}
+
 void CScript::IdleFor(std::uint32_t milliseconds) {
   CDIB* display = engine_.display.get();
   if (display == nullptr || fastForward_ || !host_.IsRunningActive() || host_.DrawsOverFrames()) {
@@ -678,6 +685,8 @@ void CScript::IdleFor(std::uint32_t milliseconds) {
   if (engine_.debugMode || engine_.settings.display.time != 0) {
     quiet = std::min(quiet, kRateWindow - sinceRate);
   }
+  // A timed notice goes away on time.
+  if (engine_.noticeUntil != 0) quiet = std::min(quiet, engine_.noticeUntil - std::min(engine_.noticeUntil, now));
   if (quiet <= CDIB::kFrameInterval) return;
   display->SetSceneTone(State().Tone());
   const int still = display->StillFrames();

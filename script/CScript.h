@@ -167,6 +167,8 @@ class CScript : public ScriptErrorSink {
   // ratio of the running script, or the time with the date when asked) and in debug mode the
   // frame rate; released when it has neither.
   void ShowCornerText();
+  // Releases the timed notice's sprite once the clock (now, ms) has passed its end.
+  void EndTimedNotice(std::uint32_t now);
   std::string CornerDisplayText();
   bool WalkToNextScript();
   void ReleaseKeyWaitIcon();

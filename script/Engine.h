@@ -89,6 +89,10 @@ struct Engine {
   SaveMenuItems saveMenu;
   // Nothing is saved while the title menu shows or a recollection replay runs.
   bool titleMenuActive = false;
+  // A notice shown over play for a while (the quick save's): the sprite of noticeSlot is
+  // released at the first frame presented once the clock passes noticeUntil (ms; 0: none).
+  int noticeSlot = 0;
+  std::uint32_t noticeUntil = 0;
   bool recollectionRunning = false;
   // The backlog is open (the popup menu then offers to close it), and the player asked so.
   bool backlogOpen = false;

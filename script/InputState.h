@@ -28,6 +28,8 @@ enum InputBit : std::uint32_t {
   kInputLeftButton = 131072,       // left button, held only (dragging the message window)
   kInputPageUpKey = 262144,        // Page Up in every mode (the gallery turns its pages by it)
   kInputPageDownKey = 524288,      // Page Down in every mode
+  kInputTabKey = 1048576,          // Tab: the screens' next tab or page
+  kInputBackTabKey = 2097152,      // Shift+Tab: the screens' previous tab or page
 };
 
 class InputState {

@@ -43,6 +43,9 @@ struct MessagePage {
   // The page buffer exists once `window` 0 ran; it keeps the hero-name placeholders.
   bool hasPageBuffer = false;
   std::string pageText;
+  // The bytes of pageText that earlier waits of the page gave the reader time for (auto mode
+  // waits for the characters after them).
+  std::size_t textWaitedFor = 0;
   // Allocated by the first `msg2` for the name window's size; freed with the name window.
   std::optional<std::string> speakerName;
   // Text cursor in text-surface pixels.

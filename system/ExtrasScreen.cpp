@@ -130,6 +130,12 @@ int ExtrasScreen::CommonChoice(int current) {
     input.ClearInput(0, true);
     return kExtrasCancel;
   }
+  // Tab and Shift+Tab go round the tabs, as a tabbed page of any program does.
+  if (input.IsLatched(kInputTabKey | kInputBackTabKey)) {
+    const int step = input.IsLatched(kInputTabKey) ? 1 : kTabs - 1;
+    input.ClearInput(0, true);
+    return (current - 1 + step) % kTabs + 1;
+  }
   if (!input.IsLatched(kInputAdvance)) return kExtrasStay;
   const int slot = SlotUnderPointer(kFirstTabSlot, kReturnSlot);
   if (slot == kReturnSlot) {

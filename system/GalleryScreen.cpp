@@ -222,8 +222,9 @@ int ReadInput(Gallery& gallery) {
   InputState& input = screen.GetEngine().input;
   const int common = screen.CommonChoice(kExtrasGallery);
   if (common != kExtrasStay) return common;
-  if (input.IsLatched(kInputWheelUp | kInputPageUpKey)) ShowPage(gallery, gallery.page + 1);
-  if (input.IsLatched(kInputWheelDown | kInputPageDownKey)) ShowPage(gallery, gallery.page - 1);
+  // Down goes forward, as it does in the backlog and in any document.
+  if (input.IsLatched(kInputWheelDown | kInputPageDownKey)) ShowPage(gallery, gallery.page + 1);
+  if (input.IsLatched(kInputWheelUp | kInputPageUpKey)) ShowPage(gallery, gallery.page - 1);
   if (input.IsLatched(kInputAdvance)) {
     input.ClearInput(0, true);
     const int slot = screen.SlotUnderPointer(kFirstPageTabSlot, kLastGroupSlot);

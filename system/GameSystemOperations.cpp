@@ -3,6 +3,7 @@
 #include "resource/CFile.h"
 #include "script/CScript.h"
 #include "system/BacklogScreen.h"
+#include "system/ExitSave.h"
 #include "system/OptionScreen.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
@@ -56,7 +57,7 @@ void GameSystemOperations::UpdateMenuState(CScript& script, bool on) {
   halcyra::UpdateMenuState(script, on);
 }
 
-bool GameSystemOperations::SaveOnExit(CScript& script) { return halcyra::SaveOnExit(script); }
+bool GameSystemOperations::SaveOnExit(CScript& script) { return KeepPlaceOnExit(script); }
 
 bool GameSystemOperations::WriteSystemData(CScript& script) { return halcyra::WriteSystemData(script); }
 

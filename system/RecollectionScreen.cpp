@@ -79,8 +79,9 @@ int ReadInput(List& list) {
   InputState& input = screen.GetEngine().input;
   const int common = screen.CommonChoice(kExtrasRecollection);
   if (common != kExtrasStay) return common;
-  if (input.IsLatched(kInputWheelUp | kInputPageUpKey)) TurnPage(list, 1);
-  if (input.IsLatched(kInputWheelDown | kInputPageDownKey)) TurnPage(list, -1);
+  // Down goes forward, as it does in the backlog and in any document.
+  if (input.IsLatched(kInputWheelDown | kInputPageDownKey)) TurnPage(list, 1);
+  if (input.IsLatched(kInputWheelUp | kInputPageUpKey)) TurnPage(list, -1);
   if (input.IsLatched(kInputAdvance)) {
     input.ClearInput(0, true);
     const int slot = screen.SlotUnderPointer(kFirstEntrySlot, kLastEntrySlot);

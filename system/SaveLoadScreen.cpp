@@ -146,11 +146,13 @@ void ShowHovered(Screen& screen) {
     if (button.GetFrame() != kCurrentPageCell) button.SetFrame(0);
   }
   const int code = screen.hovered;
-  if (code >= 0 && code < kSlotsPerScreenPage) {
+  // The thumbnail, the largest target, answers as its date line does.
+  const int position = code >= 0 && code < kHoverFirstMarker ? code % kSlotsPerScreenPage : kHoverNothing;
+  if (position != kHoverNothing) {
     CDIBSprite& selection = screen.Sprite(kSelectionSlot);
-    selection.SetPosition(kPositionX[code] - kSelectionOffsetX, kPositionY[code] - kSelectionOffsetY);
+    selection.SetPosition(kPositionX[position] - kSelectionOffsetX, kPositionY[position] - kSelectionOffsetY);
     selection.Show(true);
-    const SlotRecord& record = screen.records[static_cast<std::size_t>(code)];
+    const SlotRecord& record = screen.records[static_cast<std::size_t>(position)];
     if (!IsEmptySlot(record)) {
       CDIBSprite& comment = screen.Sprite(kCommentSlot);
       comment.SetText(ShownComment(record.comment), screen.engine.fonts[0], kWhite, kCommentCharacterWidth, true);
@@ -250,8 +252,10 @@ Outcome ReadInput(Screen& screen) {
   }
   if (input.IsLatched(kInputCancel) || closeRequested) {
     outcome.leave = true;
-  } else if (input.IsLatched(kInputWheelUp | kInputPageUpKey | kInputWheelDown | kInputPageDownKey)) {
-    const bool forward = input.IsLatched(kInputWheelUp | kInputPageUpKey);
+  } else if (input.IsLatched(kInputWheelUp | kInputPageUpKey | kInputWheelDown | kInputPageDownKey |
+                              kInputTabKey | kInputBackTabKey)) {
+    // Down (and Tab) goes forward, as it does in the backlog and in any document.
+    const bool forward = input.IsLatched(kInputWheelDown | kInputPageDownKey | kInputTabKey);
     currentPage = forward ? NextScreenPage(currentPage) : PreviousScreenPage(currentPage);
     Redraw(screen);
   } else {
@@ -288,16 +292,10 @@ bool TrackPointer(Screen& screen) {
 }
 
 // The scene as the player sees it when the screen opens: it is shown first, since the screen can
-// open before a change to it (a line that just started) was presented. The accelerated renderer
-// composes on the graphics card and leaves the software back buffer black: its last frame is read
-// back into it first.
+// open before a change to it (a line that just started) was presented.
 void TakeCapture(Screen& screen) {
   screen.script.Present();
-  screen.capture.assign(static_cast<std::size_t>(kCaptureWidth) * kCaptureHeight, 0);
-  CDIB* display = screen.engine.display.get();
-  if (display == nullptr || (display->UseDirect3D() && !display->HoldFrameInBackBuffer())) return;
-  const std::uint32_t* frame = display->BackBuffer();
-  if (frame != nullptr) std::copy(frame, frame + screen.capture.size(), screen.capture.begin());
+  screen.capture = CaptureShownFrame(screen.engine);
 }
 
 void FadeVoice(Engine& engine) {

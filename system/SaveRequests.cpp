@@ -1,5 +1,6 @@
 #include "system/SaveRequests.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,12 +16,11 @@
 namespace halcyra {
 namespace {
 
-constexpr int kNoticeSlot = 299;
+constexpr int kNoticeSlot = 297;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kNoticeCharacterWidth = 24;
 constexpr int kNoticeY = 4;
-constexpr int kNoticePolls = 10;
-constexpr std::uint32_t kNoticePollSleep = 100;
+constexpr std::uint32_t kNoticeShownFor = 1000;  // ms
 
 bool SavingRefused(const Engine& engine) { return engine.state->flags[GameState::kNoSaveFlag] != 0; }
 
@@ -32,6 +32,7 @@ bool DateCaption(int slot, std::string_view caption, std::string& result) {
   return true;
 }
 
+// The notice stands in its own slot (the corner display has 299) for a second while play goes on.
 void ShowQuickSaveNotice(CScript& script) {
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return;
@@ -39,12 +40,8 @@ void ShowQuickSaveNotice(CScript& script) {
   const std::string_view text = save_texts::kQuickSaved;
   notice.SetText(text, engine.fonts[0], kWhite, kNoticeCharacterWidth, true);
   notice.SetPosition(800 - static_cast<int>(text.size() / 2) * kNoticeCharacterWidth, kNoticeY);
-  script.Present();
-  for (int i = 0; i < kNoticePolls; ++i) {
-    script.Poll();
-    script.GetPlatform().Sleep(kNoticePollSleep);
-  }
-  notice.Release();
+  engine.noticeSlot = kNoticeSlot;
+  engine.noticeUntil = std::max<std::uint32_t>(1, script.GetPlatform().Ticks() + kNoticeShownFor);
   script.Present();
 }
 

@@ -18,7 +18,7 @@ class CScript;
 int ProcessRequests(CScript& script);
 
 // Quick save to slot 800 with its guide voice and the notice "［クイックセーブしました］" at the
-// top right for a second.
+// top right for a second, in a slot of its own, while play goes on.
 void QuickSave(CScript& script);
 
 // on in scenario mode: Next and QSave enabled, Prev and QLoad enabled with the dates of

@@ -1,9 +1,12 @@
 #include "system/SaveThumbnails.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "graphics/CDIB.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/PlayerFiles.h"
 #include "resource/CFile.h"
@@ -133,6 +136,15 @@ std::string EncodeBitmap(const std::uint32_t* capture, BitmapSize size) {
     bytes.append(padding, '\0');
   }
   return bytes;
+}
+
+std::vector<std::uint32_t> CaptureShownFrame(Engine& engine) {
+  std::vector<std::uint32_t> capture(static_cast<std::size_t>(kCaptureWidth) * kCaptureHeight, 0);
+  CDIB* display = engine.display.get();
+  if (display == nullptr || (display->UseDirect3D() && !display->HoldFrameInBackBuffer())) return capture;
+  const std::uint32_t* frame = std::as_const(*display).BackBuffer();
+  if (frame != nullptr) std::copy(frame, frame + capture.size(), capture.begin());
+  return capture;
 }
 
 bool WriteThumbnails(Engine& engine, int slot, const std::uint32_t* capture) {

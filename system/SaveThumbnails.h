@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halcyra {
 
@@ -37,6 +38,11 @@ bool HasWrittenPictureSize(int slot, bool big);
 // rows top to bottom) at the given size: 14-byte file header, 40-byte information header, rows
 // bottom-up padded to four bytes, blue-green-red.
 std::string EncodeBitmap(const std::uint32_t* capture, BitmapSize size);
+
+// The frame the player last saw, as a capture (kCaptureWidth x kCaptureHeight pixels). The
+// accelerated renderer composes on the graphics card and leaves the software back buffer black:
+// its last frame is read back first. All black without a display or when the read-back fails.
+std::vector<std::uint32_t> CaptureShownFrame(Engine& engine);
 
 // Writes the slot's pictures from the capture (null: nothing): the big one when Save/SamSaveBig
 // is on, then the thumbnail. Each file is written to a temporary file and renamed into place.

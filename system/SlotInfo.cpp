@@ -1,6 +1,7 @@
 #include "system/SlotInfo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ constexpr int kThumbnailSlot = 250;
 constexpr int kBigMarkerSlot = 260;
 constexpr int kSlotsPerPage = 10;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kEmptyColour = 0xA0A0A0;
+constexpr char kEmptyLabel[] = "\x8b\xf3\x82\xab";  // 空き
 constexpr int kDateCharacterWidth = 24;
 constexpr char kLoadBigMarker[] = "cg\\_MLLoadBigExist.psd";
 constexpr char kSaveBigMarker[] = "cg\\_MLSaveBigExist.psd";
@@ -64,6 +67,16 @@ void MarkUnusable(SlotRecord& record, RecordCheck check) {
   std::memcpy(record.comment, reason.data(), std::min(reason.size(), sizeof record.comment - 1));
 }
 
+// An empty slot shows its number and that it is empty where a save shows its date.
+void DrawEmptySlot(Engine& engine, int slot, int k, const SlotRecord& record) {
+  if (engine.sprites == nullptr) return;
+  char label[32];
+  std::snprintf(label, sizeof label, "No.%02d  %s", slot, kEmptyLabel);
+  CDIBSprite& date = engine.sprites->At(kDateSlot + k);
+  date.SetText(label, engine.fonts[2], kEmptyColour, kDateCharacterWidth, true);
+  date.SetPosition(record.x, record.y);
+}
+
 void DrawSlot(Engine& engine, bool loadMode, int slot, int k, const SlotRecord& record) {
   if (engine.sprites == nullptr) return;
   CDIBSprite& date = engine.sprites->At(kDateSlot + k);
@@ -92,6 +105,7 @@ bool ReadSlotInfo(Engine& engine, bool loadMode, int slot, SlotRecord& record) {
   const RecordCheck check = ReadSaveFile(slot, *state, record);
   if (check == RecordCheck::kMissing) {
     MarkEmpty(record);
+    DrawEmptySlot(engine, slot, k, record);
     return false;
   }
   if (check != RecordCheck::kGood) {

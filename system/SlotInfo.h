@@ -24,8 +24,9 @@ bool IsEmptySlot(const SlotRecord& record);
 // and 260 + k (big-picture marker), k = (slot - 1) mod 10; true for a save that loads. A file
 // that is short, damaged or of an older format is no empty slot: it keeps its date (the file's)
 // and its comment is the report that loading it gives ("セーブデータが壊れています" or
-// "セーブデータのバージョンが違います"), and it gives false. A missing file marks the slot empty
-// with its sprites cleared and gives false; so does a slot outside 1..60, which changes nothing.
+// "セーブデータのバージョンが違います"), and it gives false. A missing file marks the slot empty,
+// its date sprite showing its number and "空き" in grey, and gives false; a slot outside 1..60
+// changes nothing and gives false.
 bool ReadSlotInfo(Engine& engine, bool loadMode, int slot, SlotRecord& record);
 
 // Deletes the slot's save file and both pictures and marks the record empty; false when the save

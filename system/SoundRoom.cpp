@@ -136,13 +136,25 @@ int ReadInput(Room& room) {
   return kExtrasStay;
 }
 
+// The buttons light under the pointer: the tabs, stop and return as on every extras screen, and
+// an entry in its lit cell, which the playing entry keeps.
+bool TrackRoomPointer(Room& room, int lastEntrySlot) {
+  ExtrasScreen& screen = room.screen;
+  if (!screen.TrackPointer(room.hovered, kFirstEntrySlot, lastEntrySlot, [](int) { return false; })) return false;
+  for (int entry = 0; entry < room.kind.entries; ++entry) {
+    if (!room.Shown(entry)) continue;
+    const int slot = kFirstEntrySlot + entry;
+    screen.Sprite(slot).SetFrame(entry == room.playing || slot == room.hovered ? kPlayingCell : 0);
+  }
+  return true;
+}
+
 int RunRoom(ExtrasScreen& screen, const RoomKind& kind) {
   Room room{screen, kind};
   DrawRoom(room);
   const int lastEntrySlot = kFirstEntrySlot + kind.entries - 1;
-  const int choice = screen.RunLoop(
-      [&] { return screen.TrackPointer(room.hovered, kFirstEntrySlot, lastEntrySlot, [](int) { return false; }); },
-      [&] { return ReadInput(room); });
+  const int choice =
+      screen.RunLoop([&] { return TrackRoomPointer(room, lastEntrySlot); }, [&] { return ReadInput(room); });
   if (room.themeStopped) PlayExtrasTheme(screen.Script());
   if (!kind.music && room.playing != kNothingPlaying) Stop(room);
   return choice;

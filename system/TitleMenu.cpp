@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "resource/CFile.h"
 #include "scenario/ScreenEffects.h"
 #include "scenario/SoundCommands.h"
 #include "script/CScript.h"
@@ -13,6 +12,7 @@
 #include "system/ExtrasMenu.h"
 #include "system/OptionScreen.h"
 #include "system/PlayerScreenHost.h"
+#include "system/ResumeOffer.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
 #include "system/ScreenSlots.h"
@@ -105,16 +105,18 @@ bool TrackPointer(Menu& menu) {
 }
 
 // A new game begins at the normal pace. Fast-forward (the move to the next choice can run back
-// through the title) and skip mode end before the state is cleared, without the scene rebuild
-// that stopping them later would do with the cleared state's missing window.
+// through the title), skip and auto mode end before the state is cleared, without the scene
+// rebuild that stopping them later would do with the cleared state's missing window.
 void EndFastModes(Menu& menu) {
   menu.script.SetFastForward(false);
   menu.script.SetSkipMode(false);
+  menu.script.SetAutoMode(false);
   menu.engine.sprites->At(message_slots::kIndicator).Release();
 }
 
 // A new game: the state is cleared but for its format number and the global flags and engine
-// bytes, the first script is named and the exit save is dropped.
+// bytes, and the first script is named. The exit save stays until the next one replaces it, so
+// a new game started by mistake loses the player nothing.
 void StartNewGame(Menu& menu) {
   EndFastModes(menu);
   GameState& state = *menu.engine.state;
@@ -125,7 +127,6 @@ void StartNewGame(Menu& menu) {
   std::memcpy(state.flags + GameState::kFirstGlobalFlag, kept, sizeof kept);
   state.SetScriptName(kFirstScript);
   menu.script.Host().SetTextSize(kStandardTextSize);
-  CFile::Delete(SlotFileName(kExitSlot));
 }
 
 void StartMusic(CScript& script) {
@@ -151,14 +152,26 @@ Choice OpenExtras(Menu& menu) {
   return Choice::kStay;
 }
 
+// The load entry offers the place the player left last time first, then the load screen.
+Choice Continue(Menu& menu) {
+  if (HasExitSave()) {
+    const ResumeChoice choice = OfferExitSave(menu.script);
+    menu.mouseX = menu.mouseY = -1;  // the pointer is tested afresh on the menu
+    if (choice == ResumeChoice::kBack) return Choice::kStay;
+    if (choice == ResumeChoice::kResume) {
+      // A failed load is reported by LoadSlot and leaves the menu as it was.
+      return LoadSlot(menu.script, kExitSlot, true) ? Choice::kLoaded : Choice::kStay;
+    }
+  }
+  return SaveLoadScreen(menu.script, true) ? Choice::kLoaded : Choice::kStay;
+}
+
 Choice Choose(Menu& menu) {
   switch (menu.hovered) {
     case kEntryStart:
       StartNewGame(menu);
       return Choice::kStart;
-    case kEntryLoad:
-      if (SaveLoadScreen(menu.script, true)) return Choice::kLoaded;
-      return Choice::kStay;
+    case kEntryLoad: return Continue(menu);
     case kEntryEnd:
       if (PlayerScreenHost* host = AttachedPlayerScreenHost()) host->CloseProgram();
       return Choice::kStay;
@@ -214,6 +227,8 @@ bool TitleMenu(CScript& script) {
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return true;
   engine.titleMenuActive = true;
+  // Auto mode that played the story to its end stops at the title.
+  script.SetAutoMode(false);
   ReadSystemData(engine);
   engine.state->flags[GameState::kBackgroundEffectFlag] = 0;
   Menu menu{script, engine};
@@ -237,7 +252,6 @@ bool TitleMenu(CScript& script) {
   if (choice == Choice::kLoaded) {
     ReleaseSlots(engine, kFirstMenuSlot, kLastMenuSlot);
     engine.titleMenuActive = false;
-    CFile::Delete(SlotFileName(kExitSlot));
     return true;
   }
   Leave(menu);

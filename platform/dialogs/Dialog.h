@@ -58,6 +58,7 @@ struct DialogControl {
   int value = 0;
   int minimum = 0;
   int maximum = 0;
+  std::string unit;      // kTrackBar: written after the value beside the bar ("ms", "%")
   std::string text;
   int caret = 0;         // kEdit: a byte offset into text
   int maxBytes = 255;    // kEdit: the longest text in bytes

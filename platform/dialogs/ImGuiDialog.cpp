@@ -17,6 +17,7 @@ constexpr char kWindowId[] = "###dialog";
 constexpr float kMinLabelColumn = 120.0f;  // captions left of track bars, edits, lists and combos
 constexpr float kLabelGap = 16.0f;
 constexpr float kFieldWidth = 220.0f;
+constexpr float kMinSliderWidth = 60.0f;
 constexpr float kMinButtonWidth = 96.0f;
 constexpr float kButtonGap = 10.0f;
 constexpr float kGroupPadding = 8.0f;
@@ -233,12 +234,25 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
     case DialogControlKind::kTrackBar: {
       FieldCaption(control);
       int position = control.value;
-      ImGui::SetNextItemWidth(FieldWidth(control));
-      if (ImGui::SliderInt(("##" + control.name).c_str(), &position, control.minimum,
-                           control.maximum)) {
+      const std::string shown = std::to_string(control.value) + (control.unit.empty() ? "" : " " + control.unit);
+      const std::string shownUtf8 = ShownText::Box(shown);
+      // The bar gives up width so that its value fits beside it inside the page.
+      const float valueWidth = ImGui::CalcTextSize(shownUtf8.c_str()).x + ImGui::GetStyle().ItemSpacing.x;
+      ImGui::SetNextItemWidth(std::max(kMinSliderWidth, std::min(FieldWidth(control),
+                                                                 ImGui::GetContentRegionAvail().x - valueWidth)));
+      // The value stands beside the bar, with its unit, where the knob cannot cover it; inside
+      // the bar too while the keyboard is on it, where a number typed replaces it.
+      const std::string id = "##" + control.name;
+      const ImGuiID slider = ImGui::GetID(id.c_str());
+      const ImGuiContext& context = *GImGui;
+      const bool typing = ImGui::GetActiveID() == slider || context.NavId == slider ||
+                          context.NavActivateId == slider || context.NavNextActivateId == slider;
+      if (ImGui::SliderInt(id.c_str(), &position, control.minimum, control.maximum, typing ? "%d" : "")) {
         dialog.SetValue(control.name, position);
       }
       NoteTabStop(true);
+      ImGui::SameLine();
+      ImGui::TextUnformatted(shownUtf8.c_str());
       return;
     }
     case DialogControlKind::kEdit: return DrawEdit(dialog, control);

@@ -15,33 +15,11 @@
 #include "platform/text/ShiftJis.h"
 #include "platform/text/ShownText.h"
 #include "platform/window/IgnoredEvents.h"
+#include "platform/window/KeyNames.h"
 #include "platform/window/SdlAcceleratedRenderer.h"
 
 namespace halcyra {
 namespace {
-
-struct KeyName {
-  const char* name;
-  int key;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {"Enter", kKeyEnter}, {"Space", kKeySpace},   {"Escape", kKeyEscape},
-    {"Up", kKeyUp},       {"Down", kKeyDown},     {"Left", kKeyLeft},
-    {"Right", kKeyRight}, {"PageUp", kKeyPageUp}, {"PageDown", kKeyPageDown},
-    {"Home", kKeyHome},   {"End", kKeyEnd},       {"F1", kKeyF1},
-    {"F2", kKeyF2},       {"Ctrl", kKeyCtrl},     {"Shift", kKeyShift},
-    {"Alt", kKeyAlt},     {"Tab", kKeyTab},       {"F12", kKeyF12},
-};
-
-int KeyFromName(const std::string& name) {
-  for (const KeyName& entry : kKeyNames) {
-    if (name == entry.name) return entry.key;
-  }
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return kKeyA + (name[0] - 'A');
-  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return kKey0 + (name[0] - '0');
-  return kKeyNone;
-}
 
 bool ParseInt(const std::string& word, int& value) {
   const char* end = word.data() + word.size();

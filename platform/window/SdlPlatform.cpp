@@ -31,6 +31,7 @@ constexpr int kOwnBoxWindowHeight = 600;
 
 int KeyFromSdl(SDL_Keycode code) {
   if (code >= SDLK_a && code <= SDLK_z) return kKeyA + static_cast<int>(code - SDLK_a);
+  if (code >= SDLK_F1 && code <= SDLK_F12) return kKeyF1 + static_cast<int>(code - SDLK_F1);
   switch (code) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return kKeyEnter;
@@ -45,9 +46,6 @@ int KeyFromSdl(SDL_Keycode code) {
     case SDLK_PAGEDOWN: return kKeyPageDown;
     case SDLK_HOME: return kKeyHome;
     case SDLK_END: return kKeyEnd;
-    case SDLK_F1: return kKeyF1;
-    case SDLK_F2: return kKeyF2;
-    case SDLK_F12: return kKeyF12;
     case SDLK_LCTRL:
     case SDLK_RCTRL: return kKeyCtrl;
     case SDLK_LSHIFT:

@@ -49,7 +49,7 @@ TEST(MainMenuTest, TheContextMenuFollowsTheOpenScreen) {
       EXPECT_EQ(menu.Item(Id::kCmHide).visible, c.hide);
       EXPECT_EQ(menu.Item(Id::kCmLogClose).visible, c.logClose);
       EXPECT_EQ(menu.Item(Id::kCmLoadClose).visible, c.loadClose);
-      for (Id id : {Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev}) {
+      for (Id id : {Id::kCmAuto, Id::kCmSkip, Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev}) {
         EXPECT_EQ(menu.Item(id).visible, c.playItems) << menu.Item(id).name;
       }
       if (c.hideCaption != nullptr) {
@@ -134,17 +134,36 @@ TEST(MainMenuTest, ModeCaptionsSayWhetherTheModeRuns) {
   }
 }
 
+// The context menu's auto and skip items say, as the main menu's do, which mode runs.
+TEST(MainMenuTest, TheContextMenusAutoAndSkipItemsFollowThePlayModes) {
+  MainMenu menu(false);
+  const struct {
+    bool autoMode;
+    bool skipMode;
+    const char* autoCaption;
+    const char* skipCaption;
+  } cases[] = {{false, false, "自動再生(&A)", "スキップ(&K)"}, {true, false, "自動再生中(&A)", "スキップ(&K)"},
+               {false, true, "自動再生(&A)", "スキップ中(&K)"}};
+  for (const auto& c : cases) {
+    menu.FollowPlayModes(c.autoMode, c.skipMode);
+    EXPECT_EQ(Caption(menu, Id::kCmAuto), c.autoCaption);
+    EXPECT_EQ(Caption(menu, Id::kCmSkip), c.skipCaption);
+    EXPECT_EQ(menu.Item(Id::kCmAuto).command, menu.Item(Id::kMnSkip).command);
+    EXPECT_EQ(menu.Item(Id::kCmSkip).command, menu.Item(Id::kMnSkip2).command);
+  }
+}
+
 TEST(MainMenuTest, TheModelHoldsTheContextMenuWithItsDragSubmenu) {
   MainMenu menu(true);
   menu.PopupMenu1Popup({true, false, false, true, 2});
   const PopupMenuModel model = menu.ContextMenu();
   EXPECT_EQ(Names(model.items),
-            (std::vector<std::string>{"CmHide", "CmLogClose", "CmLoadClose", "CmQSave", "CmQLoad",
+            (std::vector<std::string>{"CmHide", "CmAuto", "CmSkip", "CmLogClose", "CmLoadClose", "CmQSave", "CmQLoad",
                                       "CmPrev", "CmNext", "CmWinDrag", "CmDisp", "CmOption",
                                       "CmHelp", "CmNowLine", "CmDebugCopy", "CmEditor", "CmFlag", "CmJump",
                                       "CmNextScr", "CmDebugRoot", "CmDebugSelect", "CmOmake",
                                       "CmTitle", "CmExit"}));
-  const PopupMenuItem& drag = model.items[7];
+  const PopupMenuItem& drag = model.items[9];
   EXPECT_FALSE(drag.visible);
   EXPECT_FALSE(drag.enabled);
   EXPECT_EQ(Names(drag.children),

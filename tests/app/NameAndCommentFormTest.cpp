@@ -24,26 +24,33 @@ class NameFormTest : public ::testing::Test {
   Dialog dialog_;
 };
 
-TEST_F(NameFormTest, SingleByteCharactersAndFullWidthSpacesGoWithTheCaretKept) {
+// Half-width letters and digits become full-width; other single-byte characters and full-width
+// spaces go, the caret kept, and the note under the field says so at once.
+TEST_F(NameFormTest, LettersWidenOtherSingleByteCharactersGoAndTheNoteSaysWhy) {
   struct Case {
     const char* typed;  // UTF-8, typed at the caret after "太"
     const char* name;
     int caret;          // bytes
+    bool refused;       // the note shows
   };
   const Case cases[] = {
-      {"a", "太郎", 2},
-      {"次", "太次郎", 4},
-      {"　", "太郎", 2},
-      {"x次 y", "太次郎", 4},
-      {"ｱ", "太郎", 2},  // half-width katakana is a single byte
-      {"ｶﾅ次", "太次郎", 4},  // ...all of it: 0xC0-0xDF lead no pair
-      {"ﾟ次", "太次郎", 4},
+      {"a", "太ａ郎", 4, false},
+      {"Taro", "太Ｔａｒｏ郎", 10, false},
+      {"7", "太７郎", 4, false},
+      {"次", "太次郎", 4, false},
+      {"　", "太郎", 2, true},
+      {"x次 y", "太ｘ次ｙ郎", 8, true},
+      {"ｱ", "太郎", 2, true},  // half-width katakana is a single byte
+      {"ｶﾅ次", "太次郎", 4, true},  // ...all of it: 0xC0-0xDF lead no pair
+      {"ﾟ次", "太次郎", 4, true},
+      {"!", "太郎", 2, true},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(dialog_.SetText(TNameForm::kEdit, Sjis("太郎"), 2));
     ASSERT_TRUE(dialog_.Type(TNameForm::kEdit, Sjis(c.typed)));
     EXPECT_EQ(ShiftJisToUtf8(Edit().text), c.name) << c.typed;
     EXPECT_EQ(Edit().caret, c.caret) << c.typed;
+    EXPECT_EQ(dialog_.Find(TNameForm::kRefused)->visible, c.refused) << c.typed;
   }
 }
 
@@ -52,7 +59,7 @@ TEST_F(NameFormTest, OkIsDisabledWhileTheFieldIsEmpty) {
   ASSERT_TRUE(dialog_.SetText(TNameForm::kEdit, ""));
   EXPECT_FALSE(OkEnabled());
   EXPECT_FALSE(dialog_.Press(TNameForm::kOk));
-  ASSERT_TRUE(dialog_.Type(TNameForm::kEdit, "abc"));
+  ASSERT_TRUE(dialog_.Type(TNameForm::kEdit, "!?"));
   EXPECT_EQ(Edit().text, "");
   EXPECT_FALSE(OkEnabled());
   ASSERT_TRUE(dialog_.Press(TNameForm::kDefault));

@@ -16,16 +16,22 @@ std::size_t ShownWidth(const std::string& utf8) { return Utf8ToShiftJis(utf8).si
 
 TEST(THelpFormTest, TheHelpPageNamesEveryKeyTheGameAnswersTo) {
   Dialog dialog;
-  THelpForm::Build(dialog);
+  THelpForm::Build(dialog, KeyMap(Settings::KeyMap{}));
   EXPECT_EQ(ShiftJisToUtf8(dialog.caption), "キーボード説明");
   const DialogControl& text = *dialog.Find(THelpForm::kText);
   EXPECT_TRUE(text.readOnly);
   const std::string help = ShiftJisToUtf8(text.text);
   for (const char* key : {"[Ctrl]", "[Enter]", "[スペース]", "[Esc]", "[Page Up]", "[Page Down]",
                           "[Home]", "[End]", "[F1]", "[F2]", "[Shift]＋[F1]", "[Shift]＋[F2]",
-                          "[Shift]＋[↓]", "[Shift]＋[↑]", "[↑] [↓] [←] [→]", "[Alt]＋[Enter]", "[F12]", "[ゲームパッド]",
+                          "[Shift]＋[↓]", "[Shift]＋[↑]", "[↑] [↓] [←] [→]", "[ゲームパッド]",
                           "［メニュー・確認・設定の画面で］十字キー …… 選ぶ／A …… 決定",
-                          "B …… 閉じる・キャンセル／START …… OK", "[F1] …… キーボード説明"}) {
+                          "B …… 閉じる・キャンセル／START …… OK", "[F1] …… キーボード説明",
+                          "[M] …… メニューを開く", "[S] …… セーブ画面を開く", "[L] …… ロード画面を開く",
+                          "[F5] …… クイックセーブ", "[F9] …… クイックロード",
+                          "[PageUp] …… バックログを開く", "[A] …… オートモードの切り替え",
+                          "[Tab] …… スキップモードの切り替え", "[H] …… ウィンドウを隠す",
+                          "[F12] …… 画面をスクリーンショット", "[F11]／[Alt]＋[Enter] …… ウィンドウ表示と全画面表示",
+                          "[O] …… 設定を開く", "[KeyMap]"}) {
     EXPECT_NE(help.find(key), std::string::npos) << key;
   }
   // Every line fits the page's width (67 half-width cells).
@@ -40,6 +46,18 @@ TEST(THelpFormTest, TheHelpPageNamesEveryKeyTheGameAnswersTo) {
   EXPECT_EQ(ShiftJisToUtf8(dialog.Find(THelpForm::kClose)->caption), "閉じる");
 }
 
+// The page shows the keys as the settings file maps them: a moved action under its new key, an
+// action without a key not at all.
+TEST(THelpFormTest, TheHelpPageShowsTheKeysOfThePlayersMap) {
+  Settings::KeyMap lists;
+  lists.save = "F2";
+  lists.autoMode = "";
+  const std::string help = ShiftJisToUtf8(THelpForm::HelpText(KeyMap(lists)));
+  EXPECT_NE(help.find("[F2] …… セーブ画面を開く"), std::string::npos);
+  EXPECT_EQ(help.find("[S] …… セーブ画面を開く"), std::string::npos);
+  EXPECT_EQ(help.find("オートモードの切り替え"), std::string::npos);
+}
+
 TEST(THelpFormTest, EnterOrNoAnswerClosesIt) {
   for (const char* input : {"wait key Enter\n", ""}) {
     HeadlessPlatform platform;
@@ -47,7 +65,7 @@ TEST(THelpFormTest, EnterOrNoAnswerClosesIt) {
     std::string error;
     ASSERT_TRUE(platform.LoadInputScript(input, error)) << error;
     testing::IgnoredEvents nobody;
-    THelpForm::Run(platform, nobody);
+    THelpForm::Run(platform, nobody, KeyMap(Settings::KeyMap{}));
     ASSERT_EQ(platform.Dialogs().size(), 1u);
     EXPECT_EQ(platform.Dialogs()[0].answer, THelpForm::kClose);
   }

@@ -276,15 +276,19 @@ TEST_F(MainFormTest, OnlyTheExactFirstArgumentSwitchesDebugModeOn) {
   }
 }
 
-TEST_F(MainFormTest, TemporarySavesAreDeletedOutsideDebugMode) {
+// The quick save and the exit save are the player's and survive a restart; the last-choice save
+// does only in debug mode.
+TEST_F(MainFormTest, OnlyTheLastChoiceSaveIsDeletedAtStartOutsideDebugMode) {
   for (const bool debug : {false, true}) {
+    game_.Write("Save700.dat", "exit");
     game_.Write("Save800.dat", "quick");
     game_.Write("Save900.dat", "choice");
     game_.Write("Save001.dat", "slot");
     HeadlessPlatform platform(options_);
     TMainForm form(platform, FormOptions(debug ? std::vector<std::string>{"OpenDebugMode"}
                                                : std::vector<std::string>{}));
-    EXPECT_EQ(game_.Exists("Save800.dat"), debug);
+    EXPECT_TRUE(game_.Exists("Save700.dat"));
+    EXPECT_TRUE(game_.Exists("Save800.dat"));
     EXPECT_EQ(game_.Exists("Save900.dat"), debug);
     EXPECT_TRUE(game_.Exists("Save001.dat"));
   }
@@ -473,6 +477,22 @@ TEST_F(MainFormTest, FullScreenModesAreThe800x600ModesAtTheDesktopDepth) {
   EXPECT_EQ(form.GetSettings().refreshRates.size(), 10u);
 }
 
+// A display without the game's size (most today) offers its own size's rates, over which the
+// picture is scaled: the refresh-rate list is never empty.
+TEST_F(MainFormTest, WithoutAn800x600ModeTheDesktopsSizeGivesTheRates) {
+  options_.desktop = {1920, 1080, 32, 60, 0};
+  options_.displayModes = {{1920, 1080, 32, 60, 0}, {1920, 1080, 32, 144, 0}, {1280, 720, 32, 75, 0}};
+  HeadlessPlatform platform(options_);
+  TMainForm form(platform, FormOptions());
+  form.ListFullScreenModes();
+  EXPECT_EQ(form.GetSettings().refreshRates, (std::vector<int>{60, 144}));
+  options_.displayModes.clear();
+  HeadlessPlatform bare(options_);
+  TMainForm second(bare, FormOptions());
+  second.ListFullScreenModes();
+  EXPECT_EQ(second.GetSettings().refreshRates, (std::vector<int>{60}));
+}
+
 TEST_F(MainFormTest, GameFontsFollowTheStyleAndTextSize) {
   HeadlessPlatform platform(options_);
   game_.Write("halcyra.ini", "[Font]\r\nStyle=3\r\n");
@@ -519,7 +539,12 @@ TEST_F(MainFormTest, KeysLatchTheirInputsByMode) {
       {kKeyF1, false, 0, kInputLoadKey},
       {kKeyF1, true, 0, kInputQuickLoadKey},
       {kKeyF2, true, 0, kInputQuickSaveKey},
-      {kKeyPageUp, false, kInputPageUpKey, kInputWheelUp | kInputPageUpKey},
+      // Page Up is the key map's backlog key: the wheel's latch, and the screens' page key.
+      {kKeyPageUp, false, kInputWheelUp | kInputPageUpKey, kInputWheelUp | kInputPageUpKey},
+      {kKeyTab, false, kInputTabKey, kInputTabKey},
+      {kKeyTab, true, kInputBackTabKey, kInputBackTabKey},
+      {kKeyA + ('S' - 'A'), false, kInputSaveKey, kInputSaveKey},  // the key map's save and load
+      {kKeyA + ('L' - 'A'), false, kInputLoadKey, kInputLoadKey},
       {kKeyPageDown, false, kInputPageDownKey, kInputWheelDown | kInputPageDownKey},
       {kKeyHome, false, 0, kInputMiddle},
       {kKeyEnd, false, 0, kInputRestartKey},
@@ -555,18 +580,71 @@ TEST_F(MainFormTest, KeysLatchTheirInputsByMode) {
   }
 }
 
-TEST_F(MainFormTest, AltEnterTogglesTheDisplayAndLatchesNothing) {
+// A held Enter advances once: its repeats while it stays down (the key that ended a movie) latch
+// nothing, and the next press does.
+TEST_F(MainFormTest, AHeldEnterAdvancesOnce) {
+  HeadlessPlatform platform(options_);
+  TMainForm form(platform, FormOptions());
+  InputState& input = form.GetEngine().input;
+  form.OnKey(kKeyEnter, true, false, false);
+  EXPECT_TRUE(input.IsLatched(kInputAdvance));
+  input.ClearInput(0, true);  // the movie took the press
+  form.OnKey(kKeyEnter, true, false, false);  // the key's repeat
+  EXPECT_FALSE(input.IsLatched(kInputAdvance));
+  form.OnKey(kKeyEnter, false, false, false);
+  form.OnKey(kKeyEnter, true, false, false);
+  EXPECT_TRUE(input.IsLatched(kInputAdvance));
+}
+
+// Alt+Enter and F11 (as in browsers and most desktop programs) switch the display.
+TEST_F(MainFormTest, AltEnterAndF11ToggleTheDisplayAndLatchNothing) {
+  for (const auto& [key, alt] : {std::pair<int, bool>{kKeyEnter, true}, std::pair<int, bool>{kKeyF1 + 10, false}}) {
+    HeadlessPlatform platform(options_);
+    TMainForm form(platform, FormOptions());
+    ASSERT_TRUE(platform.OpenWindow(800, 600));
+    form.StartUp();
+    ASSERT_FALSE(platform.IsFullScreen());
+    form.OnKey(key, true, false, alt);
+    EXPECT_TRUE(platform.IsFullScreen()) << key;
+    EXPECT_TRUE(form.DisplaySwitched());
+    EXPECT_EQ(form.GetEngine().input.Latched(), 0u);
+    form.OnKey(key, true, false, alt);
+    EXPECT_FALSE(platform.IsFullScreen()) << key;
+  }
+}
+
+// A key remapped in the settings file does its new job, and its old key does nothing.
+TEST_F(MainFormTest, TheSettingsFilesKeyMapMovesAnAction) {
+  game_.Write("halcyra.ini", "[KeyMap]\r\nSave=F2\r\nFullScreen=F10\r\n");
   HeadlessPlatform platform(options_);
   TMainForm form(platform, FormOptions());
   ASSERT_TRUE(platform.OpenWindow(800, 600));
   form.StartUp();
-  ASSERT_FALSE(platform.IsFullScreen());
-  form.OnKey(kKeyEnter, true, false, true);
-  EXPECT_TRUE(platform.IsFullScreen());
-  EXPECT_TRUE(form.DisplaySwitched());
-  EXPECT_EQ(form.GetEngine().input.Latched(), 0u);
-  form.OnKey(kKeyEnter, true, false, true);
+  InputState& input = form.GetEngine().input;
+  input = InputState();
+  form.OnKey(kKeyA + ('S' - 'A'), true, false, false);
+  EXPECT_EQ(input.Latched(), 0u);
+  form.OnKey(kKeyF2, true, false, false);
+  EXPECT_EQ(input.Latched(), kInputSaveKey);
+  form.OnKey(kKeyF1 + 10, true, false, false);
   EXPECT_FALSE(platform.IsFullScreen());
+  form.OnKey(kKeyF1 + 9, true, false, false);
+  EXPECT_TRUE(platform.IsFullScreen());
+}
+
+// Before the player has a settings file the game's Default.ini gives the first start its
+// settings; once the player has one, it is the player's that counts.
+TEST_F(MainFormTest, TheFirstStartTakesTheGamesDefaultSettings) {
+  game_.Write("Default.ini", "[Log]\r\nExit=0\r\n[Skip]\r\nCharWait=40\r\n");
+  for (const bool playerFile : {false, true}) {
+    if (playerFile) game_.Write("halcyra.ini", "[Skip]\r\nCharWait=120\r\n");
+    HeadlessPlatform platform(options_);
+    TMainForm form(platform, FormOptions());
+    ASSERT_TRUE(platform.OpenWindow(800, 600));
+    form.StartUp();
+    EXPECT_EQ(form.GetSettings().log.exit, playerFile) << playerFile;
+    EXPECT_EQ(form.GetSettings().skip.charWait, playerFile ? 120 : 40);
+  }
 }
 
 TEST_F(MainFormTest, MouseButtonsAndTheWheelLatchTheirInputs) {

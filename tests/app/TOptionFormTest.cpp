@@ -80,12 +80,16 @@ TEST_F(TOptionFormTest, ControlsShowTheirSettingsAsTheDialogEncodesThem) {
   settings.window.alpha = 99;
   settings.volume.pan = 40;
   settings.skip.voice = true;
+  settings.skip.charWait = 120;
   settings.refreshRateIndex = 1;
   Open();
   EXPECT_EQ(Control("TbMsgSpeed").value, 16);
+  EXPECT_EQ(Control("TbAutoCharWait").value, 120);
+  EXPECT_EQ(Control("TbAutoCharWait").unit, "ms");
   EXPECT_EQ(Control("TbEffectSpeed").value, 7);
   EXPECT_EQ(Control("TbAlpha").value, 99);
-  EXPECT_EQ(Control("TbPan").value, 0);
+  // The pan is the game's to set, shown as the settings file holds it.
+  EXPECT_EQ(Control("TbPan").value, 40);
   EXPECT_FALSE(Control("TbPan").enabled);
   EXPECT_EQ(Control("CbAutoVoice").value, 1);
   EXPECT_EQ(Control("CbRefresh").value, 1);

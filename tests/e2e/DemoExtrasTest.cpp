@@ -108,8 +108,8 @@ TEST_F(DemoExtrasTest, ASeenPictureIsInTheGalleryAfterAQuitAndTheRecollectionCom
   EXPECT_TRUE(titleAfterExtras);
 }
 
-// Page Up and Page Down turn the gallery's pages as the wheel does, in debug mode and out of it
-// (the demo fills page 1 only; the others show empty).
+// Page Up and Page Down turn the gallery's pages as the wheel does, in debug mode and out of it,
+// down going forward (the demo fills page 1 only; the others show empty).
 TEST_F(DemoExtrasTest, PageUpAndPageDownTurnTheGalleryPagesInEveryMode) {
   auto system = MakeClearedRecord();
   system->flags[2000] = 1;
@@ -120,8 +120,8 @@ TEST_F(DemoExtrasTest, PageUpAndPageDownTurnTheGalleryPagesInEveryMode) {
     const char* input;
     bool debug;
     int page;
-  } cases[] = {{"wait key PageUp", false, 1}, {"wait key PageDown", false, 5}, {"wait wheel up", false, 1},
-               {"wait wheel down", false, 5}, {"wait key PageUp", true, 1},   {"wait key PageDown", true, 5}};
+  } cases[] = {{"wait key PageDown", false, 1}, {"wait key PageUp", false, 5}, {"wait wheel down", false, 1},
+               {"wait wheel up", false, 5},     {"wait key PageDown", true, 1}, {"wait key PageUp", true, 5}};
   for (const auto& c : cases) {
     run_.arguments = c.debug ? std::vector<std::string>{"OpenDebugMode"} : std::vector<std::string>{};
     std::vector<int> pages;  // the gallery's current page at every frame that shows it

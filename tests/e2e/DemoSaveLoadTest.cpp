@@ -13,6 +13,7 @@
 
 #include "scenario/Backlog.h"
 #include "script/Engine.h"
+#include "system/ResumeOffer.h"
 #include "system/SaveData.h"
 #include "system/SaveLoadScreen.h"
 #include "tests/support/DemoRun.h"
@@ -222,6 +223,10 @@ TEST(DemoSaveLoadTest, ASlotSavedInPlayLoadsFromTheTitleMenusLoadEntry) {
     loadScreenFromTitle = loadScreenFromTitle || (engine.titleMenuActive && SaveLoadScreenOpen());
   };
   const std::string load = std::to_string(testing::kDemoStartX) + " " + std::to_string(testing::kDemoLoadY);
+  // The return to the title kept the place in the exit save: the load entry offers it first,
+  // and its second row goes on to the load screen.
+  const std::string loadScreenRow = std::to_string(kLoadScreenRowRect.x + 20) + " " +
+                                    std::to_string(kLoadScreenRowRect.y + 20);
   // Leaving the save screen, the wait goes on without a new wait for input: the popup comes
   // frames later.
   run.Play(Clicks(2, 300) +
@@ -231,6 +236,7 @@ TEST(DemoSaveLoadTest, ASlotSavedInPlayLoadsFromTheTitleMenusLoadEntry) {
                "wait key Escape\n"
                "+30 rclick 400 300\n+30 menu CmTitle\nwait box Yes\n"
                "wait move " + load + "\nwait click " + load + "\n"
+               "wait click " + loadScreenRow + "\n"
                "wait move 190 273\nwait click 190 273\n",
            3000);
   ASSERT_EQ(run.boxes.size(), 1u) << "only the title question is asked";

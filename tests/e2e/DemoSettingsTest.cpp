@@ -70,7 +70,9 @@ TEST(DemoSettingsTest, TheOptionScreenFromTheIconBarWritesTheSettingsOnLeaving) 
   std::string error;
   ASSERT_TRUE(platform.LoadInputScript(std::string(testing::kPassDemoTitle) +
                                            "wait click 400 300\n"
-                                           "wait click 690 445\n"  // the option icon
+                                           // the option icon, closed up to the left by the previous
+                                           // choice's, which is hidden before the first choice
+                                           "wait click 648 445\n"
                                            "wait click 270 30\n"   // page 2
                                            "wait click 285 140\n"  // the music slider's place 80
                                            "wait key Escape\n",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "system/ResumeOffer.h"
 #include "tests/e2e/RealGame.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/DemoTitle.h"
@@ -192,6 +193,87 @@ TEST(RealWindowTest, ATerminateSignalWritesTheSettingsTheReadListAndTheExitSave)
   const std::string exitSave = folder.Read("game/Save700.dat");
   ASSERT_EQ(exitSave.size(), 1043508u);
   EXPECT_EQ(std::string(exitSave.c_str() + 8), "story");
+}
+
+// Waits until the message window's text stands still and differs from before (the typing of a
+// line has finished); false when it never does.
+bool SettledTextAfter(const testing::RealGame& game, const Rect& window, const std::vector<bool>& before,
+                      std::vector<bool>& settled) {
+  std::vector<bool> text;
+  std::vector<bool> last;
+  return testing::PollUntil([&] {
+    if (!TextInWindow(game, window, text)) return false;
+    const bool done = text == last && text != before && Count(text) >= kTextPixelsOfTypedText;
+    last = text;
+    if (done) settled = text;
+    return done;
+  });
+}
+
+// A player's evening and the next: the demo played in a real window, three lines read, the
+// window closed and the quit confirmed without a save. Started again, the title's
+// "つづきから" offers "前回の続きから"; a click on it shows the line the player left, as it was.
+TEST(RealWindowTest, QuittingMidSceneWithoutASaveAndStartingAgainResumesAtTheSameLine) {
+  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  }
+  const std::optional<Rect> window = MessageWindowOfOpeningScript();
+  ASSERT_TRUE(window) << "no 'window 0' line in the demo's open.scr";
+  testing::TempFolder folder;
+  std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
+  for (const char* written : {"halcyra-gdi.ini", "SaveXXX.dat", "Save700.dat"}) {
+    std::filesystem::remove(folder.Path() / "game" / written);
+  }
+  const testing::VirtualDisplay display(folder);
+  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  const std::string program = (folder.Path() / "game" / "halcyra-gdi").string();
+  auto titleShown = [](const testing::RealGame& game) {
+    return testing::PollUntil([&] {
+      const std::optional<testing::Screenshot> shot = game.Shot();
+      return shot && shot->width >= 800 && shot->height >= 600 &&
+             (shot->At(testing::kDemoStartX, testing::kDemoStartY) & 0xFFFFFF) == kTitleEntryColour;
+    });
+  };
+  std::vector<bool> atQuit;
+  {
+    testing::RealGame game(display, folder, program, folder.File("stderr.txt"));
+    ASSERT_TRUE(game.FindWindow());
+    ASSERT_TRUE(titleShown(game)) << "the title menu never showed";
+    ASSERT_TRUE(game.Click(testing::kDemoStartX, testing::kDemoStartY));
+    ASSERT_TRUE(SettledTextAfter(game, *window, {}, atQuit)) << "the first line was never typed";
+    for (int line = 0; line < 2; ++line) {
+      ASSERT_TRUE(game.Click(window->x + window->width / 2, window->y + window->height / 2));
+      const std::vector<bool> before = atQuit;
+      ASSERT_TRUE(SettledTextAfter(game, *window, before, atQuit)) << "line " << line + 2 << " never showed";
+    }
+    ASSERT_TRUE(game.AskToClose());
+    ASSERT_TRUE(testing::PollUntil([&] { return folder.Exists("stderr.txt") && !folder.Read("stderr.txt").empty(); }))
+        << "no quit question";
+    ASSERT_TRUE(game.PressKey("Left Return"));
+    ASSERT_EQ(game.WaitForEnd(), 0);
+  }
+  ASSERT_TRUE(folder.Exists("game/Save700.dat")) << "quitting kept no place";
+  // The lines read turn grey on the next reading; white, they show as they did at the quit.
+  std::string settings = folder.Read("game/halcyra-gdi.ini");
+  const std::size_t readGrey = settings.find("Readed=1");
+  ASSERT_NE(readGrey, std::string::npos);
+  settings.replace(readGrey, 8, "Readed=0");
+  folder.Write("game/halcyra-gdi.ini", settings);
+  testing::RealGame game(display, folder, program);
+  ASSERT_TRUE(game.FindWindow());
+  ASSERT_TRUE(titleShown(game)) << "the title menu never showed again";
+  ASSERT_TRUE(game.Click(testing::kDemoStartX, testing::kDemoLoadY));
+  const Rect heading{kResumeRowRect.x + 150, kResumeRowRect.y + 25, 200, 40};
+  std::vector<bool> text;
+  ASSERT_TRUE(testing::PollUntil([&] { return TextInWindow(game, heading, text) && Count(text) > 100; }))
+      << "the load entry offered no place to resume";
+  ASSERT_TRUE(game.Click(kResumeRowRect.x + kResumeRowRect.width / 2, kResumeRowRect.y + kResumeRowRect.height / 2));
+  std::vector<bool> resumed;
+  EXPECT_TRUE(testing::PollUntil([&] {
+    return TextInWindow(game, *window, resumed) && resumed == atQuit;
+  })) << "the window shows " << Count(resumed) << " text pixels, not the line left ("
+      << Count(atQuit) << ")";
+  EXPECT_EQ(game.Stop(), 0);
 }
 
 }  // namespace

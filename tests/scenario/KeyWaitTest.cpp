@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Settings.h"
 #include "scenario/GuideVoices.h"
 #include "scenario/IconBar.h"
 #include "script/GameSystem.h"
@@ -15,6 +16,7 @@
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/media/SoundTestSupport.h"
 #include "tests/scenario/MessageFixture.h"
+#include "tests/system/ScreenPictures.h"
 
 namespace halcyra {
 namespace {
@@ -132,25 +134,32 @@ TEST_F(KeyWaitTest, RetNoSkipIgnoresCtrlAutoAndSkip) {
   }
 }
 
-// Auto mode ends a wait more than Skip/Wait * 19 + 100 ms after it began, skip mode
-// Skip2/Wait * 4 ms after, measured on the clock; every frame costs 17 ms, and the wait
-// presents one more when it ends.
+// Auto mode ends a wait more than Skip/Wait * 19 + 100 ms, and Skip/CharWait for each character
+// of the page (there is no voice), after it began; skip mode Skip2/Wait * 4 ms after, measured on
+// the clock; every frame costs 17 ms, and the wait presents one more when it ends.
 TEST_F(KeyWaitTest, AutoAndSkipTimeoutsFollowTheClock) {
   struct Case {
     bool autoMode;
     int wait;
-    std::uint32_t timeout;
+    int charWait;
+    std::uint32_t timeout;  // before the characters' time
   };
-  const Case cases[] = {{true, 0, 100}, {true, 5, 195}, {false, 0, 0}, {false, 10, 40}};
+  const Case cases[] = {{true, 0, 0, 100}, {true, 5, 0, 195}, {true, 5, 80, 195}, {true, 0, 30, 100},
+                        {false, 0, 80, 0}, {false, 10, 80, 40}};
   for (const Case& c : cases) {
     ASSERT_TRUE(LoadPage("ret\r\n"));
     TypePage();
+    const int characters = ReadCharacters(Page().pageText);
+    ASSERT_GE(characters, 3);
     engine_.autoMode = c.autoMode;
     engine_.skipMode = !c.autoMode;
     (c.autoMode ? engine_.settings.skip.wait : engine_.settings.skip2.wait) = c.wait;
+    engine_.settings.skip.charWait = c.charWait;
+    const std::uint32_t timeout =
+        c.timeout + (c.autoMode ? static_cast<std::uint32_t>(c.charWait * characters) : 0u);
     const std::uint32_t time = TimeOfStep();
-    EXPECT_GE(time, c.timeout + 17) << c.autoMode << " " << c.wait;
-    EXPECT_LT(time, c.timeout + 2 * 17) << c.autoMode << " " << c.wait;
+    EXPECT_GE(time, timeout + 17) << c.autoMode << " " << c.wait << " " << c.charWait;
+    EXPECT_LT(time, timeout + 2 * 17) << c.autoMode << " " << c.wait << " " << c.charWait;
   }
 }
 
@@ -166,12 +175,15 @@ TEST_F(KeyWaitTest, AutoModeWaitsForTheVoice) {
     voice.Play(false);
     engine_.autoMode = true;
     engine_.settings.skip.wait = 0;
+    engine_.settings.skip.charWait = 10;
     engine_.settings.skip.voice = voiceOff;
+    const std::uint32_t reading = 100u + 10u * static_cast<std::uint32_t>(ReadCharacters(Page().pageText));
     const std::uint32_t time = TimeOfStep();
     if (voiceOff) {
-      EXPECT_LT(time, 200u);
+      EXPECT_LT(time, reading + 2 * 17) << "the reader's time, not the voice's";
     } else {
-      EXPECT_GE(time, 500u + 100u);  // half a second of voice, then the pause
+      EXPECT_GE(time, 500u + 100u);  // half a second of voice, then the pause alone
+      EXPECT_LT(time, 500u + 100u + 3 * 17);
     }
   }
 }
@@ -277,6 +289,34 @@ TEST_F(KeyWaitTest, ThePreviousChoiceIconFollowsTheLastChoiceSave) {
     ASSERT_TRUE(script_.Tick());
     EXPECT_EQ(shownAtTwo, saved);
     EXPECT_FALSE(engine_.saveMenu.mnPrev);  // the wait's end disables the items
+  }
+}
+
+// The icons are strips of one bar, each opaque in its own columns; the previous choice's, hidden
+// while there is no last choice, gives its place to those right of it, which move left by its
+// button and gap; with a last choice every icon stands where its picture puts it.
+TEST_F(KeyWaitTest, TheIconBarClosesUpAroundAHiddenIcon) {
+  const struct {
+    const char* file;
+    int icon;
+    int left;  // its button's first column in the bar
+  } icons[] = {{"cg/_iSave.psd", kIconSave, 0}, {"cg/_iPrevSel.psd", kIconPreviousChoice, 50},
+               {"cg/_iNextSel.psd", kIconNextChoice, 100}, {"cg/_iSkip.psd", kIconSkip, 150}};
+  for (const auto& icon : icons) folder_.Write(icon.file, testing::ButtonPsd(200, 20, 2, icon.left, icon.left + 40));
+  for (const bool lastChoice : {false, true}) {
+    if (lastChoice) folder_.Write("Save900.dat", "x");
+    ASSERT_TRUE(LoadPage("ret\r\n"));
+    TypePage();
+    std::vector<int> xs;
+    AtPoll(2, [&] {
+      for (const auto& icon : icons) xs.push_back(Sprite(slots::kIconBase + icon.icon).GetX());
+    });
+    AtPoll(3, [this] { Click(); });
+    ASSERT_TRUE(script_.Tick());
+    const int bar = kWindowX + 332;
+    const std::vector<int> expected =
+        lastChoice ? std::vector<int>{bar, bar, bar, bar} : std::vector<int>{bar, bar, bar - 50, bar - 50};
+    EXPECT_EQ(xs, expected) << "last choice " << lastChoice;
   }
 }
 
@@ -490,6 +530,40 @@ TEST_F(KeyWaitTest, AWindowSwitchedOffStillTakesAQuickSave) {
   }
 }
 
+// The quick save's notice shows at once in its own slot, not the corner display's, and goes a
+// second later on its own while the wait goes on: saving holds play up for no time.
+TEST_F(KeyWaitTest, TheQuickSaveNoticeShowsForASecondWithoutHoldingUpPlay) {
+  ASSERT_TRUE(LoadPage("ret\r\n"));
+  TypePage();
+  std::uint32_t asked = 0;
+  std::uint32_t shownAt = 0;
+  bool shownAtOnce = false;
+  bool goneAfterASecond = false;
+  AtPoll(2, [&] {
+    asked = platform_.Ticks();
+    Latch(kInputQuickSaveKey);
+  });
+  AtPoll(3, [&] {
+    shownAt = platform_.Ticks();
+    shownAtOnce = Sprite(297).IsShown() && Sprite(297).GetSurface() != nullptr;
+  });
+  std::function<void()> lookAgain;
+  lookAgain = [&] {
+    if (platform_.Ticks() - asked > 1100) {
+      goneAfterASecond = Sprite(297).GetSurface() == nullptr;
+      return Click();
+    }
+    AtPoll(polls_ + 1, lookAgain);
+  };
+  AtPoll(4, lookAgain);
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_TRUE(std::filesystem::exists(folder_.File(SlotFileName(kQuickSlot))));
+  EXPECT_TRUE(shownAtOnce);
+  EXPECT_LT(shownAt - asked, 100u) << "the save held play up";
+  EXPECT_TRUE(goneAfterASecond);
+  EXPECT_EQ(Sprite(299).GetSurface(), nullptr) << "the corner display's slot was used";
+}
+
 // A game without its interface pictures plays on: each missing picture is named once in the
 // run, with the feature that wants it, however many waits would show it.
 TEST_F(KeyWaitTest, MissingInterfacePicturesAreReportedOncePerFileAndTheWaitsGoOn) {
@@ -581,6 +655,46 @@ TEST_F(KeyWaitTest, AKeyWaitSleepsUntilInputTheIconsNextPictureOrTheAutoTime) {
     EXPECT_LT(polls_, 12) << c.cells << " " << c.autoMode;
     engine_.autoMode = false;
   }
+}
+
+// What a reader reads of a message: full-width characters one each, half-width ones half,
+// ruby readings and typing codes and line breaks nothing.
+TEST(AutoModePaceTest, TheCharactersReadCountWhatTheWindowShows) {
+  const struct {
+    const char* text;
+    int characters;
+  } cases[] = {
+      {"", 0},
+      {"\x82\xa0", 1},                                  // あ
+      {"\x82\xa0\x82\xa2\x82\xa4", 3},                  // あいう
+      {"abcd", 2},
+      {"abc", 2},                                        // half a character is read whole
+      {"\x82\xa0" "ab", 2},
+      {"\x82\xa0\n\x82\xa2", 2},                          // the line break is no character
+      {"$r\x82\xa0\x82\xa2$\x88\xa4", 1},                // 愛 with its reading あい
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadCharacters(c.text), c.characters) << c.text;
+}
+
+// Without a voice the wait grows with the text by Skip/CharWait a character; after a voice it is
+// the auto wait alone.
+TEST(AutoModePaceTest, TheWaitWithoutAVoiceGrowsWithTheText) {
+  Settings settings;
+  settings.skip.wait = 5;       // 195 ms
+  settings.skip.charWait = 80;
+  const struct {
+    int characters;
+    bool voiced;
+    std::uint32_t wait;
+  } cases[] = {
+      {0, false, 195},   {1, false, 275},   {10, false, 995},
+      {40, false, 3395}, {120, false, 9795}, {40, true, 195},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AutoModeWait(settings, c.characters, c.voiced), c.wait) << c.characters << " " << c.voiced;
+  }
+  settings.skip.charWait = 0;
+  EXPECT_EQ(AutoModeWait(settings, 40, false), 195u) << "no time a character is the auto wait alone";
 }
 
 }  // namespace

@@ -359,7 +359,8 @@ TEST_F(ExtrasTest, TheRecollectionListPlaysAnUnlockedSceneAndComesBack) {
   EXPECT_EQ(static_cast<int>(written[offsetof(GameState, flags) + 1600]), 4);
 }
 
-// The page keys turn the list like the wheel, in normal mode too, where they latch no wheel.
+// The page keys turn the list like the wheel, in normal mode too, where they latch no wheel; down
+// goes forward.
 TEST_F(ExtrasTest, PageKeysTurnTheRecollectionList) {
   // Entry 0 on page 1 is 200 wide, entry 16 on page 2 120 wide; both come to slot 150.
   folder_.Write("scr/kaisou.txt", "0 1300 kaisou1 0 100 100 200 40\r\n16 1301 kaisou2 0 100 200 120 40\r\n");
@@ -371,10 +372,23 @@ TEST_F(ExtrasTest, PageKeysTurnTheRecollectionList) {
     widths.push_back(entry != nullptr ? entry->GetWidth() : 0);
   };
   const auto press = [&](std::uint32_t key) { return [this, key] { engine_.input.SetInput(key, true); }; };
-  steps_ = {Idle(),          ClickAt(490, 20), Idle(), note, press(kInputPageUpKey), Idle(), note,
-            press(kInputPageDownKey), Idle(), note, Cancel()};
+  steps_ = {Idle(),          ClickAt(490, 20), Idle(), note, press(kInputPageDownKey), Idle(), note,
+            press(kInputPageUpKey), Idle(), note, Cancel()};
   ASSERT_TRUE(RunExtras(script_));
   EXPECT_EQ(widths, (std::vector<int>{200, 120, 200}));
+}
+
+// Tab goes round the four screens from the gallery, Shift+Tab back, with no pointer.
+TEST_F(ExtrasTest, TabAndShiftTabGoRoundTheExtrasScreens) {
+  std::vector<std::string> backgrounds;
+  const auto note = [&] { backgrounds.push_back(engine_.sprites->At(130).GetFileName()); };
+  const auto press = [&](std::uint32_t key) { return [this, key] { engine_.input.SetInput(key, true); }; };
+  steps_ = {Idle(), note, press(kInputTabKey), Idle(), note, press(kInputTabKey), Idle(), note,
+            press(kInputTabKey), Idle(), note, press(kInputTabKey), Idle(), note,
+            press(kInputBackTabKey), Idle(), note, Cancel()};
+  ASSERT_TRUE(RunExtras(script_));
+  EXPECT_EQ(backgrounds, (std::vector<std::string>{"cg\\_OmCgBack.bmp", "cg\\_OmKsBack.bmp", "cg\\_OmMuBack.bmp",
+                                                   "cg\\_OmVoBack.bmp", "cg\\_OmCgBack.bmp", "cg\\_OmVoBack.bmp"}));
 }
 
 TEST_F(ExtrasTest, TheTitleMenusExtrasEntryOpensTheExtrasOnlyWithF2000) {
@@ -447,13 +461,20 @@ TEST_F(ExtrasTest, AMissingTrackIsToldOnce) {
   folder_.Write("cg/_OmMu00.psd", ButtonPsd(200, 40, 2, 0, 200));
   folder_.Write("cg/_OmMuStop.psd", ButtonPsd(100, 40, 2, 0, 100));
   int cell = -1;
+  int hoveredCell = -1;
+  const auto pointOff = [this] {
+    host_.mouseX = 10;
+    host_.mouseY = 590;
+  };
   steps_ = {Idle(), ClickAt(632, 20), Idle(), ClickAt(400, 220), Idle(), ClickAt(400, 220), Idle(),
+            [&] { hoveredCell = engine_.sprites->At(150).GetFrame(); }, pointOff, Idle(),
             [&] { cell = engine_.sprites->At(150).GetFrame(); }, Cancel()};
   ASSERT_TRUE(RunExtras(script_));
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(platform_.MessageBoxes()[0].request.caption, "scr/music.txt");
   EXPECT_TRUE(Reported("wav\\nosuch.wav"));
-  EXPECT_EQ(cell, 0);
+  EXPECT_EQ(hoveredCell, 1) << "the entry under the pointer is lit";
+  EXPECT_EQ(cell, 0) << "the track that could not play is not lit once the pointer leaves";
 }
 
 // The voice tab is the fourth of the strip at (382, 6); entry 0 at (400, 150), stop at (177, 223).

@@ -304,6 +304,7 @@ TEST_F(SaveDataTest, ADamagedSystemDataFileIsReportedAndRewrittenFromTheLiveStat
 // A file that cannot be loaded is no empty slot: it shows its date, and its comment says why
 // loading it fails, in the words the load reports. Only a missing file is an empty slot.
 TEST_F(SaveDataTest, SlotInfoTellsDamagedAndOldFilesFromEmptySlots) {
+  OpenScene();
   auto good = Record();
   std::strcpy(good->saveComment, "comment");
   WriteSlot(1, *good);
@@ -329,6 +330,8 @@ TEST_F(SaveDataTest, SlotInfoTellsDamagedAndOldFilesFromEmptySlots) {
     std::memset(record.comment, 'x', sizeof record.comment);
     EXPECT_FALSE(ReadSlotInfo(engine_, true, c.slot, record));
     EXPECT_EQ(IsEmptySlot(record), c.comment == nullptr);
+    // Every slot shows a line where its date stands: an empty one its number and 空き.
+    EXPECT_NE(engine_.sprites->At(240 + (c.slot - 1) % 10).GetSurface(), nullptr);
     if (c.comment == nullptr) continue;
     EXPECT_STREQ(record.comment, c.comment);
     EXPECT_EQ(std::strlen(record.date), 16u);

@@ -208,23 +208,32 @@ TEST_F(SaveLoadScreenTest, TheProposedCommentLeavesOutRubyReadings) {
   }
 }
 
-TEST_F(SaveLoadScreenTest, WheelAndPageKeysWrapAroundTheSixPages) {
+// Down goes forward, as in the backlog: the wheel down, Page Down and Tab turn to the next page
+// (after the sixth the first), the wheel up, Page Up and Shift+Tab back. The page keys turn the
+// pages in normal mode too, where they latch no wheel.
+TEST_F(SaveLoadScreenTest, DownGoesForwardAndThePagesWrapRound) {
   SetCurrentScreenPage(5);
   int buttonCell = -1;
-  EXPECT_FALSE(Run(true, {Latch(kInputWheelUp), [&] { buttonCell = engine_.sprites->At(281).GetFrame(); }}));
+  EXPECT_FALSE(Run(true, {Latch(kInputWheelDown), [&] { buttonCell = engine_.sprites->At(281).GetFrame(); }}));
   EXPECT_EQ(CurrentScreenPage(), 0);
   EXPECT_EQ(buttonCell, 2);  // page 1's button shows the current page
-  EXPECT_FALSE(Run(true, {Latch(kInputWheelDown)}));
-  EXPECT_EQ(CurrentScreenPage(), 5);
+  const struct {
+    std::uint32_t input;
+    int from;
+    int to;
+  } cases[] = {
+      {kInputWheelUp, 0, 5},     {kInputWheelDown, 2, 3},   {kInputPageDownKey, 2, 3},
+      {kInputPageUpKey, 2, 1},   {kInputTabKey, 2, 3},      {kInputBackTabKey, 2, 1},
+      {kInputPageDownKey, 5, 0}, {kInputBackTabKey, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SetCurrentScreenPage(c.from);
+    EXPECT_FALSE(Run(true, {Latch(c.input)}));
+    EXPECT_EQ(CurrentScreenPage(), c.to) << c.input << " from " << c.from;
+  }
   // A click on page 3's button.
   EXPECT_FALSE(Run(true, {ClickAt({PageButtonX(2), 25})}));
   EXPECT_EQ(CurrentScreenPage(), 2);
-  // The page keys turn the pages in normal mode too, where they latch no wheel.
-  const std::pair<std::uint32_t, int> keys[] = {{kInputPageUpKey, 3}, {kInputPageDownKey, 2}};
-  for (const auto& [key, page] : keys) {
-    EXPECT_FALSE(Run(true, {Latch(key)}));
-    EXPECT_EQ(CurrentScreenPage(), page) << key;
-  }
 }
 
 TEST_F(SaveLoadScreenTest, AClickOnAnEmptySlotsThumbnailPlaceSavesWithoutTheEnlargedView) {

@@ -84,6 +84,7 @@ class TitleMenuTest : public testing::ScriptFixture {
   std::size_t step_ = 0;
 };
 
+// The exit save stays: a new game started by mistake leaves the player's place to go back to.
 TEST_F(TitleMenuTest, StartClearsTheStateButTheGlobalFlagsAndNamesTheFirstScript) {
   engine_.state->variables[3] = 7;
   engine_.state->flags[12] = 1;
@@ -100,19 +101,21 @@ TEST_F(TitleMenuTest, StartClearsTheStateButTheGlobalFlagsAndNamesTheFirstScript
   EXPECT_EQ(Flag(1500), 1);
   EXPECT_EQ(Flag(2030), 4);
   EXPECT_EQ(std::string(engine_.state->ScriptName()), "open");
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("Save700.dat")));
+  EXPECT_EQ(folder_.Read("Save700.dat"), "exit save");
   EXPECT_EQ(engine_.sprites->At(150).GetSurface(), nullptr);
 }
 
-// A move to the next choice that runs back through the title ends at the start: the new game
-// neither fast-forwards nor skips.
-TEST_F(TitleMenuTest, StartEndsFastForwardAndSkipMode) {
+// A move to the next choice that runs back through the title ends at the start, and so does
+// auto mode that ran to the title: the new game neither fast-forwards, skips nor plays itself.
+TEST_F(TitleMenuTest, StartEndsFastForwardSkipAndAutoMode) {
   script_.SetFastForward(true);
   script_.SetSkipMode(true);
+  script_.SetAutoMode(true);
   steps_ = {ClickEntry(kEntryStart)};
   ASSERT_TRUE(script_.Tick());
   EXPECT_FALSE(script_.IsFastForward());
   EXPECT_FALSE(engine_.skipMode);
+  EXPECT_FALSE(engine_.autoMode);
 }
 
 TEST_F(TitleMenuTest, TheExtrasEntryShowsOnlyOnceF2000IsSetAndTheKeysSkipIt) {

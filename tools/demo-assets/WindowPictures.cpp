@@ -143,8 +143,21 @@ constexpr int kScreenWidth = 800;
 constexpr int kChoiceWidth = 440;
 constexpr int kChoiceHeight = 36;
 
+// The hovered choice's look: the gold frame around a gold wash that the bar shows through, so
+// that the choice under the pointer stands out at a glance.
+Cell ChoiceHighlight(int width, int height, int radius) {
+  constexpr std::uint32_t kWash = (kGold & 0x00FFFFFF) | 0x58000000;
+  Cell cell = Frame(width, height, radius);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (cell.At(x, y) == 0 && InRoundedBox(x, y, width, height, radius)) cell.At(x, y) = kWash;
+    }
+  }
+  return cell;
+}
+
 Cell ChoiceBar(bool highlight) {
-  const Cell box = highlight ? Frame(kChoiceWidth, kChoiceHeight, 12)
+  const Cell box = highlight ? ChoiceHighlight(kChoiceWidth, kChoiceHeight, 12)
                              : Background(kChoiceWidth, kChoiceHeight, 12);
   Cell cell(kScreenWidth, kChoiceHeight);
   const int left = (kScreenWidth - kChoiceWidth) / 2;

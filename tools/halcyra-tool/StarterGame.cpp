@@ -145,6 +145,8 @@ Ayla 1 255 ayl
 Narrator 1 220 nar
 )";
 
+// Closing the backlog goes back to where the player was (Log/Exit=0); resuming at a line the
+// backlog shows stays its own command.
 constexpr std::string_view kDefaultSettings = R"([Message]
 Speed=4
 [Window]
@@ -153,6 +155,8 @@ Alpha=160
 Bgm=160
 Se=200
 Voice=255
+[Log]
+Exit=0
 )";
 
 constexpr std::string_view kReadme = R"(# {TITLE}

@@ -255,6 +255,9 @@ void TMainForm::StartUp() {
   }
   Settings& settings = engine_.settings;
   const bool settingsWindowed = load_settings(FirstSettingsFile(), settings);
+  // A key name the map does not know leaves its action without that key: the maker is told.
+  const KeyMap keyMap(settings.keyMap);
+  for (const std::string& problem : keyMap.Problems()) platform_.Notice(problem);
   const bool windowed = options_.windowed.value_or(settingsWindowed);
   ApplyScreenSettings();
   platform_.Speech().SetEnabled(settings.speech.selfVoicing);

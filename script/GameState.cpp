@@ -60,4 +60,12 @@ std::string_view GameState::ScriptName() const {
   return std::string_view(scriptName, strnlen(scriptName, sizeof scriptName));
 }
 
+LineIdentity GameState::ResumeLine() const {
+  LineIdentity line;
+  std::memcpy(&line, resumeLine, sizeof line);
+  return line;
+}
+
+void GameState::SetResumeLine(const LineIdentity& line) { std::memcpy(resumeLine, &line, sizeof line); }
+
 }  // namespace halcyra

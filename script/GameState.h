@@ -94,10 +94,10 @@ struct GameState {
   std::int32_t choiceWindow[10];
   std::int32_t choiceWindowExtra[2];
   char saveComment[57];
-  // Where the save resumes, by what stands there, so that a patched script finds the line again.
-  // All zero in saves of older builds.
-  LineIdentity resumeLine;
-  std::uint8_t reserved2[107];
+  // Where the save resumes, by what stands there (a LineIdentity's bytes), so that a patched
+  // script finds the line again. All zero in saves of older builds.
+  std::uint8_t resumeLine[sizeof(LineIdentity)];
+  std::uint8_t reserved2[103];
   std::int32_t backlogWriteIndex;
   std::int32_t backlogWrapped;
   std::int32_t backlogCount;
@@ -127,6 +127,9 @@ struct GameState {
   }
   static void CopyNameInto(char* field, std::size_t size, std::string_view name);
   std::string_view ScriptName() const;
+  // The place the save resumes at, copied out of or into its unaligned bytes.
+  LineIdentity ResumeLine() const;
+  void SetResumeLine(const LineIdentity& line);
 };
 
 #pragma pack(pop)
@@ -159,7 +162,7 @@ static_assert(offsetof(GameState, choiceWindow) == 3520);
 static_assert(offsetof(GameState, choiceWindowExtra) == 3560);
 static_assert(offsetof(GameState, saveComment) == 3568);
 static_assert(offsetof(GameState, resumeLine) == 3625);
-static_assert(offsetof(GameState, reserved2) == 3717);
+static_assert(offsetof(GameState, reserved2) == 3721);
 static_assert(offsetof(GameState, backlogWriteIndex) == 3824);
 static_assert(offsetof(GameState, backlogWrapped) == 3828);
 static_assert(offsetof(GameState, backlogCount) == 3832);

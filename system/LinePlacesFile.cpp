@@ -13,14 +13,15 @@
 namespace halcyra {
 namespace {
 
-#pragma pack(push, 1)
+// Written as it stands in memory: no padding anywhere.
 struct PlacesRecord {
   char mark[4];
   std::uint32_t saveChecksum;
   LogLines lines;
   std::uint32_t sum;
+  std::uint32_t reserved;
 };
-#pragma pack(pop)
+static_assert(sizeof(PlacesRecord) == 16 + sizeof(LogLines));
 
 std::uint32_t SumBeforeEnd(const PlacesRecord& record) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&record);

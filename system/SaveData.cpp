@@ -96,7 +96,7 @@ bool ResumeScript(CScript& script) {
   const GameState& state = *engine.state;
   if (!script.LoadScript(ScriptPathOf(state), true)) return false;
   const int resumePoint = state.backlogCount > 0 ? LogEntryAt(state, 1).resumePoint : 0;
-  MoveToResumePoint(script, resumePoint, state.messageNumber, state.resumeLine);
+  MoveToResumePoint(script, resumePoint, state.messageNumber, state.ResumeLine());
   return true;
 }
 
@@ -134,9 +134,9 @@ bool SaveSlot(CScript& script, int slot) {
   Engine& engine = script.GetEngine();
   // The live state names the place too, so that a load gives back the state saved.
   GameState& state = *engine.state;
-  state.resumeLine = state.backlogCount > 0
-                         ? engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))]
-                         : LineIdentity{};
+  state.SetResumeLine(state.backlogCount > 0
+                          ? engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))]
+                          : LineIdentity{});
   auto record = std::make_unique<GameState>(state);
   if (record->backlogCount > 0 && !CopyEntryLayers(*record, LogEntryAt(*record, 1), false)) {
     script.ScriptError(script_texts::kNameNotKept, "");
@@ -177,10 +177,13 @@ bool LoadSlot(CScript& script, int slot, bool byPlayer) {
   return true;
 }
 
-bool SaveOnExit(CScript& script) {
-  if (CArcFile::SameMemberName(script.GetEngine().state->ScriptName(), kTitleScriptName)) return true;
-  return SaveSlot(script, kExitSlot);
+bool ExitSaveDue(CScript& script) {
+  const GameState& state = *script.GetEngine().state;
+  return CanSave(script) && (!CArcFile::SameMemberName(state.ScriptName(), kTitleScriptName) ||
+                             state.backlogCount > 0);
 }
+
+bool SaveOnExit(CScript& script) { return !ExitSaveDue(script) || SaveSlot(script, kExitSlot); }
 
 bool WriteSystemData(CScript& script) {
   Engine& engine = script.GetEngine();

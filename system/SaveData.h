@@ -46,7 +46,13 @@ bool SaveSlot(CScript& script, int slot);
 // format number below 700 is reported and gives false with the live state untouched.
 bool LoadSlot(CScript& script, int slot, bool byPlayer);
 
-// The exit save: slot 700 unless the title script ("open", any letter case) is running.
+// Whether leaving now writes the exit save: a save may be written (scenario mode, no title
+// menu, no recollection) and the script is not the title script "open" (any letter case) or,
+// in the title script, the play-through has shown a line (its backlog holds an entry), as a
+// story that begins in the title script does.
+bool ExitSaveDue(CScript& script);
+
+// The exit save: slot 700 when it is due. True when nothing was due.
 bool SaveOnExit(CScript& script);
 
 // `flag_update`: merges the live state into "Save000.dat": the file's global flags F1024..F2020

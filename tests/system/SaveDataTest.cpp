@@ -161,6 +161,11 @@ TEST_F(SaveDataTest, TheTitleScriptWritesNoExitSave) {
   engine_.state->SetScriptName("day1");
   EXPECT_TRUE(SaveOnExit(script_));
   EXPECT_EQ(ReadSlot(kExitSlot)->ScriptName(), "day1");
+  // A story that begins in the title script keeps its place once it has shown a line.
+  engine_.state->SetScriptName("open");
+  engine_.state->backlogCount = 1;
+  EXPECT_TRUE(SaveOnExit(script_));
+  EXPECT_EQ(ReadSlot(kExitSlot)->ScriptName(), "open");
 }
 
 TEST_F(SaveDataTest, NothingIsSavedOutsideScenarioModeTheTitleMenuOrARecollection) {

@@ -123,13 +123,15 @@ TEST(RunToolBareGameTest, AGameOfScriptsAloneStartsAndNamesWhatItLacksWhenAskedF
     const char* named;  // null: no report at all
   } cases[] = {
       {"N\r\nwait 1000\r\n", nullptr},
-      {"N\r\nwait 100\r\nbg1 meadow\r\nwait 1000\r\n", "meadow"},
-      {"N\r\nwait 100\r\nse2 door\r\nwait 1000\r\n", "door.wav"},
+      {"N\r\nbg1 meadow\r\nwait 1000\r\n", "ファイルが存在しない cg\\meadow.psd"},
+      {"N\r\nse2 door\r\nwait 1000\r\n", "ファイルが存在しない wav\\door.wav"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     folder.Write("game/scr/open.scr", c.script);
-    EXPECT_EQ(RunTool(folder, {"run", folder.File("game"), "--frames", "60"}), 0) << c.script;
+    // A missing file is a script error: the run says so in its status too.
+    EXPECT_EQ(RunTool(folder, {"run", folder.File("game"), "--frames", "60"}), c.named ? 1 : 0)
+        << c.script;
     const std::string log = folder.Read("stderr.txt");
     EXPECT_NE(folder.Read("stdout.txt").find("presented 60 frames"), std::string::npos) << log;
     EXPECT_EQ(log.find("データファイルが読めません"), std::string::npos) << log;

@@ -156,18 +156,18 @@ void TMainForm::WaitForCloseAfterStop() {
   }
 }
 
-// A game made of loose folders needs no archives: an archive that is not there while its folder
-// is stands for an empty one. An archive that is there but cannot be read is still reported.
-bool TMainForm::LooseFolderStandsIn(const char* archive, const char* folder) {
+// An archive that is not there stands for an empty one: a game of loose folders needs none, and a
+// game without sounds or without pictures starts all the same, a file it lacks being reported
+// when the script asks for it. An archive that is there but cannot be read is still reported.
+bool TMainForm::ArchiveIsAbsent(const char* archive) {
   std::error_code error;
-  return !std::filesystem::exists(HostPath(archive), error) &&
-         std::filesystem::is_directory(HostPath(folder), error);
+  return !std::filesystem::exists(HostPath(archive), error) && !error;
 }
 
 bool TMainForm::OpenBaseArchive(CArcFile& archive, const char* name, const char* patch,
-                                bool scrambled, const char* looseFolder) {
+                                bool scrambled) {
   const bool opened = archive.Open(name, scrambled, false);
-  if (!opened && !engine_.debugMode && !LooseFolderStandsIn(name, looseFolder)) {
+  if (!opened && !engine_.debugMode && !ArchiveIsAbsent(name)) {
     ShowStartUpError(std::string(texts::kCannotReadData) + name);
   }
   archive.OpenPatch(patch, scrambled);
@@ -194,22 +194,23 @@ void TMainForm::LoadCharacterTable() {
 }
 
 // The sound archive may live on the game disc when it was not installed: the first mounted
-// disc that holds it is used.
+// disc that holds it is used. Without one anywhere the game plays without sounds of its own.
 bool TMainForm::OpenSoundArchive() {
   CArcFile& sounds = engine_.sounds;
-  if (sounds.Open("wav.dat", false, false) || engine_.debugMode ||
-      LooseFolderStandsIn("wav.dat", "wav")) {
-    sounds.OpenPatch("wav2.dat", false);
-    return true;
-  }
-  for (const std::string& drive : OpticalDriveFolders()) {
-    if (sounds.Open(drive + "image\\wav.dat", false, false)) {
-      sounds.OpenPatch(drive + "image\\wav2.dat", false);
-      return true;
+  if (!sounds.Open("wav.dat", false, false) && !engine_.debugMode) {
+    for (const std::string& drive : OpticalDriveFolders()) {
+      if (sounds.Open(drive + "image\\wav.dat", false, false)) {
+        sounds.OpenPatch(drive + "image\\wav2.dat", false);
+        return true;
+      }
+    }
+    if (!ArchiveIsAbsent("wav.dat")) {
+      Stop(std::string(texts::kCannotReadData) + "wav.dat");
+      return false;
     }
   }
-  Stop(std::string(texts::kCannotReadData) + "wav.dat");
-  return false;
+  sounds.OpenPatch("wav2.dat", false);
+  return true;
 }
 
 bool TMainForm::DesktopIsUsable() const {
@@ -233,7 +234,7 @@ void TMainForm::StartUp() {
   engine_.sprites = std::make_unique<SpriteTable>(display.Context(), platform_.Ticks());
   display.SetSprites(engine_.sprites.get());
   CreateSoundDevice();
-  OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true, "scr");
+  OpenBaseArchive(engine_.scripts, "scr.dat", "arc2.scr", true);
   if (!engine_.identity.IsNamed()) engine_.identity.ReadMember(engine_.scripts);
   // The working folder is the game folder by now; game.ini may be the archive's.
   ChooseGameFont(".", &engine_.scripts, engine_.identity.BoxCaption(), options_.language);
@@ -241,7 +242,7 @@ void TMainForm::StartUp() {
   std::string caption = engine_.identity.Title();
   if (!display.UseDirect3D()) caption += texts::kSoftwareSuffix;
   platform_.SetCaption(caption);
-  OpenBaseArchive(engine_.pictures, "cg.dat", "cg2.dat", true, "cg");
+  OpenBaseArchive(engine_.pictures, "cg.dat", "cg2.dat", true);
   display.SetPictureArchive(&engine_.pictures);
   if (!OpenSoundArchive()) return;
   LoadCharacterTable();

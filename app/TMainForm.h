@@ -157,9 +157,8 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   void ShowStartUpError(const std::string& text, MessageBoxIcon icon = MessageBoxIcon::kError);
   void Stop(const std::string& text);
   void Close();
-  bool OpenBaseArchive(CArcFile& archive, const char* name, const char* patch, bool scrambled,
-                       const char* looseFolder);
-  static bool LooseFolderStandsIn(const char* archive, const char* folder);
+  bool OpenBaseArchive(CArcFile& archive, const char* name, const char* patch, bool scrambled);
+  static bool ArchiveIsAbsent(const char* archive);
   bool OpenSoundArchive();
   void LoadCharacterTable();
   bool CreateDisplay();

@@ -177,12 +177,19 @@ bool HeadlessPlatform::ParseDialogEvent(const std::vector<std::string>& words,
   return true;
 }
 
+// A menu line written without its own timing takes the opener's, so that it attaches to it.
+void HeadlessPlatform::TakeTimingOf(const ScriptedEvent& opener, ScriptedEvent& menuLine) {
+  menuLine.frame = opener.frame;
+  menuLine.onWait = opener.onWait;
+  menuLine.relative = opener.relative;
+}
+
 // A menu line belongs to the event written just before it, with the same frame, "wait" or "+N".
 bool HeadlessPlatform::AttachMenuAnswer(const ScriptedEvent& menuLine, ScriptedEvent* previous,
                                         std::string& error) {
   if (previous == nullptr || previous->frame != menuLine.frame ||
       previous->onWait != menuLine.onWait || previous->relative != menuLine.relative) {
-    error = "'menu' must follow the event that opens the menu, with the same frame, wait or +N";
+    error = "'menu' must follow the event that opens the menu (alone, or with its frame, wait or +N)";
     return false;
   }
   if (previous->menuAnswer) {
@@ -209,7 +216,13 @@ bool HeadlessPlatform::LoadInputScript(std::string_view text, std::string& error
     if (words.empty()) continue;
     ScriptedEvent event;
     std::string problem;
-    if (words.size() < 2) {
+    const bool bareMenu = words[0] == "menu";
+    if (bareMenu) {
+      if (previous != nullptr) TakeTimingOf(*previous, event);
+      event.kind = EventKind::kMenu;
+      if (words.size() == 2) event.menuItem = words[1];
+      else problem = "'menu' needs an item name or none";
+    } else if (words.size() < 2) {
       problem = "an event line is 'FRAME EVENT ...', 'wait EVENT ...' or '+N EVENT ...'";
     } else if (words[0] == "wait") {
       event.onWait = true;
@@ -223,7 +236,7 @@ bool HeadlessPlatform::LoadInputScript(std::string_view text, std::string& error
     } else if (!ParseInt(words[0], event.frame) || event.frame < 0) {
       problem = "'" + words[0] + "' is neither a frame number, 'wait' nor '+N'";
     }
-    if (problem.empty()) ParseEvent(words, event, problem);
+    if (problem.empty() && !bareMenu) ParseEvent(words, event, problem);
     if (problem.empty() && event.kind == EventKind::kMenu) {
       AttachMenuAnswer(event, previous, problem);
     } else if (problem.empty() && event.relative) {

@@ -258,6 +258,7 @@ class HeadlessPlatform : public Platform {
   // input given.
   void ShowDialogFrame(Dialog& dialog, ImGuiDialog& painter, const std::vector<std::uint32_t>& under,
                        const ImGuiLayer::FedInput& input);
+  static void TakeTimingOf(const ScriptedEvent& opener, ScriptedEvent& menuLine);
   static bool AttachMenuAnswer(const ScriptedEvent& menuLine, ScriptedEvent* previous,
                                std::string& error);
 

@@ -138,27 +138,26 @@ TEST_F(MainFormTest, SoundIsMixedAsTheVirtualClockAdvances) {
   EXPECT_LE(pumped, expected + 50);
 }
 
-// The title script is loose in scr/; no cg/ folder stands in for the picture archive.
-TEST_F(MainFormTest, MissingArchivesWithoutTheirFoldersAreReportedAndPlayGoesOn) {
-  std::filesystem::remove(game_.File("scr.dat"));
-  std::filesystem::remove(game_.File("cg.dat"));
-  const auto platform = RunGame();
-  EXPECT_EQ(BoxTexts(*platform), (std::vector<std::string>{kCannotReadData + "cg.dat"}));
-  EXPECT_EQ(platform->MessageBoxes()[0].request.caption, game_.Path().filename().string());
-  EXPECT_EQ(platform->MessageBoxes()[0].request.icon, MessageBoxIcon::kError);
-  EXPECT_EQ(platform->PresentedFrames(), 30);
-}
-
-TEST_F(MainFormTest, AGameOfLooseFoldersAloneStartsWithoutReports) {
-  for (const char* archive : {"scr.dat", "cg.dat", "wav.dat"}) {
-    std::filesystem::remove(game_.File(archive));
+// A missing archive stands for an empty one, with or without its loose folder beside it: the
+// game starts without a report, and no folder is made for it.
+TEST_F(MainFormTest, MissingArchivesStartWithoutReportsWithOrWithoutTheirFolders) {
+  for (const bool folders : {false, true}) {
+    SCOPED_TRACE(folders ? "loose folders" : "no folders");
+    for (const char* archive : {"scr.dat", "cg.dat", "wav.dat"}) {
+      std::filesystem::remove(game_.File(archive));
+    }
+    for (const char* folder : {"cg", "wav"}) {
+      if (folders) std::filesystem::create_directories(game_.Path() / folder);
+    }
+    const auto platform = RunGame();
+    EXPECT_TRUE(BoxTexts(*platform).empty());
+    EXPECT_FALSE(stopped_);
+    EXPECT_EQ(platform->PresentedFrames(), 30);
+    for (const char* archive : {"scr.dat", "cg.dat", "wav.dat"}) {
+      EXPECT_FALSE(game_.Exists(archive)) << archive;
+    }
+    for (const char* folder : {"cg", "wav"}) EXPECT_EQ(game_.Exists(folder), folders) << folder;
   }
-  std::filesystem::create_directories(game_.Path() / "cg");
-  std::filesystem::create_directories(game_.Path() / "wav");
-  const auto platform = RunGame();
-  EXPECT_TRUE(BoxTexts(*platform).empty());
-  EXPECT_FALSE(stopped_);
-  EXPECT_EQ(platform->PresentedFrames(), 30);
 }
 
 // A loose folder stands in for a missing archive only: one that is there but cannot be read
@@ -181,10 +180,10 @@ TEST_F(MainFormTest, ABrokenArchiveIsReportedEvenBesideItsLooseFolder) {
 }
 
 // The game's own name from its game.ini (UTF-8): the window caption and class, and the caption
-// of its boxes (a missing picture archive opens one).
+// of its boxes (an unreadable picture archive opens one).
 TEST_F(MainFormTest, TheGamesNameAndVersionComeFromItsGameIni) {
   game_.Write("game.ini", "\xEF\xBB\xBF; made with Halcyra\n[Game]\nTitle=港の物語\nVersion=1.2\n");
-  std::filesystem::remove(game_.File("cg.dat"));
+  game_.Write("cg.dat", std::string("\xE8\x03", 2) + std::string(14, '\0'));
   const auto platform = RunGame();
   EXPECT_EQ(platform->CaptionUtf8(), "港の物語 (software)");
   EXPECT_EQ(platform->ApplicationNameUtf8(), "港の物語");
@@ -205,8 +204,9 @@ TEST_F(MainFormTest, TheScriptArchivesGameIniNamesAPackedGame) {
   EXPECT_EQ(RunGame()->CaptionUtf8(), "Loose Tale (software)");
 }
 
-TEST_F(MainFormTest, MissingSoundArchiveStopsWithNothingRunning) {
-  std::filesystem::remove(game_.File("wav.dat"));
+// The sound archive stops the game only when it is there and cannot be read.
+TEST_F(MainFormTest, AnUnreadableSoundArchiveStopsWithNothingRunning) {
+  game_.Write("wav.dat", std::string("\xE8\x03", 2) + std::string(14, '\0'));
   const auto platform = RunGame();
   EXPECT_EQ(BoxTexts(*platform), (std::vector<std::string>{kCannotReadData + "wav.dat"}));
   EXPECT_TRUE(stopped_);

@@ -82,7 +82,7 @@ TEST(DemoSaveLoadTest, AQuickLoadFromTheMenuBringsBackTheStateOfTheQuickSave) {
     }
   };
   run.Play(Clicks(10, 300) + "wait click 400 138\n"
-               "wait rclick 400 300\nwait menu CmQSave\n"
+               "wait rclick 400 300\nmenu CmQSave\n"
                "+30 click 400 500\n"
                "wait click 400 500\n"
                "wait rclick 400 300\nwait menu CmQLoad\n",

@@ -175,6 +175,11 @@ TEST(HeadlessPlatformTest, BadInputLinesAreNamed) {
       {"1 click 1 1\n+x click 1 2", "input line 2: '+x' is not"},
       {"1 click 1 1\n+-2 click 1 2", "'+-2' is not"},
       {"1 click 1 1\n+2 rclick 1 2\n2 menu A", "input line 3: 'menu' must follow"},
+      {"menu A", "input line 1: 'menu' must follow"},
+      {"1 click 1 1\nmenu", "input line 2: 'menu' needs an item name"},
+      {"1 rclick 1 1\nmenu A B", "'menu' needs an item name"},
+      {"wait rclick 1 1\nmenu A\nmenu B", "input line 3: one 'menu'"},
+      {"wait rclick 1 1\nwait menu A\nmenu B", "input line 3: one 'menu'"},
       {"5 box Yes", "'wait box ...' or '+N box ...'"},
       {"wait box Maybe", "'box' needs a button"},
       {"wait box", "'box' needs a button"},
@@ -278,6 +283,42 @@ TEST(HeadlessPlatformTest, AMenuLineAnswersThePopupMenuOfTheLineBefore) {
   EXPECT_EQ(first.y, 20);
   EXPECT_EQ(first.frame, 1);
   EXPECT_EQ(first.menu.items.size(), 6u);
+}
+
+// Plays a frame, a wait and another frame, and returns what the opener logged.
+std::vector<std::string> PlayMenuInput(const std::string& input) {
+  HeadlessPlatform platform;
+  std::string error;
+  EXPECT_TRUE(platform.LoadInputScript(input, error)) << input << " -> " << error;
+  EXPECT_TRUE(platform.OpenWindow(4, 3));
+  MenuOpener opener(platform);
+  PresentBlackFrame(platform);
+  platform.PumpEvents(opener);
+  platform.WaitingForInput();
+  platform.PumpEvents(opener);
+  PresentBlackFrame(platform);
+  platform.PumpEvents(opener);
+  return opener.lines;
+}
+
+// A menu line written alone answers the opener just before it, whatever that opener's timing;
+// the form that repeats the timing still works.
+TEST(HeadlessPlatformTest, AMenuLineAloneAnswersTheOpenerBeforeIt) {
+  const struct {
+    const char* input;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"1 rclick 10 20\nmenu B\n", {"move 10,20", "chose 2"}},
+      {"wait rclick 1 2\nmenu E\n", {"move 1,2", "chose 6"}},
+      {"wait rclick 1 2\nwait menu E\n", {"move 1,2", "chose 6"}},
+      {"wait rclick 1 2\nmenu none\n", {"move 1,2", "dismissed"}},
+      {"wait key Space\n+1 rclick 3 4\nmenu A\n", {"key 32 down", "key 32 up", "move 3,4", "chose 1"}},
+      {"wait key Space\n+1 rclick 3 4\n+1 menu A\n",
+       {"key 32 down", "key 32 up", "move 3,4", "chose 1"}},
+      {"1 rclick 10 20  # opens the menu\n\n# the item\nmenu A\nwait rclick 1 2\nmenu B\n",
+       {"move 10,20", "chose 1", "move 1,2", "chose 2"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlayMenuInput(c.input), c.lines) << c.input;
 }
 
 TEST(HeadlessPlatformTest, AMenuIsDismissedUnlessItsAnswerCanBeChosen) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/codecs/PngFile.h"
@@ -67,7 +68,7 @@ TEST_F(RunToolTest, DumpsTheSpriteTableAtAFrame) {
 }
 
 TEST_F(RunToolTest, ReportsMessageBoxesOfTheRun) {
-  std::filesystem::remove(folder_.File("game/cg.dat"));
+  folder_.Write("game/cg.dat", std::string("\xE8\x03", 2) + std::string(14, '\0'));
   ASSERT_EQ(RunTool(folder_, {"run", folder_.File("game"), "--frames", "3"}), 0);
   const std::string log = folder_.Read("stderr.txt");
   // The box's text once, when it opened, and the answer it got at the end of the run.
@@ -76,6 +77,73 @@ TEST_F(RunToolTest, ReportsMessageBoxesOfTheRun) {
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(text, first + 1), std::string::npos) << log;
   EXPECT_NE(log.find("message box \"game\" answered OK"), std::string::npos) << log;
+}
+
+// A game that stops at its start shows its box and presents nothing: the run fails and says why,
+// whatever else it was asked to do.
+TEST_F(RunToolTest, AGameThatCouldNotStartFailsTheRun) {
+  const std::string brokenArchive = std::string("\xE8\x03", 2) + std::string(14, '\0');
+  const struct {
+    const char* file;
+    const char* content;  // null: removed
+    const char* box;
+  } cases[] = {
+      {"game/scr/open.scr", nullptr, "シナリオが初期化できません"},
+      {"game/wav.dat", brokenArchive.c_str(), "データファイルが読めません\nwav.dat"},
+  };
+  for (const auto& c : cases) {
+    TempFolder game;
+    game.Write("game/scr/open.scr", "N\r\nwait 1000\r\n");
+    for (const char* archive : {"game/scr.dat", "game/cg.dat", "game/wav.dat"}) {
+      game.Write(archive, std::string(16, '\0'));
+    }
+    if (c.content == nullptr) {
+      std::filesystem::remove(game.File(c.file));
+    } else {
+      game.Write(c.file, std::string(c.content, 16));
+    }
+    EXPECT_EQ(RunTool(game, {"run", game.File("game"), "--frames", "5", "--dump-state",
+                             game.File("state.dat")}),
+              1)
+        << c.file;
+    const std::string log = game.Read("stderr.txt");
+    EXPECT_NE(log.find(c.box), std::string::npos) << log;
+    EXPECT_NE(log.find("halcyra-tool run: the game could not start: it stopped at its start-up box"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(game.Read("stdout.txt").find("presented 0 frames"), std::string::npos) << c.file;
+  }
+}
+
+// A game of nothing but its scripts: no archive and no cg/ or wav/ folder. It starts without a
+// report and none is made; a picture or sound it lacks is named when the script asks for it.
+TEST(RunToolBareGameTest, AGameOfScriptsAloneStartsAndNamesWhatItLacksWhenAskedFor) {
+  const struct {
+    const char* script;
+    const char* named;  // null: no report at all
+  } cases[] = {
+      {"N\r\nwait 1000\r\n", nullptr},
+      {"N\r\nbg1 meadow\r\nwait 1000\r\n", "ファイルが存在しない cg\\meadow.psd"},
+      {"N\r\nse2 door\r\nwait 1000\r\n", "ファイルが存在しない wav\\door.wav"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("game/scr/open.scr", c.script);
+    // A missing file is a script error: the run says so in its status too.
+    EXPECT_EQ(RunTool(folder, {"run", folder.File("game"), "--frames", "60"}), c.named ? 1 : 0)
+        << c.script;
+    const std::string log = folder.Read("stderr.txt");
+    EXPECT_NE(folder.Read("stdout.txt").find("presented 60 frames"), std::string::npos) << log;
+    EXPECT_EQ(log.find("データファイルが読めません"), std::string::npos) << log;
+    if (c.named == nullptr) {
+      EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+    } else {
+      EXPECT_NE(log.find(c.named), std::string::npos) << log;
+    }
+    for (const char* made : {"game/cg", "game/wav", "game/cg.dat", "game/wav.dat", "game/scr.dat"}) {
+      EXPECT_FALSE(folder.Exists(made)) << made;
+    }
+  }
 }
 
 // A script computes with variables and flags, then ends: the run stops there and the dump holds

@@ -39,7 +39,8 @@ constexpr char kUsage[] =
     "self-voicing spoke (V turns it on), one text a line in UTF-8, --debug starts in debug\n"
     "mode. --renderer picks the drawing path: software (the default) or accelerated, drawn by\n"
     "SDL's software renderer when no graphics card is at hand. Message boxes and script errors go\n"
-    "to standard error and are answered with their default button. The exit status is 1 when a\n"
+    "to standard error and are answered with their default button. The exit status is 1 when the\n"
+    "game could not start (it stopped at a start-up box) or presented no frame, and when a\n"
     "script error box was shown (reaching the script's end, the usual end of a run, is none),\n"
     "unless --ignore-script-errors is given.\n";
 
@@ -214,6 +215,7 @@ int RunRunCommand(int argc, char** argv) {
       (std::filesystem::absolute(options.gameFolder) / "halcyra").lexically_normal().string();
   if (options.debug) form.arguments.emplace_back("OpenDebugMode");
   bool dumped = true;
+  bool stoppedAtStart = false;
   int sampleRate = CDS::kSampleRate;
   {
     TMainForm mainForm(platform, form);
@@ -221,6 +223,7 @@ int RunRunCommand(int argc, char** argv) {
     if (!mainForm.Run()) return Fail("the headless window could not be opened");
 
     running = nullptr;
+    stoppedAtStart = mainForm.IsStopped();
     if (platform.NullAudio().SampleRate() > 0) sampleRate = platform.NullAudio().SampleRate();
     if (!options.stateDump.empty()) dumped = WriteStateDump(options.stateDump, *mainForm.GetEngine().state);
   }
@@ -247,6 +250,8 @@ int RunRunCommand(int argc, char** argv) {
   }
   std::printf("presented %d frames in %u ms of game time\n", platform.PresentedFrames(),
               platform.Ticks());
+  if (stoppedAtStart) return Fail("the game could not start: it stopped at its start-up box");
+  if (platform.PresentedFrames() == 0) return Fail("the game presented no frame");
   for (const auto* files : {&options.screenshots, &options.spriteDumps}) {
     if (!files->empty() && files->rbegin()->first > platform.PresentedFrames()) {
       return Fail("the run ended before every screenshot or dump frame");

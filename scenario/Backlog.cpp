@@ -282,7 +282,7 @@ void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool a
   Advance(state);
   engine.logResumePoint = 0;
   // A save made at this line's wait resumes at the newest entry's line.
-  state.resumeLine = engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))];
+  state.SetResumeLine(engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))]);
 }
 
 void ClaimResumePoint(Engine& engine, int position) {

@@ -99,7 +99,11 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
       // A loop back with nothing between that waits or branches never ends.
       {"@again\r\nA=A+1\r\ngoto again",
        "goto again loops back to @again with no statement between that waits or branches", 10},
-      {"windw 0 0", "unknown statement word \"windw\" (未定義のコマンド)"},
+      {"windw 0 0",
+       "unknown statement word \"windw\": did you mean \"window\"? (未定義のコマンド)"},
+      {"Light fell through the window.",
+       "unknown statement word \"Light\": did you mean `msg \"Light fell through the window.\"`? "
+       "(未定義のコマンド)"},
       {"window 0 0 400", "window: 12 numbers and names expected, 3 given (パラメータが足りない)"},
       {"bg room FADE_INN", "bg: kind must be one of FADE_NONE, "},
       {"posi 1 x 0", "posi: x must be a number, not \"x\" (パラメータが不正)"},
@@ -250,6 +254,12 @@ TEST(CheckToolTest, FindsFilesTheGameWillRefuseWithTheirReason) {
       {"sp1 hero", "cg/hero.psd", Fixture("pictures/gimp-sprite.psd"),
        {"picture \"hero\" has ", " layers, which the engine plays as animation cells",
         "flatten it: halcyra-tool picture cg/hero.psd --flatten OUT.psd"}},
+      // Pictures the game shows, but not as their maker meant.
+      {"bg1 narrow", "cg/narrow.psd", testing::FlatDocument(700, 600),
+       {"picture \"narrow\" is 700x600, smaller than the 800x600 screen it fills as a "
+        "background: the rest of the screen stays black"}},
+      {"bg2 room tall", "cg/tall.psd", testing::FlatDocument(200, 800),
+       {"picture \"tall\" is 200x800, taller than the 600-pixel screen a sprite stands on"}},
   };
   for (const auto& c : cases) {
     TempFolder folder;

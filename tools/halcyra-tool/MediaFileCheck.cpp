@@ -23,11 +23,6 @@
 namespace halcyra {
 namespace {
 
-// Backgrounds, event pictures and sprites: statements that show a picture as it is.
-bool ShowsStill(std::string_view word) {
-  return word.starts_with("bg") || word.starts_with("ev") || word.starts_with("sp");
-}
-
 // A name the game only knows while it runs ("&F10", a flag's text), no picture at all (NULL),
 // or a define that did not expand.
 bool NamesAFile(const std::string& name) {
@@ -58,7 +53,6 @@ std::vector<LintFinding> MediaFileCheck::Check(const LintStatement& statement) {
   std::vector<LintFinding> found;
   const StatementShape* shape = StatementShapes::Find(statement.word);
   if (shape == nullptr) return found;
-  const bool still = ShowsStill(statement.word);
   for (std::size_t i = 0; i < shape->arguments.size() && i < statement.arguments.size(); ++i) {
     const ArgumentKind kind = shape->arguments[i].kind;
     const std::string& name = statement.arguments[i];
@@ -67,15 +61,24 @@ std::vector<LintFinding> MediaFileCheck::Check(const LintStatement& statement) {
     // A missing file is ScriptLint's report; one that opens is opened once.
     if (!files_.Exists(fileKind, name)) continue;
     if (!opened_.emplace(std::make_pair(fileKind, name), true).second) continue;
-    const std::string fault = Fault(fileKind, name, still);
+    const std::string fault =
+        Fault(fileKind, name, UseOf(statement.word, shape->arguments[i].name));
     if (!fault.empty()) found.push_back({statement.line, fault, ""});
   }
   return found;
 }
 
-std::string MediaFileCheck::Fault(Kind kind, const std::string& name, bool still) {
+// Backgrounds and event pictures (bg…, ev…, the background of bg2…bg4_fi) fill the screen;
+// sprites (sp…, and the sprites beside a background) stand on it.
+MediaFileCheck::Use MediaFileCheck::UseOf(std::string_view word, std::string_view argument) {
+  if (word.starts_with("sp")) return Use::kSprite;
+  if (!word.starts_with("bg") && !word.starts_with("ev")) return Use::kCells;
+  return argument == "picture" || argument == "background" ? Use::kBackground : Use::kSprite;
+}
+
+std::string MediaFileCheck::Fault(Kind kind, const std::string& name, Use use) {
   switch (kind) {
-    case Kind::kPicture: return PictureFault(name, still);
+    case Kind::kPicture: return PictureFault(name, use);
     case Kind::kSound: return SoundFault(name);
     case Kind::kMovie: return MovieFault(name);
     case Kind::kMidi: return MidiFault(name);
@@ -85,7 +88,7 @@ std::string MediaFileCheck::Fault(Kind kind, const std::string& name, bool still
 }
 
 // The game takes cg\NAME.bmp before cg\NAME.psd; bitmaps are read whole by their own reader.
-std::string MediaFileCheck::PictureFault(const std::string& name, bool still) {
+std::string MediaFileCheck::PictureFault(const std::string& name, Use use) {
   if (files_.HasPicture("cg\\" + name + ".bmp")) return "";
   const std::string path = "cg\\" + name + ".psd";
   FirstErrorReport report;
@@ -97,10 +100,24 @@ std::string MediaFileCheck::PictureFault(const std::string& name, bool still) {
   if (!document.Load(path)) {
     return "picture \"" + name + "\" cannot be shown: " + Utf8ToShiftJis(report.text);
   }
-  if (!still || !document.IsLayered() || document.GetLayerCount() < 2) return "";
-  return "picture \"" + name + "\" has " + std::to_string(document.GetLayerCount()) +
-         " layers, which the engine plays as animation cells, each alone in turn; if they make "
-         "one still picture, flatten it: halcyra-tool picture " + shown + " --flatten OUT.psd";
+  if (use == Use::kCells) return "";
+  const std::string size =
+      std::to_string(document.GetWidth()) + "x" + std::to_string(document.GetHeight());
+  if (document.IsLayered() && document.GetLayerCount() >= 2) {
+    return "picture \"" + name + "\" has " + std::to_string(document.GetLayerCount()) +
+           " layers, which the engine plays as animation cells, each alone in turn; if they make "
+           "one still picture, flatten it: halcyra-tool picture " + shown + " --flatten OUT.psd";
+  }
+  if (use == Use::kBackground &&
+      (document.GetWidth() < CDIB::kWidth || document.GetHeight() < CDIB::kHeight)) {
+    return "picture \"" + name + "\" is " + size + ", smaller than the 800x600 screen it fills "
+           "as a background: the rest of the screen stays black";
+  }
+  if (use == Use::kSprite && document.GetHeight() > CDIB::kHeight) {
+    return "picture \"" + name + "\" is " + size + ", taller than the 600-pixel screen a sprite "
+           "stands on: part of it is never seen";
+  }
+  return "";
 }
 
 std::string MediaFileCheck::SoundFault(const std::string& name) {

@@ -252,7 +252,11 @@ void TMainForm::StartUp() {
     return Stop(texts::kCannotStartScenario);
   }
   Settings& settings = engine_.settings;
-  const bool settingsWindowed = load_settings(settingsPath_, settings);
+  // A new player, who has no settings file yet, starts from the maker's defaults.
+  std::error_code missing;
+  const bool firstStart = !std::filesystem::exists(settingsPath_, missing);
+  const bool settingsWindowed =
+      load_settings(firstStart ? DefaultSettingsPath() : settingsPath_, settings);
   const bool windowed = options_.windowed.value_or(settingsWindowed);
   ApplyScreenSettings();
   platform_.Speech().SetEnabled(settings.speech.selfVoicing);

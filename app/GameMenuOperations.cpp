@@ -18,14 +18,13 @@
 namespace halcyra {
 namespace {
 
-constexpr char kDefaultSettings[] = "Default.ini";
 constexpr char kManualFile[] = "manual.html";
 
 }  // namespace
 
 void GameMenuOperations::ShowOptions() {
   TOptionForm form(engine_, platform_, form_, *this,
-                   {form_.SettingsPath(), form_.GameFolder() + "/" + kDefaultSettings, form_.GameFolder()});
+                   {form_.SettingsPath(), form_.DefaultSettingsPath(), form_.GameFolder()});
   form.Run();
 }
 

@@ -41,7 +41,6 @@ constexpr char kTitleScript[] = "scr\\open.scr";
 constexpr char kTitleScriptName[] = "open";
 constexpr char kReadListFile[] = "SaveXXX.dat";
 constexpr char kQuickSaveFile[] = "Save800.dat";
-constexpr char kDefaultSettingsFile[] = "Default.ini";
 constexpr char kHomePageAddress[] = "https://www.quillforge.example/";
 
 // Only the exact first argument "OpenDebugMode" switches debug mode on.
@@ -447,7 +446,7 @@ void TMainForm::ReturnToTitle() {
 std::string TMainForm::FirstSettingsFile() const {
   std::error_code error;
   if (std::filesystem::exists(settingsPath_, error)) return settingsPath_;
-  const std::string defaults = JoinPath(gameFolder_, kDefaultSettingsFile);
+  const std::string defaults = DefaultSettingsPath();
   return std::filesystem::exists(defaults, error) ? defaults : settingsPath_;
 }
 

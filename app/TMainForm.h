@@ -137,6 +137,9 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   const CScript* Script() const { return script_.get(); }
   const std::string& SettingsPath() const { return settingsPath_; }
   const std::string& GameFolder() const { return gameFolder_; }
+  // The maker's settings for a new player ("Default.ini" in the game folder), which the
+  // settings dialog's default button restores too.
+  std::string DefaultSettingsPath() const { return gameFolder_ + "/Default.ini"; }
   const std::string& PlayerFolder() const { return playerFolder_; }
 
  private:

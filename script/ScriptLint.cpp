@@ -10,6 +10,7 @@
 #include "script/ScriptSource.h"
 #include "script/ScriptTexts.h"
 #include "script/StatementShapes.h"
+#include "script/WordSuggestion.h"
 
 namespace halcyra {
 namespace {
@@ -220,6 +221,7 @@ class ScriptLint::Pass {
     } else if (first == '[') {
       Condition();
     } else {
+      const std::size_t lineStart = p_;
       const std::string_view token = TakeToken();
       if (token.empty()) {
         Report(line, "an empty quoted word reads as the end of the script", kRanToTheEnd);
@@ -239,8 +241,11 @@ class ScriptLint::Pass {
         Label(std::string(token.substr(1)));
         return;  // a label neither ends nor continues the flow
       } else {
-        Report(line, "unknown statement word " + Quoted(token), kUndefinedCommand);
         SkipToLineEnd();  // the rest of the line would be its arguments
+        const std::string hint =
+            WordSuggestion::For(token, text_.substr(lineStart, p_ - lineStart));
+        Report(line, "unknown statement word " + Quoted(token) + (hint.empty() ? "" : ": " + hint),
+               kUndefinedCommand);
       }
     }
     if (openBlocks_.empty()) endsTheScript_ = leaves;

@@ -12,6 +12,24 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kScrambledMarker = 'X';
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
 constexpr char kPlainMarker = 'N';
 
 }  // namespace
@@ -25,7 +43,37 @@ std::vector<std::string> ScriptSource::ToReaderForm(std::vector<char>& bytes) {
 }
 
 bool ScriptSource::HasByteOrderMark(std::string_view bytes) {
-  return bytes.starts_with(kByteOrderMark);
+  return bytes.starts_with(kByteOrderMark) || IsUtf16(bytes);
+}
+
+bool ScriptSource::IsUtf16(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// To UTF-8 after its byte order mark, so that the UTF-8 conversion notes each character
+// Shift-JIS cannot hold at its line. A lone surrogate or a last odd byte becomes U+FFFD.
+void ScriptSource::ConvertFromUtf16(std::vector<char>& bytes) {
+  const std::string_view text(bytes.data(), bytes.size());
+  if (!IsUtf16(text)) return;
+  const bool littleEndian = text[0] == '\xFF';
+  const auto unit = [&](std::size_t at) {
+    const auto low = static_cast<unsigned char>(text[at + (littleEndian ? 0 : 1)]);
+    const auto high = static_cast<unsigned char>(text[at + (littleEndian ? 1 : 0)]);
+    return static_cast<char32_t>(high << 8 | low);
+  };
+  std::string converted(kByteOrderMark);
+  for (std::size_t at = 2; at < text.size(); at += 2) {
+    char32_t code = at + 1 < text.size() ? unit(at) : 0xFFFD;
+    if (code >= 0xD800 && code < 0xDC00 && at + 3 < text.size() && unit(at + 2) >= 0xDC00 &&
+        unit(at + 2) < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+      at += 2;
+    } else if (code >= 0xD800 && code < 0xE000) {
+      code = 0xFFFD;
+    }
+    AppendUtf8(converted, code);
+  }
+  bytes.assign(converted.begin(), converted.end());
 }
 
 std::vector<ScriptSource::Note> ScriptSource::Convert(std::vector<char>& bytes) {
@@ -33,6 +81,7 @@ std::vector<ScriptSource::Note> ScriptSource::Convert(std::vector<char>& bytes) 
   if (!bytes.empty() && bytes[0] == kScrambledMarker) {
     ScriptReader::Unscramble(bytes);
   } else {
+    ConvertFromUtf16(bytes);
     ConvertFromUtf8(bytes, notes);
   }
   AddCarriageReturns(bytes);

@@ -19,7 +19,9 @@ class ScriptSource {
   };
 
   // Converts a script file's bytes in place: a scrambled body (marker "X") is unscrambled and
-  // its marker becomes "N"; a text that starts with the UTF-8 byte order mark loses the mark and
+  // its marker becomes "N"; a text that starts with a UTF-16 byte order mark (as some editors
+  // save "Unicode") is read as UTF-16 and taken on as UTF-8; a text that starts with the UTF-8
+  // byte order mark loses the mark and
   // is converted to Shift-JIS (its marker is then the byte after the mark, never taken for the
   // scrambled marker); every LF that has no
   // CR before it gets one. Returns the notes for the script's writer, in line order, each
@@ -30,10 +32,12 @@ class ScriptSource {
   // The same conversion, its notes with their lines apart (the game checker prints them as
   // FILE:LINE).
   static std::vector<Note> Convert(std::vector<char>& bytes);
-  // Whether bytes start with the UTF-8 byte order mark.
+  // Whether bytes start with the UTF-8 byte order mark, or a UTF-16 one.
   static bool HasByteOrderMark(std::string_view bytes);
 
  private:
+  static bool IsUtf16(std::string_view bytes);
+  static void ConvertFromUtf16(std::vector<char>& bytes);
   static void ConvertFromUtf8(std::vector<char>& bytes, std::vector<Note>& notes);
   static void AddCarriageReturns(std::vector<char>& bytes);
   static void CheckFirstLine(const std::vector<char>& bytes, std::vector<Note>& notes);

@@ -60,6 +60,33 @@ TEST(DemoSettingsTest, TheMessageSpeedChosenInTheSettingsDialogReachesTheSetting
   EXPECT_EQ(ini.ReadInteger("Message", "Speed", -1), 11);
 }
 
+// A new player's first settings are the maker's Default.ini; a player who has a settings file
+// keeps it.
+TEST(DemoSettingsTest, ANewPlayerStartsFromDefaultIniAndAPlayerWithSettingsKeepsThem) {
+  const struct {
+    const char* settingsFile;  // empty: none yet
+    int speed;
+  } cases[] = {{"", 12}, {"[Message]\r\nSpeed=5\r\n", 5}};
+  for (const auto& c : cases) {
+    testing::TempFolder game;
+    testing::CopyDemoGame(game.Path());
+    game.Write("Default.ini", "[Message]\r\nSpeed=12\r\n");
+    std::filesystem::remove(game.File("halcyra-gdi.ini"));
+    if (c.settingsFile[0] != '\0') game.Write("halcyra-gdi.ini", c.settingsFile);
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    HeadlessOptions options;
+    options.frameLimit = 5;
+    HeadlessPlatform platform(options);
+    const MainFormOptions form = SoftwareProgram(game);
+    {
+      TMainForm mainForm(platform, form);
+      mainForm.Run();
+      EXPECT_EQ(mainForm.GetEngine().settings.message.speed, c.speed) << c.settingsFile;
+    }
+    std::filesystem::current_path(startFolder);
+  }
+}
+
 // The option screen from the icon bar's option icon: page 2's music slider moves to 80, and
 // leaving the screen writes the settings file at once, while the game goes on.
 TEST(DemoSettingsTest, TheOptionScreenFromTheIconBarWritesTheSettingsOnLeaving) {

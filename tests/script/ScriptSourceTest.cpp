@@ -46,6 +46,32 @@ std::string Utf8WithMarkAndLineFeeds(const std::string& text) {
   return Utf8WithMark(LineFeedsOnly(text));
 }
 
+// As editors save "Unicode": UTF-16 with its byte order mark, either byte order.
+std::string Utf16WithMark(const std::string& text, bool littleEndian) {
+  const std::string utf8 = ShiftJisToUtf8(text);
+  std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  const auto append = [&](char32_t unit) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += littleEndian ? low : high;
+    out += littleEndian ? high : low;
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length; ++i) code = code << 6 | (utf8[at + i] & 0x3F);
+    at += static_cast<std::size_t>(length);
+    if (code >= 0x10000) {
+      append(0xD800 + ((code - 0x10000) >> 10));
+      append(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      append(code);
+    }
+  }
+  return out;
+}
+
 std::string ScrambledWithLineFeeds(const std::string& text) {
   std::string scrambled = LineFeedsOnly(text);
   Scramble(reinterpret_cast<std::uint8_t*>(scrambled.data()) + 1, scrambled.size() - 1, 0);
@@ -66,6 +92,8 @@ const std::vector<Form>& Forms() {
       {"UTF-8 with BOM", Utf8WithMark},
       {"UTF-8 with BOM and LF", Utf8WithMarkAndLineFeeds},
       {"scrambled LF", ScrambledWithLineFeeds},
+      {"UTF-16 LE with BOM", [](const std::string& text) { return Utf16WithMark(text, true); }},
+      {"UTF-16 BE with BOM", [](const std::string& text) { return Utf16WithMark(text, false); }},
   };
   return forms;
 }

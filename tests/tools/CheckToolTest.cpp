@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/text/ShiftJis.h"
+#include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,11 +50,18 @@ void WriteGame(const TempFolder& folder, const std::vector<std::string>& lines,
   if (form == Form::kUtf8) script += extra;
   folder.Write("game/scr/open.scr", script);
   folder.Write("game/cg/room.bmp", "BM");
-  folder.Write("game/cg/_Window.psd", "8BPS");
+  folder.Write("game/cg/_Window.psd", testing::FlatDocument(8, 8));
   for (const std::string& picture : kInterfacePictures) {
-    folder.Write("game/cg/" + picture + ".psd", "8BPS");
+    folder.Write("game/cg/" + picture + ".psd", testing::FlatDocument(8, 8));
   }
-  folder.Write("game/wav/theme.wav", "RIFF");
+  folder.Write("game/wav/theme.wav", testing::ToneWave());
+}
+
+// A file of tests/fixtures, byte for byte.
+std::string Fixture(const std::string& path) {
+  std::ifstream file(std::string(HALCYRA_SOURCE_DIR) + "/tests/fixtures/" + path,
+                     std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> With(std::vector<std::string> lines, const std::string& fault) {
@@ -88,7 +99,11 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
       // A loop back with nothing between that waits or branches never ends.
       {"@again\r\nA=A+1\r\ngoto again",
        "goto again loops back to @again with no statement between that waits or branches", 10},
-      {"windw 0 0", "unknown statement word \"windw\" (未定義のコマンド)"},
+      {"windw 0 0",
+       "unknown statement word \"windw\": did you mean \"window\"? (未定義のコマンド)"},
+      {"Light fell through the window.",
+       "unknown statement word \"Light\": did you mean `msg \"Light fell through the window.\"`? "
+       "(未定義のコマンド)"},
       {"window 0 0 400", "window: 12 numbers and names expected, 3 given (パラメータが足りない)"},
       {"bg room FADE_INN", "bg: kind must be one of FADE_NONE, "},
       {"posi 1 x 0", "posi: x must be a number, not \"x\" (パラメータが不正)"},
@@ -199,8 +214,81 @@ TEST(CheckToolTest, ALooseOggSoundIsFound) {
   TempFolder folder;
   WriteGame(folder, With(kCleanLines, "se1 theme"));
   std::filesystem::remove(folder.File("game/wav/theme.wav"));
-  folder.Write("game/wav/theme.ogg", "OggS");
+  folder.Write("game/wav/theme.ogg", Fixture("media/tone.oga"));
   EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 0) << folder.Read("stdout.txt");
+}
+
+// A CMYK document, as painting programs save one for print.
+std::string CmykDocument() {
+  testing::PsdDocument document;
+  document.channels = 4;
+  document.width = 4;
+  document.height = 4;
+  document.colourMode = 4;
+  document.merged = testing::RawBlock(testing::Bytes(4 * 4 * 4, 0x40));
+  const testing::Bytes bytes = testing::MakePsd(document);
+  return {bytes.begin(), bytes.end()};
+}
+
+// Files that are there but that the game refuses when it opens them, each found at the line
+// that names it with the reason in words (tests/fixtures/media/make-fixtures.sh and
+// tests/fixtures/pictures/make-fixtures.sh made the tools' files).
+TEST(CheckToolTest, FindsFilesTheGameWillRefuseWithTheirReason) {
+  const struct {
+    std::string statement;  // line 8
+    std::string file;       // in the game folder
+    std::string bytes;
+    std::vector<std::string> report;  // what the report line says after "scr/open.scr:8: "
+  } cases[] = {
+      {"bg1 print", "cg/print.psd", CmykDocument(),
+       {"picture \"print\" cannot be shown: ", "colour mode CMYK; save it again in RGB colour"}},
+      {"se1 adpcm", "wav/adpcm.wav", Fixture("media/adpcm.wav"),
+       {"sound \"adpcm\" cannot be played: ADPCM WAVE is not supported: convert it with "
+        "`sox IN -e signed -b 16 OUT.wav`"}},
+      {"bgm1 opus", "wav/opus.ogg", Fixture("media/opus.ogg"),
+       {"sound \"opus\" cannot be played: Opus audio is not supported: convert it with "
+        "`ffmpeg -i IN -c:a libvorbis OUT.ogg`"}},
+      {"midi nocturne", "nocturne.mid",
+       std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x20\0\x90\x3c", 25),
+       {"MIDI file \"nocturne\" cannot be played: the MIDI file ends"}},
+      {"sp1 hero", "cg/hero.psd", Fixture("pictures/gimp-sprite.psd"),
+       {"picture \"hero\" has ", " layers, which the engine plays as animation cells",
+        "flatten it: halcyra-tool picture cg/hero.psd --flatten OUT.psd"}},
+      // Pictures the game shows, but not as their maker meant.
+      {"bg1 narrow", "cg/narrow.psd", testing::FlatDocument(700, 600),
+       {"picture \"narrow\" is 700x600, smaller than the 800x600 screen it fills as a "
+        "background: the rest of the screen stays black"}},
+      {"bg2 room tall", "cg/tall.psd", testing::FlatDocument(200, 800),
+       {"picture \"tall\" is 200x800, taller than the 600-pixel screen a sprite stands on"}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    WriteGame(folder, With(kCleanLines, c.statement));
+    folder.Write("game/" + c.file, c.bytes);
+    EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1) << c.statement;
+    const std::string output = folder.Read("stdout.txt");
+    EXPECT_EQ(output.rfind("scr/open.scr:8: " + c.report.front(), 0), 0u) << output;
+    for (const std::string& words : c.report) {
+      EXPECT_NE(output.find(words), std::string::npos) << words << "\n" << output;
+    }
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  }
+}
+
+// A file is opened once a game: a second statement naming it adds no report, and a layered
+// document used as a cell animation (not shown as a still picture) is no fault.
+TEST(CheckToolTest, ReportsARefusedFileOnceAndLayersOnlyOnStillPictures) {
+  TempFolder folder;
+  std::vector<std::string> lines = kCleanLines;
+  lines.insert(lines.end(), {"se1 adpcm", "se1 adpcm", "ef2 hero room"});
+  WriteGame(folder, With(lines, "; end"));
+  folder.Write("game/wav/adpcm.wav", Fixture("media/adpcm.wav"));
+  folder.Write("game/cg/hero.psd", Fixture("pictures/gimp-sprite.psd"));
+  EXPECT_EQ(RunTool(folder, {"check", folder.File("game")}), 1);
+  const std::string output = folder.Read("stdout.txt");
+  EXPECT_NE(output.find("scr/open.scr:8: sound \"adpcm\" cannot be played"), std::string::npos)
+      << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
 TEST(CheckToolTest, FindsAScriptThatRunsOffItsEnd) {

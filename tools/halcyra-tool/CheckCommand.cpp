@@ -20,6 +20,7 @@
 #include "tools/halcyra-tool/FontGlyphCheck.h"
 #include "tools/halcyra-tool/GameFiles.h"
 #include "tools/halcyra-tool/InterfacePictureCheck.h"
+#include "tools/halcyra-tool/MediaFileCheck.h"
 #include "tools/halcyra-tool/PatchCheck.h"
 
 namespace halcyra {
@@ -67,6 +68,7 @@ void CheckScripts(GameFiles& files, Report& report) {
   });
   InterfacePictureCheck pictures(
       [&files](const std::string& gamePath) { return files.HasPicture(gamePath); });
+  MediaFileCheck media(files);
   const std::vector<GameFiles::Source> scripts = files.Scripts();
   for (const GameFiles::Source& script : scripts) lint.CollectDefines(script.bytes);
   for (const GameFiles::Source& script : scripts) {
@@ -79,6 +81,7 @@ void CheckScripts(GameFiles& files, Report& report) {
     std::vector<LintFinding> findings =
         lint.Check(script.bytes, true, [&](const LintStatement& statement) {
           for (LintFinding& finding : pictures.Check(statement)) missing.push_back(finding);
+          for (LintFinding& finding : media.Check(statement)) missing.push_back(finding);
         });
     findings.insert(findings.end(), missing.begin(), missing.end());
     std::stable_sort(findings.begin(), findings.end(),

@@ -36,6 +36,10 @@ class GameFiles {
   // A data file by game path ("scr\\cgmode.txt"): loose first, then as a member of the script
   // archive. False when the game has none.
   bool ReadData(std::string_view gamePath, Source& source);
+  // The picture and sound archives with their patches, for readers that open members the way
+  // the game does.
+  CArcFile& PictureArchive() { return pictures_; }
+  CArcFile& SoundArchive() { return sounds_; }
 
  private:
   bool LooksUp(ScriptLint::FileKind kind, const std::string& name);

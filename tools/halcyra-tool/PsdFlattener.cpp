@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "graphics/CPSD.h"
-#include "graphics/ErrorReporter.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/PsdPlainForm.h"
 #include "platform/text/ShiftJis.h"
+#include "tools/halcyra-tool/FirstErrorReport.h"
 
 namespace halcyra {
 namespace {
@@ -36,19 +36,6 @@ struct LayerRecord {
   bool clipped = false;
   bool masked = false;
   std::uint32_t section = kNoSection;
-};
-
-// Keeps the reader's first report as the reason the document cannot be flattened.
-class FirstReport : public ErrorReporter {
- public:
-  void SystemError(std::string_view, int, std::string_view message,
-                   std::string_view detail) override {
-    if (text.empty()) text = ShiftJisToUtf8(message) + " " + ShiftJisToUtf8(detail);
-  }
-  void ErrorBox(std::string_view caption, std::string_view box) override {
-    if (text.empty()) text = ShiftJisToUtf8(caption) + ": " + ShiftJisToUtf8(box);
-  }
-  std::string text;
 };
 
 // Reads the layer records of a plain RGB document, checked against the end of its bytes.
@@ -413,7 +400,7 @@ bool PsdFlattener::Flatten(std::vector<std::uint8_t> bytes, const std::string& n
     error = name + ": the layer records are damaged";
     return false;
   }
-  FirstReport report;
+  FirstErrorReport report;
   GraphicsContext context;
   context.errors = &report;
   CPSD reader(context);

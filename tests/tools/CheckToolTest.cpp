@@ -162,19 +162,17 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
 }
 
 // An empty or half-copied folder is not clean: what would stop the game at its start is found,
-// with the game's own message.
+// with the game's own message. A game without pictures or sounds of its own is no fault.
 TEST(CheckToolTest, FindsWhatStopsAnEmptyOrIncompleteGameAtItsStart) {
   const struct {
     std::vector<std::string> files;
     std::vector<std::string> found;
   } cases[] = {
       {{},
-       {"scr.dat: is missing and no scr/ folder stands in for it", "cg.dat: is missing",
-        "wav.dat: is missing", "scr/open.scr: the script the game starts with is missing "
-                               "(オープンできません)"}},
+       {"scr.dat: is missing and no scr/ folder stands in for it",
+        "scr/open.scr: the script the game starts with is missing (オープンできません)"}},
       {{"scr/open.scr", "cg.dat"},
-       {"cg.dat: cannot be read as an archive: the game stops at its start (データファイルが読めません)",
-        "wav.dat: is missing and no wav/ folder stands in for it"}},
+       {"cg.dat: cannot be read as an archive: the game stops at its start (データファイルが読めません)"}},
   };
   for (const auto& test : cases) {
     TempFolder folder;

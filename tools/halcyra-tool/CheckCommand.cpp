@@ -92,15 +92,17 @@ void CheckScripts(GameFiles& files, Report& report) {
   }
 }
 
-// What stops the game at its start, as it would show it: a base archive that cannot be read
-// and has no loose folder standing in for it, and a missing first script. An empty or half
-// copied folder is found here rather than passing as clean.
+// What stops the game at its start, as it would show it: a base archive that is there but cannot
+// be read, no scripts at all, and a missing first script. A game without pictures or sounds of
+// its own starts (a missing cg.dat or wav.dat is an empty one), so only scr.dat is missed. An
+// empty or half copied folder is found here rather than passing as clean.
 void CheckStartUp(GameFiles& files, Report& report) {
   const struct {
     const char* archive;
     const char* folder;
     bool scrambled;
-  } bases[] = {{"scr.dat", "scr", true}, {"cg.dat", "cg", true}, {"wav.dat", "wav", false}};
+    bool needed;  // the game stops without it (or a loose folder standing in)
+  } bases[] = {{"scr.dat", "scr", true, true}, {"cg.dat", "cg", true, false}, {"wav.dat", "wav", false, false}};
   std::string cannotRead = texts::kCannotReadData;
   while (!cannotRead.empty() && cannotRead.back() == '\n') cannotRead.pop_back();
   for (const auto& base : bases) {
@@ -108,7 +110,7 @@ void CheckStartUp(GameFiles& files, Report& report) {
     if (archive.Open(base.archive, base.scrambled, false)) continue;
     std::error_code error;
     const bool there = std::filesystem::exists(base.archive, error);
-    if (!there && std::filesystem::is_directory(base.folder, error)) continue;
+    if (!there && (!base.needed || std::filesystem::is_directory(base.folder, error))) continue;
     Add(report, base.archive, 0,
         there ? std::string("cannot be read as an archive: the game stops at its start")
               : std::string("is missing and no ") + base.folder +

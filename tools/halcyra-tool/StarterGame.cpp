@@ -178,7 +178,7 @@ halcyra-tool check .                     # every script and table read, each fau
 | `scr/memory.scr` | a recollection the extras replay |
 | `scr/cgmode.txt`, `scr/kaisou.txt`, `scr/music.txt`, `scr/voice.txt` | the extras: gallery, recollections, music room, voice room |
 | `characters.txt` | the cast, for the voice settings |
-| `Default.ini` | the settings the settings dialog's "デフォルトに更新" restores |
+| `Default.ini` | a new player's first settings, which the settings dialog's "デフォルトに更新" restores too |
 | `cg/` | pictures: backgrounds (1000 x 600), event pictures (800 x 600), sprites, interface |
 | `wav/` | sounds: `theme.wav` (music), `bgm00.wav` (the title menu's music), `chime.wav`, voices |
 

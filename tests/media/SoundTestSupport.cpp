@@ -170,8 +170,9 @@ std::vector<std::uint8_t> WithStatedRate(std::vector<std::uint8_t> stream, std::
 }
 
 std::vector<OggCase> LengthAndFormOggCases() {
-  const std::vector<std::uint8_t> stereo =
-      EncodeVorbis(Tone(440.0, 12000.0, 4000, 44100, 2), 2, 44100);
+  // Noise spans several pages: the decoder takes a stream's start from its first audio page,
+  // so a stream of one audio page states no length apart from it.
+  const std::vector<std::uint8_t> stereo = EncodeVorbis(Noise(20000, 2, 12000), 2, 44100);
   const std::vector<std::uint8_t> mono = EncodeVorbis(Tone(440.0, 12000.0, 4000, 22050, 1), 1,
                                                       22050, 0x101);
   auto chainedWith = [&mono](const std::vector<std::uint8_t>& second) {

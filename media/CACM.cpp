@@ -8,6 +8,7 @@
 #include "media/SoundErrorBox.h"
 #include "media/SoundFaultWords.h"
 #include "media/TryResize.h"
+#include "media/VorbisWave.h"
 
 namespace halcyra {
 namespace {
@@ -147,20 +148,15 @@ bool CACM::ClassifySource(const WaveFormat& format, std::uint64_t& audioFrames) 
 
 bool CACM::CheckVorbisSource(const WaveFormat& format, std::uint64_t& audioFrames) {
   if (!vorbis_.IsLoaded()) return Refuse(kAcmNotPossible, kNoVorbisDecoder);
-  if (!decoder_.Open(sourceData_.data(), sourceData_.size())) {
-    return Refuse(kAcmNotPossible,
-                  SoundFaultWords::ForOggStream(sourceData_.data(), sourceData_.size()));
+  VorbisWave::Shape shape;
+  std::string error;
+  if (!VorbisWave::Inspect(sourceData_.data(), sourceData_.size(), shape, error)) {
+    return Refuse(kAcmNotPossible, error);
   }
-  const bool agrees = decoder_.Channels() == format.channels &&
-                      static_cast<std::uint32_t>(decoder_.SampleRate()) == format.samplesPerSec;
-  const std::int64_t frames = decoder_.TotalFrames();
-  decoder_.Close();
-  if (!agrees) return Refuse(kAcmNotPossible, kHeaderDisagrees);
-  if (frames < 0) {
-    return Refuse(kAcmNotPossible,
-                  SoundFaultWords::ForOggStream(sourceData_.data(), sourceData_.size()));
+  if (shape.channels != format.channels || shape.sampleRate != format.samplesPerSec) {
+    return Refuse(kAcmNotPossible, kHeaderDisagrees);
   }
-  audioFrames = static_cast<std::uint64_t>(frames);
+  audioFrames = static_cast<std::uint64_t>(shape.frames);
   source_ = Source::kVorbis;
   return true;
 }

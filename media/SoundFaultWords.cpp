@@ -90,10 +90,7 @@ std::string FormatName(std::uint16_t tag) {
 
 std::string SoundFaultWords::ForFileStep(int step, std::uint32_t code) {
   if (const char* words = FileStepWords(step)) return words;
-  if (code == kMmioOutOfMemory) {
-    return "the sound is too long for the engine (its decoded sound would pass 256 MB, about "
-           "25 minutes of stereo): shorten it or lower its rate";
-  }
+  if (code == kMmioOutOfMemory) return ForTooLong();
   if (code == kAcmNotPossible) {
     return std::string("the sound cannot be decoded: it is damaged or in a form the engine does "
                        "not play; ") + kConvertToPcm;
@@ -174,6 +171,30 @@ std::string SoundFaultWords::ForOggStream(const std::uint8_t* bytes, std::size_t
     return std::string("the Ogg file holds no Vorbis audio: ") + kToOggVorbis;
   }
   return "the Ogg Vorbis stream is damaged or cut off: encode it again (`oggenc IN.wav`)";
+}
+
+std::string SoundFaultWords::ForTooLong() {
+  return "the sound is too long for the engine (its decoded sound would pass 256 MB, about "
+         "25 minutes of stereo): shorten it or lower its rate";
+}
+
+std::string SoundFaultWords::ForVorbisRate(long rate) {
+  return NotSupported("an Ogg Vorbis stream at " + std::to_string(rate) +
+                          " Hz (the engine plays 1 to " +
+                          std::to_string(WaveFormat::kMaxSampleRate) + " Hz)",
+                      "convert it with `ffmpeg -i IN -ar 44100 -c:a libvorbis OUT.ogg`");
+}
+
+std::string SoundFaultWords::ForChangingChain() {
+  return NotSupported("an Ogg Vorbis file whose chained parts change their channels or rate",
+                      "join them in one form with `ffmpeg -i IN -ac 2 -ar 44100 -c:a libvorbis "
+                      "OUT.ogg`");
+}
+
+std::string SoundFaultWords::ForFalseLength(std::int64_t claimed, std::int64_t held) {
+  return "the Ogg Vorbis stream claims " + std::to_string(claimed) +
+         " frames but its audio holds only " + std::to_string(held) +
+         ": it is damaged; encode it again (`oggenc IN.wav`)";
 }
 
 }  // namespace halcyra

@@ -31,6 +31,14 @@ class SoundFaultWords {
   // An Ogg stream that is no readable Vorbis stream: Opus, FLAC or Speex in Ogg, or a damaged
   // or cut-off Vorbis stream.
   static std::string ForOggStream(const std::uint8_t* bytes, std::size_t size);
+  // A sound whose decoded form would pass the engine's budget for one sound.
+  static std::string ForTooLong();
+  // An Ogg Vorbis stream the engine cannot play whole: one at a rate outside 1..384000 Hz, one
+  // whose chained parts change their channels or rate, one stating a length its audio does not
+  // hold (claimed and held in frames).
+  static std::string ForVorbisRate(long rate);
+  static std::string ForChangingChain();
+  static std::string ForFalseLength(std::int64_t claimed, std::int64_t held);
 };
 
 }  // namespace halcyra

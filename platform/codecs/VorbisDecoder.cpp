@@ -50,6 +50,105 @@ long TellMemory(void* source) {
 
 constexpr ov_callbacks kMemoryCallbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
 
+bool BeginsVorbisPart(const ogg_page& page) {
+  constexpr char kIdentification[] = "\x01vorbis";
+  constexpr std::size_t kMarkerBytes = sizeof kIdentification - 1;
+  return ogg_page_bos(&page) != 0 && page.body_len >= static_cast<long>(kMarkerBytes) &&
+         std::memcmp(page.body, kIdentification, kMarkerBytes) == 0;
+}
+
+// Counts the frames of a stream's Vorbis parts as the decoder would give them: every audio
+// packet after the first of its part yields a quarter of its own block and a quarter of the one
+// before it. Only the headers are parsed (the block sizes live in them); no audio is decoded.
+class FrameCounter {
+ public:
+  FrameCounter() { ogg_sync_init(&sync_); }
+  ~FrameCounter() {
+    EndPart();
+    ogg_sync_clear(&sync_);
+  }
+  FrameCounter(const FrameCounter&) = delete;
+  FrameCounter& operator=(const FrameCounter&) = delete;
+
+  std::int64_t Count(const std::uint8_t* data, std::size_t size) {
+    // Fed in pieces so that a long stream is not copied whole into the page reader.
+    constexpr std::size_t kPiece = 64 * 1024;
+    for (std::size_t at = 0; at < size; at += kPiece) {
+      const std::size_t piece = std::min(kPiece, size - at);
+      char* buffer = ogg_sync_buffer(&sync_, static_cast<long>(piece));
+      if (buffer == nullptr) return -1;
+      std::memcpy(buffer, data + at, piece);
+      ogg_sync_wrote(&sync_, static_cast<long>(piece));
+      TakePages();
+    }
+    return frames_;
+  }
+
+ private:
+  void TakePages() {
+    ogg_page page;
+    while (ogg_sync_pageout(&sync_, &page) != 0) {
+      if (BeginsVorbisPart(page)) StartPart(ogg_page_serialno(&page));
+      if (!partOpen_ || ogg_page_serialno(&page) != serial_) continue;
+      if (ogg_stream_pagein(&part_, &page) == 0) TakePackets();
+    }
+  }
+
+  void TakePackets() {
+    ogg_packet packet;
+    int got = 0;
+    while ((got = ogg_stream_packetout(&part_, &packet)) != 0) {
+      // A gap (a lost page) breaks the overlap between blocks, as it does when decoding.
+      if (got < 0) {
+        previousBlock_ = 0;
+        continue;
+      }
+      if (headers_ < 3) {
+        // Not Vorbis after all, or a damaged header: the part is passed over.
+        if (vorbis_synthesis_headerin(&info_, &comment_, &packet) != 0) {
+          EndPart();
+          return;
+        }
+        ++headers_;
+        continue;
+      }
+      const long block = vorbis_packet_blocksize(&info_, &packet);
+      if (block <= 0) continue;
+      if (previousBlock_ > 0) frames_ += previousBlock_ / 4 + block / 4;
+      previousBlock_ = block;
+    }
+  }
+
+  void StartPart(int serial) {
+    EndPart();
+    ogg_stream_init(&part_, serial);
+    vorbis_info_init(&info_);
+    vorbis_comment_init(&comment_);
+    serial_ = serial;
+    headers_ = 0;
+    previousBlock_ = 0;
+    partOpen_ = true;
+  }
+
+  void EndPart() {
+    if (!partOpen_) return;
+    vorbis_comment_clear(&comment_);
+    vorbis_info_clear(&info_);
+    ogg_stream_clear(&part_);
+    partOpen_ = false;
+  }
+
+  ogg_sync_state sync_{};
+  ogg_stream_state part_{};
+  vorbis_info info_{};
+  vorbis_comment comment_{};
+  bool partOpen_ = false;
+  int serial_ = 0;
+  int headers_ = 0;
+  long previousBlock_ = 0;
+  std::int64_t frames_ = 0;
+};
+
 }  // namespace
 
 struct VorbisDecoder::Stream {
@@ -98,6 +197,22 @@ std::int64_t VorbisDecoder::TotalFrames() const {
   if (stream_ == nullptr) return -1;
   const ogg_int64_t total = ov_pcm_total(&stream_->file, -1);
   return total < 0 ? -1 : static_cast<std::int64_t>(total);
+}
+
+std::int64_t VorbisDecoder::HeldFrames() const {
+  if (stream_ == nullptr) return -1;
+  FrameCounter counter;
+  return counter.Count(stream_->source.data, stream_->source.size);
+}
+
+bool VorbisDecoder::ChangesLayout() const {
+  if (stream_ == nullptr) return false;
+  const long links = ov_streams(&stream_->file);
+  for (long link = 1; link < links; ++link) {
+    const vorbis_info* info = ov_info(&stream_->file, static_cast<int>(link));
+    if (info == nullptr || info->channels != channels_ || info->rate != sampleRate_) return true;
+  }
+  return false;
 }
 
 bool VorbisDecoder::Decode(std::int16_t* out, std::size_t maxFrames, std::size_t& decodedFrames) {

@@ -37,6 +37,12 @@ class VorbisDecoder {
   // Frames (samples per channel) of the whole stream, as its last complete page states them;
   // -1 when closed or unknown. A stream cut short reports the frames it still holds.
   std::int64_t TotalFrames() const;
+  // Frames the stream's audio packets really decode to, counted from their block sizes without
+  // decoding them (all chained Vorbis parts; other streams multiplexed in are passed over). A
+  // stream stating more frames (TotalFrames) than this lies about its length. -1 when closed.
+  std::int64_t HeldFrames() const;
+  // Whether a chained part after the first has another channel count or rate.
+  bool ChangesLayout() const;
 
   // Decodes up to maxFrames frames at the current position into out (borrowed, room for
   // maxFrames * Channels() values) and moves on. decodedFrames is what was written; fewer than

@@ -80,5 +80,28 @@ TEST(SoundFileCheckTest, RefusedSoundsAreNamedInWordsWithWhatToDo) {
   EXPECT_EQ(reason, "not found");
 }
 
+// A stream's stated length, rate and chained parts are checked before any memory is asked for
+// its sound: loose as NAME.ogg, and wrapped by hand in a WAVE of the stream's encoded form without
+// "fact" (the stream's own length counts), as an archive may hold it.
+TEST(SoundFileCheckTest, OggStreamsTheEngineCannotHoldAreRefusedWithTheReason) {
+  testing::TempFolder folder;
+  for (const soundtest::OggCase& c : soundtest::LengthAndFormOggCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string stem = c.name.substr(0, c.name.size() - 4);
+    folder.Write("wav/" + c.name, std::string(c.stream.begin(), c.stream.end()));
+    folder.Write("wrapped/" + stem + ".wav",
+                 soundtest::VorbisWave(c.stream, c.firstChannels, c.firstRate, 0));
+    for (const std::string& asked : {folder.File("wav/" + stem + ".wav"),
+                                     folder.File("wrapped/" + stem + ".wav")}) {
+      SCOPED_TRACE(asked);
+      std::string reason;
+      const bool playable = SoundFileCheck::Playable(asked, nullptr, reason);
+      EXPECT_EQ(playable, c.words.empty()) << reason;
+      EXPECT_EQ(reason.substr(0, c.words.size()), c.words);
+      EXPECT_EQ(reason.empty(), c.words.empty()) << reason;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -51,6 +51,28 @@ std::vector<std::int16_t> Noise(std::size_t frames, int channels, int amplitude)
 // The Ogg Vorbis stream of samples (quality 0.4, fixed serial number).
 std::vector<std::uint8_t> EncodeVorbis(const std::vector<std::int16_t>& samples, int channels,
                                        int sampleRate);
+// The same with a chosen serial number, so that two streams can be chained (joined end to end).
+std::vector<std::uint8_t> EncodeVorbis(const std::vector<std::int16_t>& samples, int channels,
+                                       int sampleRate, int serialNumber);
+// The stream with its last page's granule position (its stated length in frames) set, as a
+// damaged or hostile file states it; the page's checksum is made right again.
+std::vector<std::uint8_t> WithLastGranule(std::vector<std::uint8_t> stream, std::int64_t frames);
+// The stream with its identification header stating rate; the checksum is made right again.
+std::vector<std::uint8_t> WithStatedRate(std::vector<std::uint8_t> stream, std::uint32_t rate);
+
+// Generated Ogg Vorbis files the engine must refuse before it asks for memory, each with the
+// start of the words that say why, and one good file (words empty) to show that the rest pass.
+// firstChannels and firstRate are the form the first part was encoded in (a stated rate may
+// differ).
+struct OggCase {
+  std::string name;  // a file name, NAME.ogg
+  std::vector<std::uint8_t> stream;
+  int firstChannels;
+  int firstRate;
+  std::string words;
+};
+std::vector<OggCase> LengthAndFormOggCases();
+
 // The stream wrapped as Vorbis-in-WAVE with the given "fact".
 std::string VorbisWave(const std::vector<std::uint8_t>& stream, int channels, int sampleRate,
                        std::uint32_t fact);

@@ -136,5 +136,33 @@ TEST(SoundToolTest, ABrokenOggFileIsRefusedByName) {
   }
 }
 
+// The tools refuse the Oggs the engine refuses, in its words, and write nothing for them.
+TEST(SoundToolTest, OggStreamsTheEngineRefusesAreNeitherWrappedNorPacked) {
+  for (const soundtest::OggCase& c : soundtest::LengthAndFormOggCases()) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string input = folder.File("in/" + c.name);
+    folder.Write("in/" + c.name, std::string(c.stream.begin(), c.stream.end()));
+    const std::vector<std::string> wrap = {"sound", "wrap", input, folder.File("out.wav")};
+    const std::vector<std::string> pack = {"arc", "pack", folder.File("wav.dat"),
+                                           folder.File("in")};
+    if (c.words.empty()) {
+      EXPECT_EQ(RunTool(folder, wrap), 0) << folder.Read("stderr.txt");
+      EXPECT_EQ(RunTool(folder, pack), 0) << folder.Read("stderr.txt");
+      EXPECT_TRUE(folder.Exists("out.wav") && folder.Exists("wav.dat"));
+      continue;
+    }
+    EXPECT_EQ(RunTool(folder, wrap), 1);
+    EXPECT_NE(folder.Read("stderr.txt").find(input + ": " + c.words), std::string::npos)
+        << folder.Read("stderr.txt");
+    EXPECT_FALSE(folder.Exists("out.wav"));
+    EXPECT_EQ(RunTool(folder, pack), 1);
+    EXPECT_NE(folder.Read("stderr.txt").find("cannot pack " + input + ": " + c.words),
+              std::string::npos)
+        << folder.Read("stderr.txt");
+    EXPECT_FALSE(folder.Exists("wav.dat"));
+  }
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -131,7 +131,11 @@ class CScript : public ScriptErrorSink {
   static std::string LooseFileLabel(std::string_view path);
 
   void RequestRedraw() { redrawRequest_ = true; }
-  void SetFastForward(bool on) { fastForward_ = on; }
+  // A skip that starts counts its statements from there to its first frame.
+  void SetFastForward(bool on) {
+    if (on && !fastForward_) statementsSinceFrame_ = 0;
+    fastForward_ = on;
+  }
   bool IsFastForward() const { return fastForward_; }
   bool IsScenarioMode() const { return scenarioMode_; }
   const std::string& ScriptPath() const { return scriptPath_; }

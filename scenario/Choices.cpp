@@ -28,9 +28,6 @@ namespace {
 
 namespace slots = choice_slots;
 
-// The hovered choice's highlight lies over the bars (150 + i), whose window opacity would all but
-// hide it beneath them, and under the texts (180 + i).
-constexpr int kHighlightSlot = 170;
 constexpr int kQuestionSlot = 34;
 constexpr int kQuestionNameSlot = 43;
 constexpr int kKeyWaitIconSlot = 79;
@@ -168,7 +165,7 @@ void LayoutChoices(CScript& script) {
       back.SetOpacity(engine.settings.window.alpha);
     }
   }
-  CDIBSprite& highlight = engine.sprites->At(kHighlightSlot);
+  CDIBSprite& highlight = engine.sprites->At(slots::kHighlight);
   if (LoadInterfacePicture(script, highlight, kChoiceHighlightFeature,
                            ChoiceHighlightPath(picture))) {
     highlight.SetOpacity(255);
@@ -234,7 +231,7 @@ int MoveByKeys(InputState& input, int hovered, int count) {
 }
 
 void ShowHighlight(Engine& engine, int hovered) {
-  CDIBSprite& highlight = engine.sprites->At(kHighlightSlot);
+  CDIBSprite& highlight = engine.sprites->At(slots::kHighlight);
   highlight.Show(false);
   for (int i = 0; i < engine.choices.registered; ++i) {
     if (i == hovered) {
@@ -315,7 +312,7 @@ void ClearChoiceSprites(Engine& engine) {
     sprites.At(slots::kPicture + i).Release();
     sprites.At(slots::kText + i).Release();
   }
-  sprites.At(kHighlightSlot).Release();
+  sprites.At(slots::kHighlight).Release();
   sprites.At(slots::kCleared).Release();
 }
 

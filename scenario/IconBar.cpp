@@ -156,6 +156,15 @@ void SetupIconBar(CScript& script) {
   CloseUpIcons(sprites, layout.x + kIconOffsetX, layout.y + kIconOffsetY);
 }
 
+void HideNextChoiceIcon(CScript& script) {
+  Engine& engine = script.GetEngine();
+  CDIBSprite& icon = engine.sprites->At(slots::kIconBase + kIconNextChoice);
+  if (!icon.IsShown()) return;
+  icon.Show(false);
+  const WindowLayout layout = CurrentLayout(*engine.state);
+  CloseUpIcons(*engine.sprites, layout.x + kIconOffsetX, layout.y + kIconOffsetY);
+}
+
 int HoverIcons(CScript& script) {
   Engine& engine = script.GetEngine();
   SpriteTable& sprites = *engine.sprites;

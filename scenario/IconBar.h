@@ -37,6 +37,10 @@ std::vector<std::string> ScenarioIconPictures();
 // they move left by its button's width and gap (the opaque columns of their pictures).
 void SetupIconBar(CScript& script);
 
+// During a choice there is no next choice to skip to: its icon hides and the icons right of it
+// close up, once (the bar is laid out again by the next SetupIconBar).
+void HideNextChoiceIcon(CScript& script);
+
 // One frame of hovering: every shown icon back to cell 0, the first icon under the pointer
 // (a non-transparent pixel of its current cell) to cell 1 with its guide picture. Returns the
 // icon (0: none).

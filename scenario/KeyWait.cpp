@@ -468,7 +468,7 @@ int HandleWaitInput(CScript& script, bool inChoice) {
     return HandleHiddenWindow(script);
   }
   SpriteTable& sprites = *engine.sprites;
-  if (inChoice) sprites.At(slots::kIconBase + kIconNextChoice).Show(false);
+  if (inChoice) HideNextChoiceIcon(script);
   const int hovered = HoverIcons(script);
   int result = kWaitNothing;
   if (hovered != page.lastHoveredIcon) {

@@ -10,7 +10,9 @@
 namespace halcyra {
 
 namespace choice_slots {
-inline constexpr int kHighlight = 140;
+// The hovered choice's highlight lies over the bars (kPicture + i), whose window opacity would
+// all but hide it beneath them, and under the texts (kText + i).
+inline constexpr int kHighlight = 170;
 inline constexpr int kCleared = 141;
 inline constexpr int kSecondHitArea = 130;  // + i
 inline constexpr int kPicture = 150;        // + i

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "scenario/IconBar.h"
 #include "script/ChoiceRegistry.h"
 #include "script/ScriptTexts.h"
 #include "system/SaveData.h"
 #include "tests/scenario/EffectsFixture.h"
 #include "tests/scenario/MessageFixture.h"
+#include "tests/system/ScreenPictures.h"
 
 namespace halcyra {
 namespace {
@@ -199,6 +201,33 @@ TEST_F(ChoicesTest, KeysMoveTheSelectionAndWrap) {
 }
 
 // A click with nothing under the pointer and nothing selected picks nothing.
+// During a choice there is no next choice to skip to: its icon hides and the skip icon right of
+// it takes its place, as around any other hidden icon; the next page lays the bar out again.
+TEST_F(ChoicesTest, TheNextChoiceIconGivesItsPlaceDuringAChoice) {
+  const struct {
+    const char* file;
+    int icon;
+    int left;  // its button's first column in the bar
+  } icons[] = {{"cg/_iSave.psd", kIconSave, 0},
+               {"cg/_iNextSel.psd", kIconNextChoice, 50},
+               {"cg/_iSkip.psd", kIconSkip, 100}};
+  for (const auto& icon : icons) {
+    folder_.Write(icon.file, testing::ButtonPsd(200, 20, 2, icon.left, icon.left + 40));
+  }
+  Prepare({"A", "B"}, "select2 1");
+  bool nextShown = true;
+  int skipX = 0;
+  AtPoll(2, [&] {
+    nextShown = engine_.sprites->At(message_slots::kIconBase + kIconNextChoice).IsShown();
+    skipX = engine_.sprites->At(message_slots::kIconBase + kIconSkip).GetX();
+  });
+  ClickChoiceAt(3, 0, 2);
+  ASSERT_TRUE(script_.Tick());
+  EXPECT_FALSE(nextShown);
+  EXPECT_EQ(skipX, kWindowX + 332 - 50);
+  EXPECT_EQ(engine_.sprites->At(message_slots::kIconBase + kIconSave).GetX(), kWindowX + 332);
+}
+
 TEST_F(ChoicesTest, AClickOnNothingChoosesNothing) {
   Prepare({"A", "B"}, "select2 1");
   AtPoll(2, [this] {

@@ -509,6 +509,9 @@ void RedrawPage(CScript& script) {
   const WindowLayout layout = CurrentLayout(state);
   const WindowLayout origin = LayoutOf(
       state.flags[GameState::kPageModeFlag] != 0 ? state.pageWindow : state.normalWindow);
+  // A page kept from before a return to the title has no window to go back to until the
+  // script sets one up again.
+  if (layout.width < 1 || layout.height < 1) return;
   CDIBSprite& surface = engine.sprites->At(slots::kTextSurface);
   surface.CreateBox(layout.width, layout.height, 1, false, false);
   surface.SetAlpha(true);

@@ -461,6 +461,21 @@ TEST_F(KeyWaitTest, StopFastForwardTypesThePageAgain) {
   EXPECT_TRUE(Sprite(slots::kTextSurface).IsShown());
 }
 
+// A page kept from the last game, stopped before the new one has set up its window (a skip that
+// reaches a movie first): nothing to redraw it into, and no box about a picture of no size.
+TEST_F(KeyWaitTest, StopFastForwardBeforeAnyWindowRedrawsNothing) {
+  testing::RecordingReporter reports;
+  engine_.display->SetErrorReporter(&reports);
+  ASSERT_TRUE(Load("ret\r\n"));
+  Page().hasPageBuffer = true;
+  script_.SetFastForward(true);
+  StopFastForward(script_);
+  engine_.display->SetErrorReporter(nullptr);
+  EXPECT_FALSE(script_.IsFastForward());
+  EXPECT_TRUE(reports.reports.empty()) << reports.reports.front().number;
+  EXPECT_EQ(Sprite(slots::kTextSurface).GetWidth(), 0);
+}
+
 TEST_F(KeyWaitTest, UnreadTextEndsFastForward) {
   ASSERT_TRUE(Load(kWindow0 + kAiu + " \r\n"));
   ASSERT_TRUE(script_.Tick());

@@ -1048,6 +1048,8 @@ bool CScript::Goto() {
   char label[kParameterCapacity];
   ReadParameter(label);
   if (engine_.ignoreBranches) return true;
+  const int gotoLine = reader_.LineNumber();
+  const int gotoPosition = reader_.Position();
   reader_.SetLineNumber(1);
   reader_.SetPosition(1);
   char token[kTokenCapacity];
@@ -1058,6 +1060,9 @@ bool CScript::Goto() {
     // A zero byte reads as an empty token; stepping over it keeps the search moving.
     if (reader_.Position() == start) reader_.Advance(1);
     if (reader_.Position() >= reader_.Size()) {
+      // The writer looks for the goto, not for the script's last line.
+      reader_.SetPosition(gotoPosition);
+      reader_.SetLineNumber(gotoLine);
       ScriptError(kLabelNotFound, label);
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -167,11 +168,19 @@ TEST_F(ScriptTest, GotoFindsLabelsAnywhere) {
   EXPECT_EQ(Variable('E'), 10);
 }
 
+// The box names the goto's own line, not the last line the search read.
 TEST_F(ScriptTest, GotoToAMissingLabelOrOneAtTheVeryEndFails) {
-  for (const char* script : {"goto none\r\n", "goto last\r\n@last"}) {
+  for (const char* script : {"goto none\r\n", "goto last\r\n@last",
+                             "A=1\r\n\r\ngoto none\r\nB=1\r\nC=1\r\n"}) {
     ASSERT_TRUE(Load(script));
     EXPECT_FALSE(RunToEnd()) << script;
     EXPECT_TRUE(Reported(kLabelNotFound)) << script;
+    const std::string gotoLine = std::strstr(script, "A=1") != nullptr ? "(3)" : "(1)";
+    ASSERT_FALSE(platform_.MessageBoxes().empty());
+    EXPECT_NE(platform_.MessageBoxes().back().request.caption.find(gotoLine), std::string::npos)
+        << platform_.MessageBoxes().back().request.caption;
+    EXPECT_NE(platform_.MessageBoxes().back().request.text.find("goto "), std::string::npos)
+        << script;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/DroppedFiles.h"
@@ -134,6 +135,25 @@ class MonkeyInput {
   bool altHeld_ = false;
 };
 
+// The run's own verdict and any sanitizer report come first: a long error stream is often
+// shown cut short.
+std::string CauseFirst(const std::string& errors) {
+  std::string causes;
+  std::size_t start = 0;
+  while (start < errors.size()) {
+    std::size_t end = errors.find('\n', start);
+    if (end == std::string::npos) end = errors.size();
+    const std::string_view line(errors.data() + start, end - start);
+    if (line.starts_with("halcyra-tool run:") || line.find("Sanitizer") != std::string_view::npos ||
+        line.find("runtime error") != std::string_view::npos || line.find("SUMMARY") == 0) {
+      causes.append(line).push_back('\n');
+    }
+    start = end + 1;
+  }
+  const std::size_t tail = errors.size() > 6000 ? errors.size() - 6000 : 0;
+  return causes + "...\n" + errors.substr(tail);
+}
+
 struct MonkeyRun {
   const char* name;
   std::vector<std::string> extraArguments;
@@ -189,7 +209,8 @@ TEST_P(MonkeyTest, DemoSurvivesRandomInput) {
   }
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   ASSERT_NE(WEXITSTATUS(status), 124) << "the run hung; input kept as " << kept;
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "input kept as " << kept << "\n" << errors;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "input kept as " << kept << "\n"
+                                    << CauseFirst(errors);
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
   EXPECT_TRUE(counted) << output;

@@ -50,10 +50,10 @@ pid_t DropInChildProcess(const std::vector<std::string>& environment) {
 }
 
 TEST(DropEventWindowTest, ADroppedFileReachesTheSinkWithItsPath) {
-  if (!testing::ToolsInstalled({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is missing";
+  if (!testing::ToolsInstalled({"Xvfb"})) GTEST_SKIP() << "Xvfb (package xvfb) is missing";
   testing::TempFolder folder;
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   std::vector<std::string> environment = display.Environment();
   environment.push_back("SDL_RENDER_DRIVER=software");
   environment.push_back("SDL_AUDIODRIVER=dummy");

@@ -219,10 +219,10 @@ std::string PagesWorkedWithThePad(SdlPlatform& platform) {
 // In a real window, a player with only a gamepad works the popup menu, message boxes and
 // dialogs: the D-pad moves the highlight, A takes it, B cancels or closes.
 TEST(GamepadMenusTest, ThePadWorksMenusBoxesAndDialogs) {
-  if (!testing::ToolsInstalled({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is missing";
+  if (!testing::ToolsInstalled({"Xvfb"})) GTEST_SKIP() << "Xvfb (package xvfb) is missing";
   testing::TempFolder folder;
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   const testing::WindowChildResult run =
       testing::RunInSoftwareWindow(display, folder, [](SdlPlatform& platform, std::ostream& out) {
         out << MenuChosenWithThePad(platform) << '\n';

@@ -102,10 +102,10 @@ std::string DialogWorkedWithKeys(SdlPlatform& platform) {
 }
 
 TEST(MenuKeysWindowTest, EnterLettersAndTabWorkMenusAndDialogs) {
-  if (!testing::ToolsInstalled({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is missing";
+  if (!testing::ToolsInstalled({"Xvfb"})) GTEST_SKIP() << "Xvfb (package xvfb) is missing";
   testing::TempFolder folder;
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   const testing::WindowChildResult run =
       testing::RunInSoftwareWindow(display, folder, [](SdlPlatform& platform, std::ostream& out) {
         out << MenuChosenWithKeys(platform, {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_RETURN}) << '\n';

@@ -49,14 +49,14 @@ bool ShowsABoxInTheMiddle(const testing::Screenshot& shot) {
 // game window (no second window appears), Enter answers it and the script goes on to its end,
 // whose box Escape answers; the program then stops cleanly.
 TEST(MessageBoxWindowTest, AScriptErrorBoxIsDrawnInTheGameWindowAndAnsweredFromTheKeyboard) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   folder.Write("game/scr/open.scr", kBrokenOpening);
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   const std::string errors = folder.File("stderr.txt");
   testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra-gdi").string(),
                          errors);
@@ -92,14 +92,14 @@ TEST(MessageBoxWindowTest, AScriptErrorBoxIsDrawnInTheGameWindowAndAnsweredFromT
 // shows a script error's box over the frozen game scene: the meadow stays visible around the
 // box instead of a black screen.
 TEST(MessageBoxWindowTest, ABoxOfTheAcceleratedProgramIsDrawnOverTheGameScene) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   folder.Write("game/scr/open.scr", "\r\nbg1_ meadow\r\nwait 0.5\r\nnosuchstatement\r\n");
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra").string(),
                          folder.File("stderr.txt"));
   ASSERT_TRUE(game.FindWindow());
@@ -146,12 +146,12 @@ pid_t ShowBoxInChildProcess(const MessageBoxRequest& question,
 // Before the game window exists a box opens a window of its own: it is the program's only
 // window, and Left then Enter answer it from the keyboard (the question's default is No).
 TEST(MessageBoxWindowTest, ABoxBeforeTheGameWindowHasAWindowOfItsOwn) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool"})) {
-    GTEST_SKIP() << "xvfb-run or xdotool (package xdotool) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb) or xdotool (package xdotool) is missing";
   }
   testing::TempFolder folder;
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   std::vector<std::string> environment = display.Environment();
   environment.push_back("SDL_RENDER_DRIVER=software");
   MessageBoxRequest question;
@@ -223,8 +223,8 @@ class QuitQuestionWindowTest : public ::testing::TestWithParam<const char*> {};
 // Escape keeps playing; Left then Enter (from the default No to Yes) ends the game, which
 // writes its settings on the way out.
 TEST_P(QuitQuestionWindowTest, TheCloseButtonAsksInABoxOverTheStillGame) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   const std::string program = GetParam();
   testing::TempFolder folder;
@@ -232,7 +232,7 @@ TEST_P(QuitQuestionWindowTest, TheCloseButtonAsksInABoxOverTheStillGame) {
   const std::filesystem::path settings = folder.Path() / "game" / (program + ".ini");
   std::filesystem::remove(settings);
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame game(display, folder, (folder.Path() / "game" / program).string(),
                          folder.File("stderr.txt"));
   ASSERT_TRUE(game.FindWindow());

@@ -91,15 +91,15 @@ constexpr std::uint32_t kTitleEntryColour = 0x22303E;
 // screenshot shows text on the window's board; and the program ends cleanly when the system
 // asks it to stop. The game folder is a copy of the built demo.
 TEST(RealWindowTest, GameProgramsTypeTextTakeAClickAndStopCleanly) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   const std::optional<Rect> window = MessageWindowOfOpeningScript();
   ASSERT_TRUE(window) << "no 'window 0' line in the demo's open.scr";
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   for (const char* program : {"halcyra", "halcyra-gdi"}) {
     SCOPED_TRACE(program);
     testing::RealGame game(display, folder, (folder.Path() / "game" / program).string());
@@ -135,8 +135,8 @@ TEST(RealWindowTest, GameProgramsTypeTextTakeAClickAndStopCleanly) {
 // An engine installed in one folder plays a game folder elsewhere given with --game: the title
 // menu shows, and the settings are written into the game folder, none beside the program.
 TEST(RealWindowTest, TheGameOptionPlaysAGameFolderAwayFromTheProgram) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
@@ -145,7 +145,7 @@ TEST(RealWindowTest, TheGameOptionPlaysAGameFolderAwayFromTheProgram) {
                           folder.Path() / "engine" / "halcyra-gdi");
   std::filesystem::remove(folder.Path() / "game" / "halcyra");
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame game(display, folder, folder.File("engine/halcyra-gdi"), "", {},
                          {"--game", folder.File("game")});
   ASSERT_TRUE(game.FindWindow());
@@ -165,8 +165,8 @@ TEST(RealWindowTest, TheGameOptionPlaysAGameFolderAwayFromTheProgram) {
 // settings, the read list and the exit save are written, and the program ends cleanly. The
 // demo's title script hands over to a story script of two lines, so that an exit save is due.
 TEST(RealWindowTest, ATerminateSignalWritesTheSettingsTheReadListAndTheExitSave) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
@@ -180,7 +180,7 @@ TEST(RealWindowTest, ATerminateSignalWritesTheSettingsTheReadListAndTheExitSave)
                                      line + "\r\nret\r\n");
   const Rect window{0, 400, 800, 200};
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra").string());
   ASSERT_TRUE(game.FindWindow());
   std::vector<bool> text;
@@ -214,8 +214,8 @@ bool SettledTextAfter(const testing::RealGame& game, const Rect& window, const s
 // window closed and the quit confirmed without a save. Started again, the title's
 // "つづきから" offers "前回の続きから"; a click on it shows the line the player left, as it was.
 TEST(RealWindowTest, QuittingMidSceneWithoutASaveAndStartingAgainResumesAtTheSameLine) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   const std::optional<Rect> window = MessageWindowOfOpeningScript();
   ASSERT_TRUE(window) << "no 'window 0' line in the demo's open.scr";
@@ -225,7 +225,7 @@ TEST(RealWindowTest, QuittingMidSceneWithoutASaveAndStartingAgainResumesAtTheSam
     std::filesystem::remove(folder.Path() / "game" / written);
   }
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   const std::string program = (folder.Path() / "game" / "halcyra-gdi").string();
   auto titleShown = [](const testing::RealGame& game) {
     return testing::PollUntil([&] {

@@ -55,15 +55,15 @@ bool Sized(const std::optional<testing::Screenshot>& shot, int width, int height
 // at twice a game position opens the menu at that game position, drawn over the doubled
 // picture.
 TEST(ScaledWindowTest, ScalesThePictureAndMapsThePointerBack) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   std::filesystem::remove(folder.Path() / "game" / "opening.mpg");
   folder.Write("game/halcyra-gdi.ini", "[Screen]\r\nScaling=1\r\n");
   const testing::VirtualDisplay display(folder, "1600x1200x24");
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra-gdi").string());
   ASSERT_TRUE(game.FindWindow());
 
@@ -119,15 +119,15 @@ TEST(ScaledWindowTest, ScalesThePictureAndMapsThePointerBack) {
 // The window's size, set by the player, is written to the settings file when the game ends and
 // is the size the window opens at in the next run.
 TEST(ScaledWindowTest, TheWindowKeepsItsSizeForTheNextRun) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   std::filesystem::remove(folder.Path() / "game" / "opening.mpg");
   std::filesystem::remove(folder.Path() / "game" / "halcyra-gdi.ini");
   const testing::VirtualDisplay display(folder, "1600x1200x24");
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   const std::string program = (folder.Path() / "game" / "halcyra-gdi").string();
   {
     testing::RealGame game(display, folder, program);
@@ -163,15 +163,15 @@ bool BlackAround(const testing::Screenshot& shot, int left, int top, int width, 
 // picture sits in its middle at whole-number scale with black bars around it, and a click on the
 // title's start entry where it shows starts the story.
 TEST(ScaledWindowTest, FullScreenOnTheDesktopModeCentresThePictureWithBars) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd", "xprop", "openbox"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool, xwd, xprop (package x11-utils) or openbox is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd", "xprop", "openbox"})) {
+    GTEST_SKIP() << "Xvfb, xdotool, xwd, xprop (package x11-utils) or openbox is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   std::filesystem::remove(folder.Path() / "game" / "opening.mpg");
   folder.Write("game/halcyra-gdi.ini", "[Display]\r\nWindow=0\r\n[Screen]\r\nScaling=1\r\n");
   const testing::VirtualDisplay display(folder, "1024x768x24");
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   // Full screen is the window manager's to grant; it ends with the server.
   ASSERT_TRUE(display.Run("openbox >/dev/null 2>&1 &"));
   ASSERT_TRUE(testing::PollUntil([&] {

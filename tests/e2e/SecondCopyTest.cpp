@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/Program.h"
 #include "platform/files/InstanceLock.h"
 #include "resource/CMutex.h"
+#include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -33,17 +35,21 @@ class RuntimeFolderOverride {
 };
 
 // How a program is started: with SDL's offscreen video, and as a real program on a virtual X
-// server (when xvfb-run is installed), where it would otherwise open its window.
+// server (when Xvfb is installed), where it would otherwise open its window.
 struct Launch {
   const char* name;
-  const char* prefix;
   bool needsXvfb;
 };
 
-constexpr Launch kLaunches[] = {
-    {"offscreen", "SDL_VIDEODRIVER=offscreen timeout 20 ", false},
-    {"xvfb", "timeout 30 xvfb-run -a -s '-screen 0 1024x768x24' ", true},
-};
+constexpr Launch kLaunches[] = {{"offscreen", false}, {"xvfb", true}};
+
+// The words in front of the program's command line for a launch.
+std::string LaunchPrefix(const Launch& launch, const std::optional<testing::VirtualDisplay>& display) {
+  if (!launch.needsXvfb) return "SDL_VIDEODRIVER=offscreen timeout 20 ";
+  std::string prefix = "env ";
+  for (const std::string& setting : display->Environment()) prefix += "'" + setting + "' ";
+  return prefix + "timeout 30 ";
+}
 
 // The lock a copy of the game in folder holds while it runs.
 std::string LockOfGameIn(const std::string& folder) {
@@ -53,19 +59,21 @@ std::string LockOfGameIn(const std::string& folder) {
 // Both game programs end at once with exit code 1 while the instance lock of their folder is
 // held, before they open any window. The lock lives in a runtime folder of the test's own.
 TEST(SecondCopyTest, GameProgramsExitWithCodeOneWhileAnotherCopyRuns) {
-  const bool xvfbInstalled = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+  const bool xvfbInstalled = testing::ToolsInstalled({"Xvfb"});
   testing::TempFolder runtime;
+  std::optional<testing::VirtualDisplay> display;
+  if (xvfbInstalled) display.emplace(runtime);
   const RuntimeFolderOverride override(runtime.Path().string());
   CMutex running;
   ASSERT_TRUE(running.Create(LockOfGameIn(std::filesystem::path(HALCYRA_GAME_PATH).parent_path())));
   ASSERT_EQ(std::filesystem::path(HALCYRA_GAME_PATH).parent_path(),
             std::filesystem::path(HALCYRA_GDI_GAME_PATH).parent_path());
   for (const Launch& launch : kLaunches) {
-    if (launch.needsXvfb && !xvfbInstalled) continue;
+    if (launch.needsXvfb && !(display && display->IsUp())) continue;
     for (const char* program : {HALCYRA_GAME_PATH, HALCYRA_GDI_GAME_PATH}) {
       // The game records its folder at start; the record goes to the test's folder.
       const std::string command = "cd / && XDG_CONFIG_HOME='" + runtime.File("config") + "' " +
-                                  launch.prefix + program + " >/dev/null 2>&1";
+                                  LaunchPrefix(launch, display) + program + " >/dev/null 2>&1";
       const int status = std::system(command.c_str());
       ASSERT_TRUE(WIFEXITED(status)) << launch.name << ": " << program;
       EXPECT_EQ(WEXITSTATUS(status), kExitAlreadyRunning) << launch.name << ": " << program;

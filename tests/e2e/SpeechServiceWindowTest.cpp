@@ -28,14 +28,14 @@ int Occurrences(const std::string& text, const std::string& part) {
 // The settings turn reading aloud on, and the speech service's address names a socket nobody
 // listens on: the first message finds the service missing, later ones do not ask again.
 TEST(SpeechServiceWindowTest, AMissingServiceLeavesTheGamePlaying) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   folder.Write("game/halcyra-gdi.ini", "[Speech]\r\nSelfVoicing=1\r\n");
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame game(display, folder, (folder.Path() / "game" / "halcyra-gdi").string(),
                          folder.File("stderr.txt"),
                          {"SPEECHD_ADDRESS=unix_socket:" + folder.File("no-service.sock")});

@@ -76,13 +76,13 @@ TEST(UpdaterProgramTest, InstallIntoAFolderWithoutTheGameFails) {
 // The real game records its folder for the updater when it starts, and holds its lock while
 // it runs: the updater refuses until the game has ended.
 TEST(UpdaterProgramTest, TheRunningGameRecordsItsFolderAndKeepsTheUpdaterOut) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool"})) {
-    GTEST_SKIP() << "xvfb-run or xdotool (package xdotool) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb) or xdotool (package xdotool) is missing";
   }
   testing::TempFolder folder;
   std::filesystem::copy(kDemo, folder.Path() / "game", std::filesystem::copy_options::recursive);
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame game(display, folder, folder.File("game/halcyra-gdi"));
   ASSERT_TRUE(game.FindWindow());
   EXPECT_EQ(folder.Read("config/quillforge/halcyra.ini"),

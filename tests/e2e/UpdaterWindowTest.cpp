@@ -57,15 +57,15 @@ std::optional<testing::Screenshot> ShotShowingButton(const testing::RealGame& pr
 }
 
 TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool", "xwd"})) {
-    GTEST_SKIP() << "xvfb-run, xdotool (package xdotool) or xwd (package x11-apps) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool", "xwd"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb), xdotool (package xdotool) or xwd (package x11-apps) is missing";
   }
   testing::TempFolder folder;
   updater::testing::InstallGame(folder, "game", "old program", 0755);
   // The updater started by RealGame reads its key file under folder/config.
   ASSERT_TRUE(GameFolderKey(folder.File("config")).Write(folder.File("game")));
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame updater(display, folder, HALCYRA_UPDATER_PATH, folder.File("err.txt"));
   ASSERT_TRUE(updater.FindWindow());
 
@@ -96,13 +96,13 @@ TEST(UpdaterWindowTest, TheDefaultButtonUpdatesTheGameTheKeyFileNames) {
 // The second button opens the folder picker in the home folder; Down selects its first folder
 // and Enter takes it, which is then updated.
 TEST(UpdaterWindowTest, ThePickedFolderIsUpdated) {
-  if (!testing::ToolsInstalled({"xvfb-run", "xdotool"})) {
-    GTEST_SKIP() << "xvfb-run or xdotool (package xdotool) is missing";
+  if (!testing::ToolsInstalled({"Xvfb", "xdotool"})) {
+    GTEST_SKIP() << "Xvfb (package xvfb) or xdotool (package xdotool) is missing";
   }
   testing::TempFolder folder;
   updater::testing::InstallGame(folder, "home/game", "old program", 0755);
   const testing::VirtualDisplay display(folder);
-  ASSERT_TRUE(display.IsUp()) << "xvfb-run did not start an X server";
+  ASSERT_TRUE(display.IsUp()) << "Xvfb did not start an X server";
   testing::RealGame updater(display, folder, HALCYRA_UPDATER_PATH, folder.File("err.txt"),
                             {"HOME=" + folder.File("home")});
   ASSERT_TRUE(updater.FindWindow());

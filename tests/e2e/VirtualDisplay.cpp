@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 namespace halcyra::testing {
 
@@ -49,21 +49,46 @@ int WaitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+namespace {
+
+// Reads the display number Xvfb writes once it listens; empty when it ends or stays silent.
+std::string ReadDisplayNumber(int descriptor) {
+  std::string number;
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  char c = 0;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    const ssize_t got = read(descriptor, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || c == '\n') break;
+    number.push_back(c);
+  }
+  return number;
+}
+
+}  // namespace
+
 VirtualDisplay::VirtualDisplay(const TempFolder& folder, const std::string& screen)
-    : folder_(folder), stopFile_(folder.File("stop")) {
-  const std::string script = "echo \"DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY\" >'" +
-                             folder.File("display.txt") + "'; while [ ! -e '" + stopFile_ +
-                             "' ]; do sleep 0.1; done";
-  pid_ = StartProgram({"xvfb-run", "-a", "-s", "-screen 0 " + screen, "sh", "-c", script}, {});
-  PollUntil([&] {
-    std::istringstream words(folder_.Exists("display.txt") ? folder_.Read("display.txt") : "");
-    words >> display_ >> authority_;
-    return !authority_.empty();
-  });
+    : authority_("XAUTHORITY=" + folder.File("Xauthority")) {
+  int channel[2];
+  if (pipe(channel) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(channel[0]);
+    const std::string descriptor = std::to_string(channel[1]);
+    // A display of its own for the whole test: no reset when the last client leaves.
+    execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", screen.c_str(),
+           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(channel[1]);
+  const std::string number = pid_ > 0 ? ReadDisplayNumber(channel[0]) : "";
+  close(channel[0]);
+  if (!number.empty()) display_ = "DISPLAY=:" + number;
 }
 
 VirtualDisplay::~VirtualDisplay() {
-  folder_.Write("stop", "");
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
   WaitForExit(pid_);
 }
 

@@ -1,5 +1,5 @@
 // Running the real game programs in tests: child processes, patience while waiting for them,
-// and a virtual X server (xvfb-run) for the length of a test.
+// and a virtual X server (Xvfb) for the length of a test.
 #pragma once
 
 #include <sys/types.h>
@@ -43,8 +43,10 @@ bool PollUntil(Ready ready) {
   return true;
 }
 
-// A virtual X server for the length of a test: xvfb-run keeps it up until the stop file appears.
-// Clients need both its display name and the authority file xvfb-run made for it.
+// A virtual X server for the length of a test. Xvfb picks a free display number itself and
+// writes it to a pipe (-displayfd), so tests run side by side never race for one display.
+// Local clients connect without a cookie; the authority named for them is the test's own
+// (empty) file, so that a user's ~/.Xauthority plays no part.
 class VirtualDisplay {
  public:
   // screen: Xvfb's "WIDTHxHEIGHTxDEPTH".
@@ -54,7 +56,7 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
   // False when the server did not come up.
-  bool IsUp() const { return !authority_.empty(); }
+  bool IsUp() const { return !display_.empty(); }
   // The environment settings a client needs: "DISPLAY=:99" and "XAUTHORITY=FILE".
   std::vector<std::string> Environment() const { return {display_, authority_}; }
 
@@ -62,8 +64,6 @@ class VirtualDisplay {
   bool Run(const std::string& command) const;
 
  private:
-  const TempFolder& folder_;
-  std::string stopFile_;
   std::string display_;
   std::string authority_;
   pid_t pid_ = -1;

@@ -60,7 +60,7 @@ build() {
 
 build_fuzz_targets() {
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHALCYRA_FUZZ=ON -DHALCYRA_TESTS=OFF -DHALCYRA_BENCH=OFF
+    -DHALCYRA_FUZZ=ON -DHALCYRA_TESTS=OFF -DHALCYRA_BENCH=OFF -DHALCYRA_WERROR=ON
   cmake --build "$FUZZ_DIR" --target fuzz
 }
 
@@ -101,12 +101,12 @@ case "${1:-}" in
     ;;
   test)
     install_missing_packages
-    build
+    build -DHALCYRA_WERROR=ON
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
     ;;
   test-sanitize)
     install_missing_packages "${FUZZ_PACKAGES[@]}"
-    build -DHALCYRA_SANITIZE=ON -DHALCYRA_BENCH=OFF
+    build -DHALCYRA_SANITIZE=ON -DHALCYRA_BENCH=OFF -DHALCYRA_WERROR=ON
     HALCYRA_MONKEY_EVENTS="${HALCYRA_MONKEY_EVENTS:-30000}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
     build_fuzz_targets
     run_fuzz_targets "${FUZZ_SMOKE_SECONDS:-15}"

@@ -1,7 +1,7 @@
 // The menu operations the scenario carries out itself: the screen states the context menu is
 // prepared from, the move to the next choice, closing the backlog and putting the message
-// window back in its place, closing the save/load screen. The screens that do not exist yet keep
-// the defaults.
+// window back in its place, closing the save/load screen. The operations it does not override
+// keep MenuOperations' defaults.
 #pragma once
 
 #include <memory>

@@ -96,8 +96,9 @@ bool Compare(std::int32_t left, char comparison, std::int32_t right) {
 
 }  // namespace
 
-// Every statement word in the order the dispatcher tests them. Words whose handlers belong to
-// parts of the engine still to come are listed with no handler and report as undefined.
+// Every statement word in the order the dispatcher tests them. A word listed with no handler
+// belongs to a subsystem outside the interpreter, which attaches it (SetStatementHandler); one
+// that nothing attached reports as undefined.
 const CScript::StatementWord CScript::kStatementWords[] = {
     {"msg", nullptr}, {"minigame", &CScript::PassOver}, {"msg2", nullptr},
     {"set_read_mode", nullptr}, {"bg", nullptr}, {"bg1", nullptr}, {"bg1_fi", nullptr},
@@ -495,6 +496,13 @@ bool CScript::SetStatementHandler(std::string_view word, StatementHandler handle
   if (entry == words.end() || entry->second != nullptr) return false;
   attachedHandlers_[entry->first] = handler;
   return true;
+}
+
+bool CScript::HasHandler(std::string_view word) const {
+  const auto& words = WordTable();
+  const auto entry = words.find(word);
+  if (entry == words.end()) return false;
+  return entry->second != nullptr || attachedHandlers_.contains(entry->first);
 }
 
 std::vector<std::string_view> CScript::StatementWords() {

@@ -150,6 +150,8 @@ class CScript : public ScriptErrorSink {
 
   // Every statement word, in the order the dispatcher tests them.
   static std::vector<std::string_view> StatementWords();
+  // Whether a statement word has a handler: the interpreter's own or one attached to it.
+  bool HasHandler(std::string_view word) const;
 
   // Expands a word that begins with a double-byte character through the define table.
   void ExpandName(std::string& word) const;
@@ -158,7 +160,7 @@ class CScript : public ScriptErrorSink {
   using Handler = bool (CScript::*)();
   struct StatementWord {
     const char* word;
-    Handler handler;  // null: the statement's owner has not arrived yet
+    Handler handler;  // null: the subsystem that owns the statement attaches its handler
   };
   static const StatementWord kStatementWords[];
   static bool IsPreEffectWord(std::string_view word);

@@ -5,9 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <type_traits>
 
 #include "platform/files/FileSystem.h"
@@ -28,11 +27,12 @@ using SegmentHeader = std::conditional_t<kWide, Elf64_Phdr, Elf32_Phdr>;
 
 }  // namespace
 
+// Only the running program's file header is read: the test program is hundreds of megabytes,
+// and every test process builds these programs while it starts.
 std::string ProgramOfThisComputer(const std::string& body) {
-  std::string own;
-  ReadWholeFile("/proc/self/exe", own);
   FileHeader header{};
-  std::memcpy(&header, own.data(), std::min(own.size(), sizeof header));
+  std::ifstream own("/proc/self/exe", std::ios::binary);
+  own.read(reinterpret_cast<char*>(&header), sizeof header);
   header.e_type = ET_DYN;
   header.e_entry = sizeof(FileHeader) + sizeof(SegmentHeader);
   header.e_phoff = sizeof(FileHeader);

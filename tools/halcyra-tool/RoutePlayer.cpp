@@ -1,0 +1,195 @@
+#include "tools/halcyra-tool/RoutePlayer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "app/TMainForm.h"
+#include "media/CDS.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/window/HeadlessPlatform.h"
+#include "scenario/MessageSpeech.h"
+#include "script/CScript.h"
+#include "script/Engine.h"
+#include "system/SaveLoadScreen.h"
+#include "tools/halcyra-tool/AudioFingerprint.h"
+#include "tools/halcyra-tool/CheckpointList.h"
+#include "tools/halcyra-tool/ScriptCoverage.h"
+#include "tools/halcyra-tool/ScriptFaultBox.h"
+
+namespace halcyra {
+namespace {
+
+std::string VariablesText(const GameState& state) {
+  std::string text;
+  for (int i = 0; i < GameState::kVariableCount; ++i) {
+    text += static_cast<char>('A' + i) + ("=" + std::to_string(state.variables[i])) + "\n";
+  }
+  for (int i = 0; i < GameState::kFlagCount; ++i) {
+    if (state.flags[i] != 0) text += "F" + std::to_string(i) + "=" + std::to_string(state.flags[i]) + "\n";
+  }
+  return text;
+}
+
+std::string PageText(const MessagePage& message) {
+  std::string text;
+  if (message.speakerName) text = ShiftJisToUtf8(*message.speakerName) + "\n";
+  return text + ShiftJisToUtf8(SpokenMessageText(message.pageText)) + "\n";
+}
+
+// A box's text on one line, as a report names it.
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+}  // namespace
+
+RoutePlayer::RoutePlayer(const RouteSetup& setup, std::vector<int> plan)
+    : setup_(setup), plan_(std::move(plan)), seen_(setup.capturedAlready) {}
+
+RouteOutcome RoutePlayer::Play() {
+  HeadlessOptions headless;
+  headless.frameLimit = setup_.frameLimit;
+  headless.accelerated = setup_.accelerated;
+  headless.timeLimit = static_cast<std::uint32_t>(setup_.frameLimit) * 100u + 10000u;
+  headless.endWhen = [this] { return ended_; };
+  HeadlessPlatform platform(headless);
+  platform.NullAudio().SetCapturing(true);
+  platform.SetFrameObserver([this](int, const std::uint32_t* pixels, int width, int height) {
+    SeeFrame(pixels, width, height);
+  });
+  MainFormOptions form;
+  form.forceSoftware = !setup_.accelerated;
+  form.executablePath = (std::filesystem::path(setup_.gameFolder) / "halcyra").string();
+  bool stoppedAtStart = false;
+  {
+    TMainForm mainForm(platform, form);
+    platform_ = &platform;
+    form_ = &mainForm;
+    mainForm.GetEngine().playWatch = this;
+    if (!mainForm.Run()) outcome_.errors.push_back("the headless window could not be opened");
+    stoppedAtStart = mainForm.IsStopped();
+    for (const auto& [name, place] : pending_) {
+      Capture(name, place, platform.LastFrame().data(), platform.LastFrameWidth(), platform.LastFrameHeight());
+    }
+    mainForm.GetEngine().playWatch = nullptr;
+    form_ = nullptr;
+  }
+  outcome_.frames = platform.PresentedFrames();
+  CollectFaults(platform, stoppedAtStart);
+  return outcome_;
+}
+
+void RoutePlayer::CollectFaults(const HeadlessPlatform& platform, bool stoppedAtStart) {
+  if (stoppedAtStart) outcome_.errors.push_back("the game could not start: it stopped at its start-up box");
+  for (const MessageBoxRecord& box : platform.MessageBoxes()) {
+    if (stoppedAtStart || IsScriptFault(box.request)) {
+      outcome_.errors.push_back(OneLine(ShiftJisToUtf8(box.request.text)));
+    }
+  }
+  if (!ended_ && !stoppedAtStart && platform.PresentedFrames() >= setup_.frameLimit) {
+    outcome_.errors.push_back("the route did not come back to the title within " +
+                              std::to_string(setup_.frameLimit) + " frames; its last statement was at " +
+                              lastPlace_ + " (a wait for the player, or a loop?)");
+  }
+}
+
+void RoutePlayer::StatementReached(CScript& script) {
+  if (ended_) return;
+  if (script.Token()[0] == '\0') return RanOffTheEnd();
+  const int line = script.Reader().LineNumber();
+  const std::string place = CScript::LooseFileLabel(script.ScriptPath()) + ":" + std::to_string(line);
+  lastPlace_ = place;
+  if (setup_.coverage != nullptr) setup_.coverage->Reached(script.ScriptPath(), line);
+  KeepSkipping(script);
+  NoteCheckpoint(script, place);
+  // The story is over once it goes back to the title.
+  if (std::string_view(script.Token()) == "title") ended_ = true;
+}
+
+void RoutePlayer::RanOffTheEnd() {
+  outcome_.errors.push_back(lastPlace_ + ": the script runs off its end after this line (end it with title, change or a jump)");
+  ended_ = true;
+}
+
+// Skip mode ends at the title, at a hidden window and wherever the game asks; the route goes
+// on skipping, past unread text too.
+void RoutePlayer::KeepSkipping(CScript& script) {
+  Engine& engine = script.GetEngine();
+  engine.settings.skip2.unread = false;
+  if (!engine.skipMode && !engine.titleMenuActive) script.SetSkipMode(true);
+}
+
+void RoutePlayer::NoteCheckpoint(CScript& script, const std::string& place) {
+  std::string name = CheckpointList::NameInMark(script.Reader().LineText());
+  if (name.empty() && setup_.checkpoints != nullptr) {
+    const std::string* listed = setup_.checkpoints->At(script.ScriptPath(), script.Reader().LineNumber());
+    if (listed != nullptr) name = *listed;
+  }
+  if (name.empty()) return;
+  if (!CheckpointList::IsValidName(name)) {
+    outcome_.errors.push_back(place + ": the checkpoint name \"" + name + "\" may hold letters, digits, - and _ only");
+    return;
+  }
+  if (seen_.insert(name).second) pending_.emplace_back(name, place);
+}
+
+int RoutePlayer::ChoiceToTake(const ChoiceRegistry& choices) {
+  if (static_cast<int>(outcome_.taken.size()) >= kChoiceLimit) {
+    outcome_.errors.push_back(lastPlace_ + ": more than " + std::to_string(kChoiceLimit) +
+                              " choices in one route (do the choices loop?)");
+    ended_ = true;
+    return -1;
+  }
+  // The plan counts the choices in their script order, which a shuffled select does not change.
+  std::vector<int> order(static_cast<std::size_t>(choices.registered));
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return choices.numbers[static_cast<std::size_t>(a)] < choices.numbers[static_cast<std::size_t>(b)];
+  });
+  const std::size_t index = outcome_.taken.size();
+  const int planned = index < plan_.size() ? plan_[index] : 0;
+  const int taken = std::clamp(planned, 0, std::max(choices.registered - 1, 0));
+  const int position = order.empty() ? -1 : order[static_cast<std::size_t>(taken)];
+  outcome_.taken.push_back(taken);
+  outcome_.offered.push_back(choices.registered);
+  outcome_.choiceTexts.push_back(
+      ShiftJisToUtf8(choices.question) + " -> " +
+      (position >= 0 ? ShiftJisToUtf8(choices.texts[static_cast<std::size_t>(position)]) : std::string("?")));
+  return position;
+}
+
+bool RoutePlayer::StartsFromTitle() {
+  // Coming back to the title menu ends the route as the title statement does.
+  if (started_) ended_ = true;
+  started_ = true;
+  return !ended_;
+}
+
+void RoutePlayer::SeeFrame(const std::uint32_t* pixels, int width, int height) {
+  // A save or load statement's screen waits for the player: the route leaves it at once.
+  RequestSaveLoadClose();
+  if (pending_.empty() || form_ == nullptr || !form_->GetEngine().waitingForInput) return;
+  for (const auto& [name, place] : pending_) Capture(name, place, pixels, width, height);
+  pending_.clear();
+}
+
+void RoutePlayer::Capture(const std::string& name, const std::string& place,
+                          const std::uint32_t* pixels, int width, int height) {
+  const Engine& engine = form_->GetEngine();
+  CheckpointCapture capture;
+  capture.name = name;
+  capture.place = place;
+  capture.frame.width = width;
+  capture.frame.height = height;
+  capture.frame.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
+  const int rate = platform_->NullAudio().SampleRate() > 0 ? platform_->NullAudio().SampleRate() : CDS::kSampleRate;
+  capture.audio = AudioFingerprint::Of(platform_->NullAudio().Captured(), rate).Text();
+  capture.text = PageText(engine.message);
+  capture.variables = VariablesText(*engine.state);
+  outcome_.checkpoints.push_back(std::move(capture));
+}
+
+}  // namespace halcyra

@@ -1,0 +1,86 @@
+// One route through a game, played headless on the virtual clock in skip mode: from the title
+// menu's start to the return to the title, taking at each choice the one its plan names (the
+// first past the plan's end). It reports the choices it met, the faults it saw, the lines it
+// reached and what stood on screen and in the speakers at each checkpoint.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/codecs/PngFile.h"
+#include "script/PlayWatch.h"
+
+namespace halcyra {
+
+class CheckpointList;
+class HeadlessPlatform;
+class ScriptCoverage;
+class TMainForm;
+
+// What stood at a checkpoint: the first frame shown there while the game waited for the player.
+struct CheckpointCapture {
+  std::string name;
+  std::string place;      // "scr/open.scr:57"
+  PngImage frame;
+  std::string audio;      // the fingerprint of everything mixed so far (AudioFingerprint)
+  std::string text;       // the message window's page then, as self-voicing would speak it
+  std::string variables;  // A..Z, then every flag that is set
+};
+
+struct RouteOutcome {
+  // Per choice met: the position taken among the choices in their script order, how many were
+  // offered, and what it said ("question -> answer").
+  std::vector<int> taken;
+  std::vector<int> offered;
+  std::vector<std::string> choiceTexts;
+  std::vector<std::string> errors;
+  std::vector<CheckpointCapture> checkpoints;
+  int frames = 0;
+};
+
+struct RouteSetup {
+  std::string gameFolder;  // absolute
+  bool accelerated = false;
+  int frameLimit = 20000;
+  const CheckpointList* checkpoints = nullptr;
+  ScriptCoverage* coverage = nullptr;
+  std::set<std::string> capturedAlready;  // checkpoints an earlier route took
+};
+
+class RoutePlayer : public PlayWatch {
+ public:
+  // A route that meets more choices than this is taken for a loop and stopped.
+  static constexpr int kChoiceLimit = 100;
+
+  RoutePlayer(const RouteSetup& setup, std::vector<int> plan);
+  RouteOutcome Play();
+
+  void StatementReached(CScript& script) override;
+  int ChoiceToTake(const ChoiceRegistry& choices) override;
+  bool StartsFromTitle() override;
+
+ private:
+  void KeepSkipping(CScript& script);
+  void NoteCheckpoint(CScript& script, const std::string& place);
+  void RanOffTheEnd();
+  void SeeFrame(const std::uint32_t* pixels, int width, int height);
+  void Capture(const std::string& name, const std::string& place, const std::uint32_t* pixels,
+               int width, int height);
+  void CollectFaults(const HeadlessPlatform& platform, bool stoppedAtStart);
+
+  const RouteSetup& setup_;
+  std::vector<int> plan_;
+  RouteOutcome outcome_;
+  HeadlessPlatform* platform_ = nullptr;
+  TMainForm* form_ = nullptr;
+  std::vector<std::pair<std::string, std::string>> pending_;  // name, place
+  std::set<std::string> seen_;
+  std::string lastPlace_;
+  bool started_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace halcyra

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kFrame[] = ".png";
 constexpr char kAudio[] = ".audio.txt";
-constexpr char kText[] = ".text.txt";
+constexpr char kSpeech[] = ".speech.txt";
 constexpr char kVariables[] = ".variables.txt";
 
 // The first line where two texts part, as "line N".
@@ -45,7 +45,7 @@ bool GoldenSet::Accept(const CheckpointCapture& capture, std::string& error) con
     error = "cannot write " + File(n, kFrame).string() + ": " + error;
     return false;
   }
-  for (const auto& [suffix, text] : {std::pair{kAudio, &capture.audio}, std::pair{kText, &capture.text},
+  for (const auto& [suffix, text] : {std::pair{kAudio, &capture.audio}, std::pair{kSpeech, &capture.speech},
                                      std::pair{kVariables, &capture.variables}}) {
     if (!WriteFileAtomically(File(n, suffix).string(), *text)) {
       error = "cannot write " + File(n, suffix).string();
@@ -64,7 +64,7 @@ std::vector<std::string> GoldenSet::Compare(const CheckpointCapture& capture) co
   std::vector<std::string> differences;
   for (std::string difference :
        {CompareFrame(capture), CompareAudio(capture),
-        CompareText(capture, kText, capture.text, "the message window's text differs"),
+        CompareText(capture, kSpeech, capture.speech, "the speech log differs"),
         CompareText(capture, kVariables, capture.variables, "the variables differ")}) {
     if (!difference.empty()) differences.push_back(std::move(difference));
   }
@@ -122,7 +122,7 @@ std::vector<std::string> GoldenSet::Names() const {
 }
 
 bool GoldenSet::Remove(const std::string& name, std::string& error) const {
-  for (const char* suffix : {kFrame, kAudio, kText, kVariables}) {
+  for (const char* suffix : {kFrame, kAudio, kSpeech, kVariables}) {
     std::error_code code;
     std::filesystem::remove(File(name, suffix), code);
     if (code) {

@@ -1,6 +1,6 @@
 // The accepted results of a game's checkpoints under its tests/golden/ folder, four files a
-// checkpoint: NAME.png (the frame), NAME.audio.txt (the sound's fingerprint), NAME.text.txt
-// (the message window's text) and NAME.variables.txt. A frame that differs leaves a picture of
+// checkpoint: NAME.png (the frame), NAME.audio.txt (the sound's fingerprint), NAME.speech.txt
+// (what self-voicing spoke) and NAME.variables.txt. A frame that differs leaves a picture of
 // the difference in tests/differences/NAME.png.
 #pragma once
 

@@ -8,7 +8,6 @@
 #include "media/CDS.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/window/HeadlessPlatform.h"
-#include "scenario/MessageSpeech.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
 #include "system/SaveLoadScreen.h"
@@ -29,12 +28,6 @@ std::string VariablesText(const GameState& state) {
     if (state.flags[i] != 0) text += "F" + std::to_string(i) + "=" + std::to_string(state.flags[i]) + "\n";
   }
   return text;
-}
-
-std::string PageText(const MessagePage& message) {
-  std::string text;
-  if (message.speakerName) text = ShiftJisToUtf8(*message.speakerName) + "\n";
-  return text + ShiftJisToUtf8(SpokenMessageText(message.pageText)) + "\n";
 }
 
 // A box's text on one line, as a report names it.
@@ -71,9 +64,7 @@ RouteOutcome RoutePlayer::Play() {
     mainForm.GetEngine().playWatch = this;
     if (!mainForm.Run()) outcome_.errors.push_back("the headless window could not be opened");
     stoppedAtStart = mainForm.IsStopped();
-    for (const auto& [name, place] : pending_) {
-      Capture(name, place, platform.LastFrame().data(), platform.LastFrameWidth(), platform.LastFrameHeight());
-    }
+    FinishCaptures(true);
     mainForm.GetEngine().playWatch = nullptr;
     form_ = nullptr;
   }
@@ -103,7 +94,7 @@ void RoutePlayer::StatementReached(CScript& script) {
   const std::string place = CScript::LooseFileLabel(script.ScriptPath()) + ":" + std::to_string(line);
   lastPlace_ = place;
   if (setup_.coverage != nullptr) setup_.coverage->Reached(script.ScriptPath(), line);
-  KeepSkipping(script);
+  KeepPace(script);
   NoteCheckpoint(script, place);
   // The story is over once it goes back to the title.
   if (std::string_view(script.Token()) == "title") ended_ = true;
@@ -114,12 +105,22 @@ void RoutePlayer::RanOffTheEnd() {
   ended_ = true;
 }
 
-// Skip mode ends at the title, at a hidden window and wherever the game asks; the route goes
-// on skipping, past unread text too.
-void RoutePlayer::KeepSkipping(CScript& script) {
+// The route reads as a quick player would in auto mode: text at once, a tenth of a second a
+// line or the line's voice, screen effects cut short. Voices and self-voicing are heard, so the
+// checkpoints keep them; skip mode would silence both. Auto mode ends at the title, at a hidden
+// window and wherever the game asks; the route goes on past unread text too.
+void RoutePlayer::KeepPace(CScript& script) {
   Engine& engine = script.GetEngine();
-  engine.settings.skip2.unread = false;
-  if (!engine.skipMode && !engine.titleMenuActive) script.SetSkipMode(true);
+  Settings& settings = engine.settings;
+  settings.message.speed = 0;
+  settings.skip.wait = 0;
+  settings.skip.charWait = 0;
+  settings.skip.voice = false;
+  settings.skip.effect = true;
+  settings.skip.unread = false;
+  settings.speech.selfVoicing = true;
+  script.GetPlatform().Speech().SetEnabled(true);
+  if (!engine.autoMode && !engine.titleMenuActive) script.SetAutoMode(true);
 }
 
 void RoutePlayer::NoteCheckpoint(CScript& script, const std::string& place) {
@@ -133,7 +134,12 @@ void RoutePlayer::NoteCheckpoint(CScript& script, const std::string& place) {
     outcome_.errors.push_back(place + ": the checkpoint name \"" + name + "\" may hold letters, digits, - and _ only");
     return;
   }
-  if (seen_.insert(name).second) pending_.emplace_back(name, place);
+  if (!seen_.insert(name).second) return;
+  CheckpointCapture capture;
+  capture.name = name;
+  capture.place = place;
+  capture.variables = VariablesText(*script.GetEngine().state);
+  pending_.push_back(std::move(capture));
 }
 
 int RoutePlayer::ChoiceToTake(const ChoiceRegistry& choices) {
@@ -171,25 +177,39 @@ bool RoutePlayer::StartsFromTitle() {
 void RoutePlayer::SeeFrame(const std::uint32_t* pixels, int width, int height) {
   // A save or load statement's screen waits for the player: the route leaves it at once.
   RequestSaveLoadClose();
-  if (pending_.empty() || form_ == nullptr || !form_->GetEngine().waitingForInput) return;
-  for (const auto& [name, place] : pending_) Capture(name, place, pixels, width, height);
-  pending_.clear();
+  if (pending_.empty() || form_ == nullptr) return;
+  const bool waiting = form_->GetEngine().waitingForInput;
+  for (CheckpointCapture& capture : pending_) {
+    if (waiting && capture.frame.pixels.empty()) TakeFrame(capture, pixels, width, height);
+  }
+  if (!waiting) FinishCaptures(false);
 }
 
-void RoutePlayer::Capture(const std::string& name, const std::string& place,
-                          const std::uint32_t* pixels, int width, int height) {
-  const Engine& engine = form_->GetEngine();
-  CheckpointCapture capture;
-  capture.name = name;
-  capture.place = place;
+void RoutePlayer::TakeFrame(CheckpointCapture& capture, const std::uint32_t* pixels, int width, int height) {
   capture.frame.width = width;
   capture.frame.height = height;
   capture.frame.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
+  capture.speech = platform_->SpeechLog().Log();
+}
+
+// A checkpoint's sound is taken once its wait is over, so that it holds the line's voice whole;
+// at the route's end every checkpoint still open is finished with the last frame.
+void RoutePlayer::FinishCaptures(bool routeOver) {
   const int rate = platform_->NullAudio().SampleRate() > 0 ? platform_->NullAudio().SampleRate() : CDS::kSampleRate;
-  capture.audio = AudioFingerprint::Of(platform_->NullAudio().Captured(), rate).Text();
-  capture.text = PageText(engine.message);
-  capture.variables = VariablesText(*engine.state);
-  outcome_.checkpoints.push_back(std::move(capture));
+  std::string audio;
+  for (auto capture = pending_.begin(); capture != pending_.end();) {
+    if (routeOver && capture->frame.pixels.empty()) {
+      TakeFrame(*capture, platform_->LastFrame().data(), platform_->LastFrameWidth(), platform_->LastFrameHeight());
+    }
+    if (capture->frame.pixels.empty()) {
+      ++capture;
+      continue;
+    }
+    if (audio.empty()) audio = AudioFingerprint::Of(platform_->NullAudio().Captured(), rate).Text();
+    capture->audio = audio;
+    outcome_.checkpoints.push_back(std::move(*capture));
+    capture = pending_.erase(capture);
+  }
 }
 
 }  // namespace halcyra

@@ -20,13 +20,15 @@ class HeadlessPlatform;
 class ScriptCoverage;
 class TMainForm;
 
-// What stood at a checkpoint: the first frame shown there while the game waited for the player.
+// What a checkpoint found: the first frame shown after it while the game waited for the player,
+// with the sound mixed and the speech spoken until that wait ended, and the variables at the
+// checkpoint itself.
 struct CheckpointCapture {
   std::string name;
   std::string place;      // "scr/open.scr:57"
   PngImage frame;
   std::string audio;      // the fingerprint of everything mixed so far (AudioFingerprint)
-  std::string text;       // the message window's page then, as self-voicing would speak it
+  std::string speech;     // what self-voicing spoke so far, one text a line
   std::string variables;  // A..Z, then every flag that is set
 };
 
@@ -63,12 +65,12 @@ class RoutePlayer : public PlayWatch {
   bool StartsFromTitle() override;
 
  private:
-  void KeepSkipping(CScript& script);
+  void KeepPace(CScript& script);
   void NoteCheckpoint(CScript& script, const std::string& place);
   void RanOffTheEnd();
   void SeeFrame(const std::uint32_t* pixels, int width, int height);
-  void Capture(const std::string& name, const std::string& place, const std::uint32_t* pixels,
-               int width, int height);
+  void TakeFrame(CheckpointCapture& capture, const std::uint32_t* pixels, int width, int height);
+  void FinishCaptures(bool routeOver);
   void CollectFaults(const HeadlessPlatform& platform, bool stoppedAtStart);
 
   const RouteSetup& setup_;
@@ -76,7 +78,7 @@ class RoutePlayer : public PlayWatch {
   RouteOutcome outcome_;
   HeadlessPlatform* platform_ = nullptr;
   TMainForm* form_ = nullptr;
-  std::vector<std::pair<std::string, std::string>> pending_;  // name, place
+  std::vector<CheckpointCapture> pending_;  // marked, their wait not over yet
   std::set<std::string> seen_;
   std::string lastPlace_;
   bool started_ = false;

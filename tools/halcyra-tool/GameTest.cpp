@@ -196,10 +196,12 @@ int GameTest::Run() {
   PlayRoutes();
   if (options_.allRoutes) CheckCoverage();
   CheckCheckpoints();
-  std::printf("%s", report_.Table().c_str());
-  std::printf("%d route(s) played%s; frames: %s\n", routesPlayed_,
-              routesLeft_ ? ", more left past the route limit" : "",
-              FrameComparison::ToleranceText().c_str());
+  if (options_.printTable || report_.Failures() > 0) {
+    std::printf("%s", report_.Table().c_str());
+    std::printf("%d route(s) played%s; frames: %s\n", routesPlayed_,
+                routesLeft_ ? ", more left past the route limit" : "",
+                FrameComparison::ToleranceText().c_str());
+  }
   const bool written = WriteJUnit();
   return report_.Failures() == 0 && written ? 0 : 1;
 }

@@ -23,6 +23,7 @@ struct GameTestOptions {
   int routeLimit = 100;
   int frameLimit = 20000;            // per route
   std::filesystem::path junitFile;   // absolute; empty for none
+  bool printTable = true;            // the summary table on standard output
 };
 
 class GameTest {

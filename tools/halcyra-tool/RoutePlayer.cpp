@@ -30,11 +30,20 @@ std::string VariablesText(const GameState& state) {
   return text;
 }
 
-// A box's text on one line, as a report names it.
-std::string OneLine(std::string text) {
+// A box on one line, as a report names it: a script error's caption "scr/open.scr (68)" as the
+// place "scr/open.scr:68", then the text.
+std::string OneLine(const MessageBoxRequest& box) {
+  std::string caption = ShiftJisToUtf8(box.caption);
+  const std::size_t open = caption.rfind(" (");
+  if (open != std::string::npos && caption.back() == ')' && open + 3 < caption.size() &&
+      std::all_of(caption.begin() + static_cast<std::ptrdiff_t>(open) + 2, caption.end() - 1,
+                  [](char c) { return c >= '0' && c <= '9'; })) {
+    caption = caption.substr(0, open) + ":" + caption.substr(open + 2, caption.size() - open - 3);
+  }
+  std::string text = ShiftJisToUtf8(box.text);
   std::replace(text.begin(), text.end(), '\n', ' ');
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
+  return caption.empty() ? text : caption + ": " + text;
 }
 
 }  // namespace
@@ -74,12 +83,13 @@ RouteOutcome RoutePlayer::Play() {
 }
 
 void RoutePlayer::CollectFaults(const HeadlessPlatform& platform, bool stoppedAtStart) {
-  if (stoppedAtStart) outcome_.errors.push_back("the game could not start: it stopped at its start-up box");
+  // The boxes came before the end the route's own faults tell of.
+  std::vector<std::string> boxes;
+  if (stoppedAtStart) boxes.emplace_back("the game could not start: it stopped at its start-up box");
   for (const MessageBoxRecord& box : platform.MessageBoxes()) {
-    if (stoppedAtStart || IsScriptFault(box.request)) {
-      outcome_.errors.push_back(OneLine(ShiftJisToUtf8(box.request.text)));
-    }
+    if (stoppedAtStart || IsScriptFault(box.request)) boxes.push_back(OneLine(box.request));
   }
+  outcome_.errors.insert(outcome_.errors.begin(), boxes.begin(), boxes.end());
   if (!ended_ && !stoppedAtStart && platform.PresentedFrames() >= setup_.frameLimit) {
     outcome_.errors.push_back("the route did not come back to the title within " +
                               std::to_string(setup_.frameLimit) + " frames; its last statement was at " +

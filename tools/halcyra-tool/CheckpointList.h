@@ -14,7 +14,8 @@ namespace halcyra {
 class CheckpointList {
  public:
   static constexpr std::size_t kNameLimit = 64;
-  static constexpr char kFileName[] = "tests/checkpoints.txt";
+  static constexpr char kFileName[] = "tests/checkpoints.txt";  // as reports name it
+  static constexpr char kListName[] = "checkpoints.txt";        // in the tests folder
   // The comment that marks a checkpoint in a script, before its name.
   static constexpr std::string_view kScriptMark = ";@check";
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <system_error>
 
 #include "platform/files/FileSystem.h"
@@ -12,6 +13,9 @@
 
 namespace halcyra {
 namespace {
+
+// The engine's own programs beside a game are not copied: the routes play in this process.
+const std::set<std::string> kEnginePrograms = {"halcyra", "halcyra-gdi", "halcyra-tool", "updater"};
 
 std::string PlanText(const std::vector<int>& taken) {
   if (taken.empty()) return "no choice";
@@ -53,7 +57,7 @@ bool GameTest::MakeWorkCopy(std::string& error) {
   std::error_code code;
   for (const auto& entry : std::filesystem::directory_iterator(options_.gameFolder, code)) {
     const std::string name = entry.path().filename().string();
-    if (name == "tests" || PlayerFileKindOf(name) != PlayerFileKind::kNone) continue;
+    if (name == "tests" || kEnginePrograms.contains(name) || PlayerFileKindOf(name) != PlayerFileKind::kNone) continue;
     std::filesystem::copy(entry.path(), work_ / name, std::filesystem::copy_options::recursive, code);
     if (code) break;
   }
@@ -73,7 +77,7 @@ void GameTest::ClearPlayerFiles() const {
 
 bool GameTest::ReadCheckpointList() {
   std::string text;
-  if (!ReadWholeFile((options_.gameFolder / CheckpointList::kFileName).string(), text)) return true;
+  if (!ReadWholeFile((options_.testsFolder / CheckpointList::kListName).string(), text)) return true;
   std::vector<std::string> errors;
   if (checkpoints_.Parse(text, errors)) return true;
   report_.Add({"checkpoints", CheckpointList::kFileName, "", errors});
@@ -142,7 +146,7 @@ void GameTest::CheckCoverage() {
 }
 
 void GameTest::CheckCheckpoints() {
-  const GoldenSet golden(options_.gameFolder / "tests");
+  const GoldenSet golden(options_.testsFolder);
   std::vector<std::string> taken;
   for (const CheckpointCapture& capture : captures_) {
     taken.push_back(capture.name);
@@ -161,7 +165,7 @@ void GameTest::CheckCheckpoints() {
 // A golden result no route reached: forgotten by --update, a failure after every route, and
 // only noted after the first route alone.
 void GameTest::CheckGoldenWithoutRun(const std::vector<std::string>& taken) {
-  const GoldenSet golden(options_.gameFolder / "tests");
+  const GoldenSet golden(options_.testsFolder);
   for (const std::string& name : golden.Names()) {
     if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
     std::string error;

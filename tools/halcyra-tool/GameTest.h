@@ -17,6 +17,7 @@ namespace halcyra {
 
 struct GameTestOptions {
   std::filesystem::path gameFolder;  // absolute
+  std::filesystem::path testsFolder; // absolute: checkpoints.txt, golden/, differences/
   bool allRoutes = false;            // every route, else the first alone
   bool update = false;               // accept the checkpoints' results as golden
   bool accelerated = false;

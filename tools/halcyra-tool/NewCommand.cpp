@@ -63,6 +63,7 @@ std::string WhyRefused(const std::string& folder) {
 bool AcceptStarterCheckpoints(const std::filesystem::path& folder) {
   GameTestOptions options;
   options.gameFolder = std::filesystem::absolute(folder).lexically_normal();
+  options.testsFolder = options.gameFolder / "tests";
   options.allRoutes = true;
   options.update = true;
   options.printTable = false;

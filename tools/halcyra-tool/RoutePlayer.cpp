@@ -102,7 +102,8 @@ void RoutePlayer::StatementReached(CScript& script) {
   if (script.Token()[0] == '\0') return RanOffTheEnd();
   const int line = script.Reader().LineNumber();
   const std::string place = CScript::LooseFileLabel(script.ScriptPath()) + ":" + std::to_string(line);
-  lastPlace_ = place;
+  // Faults name the last statement that ran; a comment after it is none.
+  if (script.Token()[0] != ';') lastPlace_ = place;
   if (setup_.coverage != nullptr) setup_.coverage->Reached(script.ScriptPath(), line);
   KeepPace(script);
   NoteCheckpoint(script, place);

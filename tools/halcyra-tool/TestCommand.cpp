@@ -12,7 +12,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: halcyra-tool test GAMEDIR [--routes] [--update] [--junit FILE]\n"
-    "                         [--max-routes N] [--frames N] [--renderer software|accelerated]\n"
+    "                         [--tests DIR] [--max-routes N] [--frames N]\n"
+    "                         [--renderer software|accelerated]\n"
     "Plays the game in GAMEDIR headless on a virtual clock, skipping text, from the title menu's\n"
     "start back to the title, taking the first answer of every choice. --routes plays every\n"
     "route instead (depth-first through the choices, at most N routes, 100 by default) and lists\n"
@@ -24,8 +25,9 @@ constexpr char kUsage[] =
     "player, a fingerprint of the sound so far, the message window's text and the variables;\n"
     "each is compared with its golden result in GAMEDIR/tests/golden/ (a differing frame leaves\n"
     "golden, new and changes side by side in tests/differences/NAME.png), and --update accepts\n"
-    "the new results as golden. --junit writes the results as JUnit XML. The exit status is 1\n"
-    "when any test failed.\n";
+    "the new results as golden. --tests DIR reads checkpoints.txt and keeps golden/ and\n"
+    "differences/ in DIR instead of GAMEDIR/tests. --junit writes the results as JUnit XML.\n"
+    "The exit status is 1 when any test failed.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "halcyra-tool test: %s\n", message.c_str());
@@ -42,6 +44,8 @@ int ParseOption(int argc, char** argv, int& i, GameTestOptions& options) {
     options.update = true;
   } else if (argument == "--junit" && hasValue) {
     options.junitFile = std::filesystem::absolute(argv[++i]);
+  } else if (argument == "--tests" && hasValue) {
+    options.testsFolder = std::filesystem::absolute(argv[++i]).lexically_normal();
   } else if (argument == "--max-routes" && hasValue) {
     if (!ParseInteger(argv[++i], 1, 100000, options.routeLimit)) return Fail("--max-routes needs a number from 1 to 100000");
   } else if (argument == "--frames" && hasValue) {
@@ -74,6 +78,7 @@ int ParseArguments(int argc, char** argv, GameTestOptions& options) {
   if (options.gameFolder.empty()) return Fail(std::string("no game folder given\n") + kUsage);
   if (options.gameFolder.filename().empty()) options.gameFolder = options.gameFolder.parent_path();
   if (!std::filesystem::is_directory(options.gameFolder)) return Fail("no such game folder: " + options.gameFolder.string());
+  if (options.testsFolder.empty()) options.testsFolder = options.gameFolder / "tests";
   return -1;
 }
 

@@ -172,9 +172,8 @@ int RoutePlayer::ChoiceToTake(const ChoiceRegistry& choices) {
   const int position = order.empty() ? -1 : order[static_cast<std::size_t>(taken)];
   outcome_.taken.push_back(taken);
   outcome_.offered.push_back(choices.registered);
-  outcome_.choiceTexts.push_back(
-      ShiftJisToUtf8(choices.question) + " -> " +
-      (position >= 0 ? ShiftJisToUtf8(choices.texts[static_cast<std::size_t>(position)]) : std::string("?")));
+  const std::string answer = position >= 0 ? ShiftJisToUtf8(choices.texts[static_cast<std::size_t>(position)]) : "?";
+  outcome_.choiceTexts.push_back(choices.question.empty() ? answer : ShiftJisToUtf8(choices.question) + " -> " + answer);
   return position;
 }
 

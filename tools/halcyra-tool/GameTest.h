@@ -36,6 +36,7 @@ class GameTest {
 
   // Plays, compares and reports; the exit status: 0 when every test passed.
   int Run();
+  int RoutesPlayed() const { return routesPlayed_; }
 
  private:
   bool MakeWorkCopy(std::string& error);

@@ -199,5 +199,28 @@ TEST_F(TestToolTest, RefusesBadArgumentsAndCheckpointLists) {
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "escape.png"));
 }
 
+struct BoundCase {
+  const char* script;
+  const char* told;  // what the route's failure says
+};
+
+// A story that never comes back to the title is stopped by the bounds: choices that loop after
+// 100 choices, a loop of waits after the frames allowed; each names where it was.
+const BoundCase kBoundCases[] = {
+    {"N\r\n@top\r\ndef_sel \"a\"\r\ndef_sel \"b\"\r\nselect 1\r\ngoto top\r\n",
+     "scr/open.scr:5: more than 100 choices in one route (do the choices loop?)"},
+    {"N\r\n@spin\r\nwait 1\r\ngoto spin\r\n",
+     "the route did not come back to the title within 30 frames; its last statement was at scr/open.scr:"},
+};
+
+TEST(TestToolBoundsTest, StopsARouteThatNeverEnds) {
+  for (const BoundCase& c : kBoundCases) {
+    TempFolder folder;
+    folder.Write("game/scr/open.scr", c.script);
+    EXPECT_EQ(RunTool(folder, {"test", folder.File("game"), "--max-routes", "1", "--frames", "30"}), 1) << c.script;
+    EXPECT_NE(folder.Read("stdout.txt").find(c.told), std::string::npos) << folder.Read("stdout.txt");
+  }
+}
+
 }  // namespace
 }  // namespace halcyra

@@ -58,7 +58,9 @@ bool GameTest::MakeWorkCopy(std::string& error) {
   for (const auto& entry : std::filesystem::directory_iterator(options_.gameFolder, code)) {
     const std::string name = entry.path().filename().string();
     if (name == "tests" || kEnginePrograms.contains(name) || PlayerFileKindOf(name) != PlayerFileKind::kNone) continue;
-    std::filesystem::copy(entry.path(), work_ / name, std::filesystem::copy_options::recursive, code);
+    // Links are copied as links: one that leads back into its own folder cannot make the copy endless.
+    std::filesystem::copy(entry.path(), work_ / name,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, code);
     if (code) break;
   }
   if (code) error = "cannot copy the game to " + work_.string() + ": " + code.message();

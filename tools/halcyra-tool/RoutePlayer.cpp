@@ -55,7 +55,8 @@ RouteOutcome RoutePlayer::Play() {
   HeadlessOptions headless;
   headless.frameLimit = setup_.frameLimit;
   headless.accelerated = setup_.accelerated;
-  headless.timeLimit = static_cast<std::uint32_t>(setup_.frameLimit) * 100u + 10000u;
+  // A game that stops drawing (an inactive window, a long sleep) still ends in virtual time.
+  headless.timeLimit = TimeLimit();
   headless.endWhen = [this] { return ended_; };
   HeadlessPlatform platform(headless);
   platform.NullAudio().SetCapturing(true);
@@ -82,6 +83,10 @@ RouteOutcome RoutePlayer::Play() {
   return outcome_;
 }
 
+std::uint32_t RoutePlayer::TimeLimit() const {
+  return static_cast<std::uint32_t>(setup_.frameLimit) * 100u + 10000u;
+}
+
 void RoutePlayer::CollectFaults(const HeadlessPlatform& platform, bool stoppedAtStart) {
   // The boxes came before the end the route's own faults tell of.
   std::vector<std::string> boxes;
@@ -90,7 +95,8 @@ void RoutePlayer::CollectFaults(const HeadlessPlatform& platform, bool stoppedAt
     if (stoppedAtStart || IsScriptFault(box.request)) boxes.push_back(OneLine(box.request));
   }
   outcome_.errors.insert(outcome_.errors.begin(), boxes.begin(), boxes.end());
-  if (!ended_ && !stoppedAtStart && platform.PresentedFrames() >= setup_.frameLimit) {
+  const bool stoppedByLimit = platform.PresentedFrames() >= setup_.frameLimit || platform.Ticks() >= TimeLimit();
+  if (!ended_ && !stoppedAtStart && stoppedByLimit) {
     outcome_.errors.push_back("the route did not come back to the title within " +
                               std::to_string(setup_.frameLimit) + " frames; its last statement was at " +
                               lastPlace_ + " (a wait for the player, or a loop?)");
@@ -154,6 +160,7 @@ void RoutePlayer::NoteCheckpoint(CScript& script, const std::string& place) {
 }
 
 int RoutePlayer::ChoiceToTake(const ChoiceRegistry& choices) {
+  if (ended_) return -1;
   if (static_cast<int>(outcome_.taken.size()) >= kChoiceLimit) {
     outcome_.errors.push_back(lastPlace_ + ": more than " + std::to_string(kChoiceLimit) +
                               " choices in one route (do the choices loop?)");

@@ -72,6 +72,8 @@ class RoutePlayer : public PlayWatch {
   void TakeFrame(CheckpointCapture& capture, const std::uint32_t* pixels, int width, int height);
   void FinishCaptures(bool routeOver);
   void CollectFaults(const HeadlessPlatform& platform, bool stoppedAtStart);
+  // The virtual milliseconds a route may take: a tenth of a second a frame allowed, and ten more.
+  std::uint32_t TimeLimit() const;
 
   const RouteSetup& setup_;
   std::vector<int> plan_;

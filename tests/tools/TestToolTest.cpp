@@ -1,7 +1,7 @@
 // halcyra-tool test on a starter game: every route through its choices played, a line no route
 // reaches and a missing picture told by file and line, a changed picture and a changed voice
-// caught at their checkpoints with a picture of the difference, --update accepting them, and
-// the JUnit file a CI reads.
+// caught at their checkpoints with a picture of the difference, --update accepting them, the
+// scenarios of its tests folder, and the JUnit file a CI reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +184,19 @@ TEST_F(TestToolTest, WritesJUnitWithTheFailuresCounted) {
   EXPECT_EQ(Count(xml, "<failure "), 1) << xml;
   EXPECT_TRUE(Has(xml, "&lt;no&amp;such&gt;")) << xml;
   EXPECT_FALSE(Has(xml, "<no&such>")) << xml;
+}
+
+// A scenario of tests/ is played by its input as a player plays: the title's start and three
+// lines; an input line the format does not know fails it by its number.
+TEST_F(TestToolTest, PlaysTheScenariosOfItsTestsFolder) {
+  folder_.Write("game/tests/start.in", "# the start, then three lines\nwait click 600 285\nwait click 400 300\n"
+                                       "wait click 400 300\nwait click 400 300\n");
+  EXPECT_EQ(Test({}), 0) << Output();
+  EXPECT_TRUE(Has(Output(), "ok    scenarios start.in")) << Output();
+  folder_.Write("game/tests/start.in", "wait click 600 285\nwait click 400 300\nbogus line\n");
+  EXPECT_EQ(Test({}), 1) << Output();
+  EXPECT_TRUE(Has(Output(), "FAIL  scenarios start.in")) << Output();
+  EXPECT_TRUE(Has(Output(), "input line 3:")) << Output();
 }
 
 TEST_F(TestToolTest, RefusesBadArgumentsAndCheckpointLists) {

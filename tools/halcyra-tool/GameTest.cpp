@@ -1,5 +1,6 @@
 #include "tools/halcyra-tool/GameTest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -30,6 +31,10 @@ std::string Joined(const std::vector<std::string>& parts, const char* between) {
   return text;
 }
 
+std::string ChoicesMet(const RouteOutcome& play) {
+  return play.choiceTexts.empty() ? "no choice met" : Joined(play.choiceTexts, "; ");
+}
+
 std::string Percent(int part, int whole) {
   char text[16];
   std::snprintf(text, sizeof text, "%.0f %%", whole == 0 ? 100.0 : 100.0 * part / whole);
@@ -48,13 +53,15 @@ GameTest::~GameTest() {
 
 // The game without its tests and without what playing left in it, in a folder of its own.
 bool GameTest::MakeWorkCopy(std::string& error) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "halcyra-test-XXXXXX").string();
+  std::error_code code;
+  std::filesystem::path temporary = std::filesystem::temp_directory_path(code);
+  if (code) temporary = "/tmp";
+  std::string pattern = (temporary / "halcyra-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
-    error = "cannot make a folder to play the game in under " + std::filesystem::temp_directory_path().string();
+    error = "cannot make a folder to play the game in under " + temporary.string();
     return false;
   }
   work_ = pattern;
-  std::error_code code;
   for (const auto& entry : std::filesystem::directory_iterator(options_.gameFolder, code)) {
     const std::string name = entry.path().filename().string();
     if (name == "tests" || kEnginePrograms.contains(name) || PlayerFileKindOf(name) != PlayerFileKind::kNone) continue;
@@ -104,18 +111,22 @@ bool GameTest::NextPlan(const RouteOutcome& route, std::vector<int>& plan) {
   return false;
 }
 
-void GameTest::PlayRoutes() {
+RouteSetup GameTest::Setup() {
   RouteSetup setup;
   setup.gameFolder = work_.string();
   setup.accelerated = options_.accelerated;
   setup.frameLimit = options_.frameLimit;
   setup.checkpoints = &checkpoints_;
   setup.coverage = &coverage_;
+  setup.capturedAlready = captured_;
+  return setup;
+}
+
+void GameTest::PlayRoutes() {
   std::vector<int> plan;
   for (;;) {
     ClearPlayerFiles();
-    RouteOutcome route = RoutePlayer(setup, plan).Play();
-    for (const CheckpointCapture& capture : route.checkpoints) setup.capturedAlready.insert(capture.name);
+    RouteOutcome route = RoutePlayer(Setup(), plan).Play();
     const bool more = NextPlan(route, plan);
     AddRoute(++routesPlayed_, std::move(route));
     if (!options_.allRoutes || !more) return;
@@ -127,9 +138,38 @@ void GameTest::PlayRoutes() {
 }
 
 void GameTest::AddRoute(int number, RouteOutcome route) {
-  const std::string detail = route.choiceTexts.empty() ? "no choice met" : Joined(route.choiceTexts, "; ");
-  report_.Add({"routes", "route " + std::to_string(number) + ": " + PlanText(route.taken), detail, route.errors});
-  for (CheckpointCapture& capture : route.checkpoints) captures_.push_back(std::move(capture));
+  report_.Add({"routes", "route " + std::to_string(number) + ": " + PlanText(route.taken), ChoicesMet(route), route.errors});
+  KeepCaptures(route);
+}
+
+void GameTest::KeepCaptures(RouteOutcome& play) {
+  for (CheckpointCapture& capture : play.checkpoints) {
+    captured_.insert(capture.name);
+    captures_.push_back(std::move(capture));
+  }
+}
+
+// Each tests/NAME.in, in name order, played by its input as a player plays.
+void GameTest::PlayScenarios() {
+  std::vector<std::filesystem::path> inputs;
+  std::error_code code;
+  for (const auto& entry : std::filesystem::directory_iterator(options_.testsFolder, code)) {
+    if (entry.is_regular_file(code) && entry.path().extension() == ".in") inputs.push_back(entry.path());
+  }
+  std::sort(inputs.begin(), inputs.end());
+  for (const std::filesystem::path& file : inputs) {
+    std::string input;
+    if (!ReadWholeFile(file.string(), input)) {
+      report_.Add({"scenarios", file.filename().string(), "", {"cannot read " + file.string()}});
+      continue;
+    }
+    ClearPlayerFiles();
+    RoutePlayer player(Setup(), {});
+    player.UseInput(std::move(input));
+    RouteOutcome play = player.Play();
+    report_.Add({"scenarios", file.filename().string(), ChoicesMet(play), play.errors});
+    KeepCaptures(play);
+  }
 }
 
 void GameTest::CheckCoverage() {
@@ -200,6 +240,7 @@ int GameTest::Run() {
   ReadCheckpointList();
   ReadScripts();
   PlayRoutes();
+  PlayScenarios();
   if (options_.allRoutes) CheckCoverage();
   CheckCheckpoints();
   if (options_.printTable || report_.Failures() > 0) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,12 @@ class GameTest {
   void ClearPlayerFiles() const;
   bool ReadCheckpointList();
   void ReadScripts();
+  RouteSetup Setup();
   void PlayRoutes();
+  void PlayScenarios();
   static bool NextPlan(const RouteOutcome& route, std::vector<int>& plan);
   void AddRoute(int number, RouteOutcome route);
+  void KeepCaptures(RouteOutcome& play);
   void CheckCoverage();
   void CheckCheckpoints();
   void CheckGoldenWithoutRun(const std::vector<std::string>& taken);
@@ -58,6 +62,7 @@ class GameTest {
   ScriptCoverage coverage_;
   CheckpointList checkpoints_;
   std::vector<CheckpointCapture> captures_;
+  std::set<std::string> captured_;  // the checkpoints some play took already
   int routesPlayed_ = 0;
   bool routesLeft_ = false;
 };

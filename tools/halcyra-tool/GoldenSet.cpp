@@ -58,7 +58,8 @@ bool GoldenSet::Accept(const CheckpointCapture& capture, std::string& error) con
 }
 
 std::vector<std::string> GoldenSet::Compare(const CheckpointCapture& capture) const {
-  if (!std::filesystem::exists(File(capture.name, kFrame))) {
+  std::error_code code;
+  if (!std::filesystem::exists(File(capture.name, kFrame), code)) {
     return {"no golden result yet: run with --update to accept this one"};
   }
   std::vector<std::string> differences;

@@ -48,8 +48,8 @@ std::string OneLine(const MessageBoxRequest& box) {
 
 }  // namespace
 
-RoutePlayer::RoutePlayer(const RouteSetup& setup, std::vector<int> plan)
-    : setup_(setup), plan_(std::move(plan)), seen_(setup.capturedAlready) {}
+RoutePlayer::RoutePlayer(RouteSetup setup, std::vector<int> plan)
+    : setup_(std::move(setup)), plan_(std::move(plan)), seen_(setup_.capturedAlready) {}
 
 RouteOutcome RoutePlayer::Play() {
   HeadlessOptions headless;
@@ -57,8 +57,13 @@ RouteOutcome RoutePlayer::Play() {
   headless.accelerated = setup_.accelerated;
   // A game that stops drawing (an inactive window, a long sleep) still ends in virtual time.
   headless.timeLimit = TimeLimit();
-  headless.endWhen = [this] { return ended_; };
+  headless.endWhen = [this] { return ended_ || ScenarioOver(); };
   HeadlessPlatform platform(headless);
+  std::string error;
+  if (input_ && !platform.LoadInputScript(*input_, error)) {
+    outcome_.errors.push_back(error);
+    return outcome_;
+  }
   platform.NullAudio().SetCapturing(true);
   platform.SetFrameObserver([this](int, const std::uint32_t* pixels, int width, int height) {
     SeeFrame(pixels, width, height);
@@ -83,6 +88,11 @@ RouteOutcome RoutePlayer::Play() {
   return outcome_;
 }
 
+bool RoutePlayer::ScenarioOver() const {
+  return input_ && platform_ != nullptr && form_ != nullptr && platform_->InputDelivered() &&
+         form_->GetEngine().waitingForInput;
+}
+
 std::uint32_t RoutePlayer::TimeLimit() const {
   return static_cast<std::uint32_t>(setup_.frameLimit) * 100u + 10000u;
 }
@@ -96,7 +106,9 @@ void RoutePlayer::CollectFaults(const HeadlessPlatform& platform, bool stoppedAt
   }
   outcome_.errors.insert(outcome_.errors.begin(), boxes.begin(), boxes.end());
   const bool stoppedByLimit = platform.PresentedFrames() >= setup_.frameLimit || platform.Ticks() >= TimeLimit();
-  if (!ended_ && !stoppedAtStart && stoppedByLimit) {
+  if (input_ && !platform.InputDelivered()) {
+    outcome_.errors.push_back("the play ended before every line of the input was delivered; its last statement was at " + lastPlace_);
+  } else if (!ended_ && !stoppedAtStart && stoppedByLimit && !input_) {
     outcome_.errors.push_back("the route did not come back to the title within " +
                               std::to_string(setup_.frameLimit) + " frames; its last statement was at " +
                               lastPlace_ + " (a wait for the player, or a loop?)");
@@ -111,7 +123,8 @@ void RoutePlayer::StatementReached(CScript& script) {
   // Faults name the last statement that ran; a comment after it is none.
   if (script.Token()[0] != ';') lastPlace_ = place;
   if (setup_.coverage != nullptr) setup_.coverage->Reached(script.ScriptPath(), line);
-  KeepPace(script);
+  if (!input_) KeepPace(script);
+  ListenToSpeech(script);
   NoteCheckpoint(script, place);
   // The story is over once it goes back to the title.
   if (std::string_view(script.Token()) == "title") ended_ = true;
@@ -125,7 +138,8 @@ void RoutePlayer::RanOffTheEnd() {
 // The route reads as a quick player would in auto mode: text at once, a tenth of a second a
 // line or the line's voice, screen effects cut short. Voices and self-voicing are heard, so the
 // checkpoints keep them; skip mode would silence both. Auto mode ends at the title, at a hidden
-// window and wherever the game asks; the route goes on past unread text too.
+// window and wherever the game asks; the route goes on past unread text too. A scenario keeps
+// the pace its input gives.
 void RoutePlayer::KeepPace(CScript& script) {
   Engine& engine = script.GetEngine();
   Settings& settings = engine.settings;
@@ -135,9 +149,13 @@ void RoutePlayer::KeepPace(CScript& script) {
   settings.skip.voice = false;
   settings.skip.effect = true;
   settings.skip.unread = false;
-  settings.speech.selfVoicing = true;
-  script.GetPlatform().Speech().SetEnabled(true);
   if (!engine.autoMode && !engine.titleMenuActive) script.SetAutoMode(true);
+}
+
+// Self-voicing speaks what a player reads, so that the checkpoints keep it.
+void RoutePlayer::ListenToSpeech(CScript& script) {
+  script.GetEngine().settings.speech.selfVoicing = true;
+  script.GetPlatform().Speech().SetEnabled(true);
 }
 
 void RoutePlayer::NoteCheckpoint(CScript& script, const std::string& place) {
@@ -160,7 +178,7 @@ void RoutePlayer::NoteCheckpoint(CScript& script, const std::string& place) {
 }
 
 int RoutePlayer::ChoiceToTake(const ChoiceRegistry& choices) {
-  if (ended_) return -1;
+  if (ended_ || input_) return -1;
   if (static_cast<int>(outcome_.taken.size()) >= kChoiceLimit) {
     outcome_.errors.push_back(lastPlace_ + ": more than " + std::to_string(kChoiceLimit) +
                               " choices in one route (do the choices loop?)");
@@ -185,6 +203,7 @@ int RoutePlayer::ChoiceToTake(const ChoiceRegistry& choices) {
 }
 
 bool RoutePlayer::StartsFromTitle() {
+  if (input_) return false;
   // Coming back to the title menu ends the route as the title statement does.
   if (started_) ended_ = true;
   started_ = true;
@@ -193,7 +212,7 @@ bool RoutePlayer::StartsFromTitle() {
 
 void RoutePlayer::SeeFrame(const std::uint32_t* pixels, int width, int height) {
   // A save or load statement's screen waits for the player: the route leaves it at once.
-  RequestSaveLoadClose();
+  if (!input_) RequestSaveLoadClose();
   if (pending_.empty() || form_ == nullptr) return;
   const bool waiting = form_->GetEngine().waitingForInput;
   for (CheckpointCapture& capture : pending_) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,7 +58,11 @@ class RoutePlayer : public PlayWatch {
   // A route that meets more choices than this is taken for a loop and stopped.
   static constexpr int kChoiceLimit = 100;
 
-  RoutePlayer(const RouteSetup& setup, std::vector<int> plan);
+  RoutePlayer(RouteSetup setup, std::vector<int> plan);
+  // Plays a scenario instead: the input script (the run command's format) drives the game as a
+  // player at the usual pace, from the title menu, and the play ends once every line of it was
+  // delivered and the game waits for the player again, or at the title statement.
+  void UseInput(std::string input) { input_ = std::move(input); }
   RouteOutcome Play();
 
   void StatementReached(CScript& script) override;
@@ -66,6 +71,7 @@ class RoutePlayer : public PlayWatch {
 
  private:
   void KeepPace(CScript& script);
+  static void ListenToSpeech(CScript& script);
   void NoteCheckpoint(CScript& script, const std::string& place);
   void RanOffTheEnd();
   void SeeFrame(const std::uint32_t* pixels, int width, int height);
@@ -74,8 +80,9 @@ class RoutePlayer : public PlayWatch {
   void CollectFaults(const HeadlessPlatform& platform, bool stoppedAtStart);
   // The virtual milliseconds a route may take: a tenth of a second a frame allowed, and ten more.
   std::uint32_t TimeLimit() const;
+  bool ScenarioOver() const;
 
-  const RouteSetup& setup_;
+  const RouteSetup setup_;
   std::vector<int> plan_;
   RouteOutcome outcome_;
   HeadlessPlatform* platform_ = nullptr;
@@ -83,6 +90,7 @@ class RoutePlayer : public PlayWatch {
   std::vector<CheckpointCapture> pending_;  // marked, their wait not over yet
   std::set<std::string> seen_;
   std::string lastPlace_;
+  std::optional<std::string> input_;
   bool started_ = false;
   bool ended_ = false;
 };

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tools/halcyra-tool/Arguments.h"
 #include "tools/halcyra-tool/Commands.h"
@@ -14,18 +15,20 @@ constexpr char kUsage[] =
     "usage: halcyra-tool test GAMEDIR [--routes] [--update] [--junit FILE]\n"
     "                         [--tests DIR] [--max-routes N] [--frames N]\n"
     "                         [--renderer software|accelerated]\n"
-    "Plays the game in GAMEDIR headless on a virtual clock, skipping text, from the title menu's\n"
-    "start back to the title, taking the first answer of every choice. --routes plays every\n"
-    "route instead (depth-first through the choices, at most N routes, 100 by default) and lists\n"
-    "the statement lines of the scripts it entered that no route reached, with each script's\n"
-    "share reached. Each route fails on a script error box (missing files among them), a script\n"
-    "that runs off its end, more than 100 choices, or no return to the title within N frames\n"
-    "(20000 by default). Checkpoints (a comment line \";@check NAME\" in a script, or NAME SCRIPT\n"
-    "LINE in tests/checkpoints.txt) keep the first frame shown there while the game waits for the\n"
-    "player, a fingerprint of the sound so far, the message window's text and the variables;\n"
-    "each is compared with its golden result in GAMEDIR/tests/golden/ (a differing frame leaves\n"
-    "golden, new and changes side by side in tests/differences/NAME.png), and --update accepts\n"
-    "the new results as golden. --tests DIR reads checkpoints.txt and keeps golden/ and\n"
+    "Plays the game in GAMEDIR headless on a virtual clock at the quickest auto-mode pace, from\n"
+    "the title menu's start back to the title, taking the first answer of every choice. --routes\n"
+    "plays every route instead (depth-first through the choices, at most N routes, 100 by\n"
+    "default) and lists the statement lines of the scripts it entered that no route reached,\n"
+    "with each script's share reached. Each route fails on a script error box (missing files\n"
+    "among them), a script that runs off its end, more than 100 choices, or no return to the\n"
+    "title within N frames (20000 by default). Checkpoints (a comment line \";@check NAME\" in a\n"
+    "script, or NAME SCRIPT LINE in tests/checkpoints.txt) keep the first frame shown after them\n"
+    "while the game waits for the player, a fingerprint of the sound until that wait ended, the\n"
+    "speech log and the variables; each is compared with its golden result in\n"
+    "GAMEDIR/tests/golden/ (a differing frame leaves golden, new and changes side by side in\n"
+    "tests/differences/NAME.png), and --update accepts the new results as golden. Each\n"
+    "tests/NAME.in, an input script as run --input takes, is played as a player plays and\n"
+    "checked the same way. --tests DIR reads checkpoints.txt and NAME.in and keeps golden/ and\n"
     "differences/ in DIR instead of GAMEDIR/tests. --junit writes the results as JUnit XML.\n"
     "The exit status is 1 when any test failed.\n";
 
@@ -77,7 +80,8 @@ int ParseArguments(int argc, char** argv, GameTestOptions& options) {
   }
   if (options.gameFolder.empty()) return Fail(std::string("no game folder given\n") + kUsage);
   if (options.gameFolder.filename().empty()) options.gameFolder = options.gameFolder.parent_path();
-  if (!std::filesystem::is_directory(options.gameFolder)) return Fail("no such game folder: " + options.gameFolder.string());
+  std::error_code code;
+  if (!std::filesystem::is_directory(options.gameFolder, code)) return Fail("no such game folder: " + options.gameFolder.string());
   if (options.testsFolder.empty()) options.testsFolder = options.gameFolder / "tests";
   return -1;
 }

@@ -246,6 +246,15 @@ void ShowHighlight(Engine& engine, int hovered) {
 
 enum class ChoiceEnd { kChosen, kRestarted, kStopAtOnce, kLeave };
 
+// A test runner walking the routes takes the choice it is due to follow.
+bool TakenByWatch(Engine& engine, int& hovered) {
+  if (engine.playWatch == nullptr) return false;
+  const int taken = engine.playWatch->ChoiceToTake(engine.choices);
+  if (taken < 0 || taken >= engine.choices.registered) return false;
+  hovered = taken;
+  return true;
+}
+
 ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
   Engine& engine = script.GetEngine();
   const int count = engine.choices.registered;
@@ -270,6 +279,7 @@ ChoiceEnd RunChoiceLoop(CScript& script, int& hovered) {
       hovered = 0;
       return ChoiceEnd::kChosen;
     }
+    if (TakenByWatch(engine, hovered)) return ChoiceEnd::kChosen;
     const bool moved = script.MouseX() != lastX || script.MouseY() != lastY;
     pointerMoved = pointerMoved || moved;
     if (moved || (!pointerAsked && pointerMoved)) {

@@ -422,6 +422,7 @@ bool CScript::Tick() {
     platform_.SetCaption(std::string(State().ScriptName()) + " (" +
                          std::to_string(reader_.LineNumber()) + ") : " + reader_.LineText());
   }
+  if (engine_.playWatch != nullptr) engine_.playWatch->StatementReached(*this);
   if (token_[0] == '\0') return EndOfText();
   return Dispatch();
 }

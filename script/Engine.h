@@ -32,6 +32,7 @@
 #include "script/InputState.h"
 #include "script/LineIdentity.h"
 #include "script/MessagePage.h"
+#include "script/PlayWatch.h"
 #include "script/SaveMenu.h"
 #include "script/TintTable.h"
 
@@ -130,6 +131,8 @@ struct Engine {
   // Debug switch: every choice takes its first item without the player, and reaching one does
   // not end fast-forward mode; a return to the title clears it.
   bool chooseAutomatically = false;
+  // A test runner walking the game's routes, borrowed for the run; null in play.
+  PlayWatch* playWatch = nullptr;
   // Debug: the line at which fast-forward mode stops at the next message (0: none); the next-script
   // skip sets kJumpToNextScript, which loading another script turns into 1.
   static constexpr int kJumpToNextScript = 32000;

@@ -198,6 +198,14 @@ Choice ReadInput(Menu& menu) {
   return Choice::kStay;
 }
 
+// A test runner walking the routes starts each one from the title at once.
+bool StartedByWatch(Menu& menu) {
+  PlayWatch* watch = menu.engine.playWatch;
+  if (watch == nullptr || !watch->StartsFromTitle()) return false;
+  menu.hovered = kEntryStart;
+  return true;
+}
+
 void Leave(Menu& menu) {
   Engine& engine = menu.engine;
   engine.state->flags[GameState::kBackgroundEffectFlag] = 0;
@@ -244,7 +252,7 @@ bool TitleMenu(CScript& script) {
     const bool moved = TrackPointer(menu);
     script.Present();
     const bool hadInput = moved || engine.input.Latched() != 0;
-    choice = ReadInput(menu);
+    choice = StartedByWatch(menu) ? Choose(menu) : ReadInput(menu);
     if (hadInput && choice == Choice::kStay) platform.WaitingForInput();
     // Only once the input is read: what wakes the sleep is polled at the top.
     if (choice == Choice::kStay) script.IdleFor(UINT32_MAX);

@@ -133,6 +133,10 @@ class HeadlessPlatform : public Platform {
   // Every notice so far, Shift-JIS, in order; each is written to standard error as well.
   const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<PopupMenuRecord>& PopupMenus() const { return popupMenus_; }
+  // Every line of the input script was delivered.
+  bool InputDelivered() const {
+    return timedEvents_.empty() && waitEvents_.empty() && readyEvents_.empty() && followerEvents_.empty();
+  }
   const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
 
   // Called with every presented frame (pixels are 0xAARRGGBB, pitch = width), and again with

@@ -20,6 +20,9 @@ int RunNewCommand(int argc, char** argv);
 // (ResetCommand.cpp).
 int RunResetCommand(int argc, char** argv);
 
+// test GAMEDIR: every route played, checkpoints compared with golden results (TestCommand.cpp).
+int RunTestCommand(int argc, char** argv);
+
 // run GAMEDIR with scripted input and screenshots on the headless platform (RunCommand.cpp).
 int RunRunCommand(int argc, char** argv);
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "tools/halcyra-tool/Commands.h"
+#include "tools/halcyra-tool/GameTest.h"
 #include "tools/halcyra-tool/StarterGame.h"
 
 namespace halcyra {
@@ -15,8 +16,9 @@ constexpr char kUsage[] =
     "Writes a starter game into DIR (made when missing, refused when it holds anything): a short\n"
     "commented story in scr/open.scr with a background, a sprite, music, voices, a choice, a\n"
     "branch and a save point; every interface picture of the engine's screens as layered PSDs;\n"
-    "game.ini (Title= NAME, by default DIR's name), Default.ini, the extras tables and a\n"
-    "README.md that explains them.\n";
+    "game.ini (Title= NAME, by default DIR's name), Default.ini, the extras tables, a README.md\n"
+    "that explains them, and tests/ with the golden results of its two checkpoints, so that\n"
+    "halcyra-tool test passes on it at once.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "halcyra-tool new: %s\n", message.c_str());
@@ -56,6 +58,18 @@ std::string WhyRefused(const std::string& folder) {
   return folder + " is not an empty folder (it holds " + first + (more ? " and more" : "") + ")";
 }
 
+// The starter's checkpoints start out accepted, as its engine shows them, so that its test
+// passes at once and tells the maker what their first change altered.
+bool AcceptStarterCheckpoints(const std::filesystem::path& folder) {
+  GameTestOptions options;
+  options.gameFolder = std::filesystem::absolute(folder).lexically_normal();
+  options.testsFolder = options.gameFolder / "tests";
+  options.allRoutes = true;
+  options.update = true;
+  options.printTable = false;
+  return GameTest(std::move(options)).Run() == 0;
+}
+
 }  // namespace
 
 int RunNewCommand(int argc, char** argv) {
@@ -88,12 +102,14 @@ int RunNewCommand(int argc, char** argv) {
   std::filesystem::create_directories(path, error);
   if (error) return Fail("cannot make " + folder + ": " + error.message());
   if (!StarterGame(title).Write(path)) return Fail("the game in " + folder + " is incomplete");
+  if (!AcceptStarterCheckpoints(path)) return Fail("the checkpoints of the game in " + folder + " could not be accepted");
   std::printf("A new game \"%s\" is in %s.\n"
               "Play it:   halcyra --game %s\n"
               "Check it:  halcyra-tool check %s\n"
+              "Test it:   halcyra-tool test %s --routes\n"
               "Then read %s/README.md and the comments of %s/scr/open.scr.\n",
               title.c_str(), folder.c_str(), folder.c_str(), folder.c_str(), folder.c_str(),
-              folder.c_str());
+              folder.c_str(), folder.c_str());
   return 0;
 }
 

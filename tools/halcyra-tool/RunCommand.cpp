@@ -16,9 +16,9 @@
 #include "platform/window/HeadlessPlatform.h"
 #include "script/CScript.h"
 #include "script/GameState.h"
-#include "script/ScriptTexts.h"
 #include "tools/halcyra-tool/Arguments.h"
 #include "tools/halcyra-tool/Commands.h"
+#include "tools/halcyra-tool/ScriptFaultBox.h"
 
 namespace halcyra {
 namespace {
@@ -146,14 +146,6 @@ bool WriteAudioRecording(const std::string& path, NullAudioDevice& audio, int sa
                         reinterpret_cast<const std::uint8_t*>(frames.data()),
                         frames.size() * sizeof(std::int16_t));
   return WriteFileAtomically(path, std::string(wave.begin(), wave.end()));
-}
-
-// A script error box other than the report that the script ran to its end, which is how a
-// headless run of a script ends.
-bool IsScriptFault(const MessageBoxRequest& box) {
-  const std::string heading = std::string(script_texts::kScriptErrorHeading) + "\n";
-  const std::string end = heading + script_texts::kRanToTheEnd + " ";
-  return box.text.rfind(heading, 0) == 0 && box.text.rfind(end, 0) != 0;
 }
 
 const char* ButtonName(MessageBoxResult answer) {

@@ -43,6 +43,10 @@ bg1_fi meadow
 bgm1 theme
 ; A standing sprite, cg/ayla.psd, fades in at the centre place.
 sp1_fi ayla
+; A checkpoint for `halcyra-tool test`: the engine passes this comment over; the test keeps
+; what the screen, the speakers and the variables hold here in tests/golden/ and tells you
+; when a change alters it.
+;@check meadow
 ; A spoken line: its voice (wav/ayl0001.wav), the speaker's name, the text, a wait at the end
 ; of the page.
 vo ayl0001
@@ -72,6 +76,7 @@ select2 1
 [S=1]{
 ; An event picture (800 x 600): the harbour, which def_cg above unlocks in the gallery.
 ev1_fi ev_harbour
+;@check harbour
 vo nar0003
 港には白い帆の船が並んでいた。
 ret
@@ -140,6 +145,11 @@ constexpr std::string_view kVoiceTable = R"(; The voice room: ENTRY FILE FLAG X 
 1 ayl0003 1102 400 200
 )";
 
+constexpr std::string_view kCheckpoints = R"(# Checkpoints for halcyra-tool test besides the ;@check comments of the scripts, one a line:
+# NAME SCRIPT LINE, taken before the statement at that line, for instance
+# harbour scr/open.scr 57
+)";
+
 constexpr std::string_view kCast = R"(; The cast, for the voice settings: NAME VOICE(1 on, 0 off) VOLUME(0..255) FILE-PREFIXES.
 Ayla 1 255 ayl
 Narrator 1 220 nar
@@ -181,6 +191,7 @@ halcyra-tool check .                     # every script and table read, each fau
 | `Default.ini` | a new player's first settings, which the settings dialog's "デフォルトに更新" restores too |
 | `cg/` | pictures: backgrounds (1000 x 600), event pictures (800 x 600), sprites, interface |
 | `wav/` | sounds: `theme.wav` (music), `bgm00.wav` (the title menu's music), `chime.wav`, voices |
+| `tests/` | the checkpoints' accepted results (`golden/`) and `checkpoints.txt`, for `halcyra-tool test` |
 
 Scripts are UTF-8 with a byte order mark (the starter's scripts carry it: copy one to begin a
 new script); without the mark a script is read as Shift-JIS. The tables are Shift-JIS; these
@@ -194,6 +205,20 @@ and the affection display (`_Ko`...). They are layered PSD files, one cell a lay
 highlighted, current), and open in GIMP and ImageMagick: paint over them keeping their size and
 layers. The backgrounds of the screens (`_MnBack.bmp`, `_MLLoadBack.bmp`...) are BMP files,
 800 x 600. The engine's docs/script-reference.md lists every picture, its cells and its place.
+
+## Testing it
+
+```sh
+halcyra-tool test . --routes             # every route played; checkpoints compared
+halcyra-tool test . --routes --update    # accept what the checkpoints show now
+```
+
+The test plays every route from the title (both answers of the choice), reports script
+errors, missing files and lines no route reaches, and compares the checkpoints (the
+`;@check` comments in `scr/open.scr`) with `tests/golden/`. A picture or voice you change
+makes its checkpoint fail, with the old and new frames side by side in
+`tests/differences/`; `--update` accepts the change. It exits 1 on any failure, so a CI can
+run it as it is.
 
 ## Handing it out
 
@@ -230,7 +255,7 @@ std::string WithTitle(std::string_view text, const std::string& title) {
 StarterGame::StarterGame(std::string title) : title_(std::move(title)) {}
 
 bool StarterGame::Write(const std::filesystem::path& folder) const {
-  for (const char* sub : {"scr", "cg", "wav"}) {
+  for (const char* sub : {"scr", "cg", "wav", "tests"}) {
     std::error_code error;
     std::filesystem::create_directories(folder / sub, error);
     if (error) {
@@ -247,6 +272,7 @@ bool StarterGame::WriteTexts(const std::filesystem::path& folder) const {
          WriteText(folder / "Default.ini", "", kDefaultSettings) &&
          WriteText(folder / "characters.txt", "", kCast) &&
          WriteText(folder / "README.md", "", WithTitle(kReadme, title_)) &&
+         WriteText(folder / "tests" / "checkpoints.txt", "", kCheckpoints) &&
          WriteText(scr / "open.scr", kByteOrderMark, kOpenScript) &&
          WriteText(scr / "memory.scr", kByteOrderMark, kMemoryScript) &&
          WriteText(scr / "cgmode.txt", "", kGalleryTable) &&

@@ -29,6 +29,7 @@ constexpr Subcommand kSubcommands[] = {
     {"reset", RunResetCommand, "delete the saves, read list and settings playing left in a game folder"},
     {"run", RunRunCommand, "play a game folder headless: scripted input, screenshots"},
     {"sound", RunSoundCommand, "decode a sound to 16-bit PCM WAVE; wrap an Ogg Vorbis file as WAVE"},
+    {"test", RunTestCommand, "play every route of a game headless and compare its checkpoints"},
 };
 
 void PrintUsage(std::FILE* stream) {

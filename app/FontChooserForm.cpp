@@ -32,7 +32,8 @@ void FontChooserForm::Build(Dialog& dialog) {
   DialogControl italic = MakeControl(DialogControlKind::kCheckBox, kItalic, Tr(t::kItalic));
   italic.value = current_.italic ? 1 : 0;
   italic.sameLine = true;
-  DialogControl title = MakeControl(DialogControlKind::kLabel, "LbPreviewTitle", Tr(t::kPreviewTitle));
+  DialogControl title =
+      MakeControl(DialogControlKind::kLabel, "LbPreviewTitle", Tr(t::kPreviewTitle));
   DialogControl preview = MakeControl(DialogControlKind::kLabel, kPreview, Tr(t::kPreviewLine));
   preview.face = list.value >= 0 ? names_[static_cast<std::size_t>(list.value)] : current_.name;
   DialogPage page;

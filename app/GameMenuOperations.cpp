@@ -46,8 +46,8 @@ void GameMenuOperations::ShowAbout() {
   namespace t = dialog_texts;
   MessageBoxRequest box;
   box.caption = engine_.identity.BoxCaption();
-  box.text = std::string(Tr(t::kVersionTitle)) + "\n" + box.caption + "\n" + t::kMakerLine1 +
-             "\n" + Tr(t::kMakerLine2) + " " + EngineVersion() + "\n\n";
+  box.text = std::string(Tr(t::kVersionTitle)) + "\n" + box.caption + "\n" + t::kMakerLine1 + "\n" +
+             Tr(t::kMakerLine2) + " " + EngineVersion() + "\n\n";
   box.icon = MessageBoxIcon::kInformation;
   platform_.ShowMessageBox(box);
 }

@@ -123,7 +123,8 @@ MainMenu::MainMenu(bool debugMode) {
 }
 
 void MainMenu::TakeFixedCaptions() {
-  for (const ItemDefinition& definition : kItems) Item(definition.id).caption = Tr(definition.caption);
+  for (const ItemDefinition& definition : kItems)
+    Item(definition.id).caption = Tr(definition.caption);
 }
 
 const MenuItem* MainMenu::Find(const std::string& name) const {
@@ -134,7 +135,8 @@ const MenuItem* MainMenu::Find(const std::string& name) const {
 }
 
 void MainMenu::FollowPlayModes(bool autoMode, bool skipMode) {
-  Item(Id::kMnSkip).caption = Item(Id::kCmAuto).caption = autoMode ? Tr(menu_texts::kAutoModeOn) : Tr(menu_texts::kAutoMode);
+  Item(Id::kMnSkip).caption = Item(Id::kCmAuto).caption =
+      autoMode ? Tr(menu_texts::kAutoModeOn) : Tr(menu_texts::kAutoMode);
   Item(Id::kMnSkip2).caption = skipMode ? Tr(menu_texts::kSkipModeOn) : Tr(menu_texts::kSkipMode);
   Item(Id::kCmSkip).caption = skipMode ? Tr(menu_texts::kSkipModeOnK) : Tr(menu_texts::kSkipModeK);
 }
@@ -163,7 +165,8 @@ void MainMenu::FollowSaveMenu(const SaveMenuItems& saveMenu) {
   const auto captionOr = [](const std::string& dated, Id id) -> std::string {
     return dated.empty() ? Tr(kItems[static_cast<std::size_t>(id)].caption) : dated;
   };
-  Item(Id::kMnPrev).caption = Item(Id::kCmPrev).caption = captionOr(saveMenu.prevCaption, Id::kMnPrev);
+  Item(Id::kMnPrev).caption = Item(Id::kCmPrev).caption =
+      captionOr(saveMenu.prevCaption, Id::kMnPrev);
   Item(Id::kMnQLoad).caption = Item(Id::kCmQLoad).caption =
       captionOr(saveMenu.quickLoadCaption, Id::kMnQLoad);
 }

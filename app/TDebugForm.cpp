@@ -140,8 +140,8 @@ void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const Gam
   dialog.pages = {page};
   dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, Tr(dialog_texts::kClose))};
   if (debugMode) {
-    dialog.buttons.insert(dialog.buttons.begin(),
-                          MakeControl(DialogControlKind::kButton, kUnread, Tr(dialog_texts::kUnreadSearch)));
+    dialog.buttons.insert(dialog.buttons.begin(), MakeControl(DialogControlKind::kButton, kUnread,
+                                                              Tr(dialog_texts::kUnreadSearch)));
   }
   dialog.defaultButton = kClose;
   dialog.cancelButton = kClose;

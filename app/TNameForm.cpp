@@ -70,7 +70,8 @@ void TNameForm::Build(Dialog& dialog) {
   dialog.caption = Tr(t::kNameCaption);
   DialogPage page;
   page.name = "TsName";
-  const DialogControl prompt = MakeControl(DialogControlKind::kLabel, "LbPrompt", Tr(t::kNamePrompt));
+  const DialogControl prompt =
+      MakeControl(DialogControlKind::kLabel, "LbPrompt", Tr(t::kNamePrompt));
   const DialogControl edit = MakeTextEdit(kEdit, name_, 2 * maxCharacters_, 200.0f);
   DialogControl reset = MakeControl(DialogControlKind::kButton, kDefault, Tr(t::kNameDefault));
   reset.sameLine = true;

@@ -91,8 +91,8 @@ void CDIBitmap::CreateTextures() {
   for (int i = 0; i < frameCount_; ++i) {
     auto texture = context_->accelerated->CreateTexture(width_, height_, renderTarget_);
     if (texture == nullptr) {
-      context_->ErrorBox(Tr(texts::kTextureCaption),
-                         std::string(Tr(texts::kTextureFailed)) + context_->accelerated->LastError());
+      context_->ErrorBox(Tr(texts::kTextureCaption), std::string(Tr(texts::kTextureFailed)) +
+                                                         context_->accelerated->LastError());
       return;
     }
     textures_.push_back(std::move(texture));

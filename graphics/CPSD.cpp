@@ -109,7 +109,8 @@ bool CPSD::LoadData(std::vector<std::uint8_t> bytes, std::string_view fileName) 
                            std::all_of(data_.begin() + 6, data_.begin() + 12,
                                        [](std::uint8_t byte) { return byte == 0; });
   if (!headerValid) return Fail(kHeaderNumber, Tr(texts::kNoImageInformation), name_);
-  if (Read16(24) != kRgbMode) return Fail(kColourModeNumber, Tr(texts::kUnsupportedColourMode), name_);
+  if (Read16(24) != kRgbMode)
+    return Fail(kColourModeNumber, Tr(texts::kUnsupportedColourMode), name_);
   if (Read16(22) != 8) return Fail(kDepthNumber, Tr(texts::kUnsupportedDepth), name_);
   channels_ = Read16(12);
   if (!ReadSections()) return Fail(kSectionNumber, Tr(texts::kBadLayerStructure), name_);
@@ -154,9 +155,10 @@ bool CPSD::CheckChannels() {
     layered_ = true;
     return true;
   }
-  const std::string detail = "\n" + name_ + Tr(texts::kChannelCountLabel) + std::to_string(channels_) +
-                             Tr(texts::kLayerCountLabel) + std::to_string(layerCount_) +
-                             Tr(texts::kAlphaChannelLabel) + (mergedAlpha_ ? "true" : "false");
+  const std::string detail = "\n" + name_ + Tr(texts::kChannelCountLabel) +
+                             std::to_string(channels_) + Tr(texts::kLayerCountLabel) +
+                             std::to_string(layerCount_) + Tr(texts::kAlphaChannelLabel) +
+                             (mergedAlpha_ ? "true" : "false");
   return Fail(kChannelCountNumber, Tr(texts::kUnsupportedChannels), detail);
 }
 
@@ -280,8 +282,10 @@ bool CPSD::DecodeMerged(std::uint32_t* destination, int pitchBytes) {
                    data_.size(), at);
       switch (result) {
         case RowResult::kDone: break;
-        case RowResult::kOverrun: return Fail(kMergedOverrunNumber, Tr(texts::kRleOverrun), name_);
-        case RowResult::kShort: return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
+        case RowResult::kOverrun:
+          return Fail(kMergedOverrunNumber, Tr(texts::kRleOverrun), name_);
+        case RowResult::kShort:
+          return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
       }
     }
   }
@@ -348,7 +352,8 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
     Fail(kLayerChannelsNumber, Tr(texts::kBadChannelCount), name_);
   }
   LayerPlace place;
-  if (!FindLayer(layer, place)) return Fail(kLayerInfoNumber, Tr(texts::kNoLayerInformation), name_);
+  if (!FindLayer(layer, place))
+    return Fail(kLayerInfoNumber, Tr(texts::kNoLayerInformation), name_);
 
   std::size_t block = place.channelData;
   std::size_t blockLength = 0;
@@ -400,7 +405,8 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
       case RowResult::kDone: break;
       case RowResult::kOverrun:
         return Fail(kLayerOverrunNumber, LayerOverrunText(layer, channelId), "");
-      case RowResult::kShort: return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
+      case RowResult::kShort:
+        return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
     }
   }
   return true;

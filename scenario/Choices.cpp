@@ -330,7 +330,8 @@ void RecordChoice(CScript& script, int hovered) {
   if (MayUseReadList(script)) {
     engine.readList.IsRead(script.ScriptPath(), engine.state->messageNumber + value, true);
   }
-  AddPageToLog(script, true, Tr(kChosenOpen) + engine.choices.texts[hovered] + Tr(kChosenClose), true);
+  AddPageToLog(script, true, Tr(kChosenOpen) + engine.choices.texts[hovered] + Tr(kChosenClose),
+               true);
   engine.message.pageStartPending = true;
   engine.message.newPageForLog = true;
   engine.message.lineNumbered = false;

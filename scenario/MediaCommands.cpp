@@ -21,7 +21,8 @@
 namespace halcyra {
 namespace {
 
-constexpr CatalogueKey kMciError{"\x82\x6c\x82\x62\x82\x68\x83\x47\x83\x89\x81\x5b"};  // ＭＣＩエラー
+constexpr CatalogueKey kMciError{
+    "\x82\x6c\x82\x62\x82\x68\x83\x47\x83\x89\x81\x5b"};  // ＭＣＩエラー
 constexpr char kMciErrorName[] = "MCIError";
 constexpr int kMovieOpenStep = 9747;
 constexpr int kMoviePlayStep = 9768;

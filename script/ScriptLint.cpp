@@ -311,15 +311,18 @@ class ScriptLint::Pass {
         return;
       case ArgumentKind::kChoice:
         if (!StatementShapes::IsChoice(argument.choices, value)) {
-          Report(line, where + "must be one of " + ChoiceList(argument.choices) + ", not " +
-                           Quoted(value), Tr(kBadParameter));
+          Report(
+              line,
+              where + "must be one of " + ChoiceList(argument.choices) + ", not " + Quoted(value),
+              Tr(kBadParameter));
         }
         return;
       case ArgumentKind::kFlag: {
         const std::string_view digits = value.substr(!value.empty() && value[0] == 'F' ? 1 : 0);
         const bool number = !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
         if (!number || FlagNumber(digits) < 0) {
-          Report(line, where + "must be a flag F0..F2047, not " + Quoted(value), Tr(kFlagOutOfRange));
+          Report(line, where + "must be a flag F0..F2047, not " + Quoted(value),
+                 Tr(kFlagOutOfRange));
         }
         return;
       }
@@ -344,14 +347,18 @@ class ScriptLint::Pass {
     if (kind == FileKind::kPicture && value == "NULL") return;
     const std::string name = lint_.Expand(value);
     if (name.size() > kLongestName) {
-      Report(line, std::string(FileDescription(kind)) + " name " + Quoted(name) +
-                       " is longer than 63 bytes and cannot be read or saved", Tr(kTokenTooLong));
+      Report(line,
+             std::string(FileDescription(kind)) + " name " + Quoted(name) +
+                 " is longer than 63 bytes and cannot be read or saved",
+             Tr(kTokenTooLong));
       return;
     }
     if (leaving || IsLead(name[0])) return;
     if (!lint_.exists_(kind, name)) {
-      Report(line, std::string(FileDescription(kind)) + " " + Quoted(name) + " not found (" +
-                       FilePlaces(kind, name) + ")", Tr(kFileMissing));
+      Report(line,
+             std::string(FileDescription(kind)) + " " + Quoted(name) + " not found (" +
+                 FilePlaces(kind, name) + ")",
+             Tr(kFileMissing));
     }
   }
 
@@ -390,8 +397,9 @@ class ScriptLint::Pass {
       }
       const char c = text_[p_];
       if (IsBlank(c) || IsLineBreak(c)) {
-        Report(line, IsBlank(c) ? "a condition may not hold blanks"
-                                : "the condition ends at the line end without \"]\"",
+        Report(line,
+               IsBlank(c) ? "a condition may not hold blanks"
+                          : "the condition ends at the line end without \"]\"",
                IsBlank(c) ? Tr(kExtraSpace) : Tr(kEndsWithLineBreak));
         if (IsLineBreak(c)) return;
         ++p_;

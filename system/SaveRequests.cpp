@@ -104,7 +104,8 @@ void UpdateMenuState(CScript& script, bool on) {
   SaveMenuItems& menu = script.GetEngine().saveMenu;
   if (on && script.IsScenarioMode()) {
     menu.mnNext = menu.cmNext = true;
-    menu.mnPrev = menu.cmPrev = DateCaption(kChoiceSlot, Tr(save_menu_texts::kPrevious), menu.prevCaption);
+    menu.mnPrev = menu.cmPrev =
+        DateCaption(kChoiceSlot, Tr(save_menu_texts::kPrevious), menu.prevCaption);
     menu.mnQLoad = menu.cmQLoad =
         DateCaption(kQuickSlot, Tr(save_menu_texts::kQuickLoad), menu.quickLoadCaption);
     menu.mnQSave = true;

@@ -67,7 +67,8 @@ bool GameUpdater::WaitUntilTheGameIsClosed(CMutex& lock, const std::string& fold
 // A FIFO or a device in the place of an installed file is named, not waited on or read.
 bool GameUpdater::IsInstalled(const std::string& dir) {
   for (const char* name : kInstalledFiles) {
-    if (files_.KindOf(dir + name, true) == EntryKind::kOther) return Fail(Tr(texts::kNotAFile), dir + name);
+    if (files_.KindOf(dir + name, true) == EntryKind::kOther)
+      return Fail(Tr(texts::kNotAFile), dir + name);
   }
   const auto opened = std::count_if(std::begin(kInstalledFiles), std::end(kInstalledFiles),
                                     [&](const char* name) { return files_.CanRead(dir + name); });
@@ -77,7 +78,8 @@ bool GameUpdater::IsInstalled(const std::string& dir) {
 
 bool GameUpdater::OnlyFilesStandInTheWay(const std::string& dir) {
   for (const char* name : kReplacedFiles) {
-    if (files_.KindOf(dir + name, false) == EntryKind::kOther) return Fail(Tr(texts::kNotAFile), dir + name);
+    if (files_.KindOf(dir + name, false) == EntryKind::kOther)
+      return Fail(Tr(texts::kNotAFile), dir + name);
   }
   return true;
 }
@@ -147,7 +149,8 @@ bool GameUpdater::VerifyProgram(const std::string& written, const std::string& t
 // Each rename replaces its file at once. The new program goes in first: until it is in, the
 // folder holds the old program and the old backup untouched.
 bool GameUpdater::PutProgramInPlace(const std::string& dir) {
-  if (!files_.Rename(dir + kNewProgramName, dir + kProgramName)) return Fail(Tr(texts::kCannotCreate));
+  if (!files_.Rename(dir + kNewProgramName, dir + kProgramName))
+    return Fail(Tr(texts::kCannotCreate));
   return true;
 }
 

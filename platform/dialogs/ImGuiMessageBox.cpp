@@ -94,8 +94,9 @@ void ImGuiMessageBox::BuildFrame(MessageBoxDialog& dialog, int width, int height
                                           std::max(wrapWidth, kIconSize));
   float buttonWidth = kMinButtonWidth;
   for (const MessageBoxResult button : dialog.Buttons()) {
-    buttonWidth = std::max(buttonWidth, ImGui::CalcTextSize(MessageBoxDialog::LabelOf(button).c_str()).x +
-                                            4.0f * style.FramePadding.x);
+    buttonWidth =
+        std::max(buttonWidth, ImGui::CalcTextSize(MessageBoxDialog::LabelOf(button).c_str()).x +
+                                  4.0f * style.FramePadding.x);
   }
   const float buttonHeight = ImGui::GetFrameHeight() + 2.0f * style.FramePadding.y;
   const float count = static_cast<float>(dialog.Buttons().size());

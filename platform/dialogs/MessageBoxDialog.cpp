@@ -19,9 +19,9 @@ struct ButtonName {
 
 constexpr CatalogueKey kOkLabel{"OK"};
 constexpr CatalogueKey kCancelLabel{"\x83L\x83\x83\x83\x93\x83Z\x83\x8b"};  // キャンセル
-constexpr CatalogueKey kYesLabel{"\x82\xcd\x82\xa2"};                          // はい
-constexpr CatalogueKey kNoLabel{"\x82\xa2\x82\xa2\x82\xa6"};                  // いいえ
-constexpr CatalogueKey kRetryLabel{"\x8d\xc4\x8e\x8e\x8ds"};                  // 再試行
+constexpr CatalogueKey kYesLabel{"\x82\xcd\x82\xa2"};                       // はい
+constexpr CatalogueKey kNoLabel{"\x82\xa2\x82\xa2\x82\xa6"};                // いいえ
+constexpr CatalogueKey kRetryLabel{"\x8d\xc4\x8e\x8e\x8ds"};                // 再試行
 
 constexpr ButtonName kButtonNames[] = {
     {MessageBoxResult::kOk, kOkLabel, "OK"},

@@ -70,7 +70,8 @@ bool MessageCatalogue::Read(std::string_view moBytes, std::string& error) {
     return false;
   }
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::optional<std::string_view> key = reader.String(keys + std::size_t{i} * kTableEntryBytes);
+    const std::optional<std::string_view> key =
+        reader.String(keys + std::size_t{i} * kTableEntryBytes);
     const std::optional<std::string_view> value =
         reader.String(values + std::size_t{i} * kTableEntryBytes);
     if (!key || !value) {
@@ -89,7 +90,8 @@ bool MessageCatalogue::Read(std::string_view moBytes, std::string& error) {
 
 void MessageCatalogue::Take(std::string_view key, std::string_view translation) {
   // A NUL joins a key to its plural form; an EOT follows a context. The engine uses neither.
-  const bool plain = key.find('\0') == std::string_view::npos && key.find('\x04') == std::string_view::npos;
+  const bool plain =
+      key.find('\0') == std::string_view::npos && key.find('\x04') == std::string_view::npos;
   if (translation.empty() || !plain) return;
   std::size_t replaced = 0;
   std::string shiftJis = Utf8ToShiftJis(translation, replaced);
@@ -109,7 +111,8 @@ void MessageCatalogue::TakeHeader(std::string_view header) {
   const std::size_t first = name.find_first_not_of(' ');
   if (first == std::string_view::npos) return;
   std::size_t replaced = 0;
-  std::string shiftJis = Utf8ToShiftJis(name.substr(first, name.find_last_not_of(' ') + 1 - first), replaced);
+  std::string shiftJis =
+      Utf8ToShiftJis(name.substr(first, name.find_last_not_of(' ') + 1 - first), replaced);
   if (replaced == 0) languageName_ = std::move(shiftJis);
 }
 

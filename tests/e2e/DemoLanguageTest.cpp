@@ -63,13 +63,15 @@ LanguageRun Play(const TempFolder& folder, const std::string& language) {
   testing::CopyDemoGame(game);
   folder.Write("game-" + language + "/Save800.dat", "not a save");
   folder.Write("input.txt", std::string(testing::kPassDemoTitle) + kInput);
-  std::vector<std::string> arguments = {"run",     game.string(),           "--frames",
-                                        "171",     "--input",               folder.File("input.txt"),
+  std::vector<std::string> arguments = {"run",          game.string(),
+                                        "--frames",     "171",
+                                        "--input",      folder.File("input.txt"),
                                         "--speech-log", folder.File("spoken.txt")};
   if (!language.empty()) arguments.insert(arguments.end(), {"--language", language});
   for (const Shot& shot : kShots) {
-    arguments.insert(arguments.end(), {"--screenshot", std::to_string(shot.frame) + ":" +
-                                                           folder.File(std::string(shot.name) + ".png")});
+    arguments.insert(arguments.end(),
+                     {"--screenshot", std::to_string(shot.frame) + ":" +
+                                          folder.File(std::string(shot.name) + ".png")});
   }
   LanguageRun run;
   RunTool(folder, arguments);
@@ -79,7 +81,8 @@ LanguageRun Play(const TempFolder& folder, const std::string& language) {
     PngImage image;
     std::string error;
     EXPECT_TRUE(ReadPngFile(folder.File(std::string(shot.name) + ".png"), image, error))
-        << shot.name << ": " << error << "\n" << run.errors;
+        << shot.name << ": " << error << "\n"
+        << run.errors;
     run.shots.push_back(image);
   }
   return run;
@@ -111,23 +114,29 @@ TEST(DemoLanguageTest, TheEnginesScreensSpeakTheLanguageAskedForAndJapaneseStays
             "Reading aloud on\nOptions...\nSettings\n"
             "SCRIPT (8661) The saved game is damaged Save800.dat OK\n"
             "Do you really want to quit? Yes No\n");
-  for (const char* said : {"\"\xE8\xA8\xAD\xE5\xAE\x9A\" closed by BtCancel",  // 設定
-                           // セーブデータが壊れています
-                           "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x81\x8C"
-                           "\xE5\xA3\x8A\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99",
-                           "message box \"\xE7\xA2\xBA\xE8\xAA\x8D\""}) {  // 確認
+  for (const char* said :
+       {"\"\xE8\xA8\xAD\xE5\xAE\x9A\" closed by BtCancel",  // 設定
+                                                            // セーブデータが壊れています
+        "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x81\x8C"
+        "\xE5\xA3\x8A\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99",
+        "message box \"\xE7\xA2\xBA\xE8\xAA\x8D\""}) {  // 確認
     EXPECT_NE(japanese.errors.find(said), std::string::npos) << said << "\n" << japanese.errors;
   }
-  // 読み上げ オン, オプション(O)..., 設定, the error box, 本当に終了してもよろしいですか？ はい いいえ
-  EXPECT_EQ(japanese.spoken,
-            "\xE8\xAA\xAD\xE3\x81\xBF\xE4\xB8\x8A\xE3\x81\x92 \xE3\x82\xAA\xE3\x83\xB3\n"
-            "\xE3\x82\xAA\xE3\x83\x97\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3(O)...\n"
-            "\xE8\xA8\xAD\xE5\xAE\x9A\n"
-            "SCRIPT (8661) \xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x81\x8C"
-            "\xE5\xA3\x8A\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99 Save800.dat OK\n"
-            "\xE6\x9C\xAC\xE5\xBD\x93\xE3\x81\xAB\xE7\xB5\x82\xE4\xBA\x86\xE3\x81\x97\xE3\x81\xA6\xE3\x82\x82"
-            "\xE3\x82\x88\xE3\x82\x8D\xE3\x81\x97\xE3\x81\x84\xE3\x81\xA7\xE3\x81\x99\xE3\x81\x8B\xEF\xBC\x9F "
-            "\xE3\x81\xAF\xE3\x81\x84 \xE3\x81\x84\xE3\x81\x84\xE3\x81\x88\n");
+  // 読み上げ オン, オプション(O)..., 設定, the error box, 本当に終了してもよろしいですか？ はい
+  // いいえ
+  EXPECT_EQ(
+      japanese.spoken,
+      "\xE8\xAA\xAD\xE3\x81\xBF\xE4\xB8\x8A\xE3\x81\x92 \xE3\x82\xAA\xE3\x83\xB3\n"
+      "\xE3\x82\xAA\xE3\x83\x97\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3(O)...\n"
+      "\xE8\xA8\xAD\xE5\xAE\x9A\n"
+      "SCRIPT (8661) "
+      "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x81\x8C"
+      "\xE5\xA3\x8A\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99 Save800.dat OK\n"
+      "\xE6\x9C\xAC\xE5\xBD\x93\xE3\x81\xAB\xE7\xB5\x82\xE4\xBA\x86\xE3\x81\x97\xE3\x81\xA6\xE3\x82"
+      "\x82"
+      "\xE3\x82\x88\xE3\x82\x8D\xE3\x81\x97\xE3\x81\x84\xE3\x81\xA7\xE3\x81\x99\xE3\x81\x8B\xEF\xBC"
+      "\x9F "
+      "\xE3\x81\xAF\xE3\x81\x84 \xE3\x81\x84\xE3\x81\x84\xE3\x81\x88\n");
   EXPECT_EQ(unnamed.spoken, japanese.spoken);
   const Area whole{0, 0, 800, 600};
   for (std::size_t i = 0; i < std::size(kShots); ++i) {

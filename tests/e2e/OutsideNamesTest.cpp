@@ -71,13 +71,29 @@ TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
   ASSERT_TRUE(Load(kWindow0, "day1"));
   ASSERT_TRUE(RunToEnd());
   const std::vector<WayIn> ways = {
-      {"picture statement", [this] { Load("bg1 " + Outside("x") + "\r\n", "day1"); RunToEnd(); },
+      {"picture statement",
+       [this] {
+         Load("bg1 " + Outside("x") + "\r\n", "day1");
+         RunToEnd();
+       },
        Tr(script_texts::kFileMissing)},
-      {"script change", [this] { Load("change " + Outside("evil1") + "\r\n", "day1"); RunToEnd(); },
+      {"script change",
+       [this] {
+         Load("change " + Outside("evil1") + "\r\n", "day1");
+         RunToEnd();
+       },
        Tr(script_texts::kFileMissing)},
-      {"slot load", [this] { WriteSaveNamingOutside(1, "evil2"); LoadSlot(script_, 1, true); },
+      {"slot load",
+       [this] {
+         WriteSaveNamingOutside(1, "evil2");
+         LoadSlot(script_, 1, true);
+       },
        Tr(script_texts::kFileMissing)},
-      {"quick load", [this] { WriteSaveNamingOutside(kQuickSlot, "evil3"); LoadSlot(script_, kQuickSlot, true); },
+      {"quick load",
+       [this] {
+         WriteSaveNamingOutside(kQuickSlot, "evil3");
+         LoadSlot(script_, kQuickSlot, true);
+       },
        Tr(script_texts::kFileMissing)},
       {"backlog resume",
        [this] {

@@ -1,5 +1,3 @@
-#include "platform/text/MessageCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 
 #include "app/StartUpTexts.h"
 #include "platform/text/EngineLanguage.h"
+#include "platform/text/MessageCatalogue.h"
 
 namespace halcyra {
 namespace {
@@ -34,8 +33,8 @@ std::string MoBytes(const Entries& entries, bool bigEndian = false) {
   PutWord(bytes, 12, static_cast<std::uint32_t>(keyTable), bigEndian);
   PutWord(bytes, 16, static_cast<std::uint32_t>(valueTable), bigEndian);
   for (std::size_t i = 0; i < count; ++i) {
-    for (const auto& [table, text] : {std::pair{keyTable, entries[i].first},
-                                      std::pair{valueTable, entries[i].second}}) {
+    for (const auto& [table, text] :
+         {std::pair{keyTable, entries[i].first}, std::pair{valueTable, entries[i].second}}) {
       PutWord(bytes, table + 8 * i, static_cast<std::uint32_t>(text.size()), bigEndian);
       PutWord(bytes, table + 8 * i + 4, static_cast<std::uint32_t>(bytes.size()), bigEndian);
       bytes += text;
@@ -47,7 +46,9 @@ std::string MoBytes(const Entries& entries, bool bigEndian = false) {
 
 // 確認 in UTF-8 (the catalogue's form) and in Shift-JIS (the engine's).
 constexpr char kConfirmUtf8[] = "\xE7\xA2\xBA\xE8\xAA\x8D";
-constexpr char kConfirmShiftJis[] = "\x8am\x94""F";
+constexpr char kConfirmShiftJis[] =
+    "\x8am\x94"
+    "F";
 
 TEST(MessageCatalogueTest, ReadsEitherByteOrderAndKeepsOnlyPlainTranslatedEntries) {
   const Entries entries = {
@@ -55,7 +56,9 @@ TEST(MessageCatalogueTest, ReadsEitherByteOrderAndKeepsOnlyPlainTranslatedEntrie
       {kConfirmUtf8, "Confirm"},
       {"untranslated", ""},
       {std::string("one\0many", 8), "plural"},
-      {"menu\x04" "context", "with context"},
+      {"menu\x04"
+       "context",
+       "with context"},
       {"accent", "caf\xC3\xA9"},  // café: code page 932 has no place for its é
   };
   for (const bool bigEndian : {false, true}) {

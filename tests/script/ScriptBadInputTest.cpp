@@ -60,11 +60,11 @@ TEST_F(ScriptBadInputTest, ManyErrorsOfOneKindGiveOneBoxThatCountsThem) {
     EXPECT_NE(boxes[i].find("define N" + std::to_string(1000 + i)), std::string::npos) << i;
   }
   const std::string lines = std::string(Tr(script_texts::kLineNumbered)) + ", ";
-  EXPECT_NE(boxes[3].find(std::string(Tr(script_texts::kTableFull)) + "\n997" +
-                          Tr(script_texts::kLinesSkipped) + "\n1004" + lines + "1005" + lines +
-                          "1006" + lines + "1007" + lines + "1008" +
-                          Tr(script_texts::kLineNumbered) + ", ..."),
-            std::string::npos)
+  EXPECT_NE(
+      boxes[3].find(std::string(Tr(script_texts::kTableFull)) + "\n997" +
+                    Tr(script_texts::kLinesSkipped) + "\n1004" + lines + "1005" + lines + "1006" +
+                    lines + "1007" + lines + "1008" + Tr(script_texts::kLineNumbered) + ", ..."),
+      std::string::npos)
       << boxes[3];
 }
 

@@ -33,14 +33,16 @@ constexpr char kUsage[] =
     "Plays the game in GAMEDIR without a window on a virtual clock and ends after N presented\n"
     "frames (default 600) or when the script reaches its end. --input feeds scripted input (one\n"
     "event a line, see the README), --screenshot saves the frame presented as number FRAME (1 is\n"
-    "the first) as a PNG and may be given more than once, --dump-sprites writes the sprite table at\n"
+    "the first) as a PNG and may be given more than once, --dump-sprites writes the sprite table "
+    "at\n"
     "that frame as text (slot, picture, frame, position, brightness, opacity, shown; sprites\n"
     "holding nothing are left out), --dump-state writes the scenario state\n"
     "at the end exactly as a saved game holds it, --record-audio writes everything the mixer\n"
     "played during the run as a 16-bit stereo PCM WAVE (44100 Hz), --speech-log writes what\n"
     "self-voicing spoke (V turns it on), one text a line in UTF-8, --debug starts in debug\n"
     "mode. --language plays with the engine's own texts (menus, boxes, dialogs) in that language\n"
-    "instead of the game's. --renderer picks the drawing path: software (the default) or accelerated, drawn by\n"
+    "instead of the game's. --renderer picks the drawing path: software (the default) or "
+    "accelerated, drawn by\n"
     "SDL's software renderer when no graphics card is at hand. Message boxes and script errors go\n"
     "to standard error and are answered with their default button. The exit status is 1 when the\n"
     "game could not start (it stopped at a start-up box) or presented no frame, and when a\n"
@@ -101,7 +103,8 @@ int ParseArguments(int argc, char** argv, RunOptions& options) {
       }
     } else if (argument == "--language" && hasValue) {
       options.language = argv[++i];
-      if (!GameFontSettings::IsKnownLanguage(options.language)) return Fail("--language needs ja or en");
+      if (!GameFontSettings::IsKnownLanguage(options.language))
+        return Fail("--language needs ja or en");
     } else if (argument == "--renderer" && hasValue) {
       const std::string renderer = argv[++i];
       if (renderer != "software" && renderer != "accelerated") {

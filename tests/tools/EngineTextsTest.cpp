@@ -252,6 +252,25 @@ const SourceTexts& ReadSources() {
   return texts;
 }
 
+// The scan itself, on a source that hides literals in comments, character literals and raw
+// strings: only declared keys count as keys, and a Japanese text shown directly is found.
+TEST(EngineTextsTest, TheScanTellsKeysFromOtherLiterals) {
+  const SourceLiterals literals(
+      "// CatalogueKey kComment{\"\xE7\xA2\xBA\"};\n"
+      "constexpr CatalogueKey kQuit{\"\\x8am\"\n    \"\\x94\"\"F\"};  // \xE7\xA2\xBA\xE8\xAA\x8D\n"
+      "constexpr CatalogueKey kLabels[] = {{\"\\x82\\xcd\\x82\\xa2\"}, {\"OK\"}};\n"
+      "const char quote = '\"';\n"
+      "void Show(CatalogueKey key);\n"
+      "box.text = \"\xE7\xA2\xBA\xE8\xAA\x8D\";\n"
+      "const char* raw = R\"(CatalogueKey kRaw{\"x\"})\";\n");
+  EXPECT_EQ(literals.Keys(), (std::vector<std::string>{"\x8am\x94""F", "\x82\xcd\x82\xa2", "OK"}));
+  const std::vector<std::string> others = literals.OtherLiterals();
+  ASSERT_EQ(others.size(), 2u);
+  EXPECT_EQ(others[0], "\xE7\xA2\xBA\xE8\xAA\x8D");
+  EXPECT_TRUE(HoldsJapanese(AsUtf8(others[0])));
+  EXPECT_EQ(others[1], "CatalogueKey kRaw{\"x\"}");
+}
+
 TEST(EngineTextsTest, EveryKeyHasItsWordsInEveryLanguageAndNoCatalogueKeepsALostKey) {
   const SourceTexts& sources = ReadSources();
   // The scan itself finds the texts: the quit question and a script error among them.

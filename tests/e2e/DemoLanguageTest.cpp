@@ -1,8 +1,8 @@
 // The demo played headless with the engine's own texts in Japanese and in English
 // (halcyra-tool run --language): the context menu's item, the settings dialog, an error box and
 // the quit box speak the language asked for (on standard error and read aloud), the dialog and
-// the boxes are drawn in it, and the Japanese run draws every frame exactly as a run that names
-// no language.
+// the boxes are drawn in it by both renderers, and the Japanese run draws every frame exactly as
+// a run that names no language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,17 +56,20 @@ struct LanguageRun {
   std::vector<PngImage> shots;
 };
 
-// A fresh copy of the demo, its quick save damaged, played with language (none when empty).
-LanguageRun Play(const TempFolder& folder, const std::string& language) {
-  const fs::path game = folder.Path() / ("game-" + language);
+// A fresh copy of the demo, its quick save damaged, played with language (none when empty) by
+// the renderer.
+LanguageRun Play(const TempFolder& folder, const std::string& language,
+                 const std::string& renderer = "software") {
+  const fs::path game = folder.Path() / ("game-" + language + "-" + renderer);
   fs::create_directories(game);
   testing::CopyDemoGame(game);
-  folder.Write("game-" + language + "/Save800.dat", "not a save");
+  folder.Write("game-" + language + "-" + renderer + "/Save800.dat", "not a save");
   folder.Write("input.txt", std::string(testing::kPassDemoTitle) + kInput);
   std::vector<std::string> arguments = {"run",          game.string(),
                                         "--frames",     "171",
                                         "--input",      folder.File("input.txt"),
-                                        "--speech-log", folder.File("spoken.txt")};
+                                        "--speech-log", folder.File("spoken.txt"),
+                                        "--renderer", renderer};
   if (!language.empty()) arguments.insert(arguments.end(), {"--language", language});
   for (const Shot& shot : kShots) {
     arguments.insert(arguments.end(),
@@ -145,6 +148,19 @@ TEST(DemoLanguageTest, TheEnginesScreensSpeakTheLanguageAskedForAndJapaneseStays
     // Only the engine's words differ between the languages, and they differ where each screen
     // stands.
     EXPECT_GT(DifferingPixels(english.shots[i], japanese.shots[i], shot.area), 200) << shot.name;
+  }
+}
+
+// The accelerated renderer draws the dialog and the boxes in the language asked for as well.
+TEST(DemoLanguageTest, TheAcceleratedRendererDrawsTheScreensInTheLanguageToo) {
+  TempFolder folder;
+  const LanguageRun japanese = Play(folder, "ja", "accelerated");
+  const LanguageRun english = Play(folder, "en", "accelerated");
+  EXPECT_NE(english.errors.find("\"Settings\" closed by BtCancel"), std::string::npos) << english.errors;
+  EXPECT_NE(english.errors.find("Do you really want to quit?"), std::string::npos) << english.errors;
+  for (std::size_t i = 0; i < std::size(kShots); ++i) {
+    EXPECT_GT(DifferingPixels(english.shots[i], japanese.shots[i], kShots[i].area), 200)
+        << kShots[i].name;
   }
 }
 

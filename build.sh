@@ -19,6 +19,7 @@ cd "$(dirname "$0")"
 
 readonly PACKAGES=(
   build-essential cmake ninja-build pkg-config
+  gettext  # msgfmt compiles the engine's message catalogues (resource/locale/*.po)
   libpng-dev zlib1g-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libvorbis-dev libimgui-dev
   libsoxr-dev libfluidsynth-dev timgm6mb-soundfont

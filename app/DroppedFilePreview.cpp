@@ -6,6 +6,7 @@
 #include "media/CACM.h"
 #include "media/SoundChannels.h"
 #include "platform/files/FileSystem.h"
+#include "platform/text/EngineLanguage.h"
 #include "platform/text/ShiftJis.h"
 #include "resource/CArcFile.h"
 
@@ -18,7 +19,7 @@ constexpr int kCannotPlayNumber = 2;
 constexpr char kVoiceEnding[] = ".wav";
 constexpr char kBitmapEnding[] = ".bmp";
 // 再生できません
-constexpr char kCannotPlay[] = "\x8d\xc4\x90\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+constexpr CatalogueKey kCannotPlay{"\x8d\xc4\x90\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"};
 
 bool EndsWith(std::string_view name, std::string_view ending) {
   return name.size() >= ending.size() &&
@@ -37,7 +38,7 @@ DroppedFilePreview::Use DroppedFilePreview::UseOf(std::string_view hostPath) {
 bool DroppedFilePreview::Preview(const std::string& hostPath) {
   const std::string gamePath = GamePathOfHostFile(hostPath);
   if (gamePath.empty()) {
-    return Report(kCannotOpenNumber, graphics_texts::kSpriteCannotOpen, hostPath);
+    return Report(kCannotOpenNumber, Tr(graphics_texts::kSpriteCannotOpen), hostPath);
   }
   const Use use = UseOf(hostPath);
   if (use == Use::kVoice) return PlayVoice(gamePath, hostPath);
@@ -46,11 +47,11 @@ bool DroppedFilePreview::Preview(const std::string& hostPath) {
 
 // The decoder names the step that failed in a box of its own; this one names the file.
 bool DroppedFilePreview::PlayVoice(const std::string& gamePath, const std::string& hostPath) {
-  if (engine_.channels == nullptr) return Report(kCannotPlayNumber, kCannotPlay, hostPath);
+  if (engine_.channels == nullptr) return Report(kCannotPlayNumber, Tr(kCannotPlay), hostPath);
   CDSB& voice = (*engine_.channels)[SoundChannels::kVoice];
   voice.Release();
   if (!voice.LoadSound(gamePath, CACM::kRateNormal)) {
-    return Report(kCannotPlayNumber, kCannotPlay, hostPath);
+    return Report(kCannotPlayNumber, Tr(kCannotPlay), hostPath);
   }
   voice.SetVolume(engine_.settings.volume.voice, true);
   voice.SetPan(0);

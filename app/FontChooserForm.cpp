@@ -18,8 +18,8 @@ FontChooserForm::FontChooserForm(const std::vector<std::string>& families, const
 
 void FontChooserForm::Build(Dialog& dialog) {
   namespace t = dialog_texts;
-  dialog.caption = t::kFontCaption;
-  DialogControl list = MakeControl(DialogControlKind::kList, kList, t::kFontFamily);
+  dialog.caption = Tr(t::kFontCaption);
+  DialogControl list = MakeControl(DialogControlKind::kList, kList, Tr(t::kFontFamily));
   list.items = names_;
   list.rows = 9;
   list.width = 340.0f;
@@ -27,13 +27,14 @@ void FontChooserForm::Build(Dialog& dialog) {
   // A name that is no family of its own (the game's default "ＭＳ ゴシック" stands for a Japanese
   // face) selects nothing and stays the choice until the player picks a family.
   list.value = found == names_.end() ? -1 : static_cast<int>(found - names_.begin());
-  DialogControl bold = MakeControl(DialogControlKind::kCheckBox, kBold, t::kBold);
+  DialogControl bold = MakeControl(DialogControlKind::kCheckBox, kBold, Tr(t::kBold));
   bold.value = current_.bold ? 1 : 0;
-  DialogControl italic = MakeControl(DialogControlKind::kCheckBox, kItalic, t::kItalic);
+  DialogControl italic = MakeControl(DialogControlKind::kCheckBox, kItalic, Tr(t::kItalic));
   italic.value = current_.italic ? 1 : 0;
   italic.sameLine = true;
-  DialogControl title = MakeControl(DialogControlKind::kLabel, "LbPreviewTitle", t::kPreviewTitle);
-  DialogControl preview = MakeControl(DialogControlKind::kLabel, kPreview, t::kPreviewLine);
+  DialogControl title =
+      MakeControl(DialogControlKind::kLabel, "LbPreviewTitle", Tr(t::kPreviewTitle));
+  DialogControl preview = MakeControl(DialogControlKind::kLabel, kPreview, Tr(t::kPreviewLine));
   preview.face = list.value >= 0 ? names_[static_cast<std::size_t>(list.value)] : current_.name;
   DialogPage page;
   page.name = "TsFont";

@@ -23,8 +23,8 @@ DialogControl MakeTextEdit(std::string_view name, std::string_view text, int max
 }
 
 void SetOkCancelButtons(Dialog& dialog) {
-  dialog.buttons = {MakeControl(DialogControlKind::kButton, "BtOk", dialog_texts::kOk),
-                    MakeControl(DialogControlKind::kButton, "BtCancel", dialog_texts::kCancel)};
+  dialog.buttons = {MakeControl(DialogControlKind::kButton, "BtOk", Tr(dialog_texts::kOk)),
+                    MakeControl(DialogControlKind::kButton, "BtCancel", Tr(dialog_texts::kCancel))};
   dialog.defaultButton = "BtOk";
   dialog.cancelButton = "BtCancel";
 }

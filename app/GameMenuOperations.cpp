@@ -46,8 +46,8 @@ void GameMenuOperations::ShowAbout() {
   namespace t = dialog_texts;
   MessageBoxRequest box;
   box.caption = engine_.identity.BoxCaption();
-  box.text = std::string(t::kVersionTitle) + "\n" + box.caption + "\n" + t::kMakerLine1 +
-             "\n" + t::kMakerLine2 + " " + EngineVersion() + "\n\n";
+  box.text = std::string(Tr(t::kVersionTitle)) + "\n" + box.caption + "\n" + t::kMakerLine1 + "\n" +
+             Tr(t::kMakerLine2) + " " + EngineVersion() + "\n\n";
   box.icon = MessageBoxIcon::kInformation;
   platform_.ShowMessageBox(box);
 }
@@ -56,7 +56,7 @@ void GameMenuOperations::OpenManual() {
   if (OpenWithDesktop(form_.GameFolder() + "/" + kManualFile)) return;
   MessageBoxRequest box;
   box.caption = engine_.identity.BoxCaption();
-  box.text = menu_texts::kLaunchError;
+  box.text = Tr(menu_texts::kLaunchError);
   box.icon = MessageBoxIcon::kError;
   platform_.ShowMessageBox(box);
 }
@@ -66,6 +66,8 @@ void GameMenuOperations::ApplyScreenScaling() {
 }
 
 void GameMenuOperations::RedrawScreen() { form_.RedrawScreen(); }
+
+void GameMenuOperations::ApplyLanguage() { form_.ApplyLanguage(); }
 
 void GameMenuOperations::ApplyCursor() {
   const Settings::Mouse& mouse = engine_.settings.mouse;
@@ -79,7 +81,7 @@ void GameMenuOperations::ApplyCursor() {
   }
   MessageBoxRequest box;
   box.caption = engine_.identity.BoxCaption();
-  box.text = std::string(dialog_texts::kCursorUnreadable) + "\n" + mouse.name + "\n" + error;
+  box.text = std::string(Tr(dialog_texts::kCursorUnreadable)) + "\n" + mouse.name + "\n" + error;
   box.icon = MessageBoxIcon::kWarning;
   platform_.ShowMessageBox(box);
 }
@@ -154,7 +156,7 @@ void GameMenuOperations::OpenInEditor() {
   if (StartProgram(editor.path, parameters)) return;
   MessageBoxRequest box;
   box.caption = engine_.identity.BoxCaption();
-  box.text = menu_texts::kLaunchError;
+  box.text = Tr(menu_texts::kLaunchError);
   box.icon = MessageBoxIcon::kError;
   platform_.ShowMessageBox(box);
 }

@@ -40,6 +40,7 @@ class GameMenuOperations : public ScenarioMenuOperations, public OptionFormHost 
   void ApplyCursor() override;
   void ApplyScreenScaling() override;
   void RedrawScreen() override;
+  void ApplyLanguage() override;
 
  private:
   // Fast-forward until the first message at or after line (Engine::kJumpToNextScript: the first

@@ -15,7 +15,7 @@ namespace t = menu_texts;
 struct ItemDefinition {
   Id id;
   const char* name;
-  const char* caption;
+  CatalogueKey caption;
   Command command;
   std::optional<Id> parent;
 };
@@ -107,10 +107,10 @@ MainMenu::MainMenu(bool debugMode) {
     item.id = definition.id;
     item.menu = definition.name[0] == 'C' ? MenuKind::kContext : MenuKind::kMain;
     item.name = definition.name;
-    item.caption = definition.caption;
     item.command = definition.command;
     item.parent = definition.parent;
   }
+  TakeFixedCaptions();
   Item(Id::kMnKaisouExit).visible = false;
   Item(Id::kMnFull32).visible = false;
   Item(Id::kMnManual).visible = false;
@@ -122,6 +122,11 @@ MainMenu::MainMenu(bool debugMode) {
   CheckDisplayMode(true);
 }
 
+void MainMenu::TakeFixedCaptions() {
+  for (const ItemDefinition& definition : kItems)
+    Item(definition.id).caption = Tr(definition.caption);
+}
+
 const MenuItem* MainMenu::Find(const std::string& name) const {
   for (const MenuItem& item : items_) {
     if (name == item.name) return &item;
@@ -130,9 +135,10 @@ const MenuItem* MainMenu::Find(const std::string& name) const {
 }
 
 void MainMenu::FollowPlayModes(bool autoMode, bool skipMode) {
-  Item(Id::kMnSkip).caption = Item(Id::kCmAuto).caption = autoMode ? menu_texts::kAutoModeOn : menu_texts::kAutoMode;
-  Item(Id::kMnSkip2).caption = skipMode ? menu_texts::kSkipModeOn : menu_texts::kSkipMode;
-  Item(Id::kCmSkip).caption = skipMode ? menu_texts::kSkipModeOnK : menu_texts::kSkipModeK;
+  Item(Id::kMnSkip).caption = Item(Id::kCmAuto).caption =
+      autoMode ? Tr(menu_texts::kAutoModeOn) : Tr(menu_texts::kAutoMode);
+  Item(Id::kMnSkip2).caption = skipMode ? Tr(menu_texts::kSkipModeOn) : Tr(menu_texts::kSkipMode);
+  Item(Id::kCmSkip).caption = skipMode ? Tr(menu_texts::kSkipModeOnK) : Tr(menu_texts::kSkipModeK);
 }
 
 void MainMenu::FollowDebugSwitches(const DebugSwitches& switches) {
@@ -156,8 +162,13 @@ void MainMenu::FollowSaveMenu(const SaveMenuItems& saveMenu) {
                {Id::kCmNext, saveMenu.cmNext},   {Id::kCmPrev, saveMenu.cmPrev},
                {Id::kCmQLoad, saveMenu.cmQLoad}, {Id::kCmQSave, saveMenu.cmQSave}};
   for (const auto& item : items) Item(item.id).enabled = item.enabled;
-  Item(Id::kMnPrev).caption = Item(Id::kCmPrev).caption = saveMenu.prevCaption;
-  Item(Id::kMnQLoad).caption = Item(Id::kCmQLoad).caption = saveMenu.quickLoadCaption;
+  const auto captionOr = [](const std::string& dated, Id id) -> std::string {
+    return dated.empty() ? Tr(kItems[static_cast<std::size_t>(id)].caption) : dated;
+  };
+  Item(Id::kMnPrev).caption = Item(Id::kCmPrev).caption =
+      captionOr(saveMenu.prevCaption, Id::kMnPrev);
+  Item(Id::kMnQLoad).caption = Item(Id::kCmQLoad).caption =
+      captionOr(saveMenu.quickLoadCaption, Id::kMnQLoad);
 }
 
 void MainMenu::CheckDisplayMode(bool windowed) {
@@ -186,10 +197,10 @@ void MainMenu::PopupMenu1Popup(const PopupMenuState& state) {
                     screenItems);
   }
   if (!state.messageWindowShown) {
-    Item(Id::kCmHide).caption = menu_texts::kShowWindow;
+    Item(Id::kCmHide).caption = Tr(menu_texts::kShowWindow);
     return ShowOnly({Id::kCmHide}, screenItems);
   }
-  Item(Id::kCmHide).caption = menu_texts::kHideWindow;
+  Item(Id::kCmHide).caption = Tr(menu_texts::kHideWindow);
   ShowOnly({Id::kCmHide, Id::kCmAuto, Id::kCmSkip, Id::kCmQLoad, Id::kCmQSave, Id::kCmNext, Id::kCmPrev},
            screenItems);
   Item(Id::kCmWinDragNone).checked = state.windowDrag == 0;

@@ -100,6 +100,9 @@ class MainMenu {
   // The item with the given form name; null when there is none.
   const MenuItem* Find(const std::string& name) const;
 
+  // Every item's caption as the catalogue of the language shown gives it (at start and when the
+  // player picks another language); the captions that follow a state follow it again after.
+  void TakeFixedCaptions();
   // The auto and skip items' captions say whether their mode runs.
   void FollowPlayModes(bool autoMode, bool skipMode);
   // The save items of both menus take the enabled flags and dated captions the save code keeps.

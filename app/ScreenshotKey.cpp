@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "platform/files/PicturesFolder.h"
+#include "platform/text/EngineLanguage.h"
 #include "platform/text/FontRasterizer.h"
 #include "platform/window/AcceleratedRenderer.h"
 #include "platform/window/ScreenshotFile.h"
@@ -15,13 +16,13 @@ namespace {
 // ＭＳ ゴシック: resolves to the system's Japanese gothic face.
 constexpr char kNoticeFace[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
 // スクリーンショットを保存しました
-constexpr char kSaved[] =
+constexpr CatalogueKey kSaved{
     "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x56\x83\x87\x83\x62\x83\x67\x82\xf0\x95\xdb"
-    "\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+    "\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd"};
 // スクリーンショットを保存できません
-constexpr char kNotSaved[] =
+constexpr CatalogueKey kNotSaved{
     "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x56\x83\x87\x83\x62\x83\x67\x82\xf0\x95\xdb"
-    "\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+    "\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"};
 
 }  // namespace
 
@@ -32,7 +33,7 @@ void ScreenshotKey::Take(Platform& platform, AcceleratedRenderer* accelerated,
                          std::span<const std::uint32_t> softwareFrame, int width, int height,
                          FontRasterizer& fonts) {
   const bool saved = Save(accelerated, softwareFrame, width, height);
-  notice_.Show(fonts, kNoticeFace, saved ? kSaved : kNotSaved, platform.Ticks());
+  notice_.Show(fonts, kNoticeFace, saved ? Tr(kSaved) : Tr(kNotSaved), platform.Ticks());
 }
 
 bool ScreenshotKey::Save(AcceleratedRenderer* accelerated,

@@ -3,18 +3,19 @@
 #include "config/Settings.h"
 #include "platform/Platform.h"
 #include "platform/speech/SelfVoicing.h"
+#include "platform/text/EngineLanguage.h"
 #include "platform/text/ShownText.h"
 
 namespace halcyra {
 namespace {
 
 // 読み上げ オン
-constexpr char kOn[] = "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x20\x83\x49\x83\x93";
+constexpr CatalogueKey kOn{"\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x20\x83\x49\x83\x93"};
 // 読み上げ オフ
-constexpr char kOff[] = "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x20\x83\x49\x83\x74";
+constexpr CatalogueKey kOff{"\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x20\x83\x49\x83\x74"};
 // 読み上げは使えません
-constexpr char kUnavailable[] =
-    "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x82\xcd\x8e\x67\x82\xa6\x82\xdc\x82\xb9\x82\xf1";
+constexpr CatalogueKey kUnavailable{
+    "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x82\xcd\x8e\x67\x82\xa6\x82\xdc\x82\xb9\x82\xf1"};
 
 }  // namespace
 
@@ -26,13 +27,13 @@ void SelfVoicingKey::Toggle(Platform& platform, Settings& settings, FontRasteriz
   speech.SetEnabled(on);
   // A service already found missing is told now, not again when the next frame asks.
   const bool missing = on && speech.TakeUnavailableNotice();
-  Tell(platform, fonts, faceName, missing ? kUnavailable : on ? kOn : kOff);
+  Tell(platform, fonts, faceName, missing ? Tr(kUnavailable) : on ? Tr(kOn) : Tr(kOff));
 }
 
 bool SelfVoicingKey::NoticeChangesFrame(Platform& platform, FontRasterizer* fonts,
                                         const std::string& faceName) {
   if (fonts != nullptr && platform.Speech().TakeUnavailableNotice()) {
-    Tell(platform, *fonts, faceName, kUnavailable);
+    Tell(platform, *fonts, faceName, Tr(kUnavailable));
   }
   return notice_.ChangesFrame(platform.Ticks());
 }

@@ -26,14 +26,14 @@ void TComForm::FilterComment(std::string& text, int& caret) {
 
 void TComForm::Build(Dialog& dialog) {
   namespace t = dialog_texts;
-  dialog.caption = t::kCommentCaption;
+  dialog.caption = Tr(t::kCommentCaption);
   DialogPage page;
   page.name = "TsComment";
   const DialogControl prompt =
-      MakeControl(DialogControlKind::kLabel, "LbPrompt", t::kCommentPrompt);
+      MakeControl(DialogControlKind::kLabel, "LbPrompt", Tr(t::kCommentPrompt));
   const DialogControl edit = MakeTextEdit(kEdit, comment_, kMaxBytes, 480.0f);
   const DialogControl note =
-      MakeControl(DialogControlKind::kLabel, "LbCancelNote", t::kCommentCancelNote);
+      MakeControl(DialogControlKind::kLabel, "LbCancelNote", Tr(t::kCommentCancelNote));
   page.controls = {prompt, edit, note};
   dialog.pages = {page};
   SetOkCancelButtons(dialog);

@@ -119,7 +119,7 @@ std::string* TDebugForm::EditorFieldTarget(Settings::Editor& editor, std::string
 
 void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const GameState& state,
                        const Settings::Editor& editor, bool debugMode) {
-  dialog.caption = dialog_texts::kDebugCaption;
+  dialog.caption = Tr(dialog_texts::kDebugCaption);
   DialogControl memo = NameField(kMemo, "", JoinedLines(StatementLines(position.statement)));
   memo.multiLine = true;
   memo.rows = 5;  // the unread search's report
@@ -138,10 +138,10 @@ void TDebugForm::Build(Dialog& dialog, const ScriptPosition& position, const Gam
   page.controls.push_back(NameField("EdVo", "VO", FieldText(state.pendingVoice)));
   page.controls.push_back(EditorGroup(editor, debugMode));
   dialog.pages = {page};
-  dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, dialog_texts::kClose)};
+  dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, Tr(dialog_texts::kClose))};
   if (debugMode) {
-    dialog.buttons.insert(dialog.buttons.begin(),
-                          MakeControl(DialogControlKind::kButton, kUnread, dialog_texts::kUnreadSearch));
+    dialog.buttons.insert(dialog.buttons.begin(), MakeControl(DialogControlKind::kButton, kUnread,
+                                                              Tr(dialog_texts::kUnreadSearch)));
   }
   dialog.defaultButton = kClose;
   dialog.cancelButton = kClose;

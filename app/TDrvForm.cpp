@@ -9,10 +9,10 @@ namespace halcyra {
 
 void TDrvForm::Build(Dialog& dialog, const std::vector<std::string>& drives) {
   namespace t = dialog_texts;
-  dialog.caption = t::kDriveCaption;
+  dialog.caption = Tr(t::kDriveCaption);
   DialogControl prompt;
   prompt.name = "LbPrompt";
-  prompt.caption = t::kDrivePrompt;
+  prompt.caption = Tr(t::kDrivePrompt);
   DialogControl list;
   list.kind = DialogControlKind::kList;
   list.name = kList;

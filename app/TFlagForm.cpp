@@ -83,7 +83,7 @@ std::string TFlagForm::MacroValue(const GameState& state, std::string_view defin
 }
 
 void TFlagForm::Build(Dialog& dialog) {
-  dialog.caption = dialog_texts::kFlagCaption;
+  dialog.caption = Tr(dialog_texts::kFlagCaption);
   DialogControl start = MakeControl(DialogControlKind::kEdit, kStart);
   start.text = "0";
   start.maxBytes = 5;
@@ -106,7 +106,7 @@ void TFlagForm::Build(Dialog& dialog) {
   page.name = "TsFlag";
   page.controls = {start, prev, next, scroll, flags, system, macro};
   dialog.pages = {page};
-  dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, dialog_texts::kClose)};
+  dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, Tr(dialog_texts::kClose))};
   dialog.defaultButton = kClose;
   dialog.cancelButton = kClose;
   dialog.SetHandler(this);

@@ -7,17 +7,17 @@ namespace halcyra {
 
 std::string THelpForm::HelpText(const KeyMap& keys) {
   namespace t = dialog_texts;
-  std::string text = t::kHelpFixedKeys;
+  std::string text = Tr(t::kHelpFixedKeys);
   for (int action = 0; action < kKeyActionCount; ++action) {
     const std::string shown = keys.KeysText(static_cast<KeyAction>(action));
-    if (!shown.empty()) text += shown + t::kHelpSeparator + t::kHelpActions[action] + "\n";
+    if (!shown.empty()) text += shown + Tr(t::kHelpSeparator) + Tr(t::kHelpActions[action]) + "\n";
   }
-  return text + t::kHelpRemap + t::kHelpOtherKeys;
+  return text + Tr(t::kHelpRemap) + Tr(t::kHelpOtherKeys);
 }
 
 void THelpForm::Build(Dialog& dialog, const KeyMap& keys) {
   namespace t = dialog_texts;
-  dialog.caption = t::kHelpCaption;
+  dialog.caption = Tr(t::kHelpCaption);
   dialog.width = 640.0f;
   dialog.height = 520.0f;
   DialogControl text;
@@ -32,7 +32,7 @@ void THelpForm::Build(Dialog& dialog, const KeyMap& keys) {
   page.name = "TsHelp";
   page.controls = {text};
   dialog.pages = {page};
-  dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, t::kClose)};
+  dialog.buttons = {MakeControl(DialogControlKind::kButton, kClose, Tr(t::kClose))};
   dialog.defaultButton = kClose;
   dialog.cancelButton = kClose;
 }

@@ -6,7 +6,7 @@
 namespace halcyra {
 
 void TJumpForm::Build(Dialog& dialog) {
-  dialog.caption = dialog_texts::kJumpCaption;
+  dialog.caption = Tr(dialog_texts::kJumpCaption);
   DialogControl edit = MakeControl(DialogControlKind::kEdit, kEdit);
   edit.maxBytes = 10;
   edit.width = 160.0f;

@@ -20,6 +20,7 @@
 #include "platform/files/GameLog.h"
 #include "platform/files/PlayerFiles.h"
 #include "platform/speech/SelfVoicing.h"
+#include "platform/text/EngineLanguage.h"
 #include "platform/text/FreeTypeFontRasterizer.h"
 #include "platform/text/GameFonts.h"
 #include "platform/text/ShiftJis.h"
@@ -28,8 +29,8 @@
 #include "scenario/MessageWindow.h"
 #include "scenario/ScenarioStatements.h"
 #include "script/CScript.h"
-#include "system/GameScreenMark.h"
 #include "system/ExitSave.h"
+#include "system/GameScreenMark.h"
 #include "system/GameSystemOperations.h"
 #include "system/PlayerScreenHost.h"
 #include "system/SaveData.h"
@@ -167,7 +168,7 @@ bool TMainForm::OpenBaseArchive(CArcFile& archive, const char* name, const char*
                                 bool scrambled) {
   const bool opened = archive.Open(name, scrambled, false);
   if (!opened && !engine_.debugMode && !ArchiveIsAbsent(name)) {
-    ShowStartUpError(std::string(texts::kCannotReadData) + name);
+    ShowStartUpError(std::string(Tr(texts::kCannotReadData)) + name);
   }
   archive.OpenPatch(patch, scrambled);
   return opened;
@@ -187,7 +188,7 @@ void TMainForm::LoadCharacterTable() {
   if (!CharacterTable::Parse(text, records, badLine)) {
     records.clear();
     ShowStartUpError(std::string(CharacterTable::kFileName) + " " + std::to_string(badLine) +
-                     texts::kUnreadableLine);
+                     Tr(texts::kUnreadableLine));
   }
   CharacterTable::SetGameTable(std::move(records));
 }
@@ -204,7 +205,7 @@ bool TMainForm::OpenSoundArchive() {
       }
     }
     if (!ArchiveIsAbsent("wav.dat")) {
-      Stop(std::string(texts::kCannotReadData) + "wav.dat");
+      Stop(std::string(Tr(texts::kCannotReadData)) + "wav.dat");
       return false;
     }
   }
@@ -218,14 +219,14 @@ bool TMainForm::DesktopIsUsable() const {
 }
 
 std::string TMainForm::DesktopMessage() const {
-  return std::string(texts::kDesktopPrefix) + std::to_string(kClientWidth) + texts::kTimes +
-         std::to_string(kClientHeight) + " " + texts::kHighColour;
+  return std::string(Tr(texts::kDesktopPrefix)) + std::to_string(kClientWidth) + Tr(texts::kTimes) +
+         std::to_string(kClientHeight) + " " + Tr(texts::kHighColour);
 }
 
 void TMainForm::StartUp() {
   platform_.BringToFront();
   // Drives do not exist here; entering the program's folder is the whole change.
-  if (!ChangeDirectory(gameFolder_)) return Stop(texts::kCannotChangeFolder);
+  if (!ChangeDirectory(gameFolder_)) return Stop(Tr(texts::kCannotChangeFolder));
   KeepGamePathsInGame(true);
   ListFullScreenModes();
   if (!CreateDisplay()) return Close();
@@ -237,6 +238,7 @@ void TMainForm::StartUp() {
   if (!engine_.identity.IsNamed()) engine_.identity.ReadMember(engine_.scripts);
   // The working folder is the game folder by now; game.ini may be the archive's.
   ChooseGameFont(".", &engine_.scripts, engine_.identity.BoxCaption(), options_.language);
+  ApplyLanguage();
   OpenLog();
   std::string caption = engine_.identity.Title();
   if (!display.UseDirect3D()) caption += texts::kSoftwareSuffix;
@@ -251,10 +253,11 @@ void TMainForm::StartUp() {
   RegisterGameSystem(*script_);
   AttachPlayerScreenHost(&screenDialogs_);
   if (!script_->LoadScript(kTitleScript, true) && !engine_.debugMode) {
-    return Stop(texts::kCannotStartScenario);
+    return Stop(Tr(texts::kCannotStartScenario));
   }
   Settings& settings = engine_.settings;
   const bool settingsWindowed = load_settings(FirstSettingsFile(), settings);
+  ApplyLanguage();
   // A key name the map does not know leaves its action without that key: the maker is told.
   const KeyMap keyMap(settings.keyMap);
   for (const std::string& problem : keyMap.Problems()) platform_.Notice(problem);
@@ -303,7 +306,7 @@ void TMainForm::CreateTextRenderer() {
 // the reason the system gave: a warning, not an error, since the game plays on.
 void TMainForm::CreateSoundDevice() {
   if (!engine_.vorbis.LoadDriver()) {
-    ShowStartUpError(CVorbis::kStartUpFailure, MessageBoxIcon::kWarning);
+    ShowStartUpError(Tr(CVorbis::kStartUpFailure), MessageBoxIcon::kWarning);
   }
   engine_.sound = std::make_unique<CDS>(platform_.Audio(), errors_);
   if (!engine_.sound->OpenDevice(CDS::kChannels, CDS::kSampleRate, CDS::kBits)) {
@@ -546,7 +549,7 @@ void TMainForm::DrawOverFrame(AcceleratedRenderer& renderer) {
 
 bool TMainForm::CloseQuery() {
   if (closing_) return true;
-  if (!AskYesNo(texts::kQuitQuestion)) return false;
+  if (!AskYesNo(Tr(texts::kQuitQuestion))) return false;
   Quit();
   return true;
 }
@@ -879,7 +882,7 @@ void TMainForm::ExecuteMenuItem(MenuItemId id) {
 bool TMainForm::AskYesNo(const char* text) {
   MessageBoxRequest question;
   question.text = text;
-  question.caption = texts::kQuitCaption;
+  question.caption = Tr(texts::kQuitCaption);
   question.buttons = MessageBoxButtons::kYesNo;
   question.icon = MessageBoxIcon::kQuestion;
   question.defaultButton = MessageBoxResult::kNo;
@@ -889,7 +892,7 @@ bool TMainForm::AskYesNo(const char* text) {
 // The title menu is the title already: its item is disabled meanwhile.
 void TMainForm::MnTitleClick() {
   if (engine_.titleMenuActive) return;
-  if (AskYesNo(menu_texts::kTitleQuestion)) titleRequested_ = true;
+  if (AskYesNo(Tr(menu_texts::kTitleQuestion))) titleRequested_ = true;
 }
 
 void TMainForm::OnPlayModeToggle(bool skip) {
@@ -963,7 +966,7 @@ void TMainForm::MnFontClick() {
 }
 
 void TMainForm::MnHPClick() {
-  if (!operations_->OpenHomePage(kHomePageAddress)) ShowStartUpError(menu_texts::kLaunchError);
+  if (!operations_->OpenHomePage(kHomePageAddress)) ShowStartUpError(Tr(menu_texts::kLaunchError));
 }
 
 void TMainForm::CmWinDragClick(MenuItemId sender) {
@@ -983,6 +986,12 @@ void TMainForm::OnCloseRequest() {
     return;
   }
   CloseQuery();
+}
+
+void TMainForm::ApplyLanguage() {
+  const std::string& chosen = engine_.settings.system.language;
+  EngineLanguage::Choose(EngineLanguage::IsKnown(chosen) ? chosen : GameFonts::Language());
+  menu_.TakeFixedCaptions();
 }
 
 void TMainForm::RedrawScreen() {

@@ -84,6 +84,10 @@ class TMainForm : public PlatformEvents, public ScriptHost, public ScreenPainter
   // The frame composed again from the sprites as they stand (a setting changed under a dialog)
   // and shown; the accelerated renderer composes each time it paints anyway.
   void RedrawScreen();
+  // The engine's texts in the player's language (System/Language of the settings) when it is a
+  // known one, else in the game's (--language, else game.ini's); the menus take their captions
+  // in it.
+  void ApplyLanguage();
 
   // ScreenPainter
   void PaintScreen() override;

@@ -67,14 +67,15 @@ bool TNameForm::FilterName(std::string& text, int& caret) {
 
 void TNameForm::Build(Dialog& dialog) {
   namespace t = dialog_texts;
-  dialog.caption = t::kNameCaption;
+  dialog.caption = Tr(t::kNameCaption);
   DialogPage page;
   page.name = "TsName";
-  const DialogControl prompt = MakeControl(DialogControlKind::kLabel, "LbPrompt", t::kNamePrompt);
+  const DialogControl prompt =
+      MakeControl(DialogControlKind::kLabel, "LbPrompt", Tr(t::kNamePrompt));
   const DialogControl edit = MakeTextEdit(kEdit, name_, 2 * maxCharacters_, 200.0f);
-  DialogControl reset = MakeControl(DialogControlKind::kButton, kDefault, t::kNameDefault);
+  DialogControl reset = MakeControl(DialogControlKind::kButton, kDefault, Tr(t::kNameDefault));
   reset.sameLine = true;
-  DialogControl refused = MakeControl(DialogControlKind::kLabel, kRefused, t::kNameRefused);
+  DialogControl refused = MakeControl(DialogControlKind::kLabel, kRefused, Tr(t::kNameRefused));
   refused.visible = false;
   page.controls = {prompt, edit, reset, refused};
   dialog.pages = {page};

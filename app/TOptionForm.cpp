@@ -13,6 +13,7 @@
 #include "media/SoundChannels.h"
 #include "platform/Platform.h"
 #include "platform/speech/SelfVoicing.h"
+#include "platform/text/EngineLanguage.h"
 #include "platform/text/ShiftJis.h"
 #include "scenario/GuideVoices.h"
 #include "scenario/KeyWait.h"
@@ -91,82 +92,90 @@ DialogControl Hidden(DialogControl control) {
 
 std::vector<DialogPage> Pages() {
   return {
-      Page("TsMessage", t::kPageMessage,
-           {Track("TbMsgSpeed", t::kMessageSpeed, 16), Check("CbReaded", t::kReaded),
-            Track("TbReadedLumi", t::kReadedLumi, 255), Track("TbReadedLumi2", t::kReadedLumi2, 255),
-            Radio("RgMojiType", t::kMojiType, {t::kMojiShadow, t::kMojiOutline, t::kMojiPlain}, 3),
-            Group("GbHero", t::kHeroGroup,
-                  {NameField("EdFamily", t::kFamily), Button("BtFamily", t::kChange, true),
-                   NameField("EdName", t::kGiven), Button("BtName", t::kChange, true)})}),
-      Page("TsNovel", t::kPageNovel,
-           {Track("TbNovelRate", t::kNovelRate, 255), Track("TbNovelSpd", t::kNovelSpd, 16),
-            Check("CbNovelDisp", t::kNovelDisp), Check("CbNovelMoji", t::kNovelMoji),
-            Check("CbNovelPage", t::kNovelPage)}),
-      Page("TsKoukan", t::kPageKoukan, {Track("TbKoukando", t::kKoukando, 255)}),
-      Page("TsSkip", t::kPageSkip,
-           {Track("TbSkipWait", t::kSkipWait, 255), Check("CbSkipCancel", t::kSkipCancel),
-            Check("CbSkipUnread", t::kSkipUnread)}),
-      Page("TsAuto", t::kPageAuto,
-           {Track("TbAutoWait", t::kAutoWait, 255), Track("TbAutoCharWait", t::kAutoCharWait, 500),
-            Check("CbAutoVoice", t::kAutoVoice),
-            Check("CbAutoEffect", t::kAutoEffect), Check("CbAutoCancel", t::kAutoCancel),
-            Check("CbAutoUnread", t::kAutoUnread)}),
-      Page("TsSelect", t::kPageSelect,
-           {Check("CbSelectUnread", t::kSelectUnread), Check("CbSelected", t::kSelected)}),
-      Page("TsWindow", t::kPageWindow,
-           {Track("TbRed", t::kRed, 255), Track("TbGreen", t::kGreen, 255),
-            Track("TbBlue", t::kBlue, 255), Track("TbAlpha", t::kAlpha, 255),
-            Hidden(Check("CbWinGuide", t::kGuide)),
-            Radio("RgDrag", t::kDrag, {t::kDragNone, t::kDragFree, t::kDragUpDown}, 3),
-            Check("CbWinFrame", t::kShowFrame), Check("CbWinBoard", t::kShowBoard),
-            Check("CbWinIcon", t::kShowIcons)}),
-      Page("TsSound", t::kPageSound,
-           {Group("GbVolume", t::kVolumeGroup,
-                  {Check("CbBgmOn", t::kBgm), SameLine(Track("TbBgm", "", 255)),
-                   Check("CbSeOn", t::kSe), SameLine(Track("TbSe", "", 255)),
-                   Check("CbVoOn", t::kVoice), SameLine(Track("TbVoice", "", 255)),
+      Page("TsMessage", Tr(t::kPageMessage),
+           {Track("TbMsgSpeed", Tr(t::kMessageSpeed), 16), Check("CbReaded", Tr(t::kReaded)),
+            Track("TbReadedLumi", Tr(t::kReadedLumi), 255),
+            Track("TbReadedLumi2", Tr(t::kReadedLumi2), 255),
+            Radio("RgMojiType", Tr(t::kMojiType),
+                  {Tr(t::kMojiShadow), Tr(t::kMojiOutline), Tr(t::kMojiPlain)}, 3),
+            Group("GbHero", Tr(t::kHeroGroup),
+                  {NameField("EdFamily", Tr(t::kFamily)), Button("BtFamily", Tr(t::kChange), true),
+                   NameField("EdName", Tr(t::kGiven)), Button("BtName", Tr(t::kChange), true)})}),
+      Page("TsNovel", Tr(t::kPageNovel),
+           {Track("TbNovelRate", Tr(t::kNovelRate), 255), Track("TbNovelSpd", Tr(t::kNovelSpd), 16),
+            Check("CbNovelDisp", Tr(t::kNovelDisp)), Check("CbNovelMoji", Tr(t::kNovelMoji)),
+            Check("CbNovelPage", Tr(t::kNovelPage))}),
+      Page("TsKoukan", Tr(t::kPageKoukan), {Track("TbKoukando", Tr(t::kKoukando), 255)}),
+      Page("TsSkip", Tr(t::kPageSkip),
+           {Track("TbSkipWait", Tr(t::kSkipWait), 255), Check("CbSkipCancel", Tr(t::kSkipCancel)),
+            Check("CbSkipUnread", Tr(t::kSkipUnread))}),
+      Page("TsAuto", Tr(t::kPageAuto),
+           {Track("TbAutoWait", Tr(t::kAutoWait), 255),
+            Track("TbAutoCharWait", Tr(t::kAutoCharWait), 500),
+            Check("CbAutoVoice", Tr(t::kAutoVoice)), Check("CbAutoEffect", Tr(t::kAutoEffect)),
+            Check("CbAutoCancel", Tr(t::kAutoCancel)), Check("CbAutoUnread", Tr(t::kAutoUnread))}),
+      Page("TsSelect", Tr(t::kPageSelect),
+           {Check("CbSelectUnread", Tr(t::kSelectUnread)), Check("CbSelected", Tr(t::kSelected))}),
+      Page("TsWindow", Tr(t::kPageWindow),
+           {Track("TbRed", Tr(t::kRed), 255), Track("TbGreen", Tr(t::kGreen), 255),
+            Track("TbBlue", Tr(t::kBlue), 255), Track("TbAlpha", Tr(t::kAlpha), 255),
+            Hidden(Check("CbWinGuide", Tr(t::kGuide))),
+            Radio("RgDrag", Tr(t::kDrag), {Tr(t::kDragNone), Tr(t::kDragFree), Tr(t::kDragUpDown)},
+                  3),
+            Check("CbWinFrame", Tr(t::kShowFrame)), Check("CbWinBoard", Tr(t::kShowBoard)),
+            Check("CbWinIcon", Tr(t::kShowIcons))}),
+      Page("TsSound", Tr(t::kPageSound),
+           {Group("GbVolume", Tr(t::kVolumeGroup),
+                  {Check("CbBgmOn", Tr(t::kBgm)), SameLine(Track("TbBgm", "", 255)),
+                   Check("CbSeOn", Tr(t::kSe)), SameLine(Track("TbSe", "", 255)),
+                   Check("CbVoOn", Tr(t::kVoice)), SameLine(Track("TbVoice", "", 255)),
                    Hidden(Check("CbSeXOn", t::kSeX)), Hidden(SameLine(Track("TbSeX", "", 255))),
                    Hidden(MakeControl(DialogControlKind::kLabel, "LbSeX", t::kSeX)),
-                   Track("TbPan", t::kPan, 255)}),
-            Group("GbChara", t::kCharaGroup,
+                   Track("TbPan", Tr(t::kPan), 255)}),
+            Group("GbChara", Tr(t::kCharaGroup),
                   {MakeControl(DialogControlKind::kList, "LbChara", ""),
-                   Check("CbCharaVoice", t::kCharaVoice), Track("TbCharaVolume", t::kCharaVolume, 255),
-                   Button("BtCharaTest", t::kTestPlay, false)})}),
-      Page("TsSound2", t::kPageSound2,
-           {Check("CbVoiceNext", t::kVoiceNext), Check("CbAllBgm", t::kAllBgm),
-            Check("CbBgmDown", t::kBgmDown), Track("TbBgmDownRate", t::kBgmDownRate, 10),
-            Check("CbVoiceGuide", t::kVoiceGuide),
-            MakeControl(DialogControlKind::kCombo, "CbGuideNo", t::kGuideVoice),
-            Button("BtGuideTest", t::kTestPlay, true)}),
-      Page("TsSave", t::kPageSave,
-           {Check("CbOverWrite", t::kOverWrite), Check("CbSamWin", t::kSamWin),
-            Check("CbRecall", t::kRecall)}),
-      Page("TsUI", t::kPageUi,
-           {Check("CbContext", t::kContext),
-            Radio("RgRetPosi", t::kRetPosi, {t::kRetAfter, t::kRetFixed}, 2),
-            Check("CbClickCancel", t::kClickCancel), Check("CbWaitCancel", t::kWaitCancel),
-            Check("CbNoActive", t::kNoActive),
-            Radio("RgMouse", t::kMouse, {t::kMouseStandard, t::kMouseFile}, 2),
-            MakeControl(DialogControlKind::kEdit, "EdMouse", t::kMouseFileName),
-            Button("BtMouseSelect", t::kBrowse, true)}),
-      Page("TsLog", t::kPageLog,
-           {Hidden(Radio("RgLogWheel", t::kLogWheel, {t::kByMessage, t::kByPage}, 2)),
-            Hidden(Radio("RgLogIcon", t::kLogIcon, {t::kByMessage, t::kByPage}, 2)),
-            Track("TbLogLumi", t::kLogLumi, 255), Check("CbLogCg", t::kLogCg),
-            Check("CbLogBgm", t::kLogBgm), Check("CbLogVoice", t::kLogVoice),
-            Check("CbLogExit", t::kLogExit), Track("TbKeyRepeat", t::kKeyRepeat, 8)}),
-      Page("TsEtc", t::kPageEtc,
-           {Track("TbEffectSpeed", t::kEffectSpeed, kSlowestTransition),
-            Radio("RgTime", t::kTime, {t::kTimeNone, t::kTimeRatio, t::kTimeClock}, 3),
-            Check("CbDate", t::kDate),
-            Radio("RgTimeTop", t::kTimeTop, {t::kTopLeft, t::kBottomLeft, t::kTopRight, t::kBottomRight}, 4),
-            Check("CbRain", t::kRain)}),
-      Page("TsSystem", t::kPageSystem,
-           {MakeControl(DialogControlKind::kCombo, "CbRefresh", t::kRefresh),
-            Radio("RgDrawWait", t::kDrawWait, {t::kFps15, t::kFps30, t::kFps60, t::kFpsFree}, 4),
-            Radio("RgMovie", t::kMovie, {t::kMovieNone, t::kMovie1, t::kMovie2}, 3),
-            Radio("RgScaling", t::kScaling, {t::kScalingSmooth, t::kScalingWhole}, 2),
-            Check("CbModeSwitch", t::kModeSwitch), Check("CbSelfVoicing", t::kSelfVoicing)}),
+                   Check("CbCharaVoice", Tr(t::kCharaVoice)),
+                   Track("TbCharaVolume", Tr(t::kCharaVolume), 255),
+                   Button("BtCharaTest", Tr(t::kTestPlay), false)})}),
+      Page("TsSound2", Tr(t::kPageSound2),
+           {Check("CbVoiceNext", Tr(t::kVoiceNext)), Check("CbAllBgm", Tr(t::kAllBgm)),
+            Check("CbBgmDown", Tr(t::kBgmDown)), Track("TbBgmDownRate", Tr(t::kBgmDownRate), 10),
+            Check("CbVoiceGuide", Tr(t::kVoiceGuide)),
+            MakeControl(DialogControlKind::kCombo, "CbGuideNo", Tr(t::kGuideVoice)),
+            Button("BtGuideTest", Tr(t::kTestPlay), true)}),
+      Page("TsSave", Tr(t::kPageSave),
+           {Check("CbOverWrite", Tr(t::kOverWrite)), Check("CbSamWin", Tr(t::kSamWin)),
+            Check("CbRecall", Tr(t::kRecall))}),
+      Page("TsUI", Tr(t::kPageUi),
+           {Check("CbContext", Tr(t::kContext)),
+            Radio("RgRetPosi", Tr(t::kRetPosi), {Tr(t::kRetAfter), Tr(t::kRetFixed)}, 2),
+            Check("CbClickCancel", Tr(t::kClickCancel)), Check("CbWaitCancel", Tr(t::kWaitCancel)),
+            Check("CbNoActive", Tr(t::kNoActive)),
+            Radio("RgMouse", Tr(t::kMouse), {Tr(t::kMouseStandard), Tr(t::kMouseFile)}, 2),
+            MakeControl(DialogControlKind::kEdit, "EdMouse", Tr(t::kMouseFileName)),
+            Button("BtMouseSelect", Tr(t::kBrowse), true)}),
+      Page("TsLog", Tr(t::kPageLog),
+           {Hidden(Radio("RgLogWheel", Tr(t::kLogWheel), {Tr(t::kByMessage), Tr(t::kByPage)}, 2)),
+            Hidden(Radio("RgLogIcon", Tr(t::kLogIcon), {Tr(t::kByMessage), Tr(t::kByPage)}, 2)),
+            Track("TbLogLumi", Tr(t::kLogLumi), 255), Check("CbLogCg", Tr(t::kLogCg)),
+            Check("CbLogBgm", Tr(t::kLogBgm)), Check("CbLogVoice", Tr(t::kLogVoice)),
+            Check("CbLogExit", Tr(t::kLogExit)), Track("TbKeyRepeat", Tr(t::kKeyRepeat), 8)}),
+      Page("TsEtc", Tr(t::kPageEtc),
+           {Track("TbEffectSpeed", Tr(t::kEffectSpeed), kSlowestTransition),
+            Radio("RgTime", Tr(t::kTime), {Tr(t::kTimeNone), Tr(t::kTimeRatio), Tr(t::kTimeClock)},
+                  3),
+            Check("CbDate", Tr(t::kDate)),
+            Radio("RgTimeTop", Tr(t::kTimeTop),
+                  {Tr(t::kTopLeft), Tr(t::kBottomLeft), Tr(t::kTopRight), Tr(t::kBottomRight)}, 4),
+            Check("CbRain", Tr(t::kRain))}),
+      Page("TsSystem", Tr(t::kPageSystem),
+           {MakeControl(DialogControlKind::kCombo, "CbRefresh", Tr(t::kRefresh)),
+            Radio("RgDrawWait", Tr(t::kDrawWait),
+                  {t::kFps15, t::kFps30, t::kFps60, Tr(t::kFpsFree)}, 4),
+            Radio("RgMovie", Tr(t::kMovie), {Tr(t::kMovieNone), Tr(t::kMovie1), Tr(t::kMovie2)}, 3),
+            Radio("RgScaling", Tr(t::kScaling), {Tr(t::kScalingSmooth), Tr(t::kScalingWhole)}, 2),
+            Check("CbModeSwitch", Tr(t::kModeSwitch)), Check("CbSelfVoicing", Tr(t::kSelfVoicing)),
+            MakeControl(DialogControlKind::kCombo, "CbLanguage", Tr(t::kLanguage))}),
   };
 }
 
@@ -268,12 +277,12 @@ TOptionForm::TOptionForm(Engine& engine, Platform& platform, PlatformEvents& sin
 int TOptionForm::RememberedCharacter() { return g_rememberedCharacter; }
 
 void TOptionForm::Build(Dialog& dialog) {
-  dialog.caption = t::kOptionCaption;
+  dialog.caption = Tr(t::kOptionCaption);
   dialog.width = 720.0f;
   dialog.height = 520.0f;
   dialog.pages = Pages();
   SetOkCancelButtons(dialog);
-  dialog.buttons.insert(dialog.buttons.begin(), Button(kDefault, t::kDefaultButton, false));
+  dialog.buttons.insert(dialog.buttons.begin(), Button(kDefault, Tr(t::kDefaultButton), false));
   dialog.FindPage("TsNovel")->visible = false;
   dialog.FindPage("TsKoukan")->visible = engine_.state->flags[kAffectionFlag] != 0;
   dialog.Find("GbVolume")->enabled = !engine_.titleMenuActive;
@@ -287,10 +296,16 @@ void TOptionForm::Build(Dialog& dialog) {
   dialog.Find("GbChara")->visible = characters > 0;
   DialogControl& guides = *dialog.Find("CbGuideNo");
   for (int set = 1; set <= kGuideSets; ++set) {
-    guides.items.push_back(std::string(t::kGuideSet) + " " + std::to_string(set));
+    guides.items.push_back(std::string(Tr(t::kGuideSet)) + " " + std::to_string(set));
   }
   for (const int rate : engine_.settings.refreshRates) {
     dialog.Find("CbRefresh")->items.push_back(std::to_string(rate) + t::kHz);
+  }
+  // The game's own language first, then each language by its own name.
+  DialogControl& languages = *dialog.Find("CbLanguage");
+  languages.items.push_back(Tr(t::kGameLanguage));
+  for (const std::string& language : EngineLanguage::Known()) {
+    languages.items.push_back(EngineLanguage::NameOf(language));
   }
   dialog.Find("EdMouse")->width = 300.0f;
   dialog.Find("TbAutoCharWait")->unit = t::kMilliseconds;
@@ -314,6 +329,7 @@ void TOptionForm::Fill(Dialog& dialog) {
   }
   dialog.Find("TbPan")->value = settings.volume.pan;
   dialog.Find("CbRefresh")->value = settings.refreshRateIndex;
+  dialog.Find("CbLanguage")->value = LanguageChoiceOf(settings.system.language);
   dialog.Find("EdMouse")->text = settings.mouse.name;
   family_ = settings.user.family;
   given_ = settings.user.name;
@@ -325,6 +341,19 @@ void TOptionForm::Fill(Dialog& dialog) {
   list.value = list.items.empty() ? -1
                                   : std::clamp(g_rememberedCharacter, 0, static_cast<int>(list.items.size()) - 1);
   FillCharacter(dialog);
+}
+
+// 0: the game's language (an empty or unknown setting); then the known languages in order.
+int TOptionForm::LanguageChoiceOf(const std::string& language) {
+  const std::vector<std::string> known = EngineLanguage::Known();
+  const auto found = std::find(known.begin(), known.end(), language);
+  return found == known.end() ? 0 : static_cast<int>(found - known.begin()) + 1;
+}
+
+std::string TOptionForm::LanguageOfChoice(int choice) {
+  const std::vector<std::string> known = EngineLanguage::Known();
+  const bool listed = choice >= 1 && static_cast<std::size_t>(choice) <= known.size();
+  return listed ? known[static_cast<std::size_t>(choice) - 1] : std::string();
 }
 
 void TOptionForm::FillCharacter(Dialog& dialog) {
@@ -353,6 +382,7 @@ void TOptionForm::CopyBack(const Dialog& dialog) {
     settings.refreshRateIndex = rate;
     settings.display.refresh = settings.refreshRates[static_cast<std::size_t>(rate)];
   }
+  settings.system.language = LanguageOfChoice(dialog.Find("CbLanguage")->value);
   settings.mouse.name = settings.cursorFile = dialog.Find("EdMouse")->text;
   settings.user.family = settings.familyName = family_;
   settings.user.name = settings.heroName = given_;
@@ -441,7 +471,7 @@ void TOptionForm::BrowseCursor(Dialog& dialog) {
   }
   std::sort(files.begin(), files.end());
   Dialog chooser;
-  chooser.caption = t::kCursorCaption;
+  chooser.caption = Tr(t::kCursorCaption);
   DialogControl list = MakeControl(DialogControlKind::kList, "LbFile");
   list.items = files;
   list.rows = 8;
@@ -476,6 +506,7 @@ bool TOptionForm::OnButton(Dialog& dialog, const std::string& button) {
     host_.ApplyCursor();
     host_.ApplyScreenScaling();
     platform_.Speech().SetEnabled(settings.speech.selfVoicing);
+    if (settings.system.language != opened_.system.language) host_.ApplyLanguage();
     std::string reason;
     if (!save_settings(files_.settingsPath, settings, host_.IsWindowMode(), engine_.debugMode,
                        &reason)) {

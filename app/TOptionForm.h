@@ -50,6 +50,8 @@ class OptionFormHost {
   virtual void ApplyScreenScaling() = 0;
   // The game screen drawn again from the sprites as they are now and shown, under the dialog.
   virtual void RedrawScreen() = 0;
+  // The engine's texts in the language System/Language names (the game's when empty).
+  virtual void ApplyLanguage() = 0;
 };
 
 struct OptionFormFiles {
@@ -94,6 +96,8 @@ class TOptionForm : public DialogHandler {
 
   void Fill(Dialog& dialog);
   void FillCharacter(Dialog& dialog);
+  static int LanguageChoiceOf(const std::string& language);
+  static std::string LanguageOfChoice(int choice);
   void CopyBack(const Dialog& dialog);
   void ApplyAtOnce(const DialogControl& control);
   void ApplyWindowLook();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/TDebugForm.h"
+#include "platform/text/EngineLanguage.h"
 #include "script/CReadList.h"
 #include "script/ScriptLines.h"
 #include "script/VoiceNumbers.h"
@@ -13,13 +14,13 @@ namespace {
 
 constexpr int kLinesShown = 3;
 // ここが未読です
-constexpr char kUnreadHere[] = "\x82\xb1\x82\xb1\x82\xaa\x96\xa2\x93\xc7\x82\xc5\x82\xb7";
+constexpr CatalogueKey kUnreadHere{"\x82\xb1\x82\xb1\x82\xaa\x96\xa2\x93\xc7\x82\xc5\x82\xb7"};
 // バイト
-constexpr char kBytes[] = "\x83\x6f\x83\x43\x83\x67";
+constexpr CatalogueKey kBytes{"\x83\x6f\x83\x43\x83\x67"};
 // 未読は見つかりませんでした
-constexpr char kNothingUnread[] =
+constexpr CatalogueKey kNothingUnread{
     "\x96\xa2\x93\xc7\x82\xcd\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
-    "\x82\xb5\x82\xbd";
+    "\x82\xb5\x82\xbd"};
 
 }  // namespace
 
@@ -36,13 +37,13 @@ std::vector<std::string> UnreadSearch::Report(const std::vector<Script>& scripts
     });
     if (unread >= 0) return UnreadAt(script, unread);
   }
-  return {kNothingUnread};
+  return {Tr(kNothingUnread)};
 }
 
 std::vector<std::string> UnreadSearch::UnreadAt(const Script& script, int position) {
   char offset[64];
   std::snprintf(offset, sizeof offset, " 0x%X (%d) ", position, position);
-  std::vector<std::string> lines = {kUnreadHere, script.path + offset + kBytes};
+  std::vector<std::string> lines = {Tr(kUnreadHere), script.path + offset + Tr(kBytes)};
   const std::string_view text = script.text;
   std::size_t end = static_cast<std::size_t>(position);
   for (int i = 0; i < kLinesShown && end != std::string_view::npos; ++i) {

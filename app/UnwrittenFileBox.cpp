@@ -10,8 +10,8 @@ void ShowUnwrittenFile(Platform& platform, const std::string& caption, const std
                        const std::string& reason) {
   MessageBoxRequest box;
   box.caption = caption;
-  box.text = std::string(dialog_texts::kCannotWriteFile) + "\n" + Utf8ToShiftJis(hostPath) + "\n" +
-             reason;
+  box.text = std::string(Tr(dialog_texts::kCannotWriteFile)) + "\n" + Utf8ToShiftJis(hostPath) +
+             "\n" + reason;
   box.icon = MessageBoxIcon::kWarning;
   platform.ShowMessageBox(box);
 }

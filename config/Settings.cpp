@@ -155,6 +155,7 @@ void VisitKeys(S& s, KeyScope scope, Flag flag, Number number, Text text) {
   number("Movie", "Play", s.movie.play, Choices(3));
 
   flag("System", "NoActive", s.system.noActive);
+  text("System", "Language", s.system.language);
 
   if (scope.readOnlyKeys) number("Koukando", "Alpha", s.koukando.alpha, kByte);
   if (scope.readOnlyKeys) text("Midi", "SoundFont", s.midi.soundFont);

@@ -166,6 +166,8 @@ struct Settings {
   };
   struct System {
     bool noActive = false;  // keep running while the window is inactive
+    // The language of the engine's own texts the player chose ("ja", "en"); empty: the game's.
+    std::string language;
     bool operator==(const System&) const = default;
   };
   struct Koukando {

@@ -48,7 +48,7 @@ bool CDIB::Init(Platform& platform, ScreenPainter& painter, bool forceSoftware) 
   softwareContext_ = context_;
   softwareContext_.accelerated = nullptr;
   if (!backBuffer_.Create(kWidth, kHeight, 1, false, false)) {
-    context_.SystemError(kSource, kBackBufferNumber, graphics_texts::kCannotMakeBackBuffer, "");
+    context_.SystemError(kSource, kBackBufferNumber, Tr(graphics_texts::kCannotMakeBackBuffer), "");
     return false;
   }
   if (!forceSoftware) context_.accelerated = platform.Accelerated();

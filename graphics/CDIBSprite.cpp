@@ -179,7 +179,7 @@ bool CDIBSprite::CreateBox(int width, int height, int frames, bool opaque, bool 
   Release();
   picture_ = std::make_unique<CDIBitmap>(*context_);
   if (!picture_->Create(width, height, frames, opaque, renderTarget)) {
-    context_->SystemError(kSource, kBoxNumber, texts::kCannotMakeBox, "");
+    context_->SystemError(kSource, kBoxNumber, Tr(texts::kCannotMakeBox), "");
     Release();
     return false;
   }

@@ -54,23 +54,23 @@ bool CDIBitmap::FitsPictureBudget(int width, int height, int frames,
                               static_cast<std::uint64_t>(std::max(frames, 0)) *
                               sizeof(std::uint32_t);
   if (width <= kMaxSide && height <= kMaxSide && bytes <= kMaxPictureBytes) return true;
-  return Fail(kCreateSizeNumber, texts::kCannotCreateBitmap, fileName);
+  return Fail(kCreateSizeNumber, Tr(texts::kCannotCreateBitmap), fileName);
 }
 
 bool CDIBitmap::Create(int width, int height, int frames, bool opaque, bool renderTarget) {
   Release();
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || frames < 1 ||
       frames > kMaxFrames) {
-    return Fail(kCreateSizeNumber, texts::kCannotCreateBitmap, "");
+    return Fail(kCreateSizeNumber, Tr(texts::kCannotCreateBitmap), "");
   }
   const std::uint64_t count = static_cast<std::uint64_t>(width) *
                               static_cast<std::uint64_t>(height) *
                               static_cast<std::uint64_t>(frames);
   if (count * sizeof(std::uint32_t) > kMaxBytes) {
-    return Fail(kCreateMemoryNumber, texts::kOutOfMemory, "");
+    return Fail(kCreateMemoryNumber, Tr(texts::kOutOfMemory), "");
   }
   pixels_.reset(new (std::nothrow) std::uint32_t[count]);
-  if (pixels_ == nullptr) return Fail(kCreateMemoryNumber, texts::kOutOfMemory, "");
+  if (pixels_ == nullptr) return Fail(kCreateMemoryNumber, Tr(texts::kOutOfMemory), "");
   std::fill_n(pixels_.get(), count, opaque ? 0xFF000000u : 0u);
   width_ = width;
   height_ = height;
@@ -91,8 +91,8 @@ void CDIBitmap::CreateTextures() {
   for (int i = 0; i < frameCount_; ++i) {
     auto texture = context_->accelerated->CreateTexture(width_, height_, renderTarget_);
     if (texture == nullptr) {
-      context_->ErrorBox(texts::kTextureCaption,
-                         std::string(texts::kTextureFailed) + context_->accelerated->LastError());
+      context_->ErrorBox(Tr(texts::kTextureCaption), std::string(Tr(texts::kTextureFailed)) +
+                                                         context_->accelerated->LastError());
       return;
     }
     textures_.push_back(std::move(texture));
@@ -125,7 +125,7 @@ bool CDIBitmap::LoadBmp(std::string_view fileName) {
   std::vector<std::uint8_t> bytes;
   if (!ReadPictureFile(fileName, bytes)) {
     Release();
-    return Fail(kBmpOpenNumber, texts::kOutOfMemoryOrCannotOpen, fileName);
+    return Fail(kBmpOpenNumber, Tr(texts::kOutOfMemoryOrCannotOpen), fileName);
   }
   return LoadBmpData(bytes, fileName);
 }
@@ -149,16 +149,16 @@ bool CDIBitmap::LoadBmpData(std::span<const std::uint8_t> bytes, std::string_vie
   BmpReader reader(bytes);
   const bool headerRead = reader.ReadHeader();
   if (!headerRead && reader.GetFault() == BmpReader::Fault::kUnsupported) {
-    return Fail(kBmpDepthNumber, texts::kUnsupportedColourCount, fileName);
+    return Fail(kBmpDepthNumber, Tr(texts::kUnsupportedColourCount), fileName);
   }
-  if (!headerRead) return Fail(kBmpBrokenNumber, texts::kCannotReadProperly, fileName);
+  if (!headerRead) return Fail(kBmpBrokenNumber, Tr(texts::kCannotReadProperly), fileName);
   if (!FitsPictureBudget(reader.Width(), reader.Height(), 1, fileName) ||
       !Create(reader.Width(), reader.Height(), 1, true, false)) {
     return false;
   }
   if (!reader.Decode(pixels_.get())) {
     Release();
-    return Fail(kBmpBrokenNumber, texts::kCannotReadProperly, fileName);
+    return Fail(kBmpBrokenNumber, Tr(texts::kCannotReadProperly), fileName);
   }
   frameCount_ = 1;
   alpha_ = true;

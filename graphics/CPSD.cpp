@@ -85,7 +85,7 @@ bool CPSD::Load(std::string_view fileName) {
   CArcFile noArchive;
   CArcFile& archive = context_->pictures != nullptr ? *context_->pictures : noArchive;
   if (!LoadPicture(fileName, archive, bytes)) {
-    return Fail(kOpenNumber, texts::kCannotOpenFile, fileName);
+    return Fail(kOpenNumber, Tr(texts::kCannotOpenFile), fileName);
   }
   return LoadData(std::move(bytes), fileName);
 }
@@ -98,7 +98,7 @@ bool CPSD::LoadData(std::vector<std::uint8_t> bytes, std::string_view fileName) 
   frameCount_ = 0;
   compressionReported_ = false;
   channelCountReported_ = false;
-  if (data_.empty()) return Fail(kSizeNumber, texts::kBadDataSize, name_);
+  if (data_.empty()) return Fail(kSizeNumber, Tr(texts::kBadDataSize), name_);
   std::string unsupported;
   if (!PsdPlainForm::Convert(data_, unsupported)) {
     return Fail(kColourModeNumber, kUnsupportedFeature,
@@ -108,11 +108,12 @@ bool CPSD::LoadData(std::vector<std::uint8_t> bytes, std::string_view fileName) 
                            Read16(4) == 1 &&
                            std::all_of(data_.begin() + 6, data_.begin() + 12,
                                        [](std::uint8_t byte) { return byte == 0; });
-  if (!headerValid) return Fail(kHeaderNumber, texts::kNoImageInformation, name_);
-  if (Read16(24) != kRgbMode) return Fail(kColourModeNumber, texts::kUnsupportedColourMode, name_);
-  if (Read16(22) != 8) return Fail(kDepthNumber, texts::kUnsupportedDepth, name_);
+  if (!headerValid) return Fail(kHeaderNumber, Tr(texts::kNoImageInformation), name_);
+  if (Read16(24) != kRgbMode)
+    return Fail(kColourModeNumber, Tr(texts::kUnsupportedColourMode), name_);
+  if (Read16(22) != 8) return Fail(kDepthNumber, Tr(texts::kUnsupportedDepth), name_);
   channels_ = Read16(12);
-  if (!ReadSections()) return Fail(kSectionNumber, texts::kBadLayerStructure, name_);
+  if (!ReadSections()) return Fail(kSectionNumber, Tr(texts::kBadLayerStructure), name_);
   if (!CheckChannels()) return false;
   height_ = ClampToInt(Read32(14));
   width_ = ClampToInt(Read32(18));
@@ -154,14 +155,15 @@ bool CPSD::CheckChannels() {
     layered_ = true;
     return true;
   }
-  const std::string detail = "\n" + name_ + texts::kChannelCountLabel + std::to_string(channels_) +
-                             texts::kLayerCountLabel + std::to_string(layerCount_) +
-                             texts::kAlphaChannelLabel + (mergedAlpha_ ? "true" : "false");
-  return Fail(kChannelCountNumber, texts::kUnsupportedChannels, detail);
+  const std::string detail = "\n" + name_ + Tr(texts::kChannelCountLabel) +
+                             std::to_string(channels_) + Tr(texts::kLayerCountLabel) +
+                             std::to_string(layerCount_) + Tr(texts::kAlphaChannelLabel) +
+                             (mergedAlpha_ ? "true" : "false");
+  return Fail(kChannelCountNumber, Tr(texts::kUnsupportedChannels), detail);
 }
 
 bool CPSD::DecodeLayer(std::uint32_t* destination, int layer, int pitchBytes, bool& alpha) {
-  if (destination == nullptr) return Fail(kDestinationNumber, texts::kBadDestination, name_);
+  if (destination == nullptr) return Fail(kDestinationNumber, Tr(texts::kBadDestination), name_);
   if (!layered_) {
     if (!DecodeMerged(destination, pitchBytes)) return false;
     auto* row = reinterpret_cast<std::uint8_t*>(destination);
@@ -254,18 +256,18 @@ void CPSD::SkipToRowEnd(const RowCounts& counts, std::size_t row, std::size_t ro
 
 bool CPSD::DecodeMerged(std::uint32_t* destination, int pitchBytes) {
   std::size_t at = mergedData_;
-  if (!Has(at, 2)) return Fail(kMergedPointerNumber, texts::kBadChannelPointer, name_);
+  if (!Has(at, 2)) return Fail(kMergedPointerNumber, Tr(texts::kBadChannelPointer), name_);
   const std::uint16_t compression = Read16(at);
   at += 2;
   if (compression != kRaw && compression != kPackBits && !compressionReported_) {
     compressionReported_ = true;
-    Fail(kCompressionNumber, texts::kUnknownCompression, std::to_string(compression));
+    Fail(kCompressionNumber, Tr(texts::kUnknownCompression), std::to_string(compression));
   }
   const bool packed = compression != kRaw;
   RowCounts counts;
   if (packed) {
     const std::size_t rows = static_cast<std::size_t>(channels_) * static_cast<std::size_t>(height_);
-    if (!Has(at, 2 * rows)) return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
+    if (!Has(at, 2 * rows)) return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
     counts = ReadRowCounts(at, rows, at + 2 * rows, data_.size(), false);
     at += 2 * rows;
   }
@@ -280,8 +282,10 @@ bool CPSD::DecodeMerged(std::uint32_t* destination, int pitchBytes) {
                    data_.size(), at);
       switch (result) {
         case RowResult::kDone: break;
-        case RowResult::kOverrun: return Fail(kMergedOverrunNumber, texts::kRleOverrun, name_);
-        case RowResult::kShort: return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
+        case RowResult::kOverrun:
+          return Fail(kMergedOverrunNumber, Tr(texts::kRleOverrun), name_);
+        case RowResult::kShort:
+          return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
       }
     }
   }
@@ -331,8 +335,8 @@ bool CPSD::FindLayer(int layer, LayerPlace& place) const {
 }
 
 std::string CPSD::LayerOverrunText(int layer, int channelId) const {
-  return std::string(texts::kRleOverrun) + "\n" + name_ + texts::kLayerLabel +
-         std::to_string(layer) + texts::kChannelLabel + std::to_string(channelId);
+  return std::string(Tr(texts::kRleOverrun)) + "\n" + name_ + Tr(texts::kLayerLabel) +
+         std::to_string(layer) + Tr(texts::kChannelLabel) + std::to_string(channelId);
 }
 
 bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channelId, int byteIndex,
@@ -341,14 +345,15 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
   std::size_t firstAt = layerRecords_;
   std::size_t firstLength = 0;
   if (layerCount_ == 0 || !ReadRecord(firstAt, first, firstLength)) {
-    return Fail(kLayerInfoNumber, texts::kNoLayerInformation, name_);
+    return Fail(kLayerInfoNumber, Tr(texts::kNoLayerInformation), name_);
   }
   if (first.channelCount != 3 && first.channelCount != 4 && !channelCountReported_) {
     channelCountReported_ = true;
-    Fail(kLayerChannelsNumber, texts::kBadChannelCount, name_);
+    Fail(kLayerChannelsNumber, Tr(texts::kBadChannelCount), name_);
   }
   LayerPlace place;
-  if (!FindLayer(layer, place)) return Fail(kLayerInfoNumber, texts::kNoLayerInformation, name_);
+  if (!FindLayer(layer, place))
+    return Fail(kLayerInfoNumber, Tr(texts::kNoLayerInformation), name_);
 
   std::size_t block = place.channelData;
   std::size_t blockLength = 0;
@@ -373,7 +378,7 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
     return true;
   }
   if (!found || blockLength < 2 || !Has(block, blockLength)) {
-    return Fail(kChannelPointerNumber, texts::kBadChannelPointer, name_);
+    return Fail(kChannelPointerNumber, Tr(texts::kBadChannelPointer), name_);
   }
   const std::size_t end = block + blockLength;
   const bool packed = Read16(block) != kRaw;
@@ -382,7 +387,7 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
   RowCounts counts;
   if (packed) {
     const auto table = static_cast<std::uint64_t>(layerHeight) * 2;
-    if (table > end - at) return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
+    if (table > end - at) return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
     counts = ReadRowCounts(at, static_cast<std::size_t>(layerHeight), at + table, end, true);
     at += static_cast<std::size_t>(table);
   }
@@ -400,7 +405,8 @@ bool CPSD::DecodeLayerChannel(std::uint32_t* destination, int layer, int channel
       case RowResult::kDone: break;
       case RowResult::kOverrun:
         return Fail(kLayerOverrunNumber, LayerOverrunText(layer, channelId), "");
-      case RowResult::kShort: return Fail(kShortDataNumber, texts::kCannotReadProperly, name_);
+      case RowResult::kShort:
+        return Fail(kShortDataNumber, Tr(texts::kCannotReadProperly), name_);
     }
   }
   return true;

@@ -6,6 +6,7 @@
 #include "graphics/CDIBSprite.h"
 #include "graphics/CDIBitmap.h"
 #include "graphics/PixelOps.h"
+#include "platform/text/EngineLanguage.h"
 #include "platform/text/ShiftJisText.h"
 
 namespace halcyra {
@@ -16,11 +17,11 @@ constexpr int kOverflowNumber = 212;
 constexpr int kBadCodeNumber = 263;
 
 // メッセージがあふれました
-constexpr char kOverflow[] =
+constexpr CatalogueKey kOverflow{
     "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x82\xaa\x82\xa0\x82\xd3\x82\xea\x82\xdc\x82\xb5"
-    "\x82\xbd";
+    "\x82\xbd"};
 // 不正な制御コード
-constexpr char kBadCode[] = "\x95\x73\x90\xb3\x82\xc8\x90\xa7\x8c\xe4\x83\x52\x81\x5b\x83\x68";
+constexpr CatalogueKey kBadCode{"\x95\x73\x90\xb3\x82\xc8\x90\xa7\x8c\xe4\x83\x52\x81\x5b\x83\x68"};
 // 」）〕〉】、。！？
 constexpr char kDefaultLineEnd[] =
     "\x81\x76\x81\x6a\x81\x6c\x81\x72\x81\x7a\x81\x41\x81\x42\x81\x49\x81\x48";
@@ -314,7 +315,7 @@ bool GlyphTextRenderer::HalfWidthWrapsHere(const Typing& t, bool wordStart) cons
 // empty window instead of drawing below it.
 bool GlyphTextRenderer::Overflows(Typing& t) {
   if (t.y / t.lineHeight < t.rows) return false;
-  if (t.textFlag && settings_.debugMode) Report(kOverflowNumber, kOverflow, "");
+  if (t.textFlag && settings_.debugMode) Report(kOverflowNumber, Tr(kOverflow), "");
   t.text.resize(std::min(t.i, t.text.size()));
   return true;
 }
@@ -401,7 +402,7 @@ void GlyphTextRenderer::TypeBackslash(Typing& t) {
     NewLine(t);
   } else if (code != ' ' && code != 0) {
     const char detail[] = {'[', static_cast<char>(code), ']'};
-    Report(kBadCodeNumber, kBadCode, std::string_view(detail, sizeof detail));
+    Report(kBadCodeNumber, Tr(kBadCode), std::string_view(detail, sizeof detail));
     t.text[t.i + 1] = ' ';
   }
   t.i += 2;

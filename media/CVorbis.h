@@ -7,14 +7,16 @@
 // kStartUpFailure and goes on.
 #pragma once
 
+#include "platform/text/CatalogueKey.h"
+
 namespace halcyra {
 
 class CVorbis {
  public:
   // Vorbis ACM が初期化できません (the Vorbis decoder cannot be started), caption "ver 3.03",
   // error icon.
-  static constexpr char kStartUpFailure[] =
-      "Vorbis ACM \x82\xaa\x8f\x89\x8a\xfa\x89\xbb\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+  static constexpr CatalogueKey kStartUpFailure{
+      "Vorbis ACM \x82\xaa\x8f\x89\x8a\xfa\x89\xbb\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"};
 
   CVorbis() = default;
   ~CVorbis() { UnloadDriver(); }

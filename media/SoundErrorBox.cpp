@@ -5,6 +5,7 @@
 
 #include "media/SoundFaultWords.h"
 #include "platform/files/GameLog.h"
+#include "platform/text/EngineLanguage.h"
 
 namespace halcyra {
 namespace {
@@ -18,7 +19,7 @@ constexpr char kFileCaption[] = "Sound File Error";
 constexpr char kDeviceCaption[] = "Sound Device Error";
 
 // 未定義のエラー
-constexpr char kUndefinedError[] = "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b";
+constexpr CatalogueKey kUndefinedError{"\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x47\x83\x89\x81\x5b"};
 
 constexpr CodeName kMMSystemNames[] = {
     {256, "MMIOERR_BASE"},         {257, "MMIOERR_FILENOTFOUND"},
@@ -51,7 +52,7 @@ const char* NameOf(const CodeName (&table)[N], std::uint32_t code) {
   for (const CodeName& entry : table) {
     if (entry.code == code) return entry.name;
   }
-  return kUndefinedError;
+  return Tr(kUndefinedError);
 }
 
 std::string CodeLine(const char* source, int step, const char* name, std::uint32_t code) {

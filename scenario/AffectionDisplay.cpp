@@ -65,7 +65,7 @@ bool KoukandoDisp(CScript& script) {
   const int value = script.EvaluateParameter();
   // A value of no heroine is reported and the display is left as it is; play goes on.
   if (value < 0 || value > kHeroines) {
-    script.ScriptError(script_texts::kBadParameter, std::to_string(value));
+    script.ScriptError(Tr(script_texts::kBadParameter), std::to_string(value));
     return true;
   }
   ShowAffection(script, value);

@@ -191,7 +191,7 @@ void Advance(GameState& state) {
 void TellGameUpdated(CScript& script) {
   MessageBoxRequest box;
   box.caption = script.GetEngine().identity.BoxCaption();
-  box.text = script_texts::kGameUpdated;
+  box.text = Tr(script_texts::kGameUpdated);
   box.icon = MessageBoxIcon::kInformation;
   script.GetPlatform().ShowMessageBox(box);
 }

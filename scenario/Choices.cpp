@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "graphics/SpriteTable.h"
+#include "platform/text/EngineLanguage.h"
 #include "scenario/Backlog.h"
 #include "scenario/IconBar.h"
 #include "scenario/InterfacePicture.h"
@@ -36,13 +37,13 @@ constexpr int kLabelSize = 24;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr char kNull[] = "NULL";
 // 選択肢はこれ以上登録できない
-constexpr char kTooManyChoices[] =
+constexpr CatalogueKey kTooManyChoices{
     "\x91I\x91\xf0\x8e\x88\x82\xcd\x82\xb1\x82\xea\x88\xc8\x8f\xe3\x93o\x98^\x82\xc5\x82\xab\x82"
-    "\xc8\x82\xa2";
+    "\xc8\x82\xa2"};
 // 選択肢【未選択】
-constexpr char kUnchosenEntry[] = "\x91I\x91\xf0\x8e\x88\x81y\x96\xa2\x91I\x91\xf0\x81z";
-constexpr char kChosenOpen[] = "\x91I\x91\xf0\x8e\x88\x81y";  // 選択肢【
-constexpr char kChosenClose[] = "\x81z";                      // 】
+constexpr CatalogueKey kUnchosenEntry{"\x91I\x91\xf0\x8e\x88\x81y\x96\xa2\x91I\x91\xf0\x81z"};
+constexpr CatalogueKey kChosenOpen{"\x91I\x91\xf0\x8e\x88\x81y"};  // 選択肢【
+constexpr CatalogueKey kChosenClose{"\x81z"};                      // 】
 
 // The first bytes of text, never splitting a double-byte character.
 std::string CutText(std::string_view text, std::size_t limit) {
@@ -67,7 +68,7 @@ bool DefineChoice(CScript& script) {
   const std::string text = ReadLongWord(script);
   ChoiceRegistry& registry = script.GetEngine().choices;
   if (registry.registered == ChoiceRegistry::kMaxChoices) {
-    script.ScriptError(kTooManyChoices, text);
+    script.ScriptError(Tr(kTooManyChoices), text);
     return false;
   }
   if (text != kNull) {
@@ -98,7 +99,7 @@ bool DefineQuestionName(CScript& script) {
 // "2-1", a variable holding 1); another is named and taken as 1.
 void CheckChoiceWindow(CScript& script, const char* number) {
   if (Evaluate(number, *script.GetEngine().state, script) != 1) {
-    script.ScriptError(script_texts::kUnsupportedWindow, number);
+    script.ScriptError(Tr(script_texts::kUnsupportedWindow), number);
   }
 }
 
@@ -336,7 +337,8 @@ void RecordChoice(CScript& script, int hovered) {
   if (MayUseReadList(script)) {
     engine.readList.IsRead(script.ScriptPath(), engine.state->messageNumber + value, true);
   }
-  AddPageToLog(script, true, kChosenOpen + engine.choices.texts[hovered] + kChosenClose, true);
+  AddPageToLog(script, true, Tr(kChosenOpen) + engine.choices.texts[hovered] + Tr(kChosenClose),
+               true);
   engine.message.pageStartPending = true;
   engine.message.newPageForLog = true;
   engine.message.lineNumbered = false;
@@ -366,7 +368,7 @@ bool Select(CScript& script, bool swap) {
   // The choice's entry takes the state before the answer, sounds included, so that paging onto
   // it or resuming from it keeps the music.
   AddPageToLog(script, false, "", false);
-  AddPageToLog(script, false, kUnchosenEntry, true);
+  AddPageToLog(script, false, Tr(kUnchosenEntry), true);
   int hovered = -1;
   const ChoiceEnd end = RunChoiceLoop(script, hovered);
   engine.sprites->At(kQuestionSlot).Release();

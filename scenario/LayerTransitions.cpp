@@ -287,7 +287,7 @@ bool RunTransition(CScript& script, std::string_view kind, int a, int b, int c, 
     return true;
   }
   if (!IsKnownKind(kind)) {
-    script.ScriptError(script_texts::kBadParameter, kind);
+    script.ScriptError(Tr(script_texts::kBadParameter), kind);
     return true;
   }
   const int tableStep = EffectStep(script.GetEngine().settings.effect.speed);

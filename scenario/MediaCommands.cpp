@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/codecs/MovieDecoder.h"
 #include "platform/files/FileSystem.h"
+#include "platform/text/EngineLanguage.h"
 #include "scenario/KeyWait.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
@@ -20,7 +21,8 @@
 namespace halcyra {
 namespace {
 
-constexpr char kMciError[] = "\x82\x6c\x82\x62\x82\x68\x83\x47\x83\x89\x81\x5b";  // ＭＣＩエラー
+constexpr CatalogueKey kMciError{
+    "\x82\x6c\x82\x62\x82\x68\x83\x47\x83\x89\x81\x5b"};  // ＭＣＩエラー
 constexpr char kMciErrorName[] = "MCIError";
 constexpr int kMovieOpenStep = 9747;
 constexpr int kMoviePlayStep = 9768;
@@ -36,7 +38,7 @@ constexpr char kConvertMovie[] =
 constexpr char kExportMidi[] = "export it again from the music program as a Standard MIDI File";
 
 void ReportMciError(CScript& script, int step, std::string_view path, std::string_view text) {
-  script.ScriptErrorAt(kMciError, path, kMciErrorName, step, text);
+  script.ScriptErrorAt(Tr(kMciError), path, kMciErrorName, step, text);
 }
 
 // What is wrong, with the library's own reason in brackets, and what to do.

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "platform/text/EngineLanguage.h"
 #include "scenario/Backlog.h"
 #include "scenario/InterfacePicture.h"
 #include "scenario/KeyWait.h"
@@ -24,16 +25,16 @@ namespace {
 namespace slots = message_slots;
 
 // window が定義されていません
-constexpr char kNoWindow[] =
-    "window \x82\xaa\x92\xe8\x8b\x60\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
+constexpr CatalogueKey kNoWindow{
+    "window \x82\xaa\x92\xe8\x8b\x60\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"};
 // 現在サポートされていないウィンドウＮｏ．
 // メモリが足りません
-constexpr char kOutOfMemory[] =
-    "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+constexpr CatalogueKey kOutOfMemory{
+    "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1"};
 // ページの文字が多すぎます
-constexpr char kPageTooLong[] =
+constexpr CatalogueKey kPageTooLong{
     "\x83\x79\x81\x5b\x83\x57\x82\xcc\x95\xb6\x8e\x9a\x82\xaa\x91\xbd\x82\xb7\x82\xac\x82\xdc\x82"
-    "\xb7";
+    "\xb7"};
 constexpr std::string_view kGivenNamePlaceholder = "\x81\x9c\x96\xbc\x81\x9c";   // ●名●
 constexpr std::string_view kFamilyNamePlaceholder = "\x81\xa3\x8e\x81\x81\xa3";  // ▲氏▲
 constexpr std::string_view kDefaultHeroName = "\x88\xea\x96\xe7";                // 一也
@@ -276,7 +277,7 @@ bool StoreMessageWindow(CScript& script, const WindowDefinition& definition) {
     page.pageText = std::move(buffer);
   } catch (const std::bad_alloc&) {
     page.hasPageBuffer = false;
-    script.ScriptError(kOutOfMemory, "");
+    script.ScriptError(Tr(kOutOfMemory), "");
     return false;
   }
   page.hasPageBuffer = true;
@@ -320,7 +321,7 @@ bool ShowMessage(CScript& script) {
   ClaimResumePoint(engine, position);
   MessagePage& page = engine.message;
   if (!page.hasPageBuffer) {
-    script.ScriptError(kNoWindow, "");
+    script.ScriptError(Tr(kNoWindow), "");
     return false;
   }
   NumberUnvoicedLine(script, position);
@@ -329,7 +330,7 @@ bool ShowMessage(CScript& script) {
   const std::string message = ReadMessageText(script);
   const std::size_t kept = page.pageStartPending ? 0 : page.pageText.size();
   if (kept + message.size() >= MessagePage::kPageCapacity) {
-    script.ScriptError(kPageTooLong, message);
+    script.ScriptError(Tr(kPageTooLong), message);
     return true;
   }
   if (page.pageStartPending) StartPage(engine);
@@ -560,7 +561,7 @@ bool DefineWindow(CScript& script) {
   engine.message.windowShown = true;
   const std::int32_t which = Evaluate(number, *engine.state, script);
   if (which != 0 && which != 2 && which != 3) {
-    script.ScriptError(script_texts::kUnsupportedWindow, number);
+    script.ScriptError(Tr(script_texts::kUnsupportedWindow), number);
     return true;
   }
   WindowDefinition definition{};

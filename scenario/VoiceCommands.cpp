@@ -5,6 +5,7 @@
 
 #include "config/CharacterTable.h"
 #include "graphics/SpriteTable.h"
+#include "platform/text/EngineLanguage.h"
 #include "resource/CArcFile.h"
 #include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
@@ -20,10 +21,11 @@ namespace {
 constexpr int kVoiceChannel = 4;
 constexpr int kPrefixLength = 3;
 // vo が１スクリプト中の制限 4096 を越えました + line feed + ファイルを分割して下さい
-constexpr char kTooManyVoices[] =
+constexpr CatalogueKey kTooManyVoices{
     "vo \x82\xaa\x82P\x83X\x83N\x83\x8a\x83v\x83g\x92\x86\x82\xcc\x90\xa7\x8c\xc0 4096 \x82\xf0"
-    "\x89z\x82\xa6\x82\xdc\x82\xb5\x82\xbd\n\x83t\x83@\x83""C\x83\x8b\x82\xf0\x95\xaa\x8a\x84\x82"
-    "\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2";
+    "\x89z\x82\xa6\x82\xdc\x82\xb5\x82\xbd\n\x83t\x83@\x83"
+    "C\x83\x8b\x82\xf0\x95\xaa\x8a\x84\x82"
+    "\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2"};
 
 // The read-list number of the voice statement that starts at position: 0 with read tracking off
 // for this script, and 0 (reported once per run) beyond the 4096 a script can hold.
@@ -34,7 +36,7 @@ int MessageNumber(CScript& script, int position) {
   if (number >= 0) return number;
   if (!engine.voiceLimitReported) {
     engine.voiceLimitReported = true;
-    script.ScriptError(kTooManyVoices, "");
+    script.ScriptError(Tr(kTooManyVoices), "");
   }
   return 0;
 }

@@ -27,20 +27,26 @@ std::string BadTableLines::ShownPath() const {
 
 std::string_view BadTableLines::FaultText(TableFault fault) {
   switch (fault) {
-    case TableFault::kRange: return script_texts::kTableNumberOutOfRange;
-    case TableFault::kDuplicate: return script_texts::kTableDuplicate;
-    case TableFault::kTooMany: return script_texts::kTableTooMany;
-    case TableFault::kUnknownName: return script_texts::kTableUnknownName;
-    case TableFault::kUnknownPicture: return script_texts::kTablePictureMissing;
+    case TableFault::kRange:
+      return Tr(script_texts::kTableNumberOutOfRange);
+    case TableFault::kDuplicate:
+      return Tr(script_texts::kTableDuplicate);
+    case TableFault::kTooMany:
+      return Tr(script_texts::kTableTooMany);
+    case TableFault::kUnknownName:
+      return Tr(script_texts::kTableUnknownName);
+    case TableFault::kUnknownPicture:
+      return Tr(script_texts::kTablePictureMissing);
     case TableFault::kNone:
     case TableFault::kForm: break;
   }
-  return script_texts::kTableLineForm;
+  return Tr(script_texts::kTableLineForm);
 }
 
 std::string BadTableLines::Describe(const Line& line) {
-  return std::to_string(line.number) + script_texts::kLineNumbered + ": " + std::string(FaultText(line.fault)) +
-         ": " + std::string(CutShiftJis(line.text, kNamedLineBytes));
+  return std::to_string(line.number) + Tr(script_texts::kLineNumbered) + ": " +
+         std::string(FaultText(line.fault)) + ": " +
+         std::string(CutShiftJis(line.text, kNamedLineBytes));
 }
 
 void BadTableLines::WriteToStandardError(const Line& line) const {
@@ -54,7 +60,8 @@ void BadTableLines::Report() {
   if (count_ == 0) return;
   MessageBoxRequest box;
   box.caption = ShownPath();
-  box.text = std::string(script_texts::kScriptErrorHeading) + "\n" + std::to_string(count_) + script_texts::kLinesSkipped;
+  box.text = std::string(Tr(script_texts::kScriptErrorHeading)) + "\n" + std::to_string(count_) +
+             Tr(script_texts::kLinesSkipped);
   for (const Line& line : first_) box.text += "\n" + Describe(line);
   box.icon = MessageBoxIcon::kError;
   script_.ShowErrorBox(box);

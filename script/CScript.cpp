@@ -17,6 +17,7 @@
 #include "media/SoundUpkeep.h"
 #include "platform/Platform.h"
 #include "platform/files/FileSystem.h"
+#include "platform/text/EngineLanguage.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
 #include "script/Expression.h"
@@ -47,7 +48,7 @@ constexpr int kStatementsPerFrameWithoutWait = 20000;
 constexpr char kTitleScriptPath[] = "scr\\open.scr";
 constexpr std::uint32_t kFrameRateColour = 0xFFFFFF;  // white: drawn in the unread style
 constexpr int kFrameRateCharacterWidth = 24;
-constexpr char kReadRatio[] = "\x8a\xf9\x93\xc7\x97\xa6";  // 既読率
+constexpr CatalogueKey kReadRatio{"\x8a\xf9\x93\xc7\x97\xa6"};  // 既読率
 
 // Fixed numbers the loader's reports carry, so that a report names its cause.
 constexpr int kCannotOpenNumber = 489;
@@ -230,7 +231,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
   CFile file;
   try {
     if (!GamePathAllowed(path)) {
-      ScriptErrorAt(kCannotOpen, "", "SCRIPT", kCannotOpenNumber, pathText);
+      ScriptErrorAt(Tr(kCannotOpen), "", "SCRIPT", kCannotOpenNumber, pathText);
       return false;
     }
     if (file.Open(path, FileAccess::kRead)) {
@@ -244,19 +245,19 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
       text.resize(size);
       read = engine_.scripts.Read(text.data(), text.size());
     } else {
-      ScriptErrorAt(kCannotOpen, "", "SCRIPT", kCannotOpenNumber, pathText);
+      ScriptErrorAt(Tr(kCannotOpen), "", "SCRIPT", kCannotOpenNumber, pathText);
       return false;
     }
   } catch (const std::bad_alloc&) {
-    ScriptErrorAt(kOutOfMemory, "", "SCRIPT", kOutOfMemoryNumber, pathText);
+    ScriptErrorAt(Tr(kOutOfMemory), "", "SCRIPT", kOutOfMemoryNumber, pathText);
     return false;
   }
   if (size == 0) {
-    ScriptErrorAt(kBadSize, "", "SCRIPT", kBadSizeNumber, pathText);
+    ScriptErrorAt(Tr(kBadSize), "", "SCRIPT", kBadSizeNumber, pathText);
     return false;
   }
   if (read < size) {
-    ScriptErrorAt(kBadReadSize, "", "SCRIPT", kBadReadSizeNumber, pathText);
+    ScriptErrorAt(Tr(kBadReadSize), "", "SCRIPT", kBadReadSizeNumber, pathText);
     return false;
   }
   for (const std::string& note : ScriptSource::ToReaderForm(text)) {
@@ -332,7 +333,7 @@ std::string CScript::LooseFileLabel(std::string_view path) {
 
 bool CScript::CheckFile(std::string_view path, bool quiet) {
   if (!GamePathAllowed(path)) {
-    if (!quiet) ScriptError(kFileMissing, path);
+    if (!quiet) ScriptError(Tr(kFileMissing), path);
     return false;
   }
   CFile loose;
@@ -350,7 +351,7 @@ bool CScript::CheckFile(std::string_view path, bool quiet) {
     archive = &engine_.pictures;
   }
   if (archive != nullptr && archive->Find(path)) return true;
-  if (!quiet) ScriptError(kFileMissing, path);
+  if (!quiet) ScriptError(Tr(kFileMissing), path);
   return false;
 }
 
@@ -362,7 +363,7 @@ void CScript::ScriptErrorAt(std::string_view message, std::string_view detail,
                             std::string_view expected) {
   MessageBoxRequest box;
   box.caption = std::string(WithoutFolder(name)) + " (" + std::to_string(number) + ")";
-  box.text = std::string(kScriptErrorHeading) + "\n" + std::string(message) + " " +
+  box.text = std::string(Tr(kScriptErrorHeading)) + "\n" + std::string(message) + " " +
              std::string(detail) + "\n" + std::string(text);
   if (!expected.empty()) box.text += "\n" + std::string(expected);
   box.icon = MessageBoxIcon::kError;
@@ -381,7 +382,7 @@ void CScript::ScriptError(std::string_view message, std::string_view detail) {
 }
 
 bool CScript::ParamError(std::string_view detail) {
-  ScriptError(kBadParameter, detail);
+  ScriptError(Tr(kBadParameter), detail);
   return false;
 }
 
@@ -522,7 +523,7 @@ bool CScript::ArgumentsMissing() {
   const std::size_t given = StatementShapes::ArgumentsOnLine(text, start);
   if (given >= shape->arguments.size()) return false;
   const std::string_view name = sourceFile_.empty() ? State().ScriptName() : sourceFile_;
-  ScriptErrorAt(kMissingArguments, "", name, reader_.LineNumber(), reader_.LineText(),
+  ScriptErrorAt(Tr(kMissingArguments), "", name, reader_.LineNumber(), reader_.LineText(),
                 StatementShapes::CountMessage(*shape, given));
   ConsumeToken();
   while (!reader_.AtEnd() && reader_.Current() != '\r' && reader_.Current() != '\n') {
@@ -532,7 +533,7 @@ bool CScript::ArgumentsMissing() {
 }
 
 bool CScript::Undefined() {
-  ScriptError(kUndefinedCommand, token_);
+  ScriptError(Tr(kUndefinedCommand), token_);
   ConsumeToken();
   return true;
 }
@@ -543,7 +544,7 @@ bool CScript::EndOfText() {
   if (endReportOn_ && engine_.ignoreBranches && WalkToNextScript()) return true;
   EndErrorBurst();
   if (endReportOn_) {
-    ScriptError(kRanToTheEnd, "");
+    ScriptError(Tr(kRanToTheEnd), "");
     endReportOn_ = false;
   } else {
     platform_.Sleep(kIdleSleep);
@@ -717,7 +718,7 @@ std::string CScript::CornerDisplayText() {
     for (int number = 0; number < lines; ++number) {
       if (engine_.readList.IsMarked(ScriptPath(), number)) ++read;
     }
-    std::snprintf(text, sizeof text, "%s %d%%", kReadRatio, lines > 0 ? read * 100 / lines : 0);
+    std::snprintf(text, sizeof text, "%s %d%%", Tr(kReadRatio), lines > 0 ? read * 100 / lines : 0);
   } else if (display.time == 2) {
     const std::time_t now = platform_.WallClock();
     std::tm local{};
@@ -875,7 +876,7 @@ bool CScript::Assign() {
     }
   }
   if (operatorLength == 0) {
-    ScriptError(kNotAnAssignment, token);
+    ScriptError(Tr(kNotAnAssignment), token);
     return false;
   }
   const std::string_view left = std::string_view(expanded).substr(0, at);
@@ -884,7 +885,7 @@ bool CScript::Assign() {
       Evaluate(std::string_view(expanded).substr(at + operatorLength), State(), *this);
   if (left.size() > 1 && left[0] == 'F' && IsDigit(left[1])) return AssignFlag(left, op, value);
   if (!left.empty() && IsCapital(left[0])) return AssignVariable(left, op, value);
-  ScriptError(kCannotAssign, left);
+  ScriptError(Tr(kCannotAssign), left);
   return false;
 }
 
@@ -892,7 +893,7 @@ bool CScript::Assign() {
 bool CScript::AssignFlag(std::string_view left, std::string_view op, std::int32_t value) {
   const std::int32_t flag = Evaluate(left.substr(1), State(), *this);
   if (flag < 0 || flag >= GameState::kFlagCount) {
-    ScriptError(kFlagOutOfRange, left);
+    ScriptError(Tr(kFlagOutOfRange), left);
     return false;
   }
   std::uint8_t& stored = State().flags[flag];
@@ -968,7 +969,7 @@ char CScript::SkipToBrace(bool openingOnly) {
   for (;;) {
     const char byte = reader_.SkipLineBreaks();
     if (byte == '\0') {
-      ScriptError(kEndOfScript, "");
+      ScriptError(Tr(kEndOfScript), "");
       return '\0';
     }
     reader_.Advance(IsLead(byte) ? 2 : 1);
@@ -978,7 +979,7 @@ char CScript::SkipToBrace(bool openingOnly) {
         reader_.Advance(1);
       }
       if (reader_.AtEnd()) {
-        ScriptError(kEndOfScript, "");
+        ScriptError(Tr(kEndOfScript), "");
         return '\0';
       }
       continue;
@@ -993,7 +994,7 @@ bool CScript::SkipBlock() {
     const char brace = SkipToBrace(false);
     if (brace == '\0') return false;
     depth += brace == '{' ? 1 : -1;
-    if (depth < 0) return ConditionFails(kBracketNotClosed);
+    if (depth < 0) return ConditionFails(Tr(kBracketNotClosed));
     if (depth == 0) return true;
   }
 }
@@ -1006,11 +1007,11 @@ bool CScript::Condition() {
   std::int32_t result = 0;
   std::int32_t left = 0;
   for (;;) {
-    if (reader_.AtEnd()) return ConditionFails(kEndOfScript);
+    if (reader_.AtEnd()) return ConditionFails(Tr(kEndOfScript));
     const char c = reader_.Current();
     const char next = reader_.At(reader_.Position() + 1);
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      ScriptError(c == ' ' || c == '\t' ? kExtraSpace : kEndsWithLineBreak, "");
+      ScriptError(c == ' ' || c == '\t' ? Tr(kExtraSpace) : Tr(kEndsWithLineBreak), "");
       reader_.Advance(1);
     } else if (c == '&' || c == '|') {
       logic = c;
@@ -1023,11 +1024,11 @@ bool CScript::Condition() {
       reader_.Advance(1);
     } else if (c == ']') {
       reader_.Advance(1);
-      if (comparison != 0 || logic != 0) return ConditionFails(kOperationUnfinished);
+      if (comparison != 0 || logic != 0) return ConditionFails(Tr(kOperationUnfinished));
       if (result == 0 && !engine_.ignoreBranches) return SkipBlock();
       const char brace = SkipToBrace(true);
       if (brace == '{') return true;
-      return brace == '\0' ? false : ConditionFails(kBlockNotStarted);
+      return brace == '\0' ? false : ConditionFails(Tr(kBlockNotStarted));
     } else {
       const std::size_t length = TermLength(text, static_cast<std::size_t>(reader_.Position()));
       std::string term(text.substr(static_cast<std::size_t>(reader_.Position()), length));
@@ -1038,10 +1039,10 @@ bool CScript::Condition() {
         value = State().variables[c - 'A'];
       } else {
         if (!IsCapital(c)) ExpandName(term);
-        if (term.empty() || term[0] != 'F') return ConditionFails(kBadCharacter);
+        if (term.empty() || term[0] != 'F') return ConditionFails(Tr(kBadCharacter));
         const int flag = FlagNumber(std::string_view(term).substr(1));
         if (flag < 0) {
-          ScriptError(kFlagOutOfRange, term);
+          ScriptError(Tr(kFlagOutOfRange), term);
           return false;
         }
         value = State().flags[flag];
@@ -1072,7 +1073,7 @@ bool CScript::Goto() {
       // The writer looks for the goto, not for the script's last line.
       reader_.SetPosition(gotoPosition);
       reader_.SetLineNumber(gotoLine);
-      ScriptError(kLabelNotFound, label);
+      ScriptError(Tr(kLabelNotFound), label);
       return false;
     }
     if (token[0] == '@' && std::strcmp(token + 1, label) == 0) return true;
@@ -1085,7 +1086,7 @@ bool CScript::Define() {
   char value[kParameterCapacity];
   ReadParameter(name);
   ReadParameter(value);
-  if (!engine_.defines.Add(name, value)) ScriptError(kTableFull, "");
+  if (!engine_.defines.Add(name, value)) ScriptError(Tr(kTableFull), "");
   return true;
 }
 
@@ -1095,7 +1096,7 @@ bool CScript::DefineCg() {
   char flag[kParameterCapacity];
   ReadParameter(picture);
   ReadParameter(flag);
-  if (!engine_.cgTable.Add(picture, flag)) ScriptError(kTableFull, "");
+  if (!engine_.cgTable.Add(picture, flag)) ScriptError(Tr(kTableFull), "");
   return true;
 }
 
@@ -1133,7 +1134,7 @@ bool CScript::Break() {
   SetAutoMode(false);
   SetSkipMode(false);
   EndFastForward(*this, fastForwardStop_);
-  ScriptError(kStoppedByBreak, "");
+  ScriptError(Tr(kStoppedByBreak), "");
   return true;
 }
 
@@ -1166,7 +1167,7 @@ bool CScript::Title() {
   SetSkipMode(false);
   fastForward_ = false;
   if (!scenarioMode_) {
-    ScriptError(kTitleOnlyInScenario, "");
+    ScriptError(Tr(kTitleOnlyInScenario), "");
     return true;
   }
   State().Clear();
@@ -1194,7 +1195,7 @@ std::uint32_t CScript::WaitMilliseconds(const char* parameter) {
   const std::string_view text(parameter);
   const std::size_t point = text.find('.');
   for (std::size_t i = 0; i < std::min(point, text.size()); ++i) {
-    if (text[i] == ',') ScriptError(kBadCharacterInTime, text);
+    if (text[i] == ',') ScriptError(Tr(kBadCharacterInTime), text);
   }
   std::int64_t milliseconds = 0;
   if (point != std::string_view::npos) {

@@ -44,7 +44,7 @@ std::int32_t Combine(std::int32_t result, char pending, std::int32_t value, std:
     case '/':
     case '%':
       if (value == 0) {
-        errors.ScriptError(script_texts::kBadParameter, text);
+        errors.ScriptError(Tr(script_texts::kBadParameter), text);
         return 0;
       }
       if (value == -1) return pending == '/' ? Wrap(0u - a) : 0;
@@ -114,7 +114,7 @@ std::int32_t Evaluate(std::string_view text, const GameState& state, ScriptError
       continue;
     }
     if (!IsDigit(c) && !IsCapital(c)) {
-      errors.ScriptError(script_texts::kBadParameter, text);
+      errors.ScriptError(Tr(script_texts::kBadParameter), text);
       return kExpressionError;
     }
     const std::size_t length = std::max<std::size_t>(TermLength(text, i), 1);
@@ -125,7 +125,7 @@ std::int32_t Evaluate(std::string_view text, const GameState& state, ScriptError
     } else if (c == 'F' && term.size() > 1 && IsDigit(term[1])) {
       const int flag = FlagNumber(term.substr(1));
       if (flag < 0) {
-        errors.ScriptError(script_texts::kFlagOutOfRange, term);
+        errors.ScriptError(Tr(script_texts::kFlagOutOfRange), term);
         return kExpressionError;
       }
       value = state.flags[flag];
@@ -137,7 +137,7 @@ std::int32_t Evaluate(std::string_view text, const GameState& state, ScriptError
     i += length - 1;
   }
   if (pending != 0) {
-    errors.ScriptError(script_texts::kBadParameter, text);
+    errors.ScriptError(Tr(script_texts::kBadParameter), text);
     return kExpressionError;
   }
   return result;

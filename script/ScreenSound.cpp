@@ -14,7 +14,8 @@ bool CheckScreenSound(CScript& script, std::string_view path, std::string_view n
   MessageBoxRequest box;
   box.caption = namedBy;
   std::replace(box.caption.begin(), box.caption.end(), '\\', '/');
-  box.text = std::string(script_texts::kScriptErrorHeading) + "\n" + script_texts::kFileMissing + " " + std::string(path);
+  box.text = std::string(Tr(script_texts::kScriptErrorHeading)) + "\n" +
+             Tr(script_texts::kFileMissing) + " " + std::string(path);
   box.icon = MessageBoxIcon::kError;
   script.ShowErrorBox(box);
   return false;

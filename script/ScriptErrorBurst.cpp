@@ -31,10 +31,11 @@ std::vector<MessageBoxRequest> ScriptErrorBurst::End(std::string_view scriptName
     if (kind.held == 0) continue;
     MessageBoxRequest box;
     box.caption = std::string(scriptName);
-    box.text = std::string(script_texts::kScriptErrorHeading) + "\n" + kind.message + "\n" +
-               std::to_string(kind.held) + script_texts::kLinesSkipped + "\n";
+    box.text = std::string(Tr(script_texts::kScriptErrorHeading)) + "\n" + kind.message + "\n" +
+               std::to_string(kind.held) + Tr(script_texts::kLinesSkipped) + "\n";
     for (std::size_t i = 0; i < kind.heldLines.size(); ++i) {
-      box.text += (i == 0 ? "" : ", ") + std::to_string(kind.heldLines[i]) + script_texts::kLineNumbered;
+      box.text += (i == 0 ? "" : ", ") + std::to_string(kind.heldLines[i]) +
+                  Tr(script_texts::kLineNumbered);
     }
     if (kind.held > static_cast<int>(kind.heldLines.size())) box.text += ", ...";
     box.icon = MessageBoxIcon::kError;

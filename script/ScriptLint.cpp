@@ -124,16 +124,16 @@ class ScriptLint::Pass {
       Statement();
     }
     for (const int line : openBlocks_) {
-      Report(line, "block opened here is never closed", kEndOfScript);
+      Report(line, "block opened here is never closed", Tr(kEndOfScript));
     }
     for (const auto& [label, line] : jumps_) {
       if (!labels_.contains(label)) {
-        Report(line, "label @" + label + " not found in this script", kLabelNotFound);
+        Report(line, "label @" + label + " not found in this script", Tr(kLabelNotFound));
       }
     }
     if (requireEnding && !endsTheScript_ && openBlocks_.empty()) {
       Report(lastLine_, "the script runs off its end: end it with change, title or kaisou_end",
-             kRanToTheEnd);
+             Tr(kRanToTheEnd));
     }
     if (unlisted_ > 0) {
       findings_.push_back({lastLine_,
@@ -206,7 +206,7 @@ class ScriptLint::Pass {
              "the line is " + std::to_string(length) + " bytes long, past the " +
                  std::to_string(ScriptReader::kLineTextCapacity - 1) +
                  " a line may hold: the game reports it and passes the whole line over",
-             script_texts::kLineTooLong);
+             Tr(script_texts::kLineTooLong));
       SkipToLineEnd();
       return;
     }
@@ -214,7 +214,7 @@ class ScriptLint::Pass {
     if (first == '}') {
       ++p_;
       if (openBlocks_.empty()) {
-        Report(line, "\"}\" closes no block", kBracketNotClosed);
+        Report(line, "\"}\" closes no block", Tr(kBracketNotClosed));
       } else {
         openBlocks_.pop_back();
       }
@@ -224,7 +224,7 @@ class ScriptLint::Pass {
       const std::size_t lineStart = p_;
       const std::string_view token = TakeToken();
       if (token.empty()) {
-        Report(line, "an empty quoted word reads as the end of the script", kRanToTheEnd);
+        Report(line, "an empty quoted word reads as the end of the script", Tr(kRanToTheEnd));
         return;
       }
       if (AssignmentAt(token) != std::string_view::npos) {
@@ -245,7 +245,7 @@ class ScriptLint::Pass {
         const std::string hint =
             WordSuggestion::For(token, text_.substr(lineStart, p_ - lineStart));
         Report(line, "unknown statement word " + Quoted(token) + (hint.empty() ? "" : ": " + hint),
-               kUndefinedCommand);
+               Tr(kUndefinedCommand));
       }
     }
     if (openBlocks_.empty()) endsTheScript_ = leaves;
@@ -276,7 +276,7 @@ class ScriptLint::Pass {
   void Arguments(const StatementShape& shape, int line) {
     const std::size_t given = StatementShapes::ArgumentsOnLine(text_, p_);
     if (given < shape.arguments.size()) {
-      Report(line, StatementShapes::CountMessage(shape, given), kMissingArguments);
+      Report(line, StatementShapes::CountMessage(shape, given), Tr(kMissingArguments));
       SkipToLineEnd();
       return;
     }
@@ -306,20 +306,23 @@ class ScriptLint::Pass {
       case ArgumentKind::kNumber:
       case ArgumentKind::kDecimal:
         if (!StatementShapes::IsNumber(value, argument.kind == ArgumentKind::kDecimal)) {
-          Report(line, where + "must be a number, not " + Quoted(value), kBadParameter);
+          Report(line, where + "must be a number, not " + Quoted(value), Tr(kBadParameter));
         }
         return;
       case ArgumentKind::kChoice:
         if (!StatementShapes::IsChoice(argument.choices, value)) {
-          Report(line, where + "must be one of " + ChoiceList(argument.choices) + ", not " +
-                           Quoted(value), kBadParameter);
+          Report(
+              line,
+              where + "must be one of " + ChoiceList(argument.choices) + ", not " + Quoted(value),
+              Tr(kBadParameter));
         }
         return;
       case ArgumentKind::kFlag: {
         const std::string_view digits = value.substr(!value.empty() && value[0] == 'F' ? 1 : 0);
         const bool number = !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
         if (!number || FlagNumber(digits) < 0) {
-          Report(line, where + "must be a flag F0..F2047, not " + Quoted(value), kFlagOutOfRange);
+          Report(line, where + "must be a flag F0..F2047, not " + Quoted(value),
+                 Tr(kFlagOutOfRange));
         }
         return;
       }
@@ -344,14 +347,18 @@ class ScriptLint::Pass {
     if (kind == FileKind::kPicture && value == "NULL") return;
     const std::string name = lint_.Expand(value);
     if (name.size() > kLongestName) {
-      Report(line, std::string(FileDescription(kind)) + " name " + Quoted(name) +
-                       " is longer than 63 bytes and cannot be read or saved", kTokenTooLong);
+      Report(line,
+             std::string(FileDescription(kind)) + " name " + Quoted(name) +
+                 " is longer than 63 bytes and cannot be read or saved",
+             Tr(kTokenTooLong));
       return;
     }
     if (leaving || IsLead(name[0])) return;
     if (!lint_.exists_(kind, name)) {
-      Report(line, std::string(FileDescription(kind)) + " " + Quoted(name) + " not found (" +
-                       FilePlaces(kind, name) + ")", kFileMissing);
+      Report(line,
+             std::string(FileDescription(kind)) + " " + Quoted(name) + " not found (" +
+                 FilePlaces(kind, name) + ")",
+             Tr(kFileMissing));
     }
   }
 
@@ -366,15 +373,15 @@ class ScriptLint::Pass {
     if (left.size() > 1 && left[0] == 'F' && IsDigit(left[1])) {
       const std::string_view flag = std::string_view(left).substr(1);
       if (std::all_of(flag.begin(), flag.end(), IsDigit) && FlagNumber(flag) < 0) {
-        Report(line, "flag " + left + " is beyond F2047", kFlagOutOfRange);
+        Report(line, "flag " + left + " is beyond F2047", Tr(kFlagOutOfRange));
       }
     } else if (left.empty() || !IsCapital(left[0])) {
       Report(line, "only a flag or a variable A..Z can be assigned, not " + Quoted(left),
-             kCannotAssign);
+             Tr(kCannotAssign));
       return;
     }
     if (!StatementShapes::IsNumber(right, false)) {
-      Report(line, "the value " + Quoted(right) + " is not an expression", kBadParameter);
+      Report(line, "the value " + Quoted(right) + " is not an expression", Tr(kBadParameter));
     }
   }
 
@@ -385,20 +392,21 @@ class ScriptLint::Pass {
     bool pendingOperator = false;
     for (;;) {
       if (p_ >= text_.size()) {
-        Report(line, "the condition is not closed with \"]\"", kEndOfScript);
+        Report(line, "the condition is not closed with \"]\"", Tr(kEndOfScript));
         return;
       }
       const char c = text_[p_];
       if (IsBlank(c) || IsLineBreak(c)) {
-        Report(line, IsBlank(c) ? "a condition may not hold blanks"
-                                : "the condition ends at the line end without \"]\"",
-               IsBlank(c) ? kExtraSpace : kEndsWithLineBreak);
+        Report(line,
+               IsBlank(c) ? "a condition may not hold blanks"
+                          : "the condition ends at the line end without \"]\"",
+               IsBlank(c) ? Tr(kExtraSpace) : Tr(kEndsWithLineBreak));
         if (IsLineBreak(c)) return;
         ++p_;
       } else if (c == ']') {
         ++p_;
         if (pendingOperator) {
-          Report(line, "the condition ends after an operator", kOperationUnfinished);
+          Report(line, "the condition ends after an operator", Tr(kOperationUnfinished));
         }
         return OpenBlock(line);
       } else if (std::string_view("&|<>!=").find(c) != std::string_view::npos) {
@@ -411,9 +419,9 @@ class ScriptLint::Pass {
         pendingOperator = false;
         if (IsDigit(term[0]) || (IsCapital(term[0]) && term[0] != 'F')) continue;
         if (term[0] != 'F') {
-          Report(line, "the condition cannot read " + Quoted(term), kBadCharacter);
+          Report(line, "the condition cannot read " + Quoted(term), Tr(kBadCharacter));
         } else if (FlagNumber(std::string_view(term).substr(1)) < 0) {
-          Report(line, "flag " + term + " is beyond F2047", kFlagOutOfRange);
+          Report(line, "flag " + term + " is beyond F2047", Tr(kFlagOutOfRange));
         }
       }
     }
@@ -429,7 +437,7 @@ class ScriptLint::Pass {
       break;
     }
     if (p_ >= text_.size() || text_[p_] != '{') {
-      Report(line, "a condition must be followed by \"{\"", kBlockNotStarted);
+      Report(line, "a condition must be followed by \"{\"", Tr(kBlockNotStarted));
       return;
     }
     ++p_;

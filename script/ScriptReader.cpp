@@ -70,7 +70,7 @@ void ScriptReader::ReadToken(char* buffer, std::size_t capacity) {
     buffer[length++] = byte;
   }
   if (length == capacity) {
-    errors_.ScriptError(script_texts::kTokenTooLong, "");
+    errors_.ScriptError(Tr(script_texts::kTokenTooLong), "");
     length = capacity - 1;
   }
   buffer[length] = '\0';
@@ -97,7 +97,7 @@ bool ScriptReader::ReadLineText() {
   std::copy_n(text_.data() + start, kept, lineText_);
   lineText_[kept] = '\0';
   if (length < kLineTextCapacity) return true;
-  errors_.ScriptError(script_texts::kLineTooLong, "");
+  errors_.ScriptError(Tr(script_texts::kLineTooLong), "");
   return false;
 }
 

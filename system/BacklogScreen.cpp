@@ -378,7 +378,7 @@ void DrawSpeaker(Screen& screen, const LogEntry& entry) {
 // The scene follows the entry: its layers, its tint when it had one, its background effect and
 // particle settings.
 void FollowEntryScene(CScript& script, GameState& state, const LogEntry& entry) {
-  if (!CopyEntryLayers(state, entry, true)) script.ScriptError(script_texts::kNameNotKept, "");
+  if (!CopyEntryLayers(state, entry, true)) script.ScriptError(Tr(script_texts::kNameNotKept), "");
   const int firstTint = GameState::kRgbFlag;
   const int lastTint = GameState::kHsvFlag + 2;
   bool tinted = false;
@@ -401,7 +401,7 @@ void FollowEntrySound(CScript& script, const LogEntry& entry) {
     RestoreSound(script, kEffectChannels[i], EntryName(live, entry, sound.name, NameKind::kSound, lost),
                  sound.loop != 0);
   }
-  if (lost) script.ScriptError(script_texts::kNameNotKept, "");
+  if (lost) script.ScriptError(Tr(script_texts::kNameNotKept), "");
 }
 
 void DrawCounter(Screen& screen) {
@@ -457,14 +457,14 @@ bool ResumeFromLogEntry(CScript& script, int k) {
   bool lost = false;
   const std::string scriptName = EntryName(state, chosen, chosen.scriptName, NameKind::kScript, lost);
   if (lost) {
-    script.ScriptError(script_texts::kNameNotKept, FieldText(chosen.scriptName));
+    script.ScriptError(Tr(script_texts::kNameNotKept), FieldText(chosen.scriptName));
     return false;
   }
   ShowLogEntry(script, k, true);
   DropNewestEntries(state, k);
   engine.logSnapshotTaken = false;
   const LogEntry& entry = CurrentLogEntry(state);
-  if (!RestoreFromEntry(state, entry)) script.ScriptError(script_texts::kNameNotKept, "");
+  if (!RestoreFromEntry(state, entry)) script.ScriptError(Tr(script_texts::kNameNotKept), "");
   state.SetScriptName(scriptName);
   const std::string path = "scr\\" + std::string(state.ScriptName()) + ".scr";
   if (!script.LoadScript(path, script.IsScenarioMode())) return false;

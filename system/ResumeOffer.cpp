@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "platform/text/EngineLanguage.h"
 #include "resource/CFile.h"
 #include "script/CScript.h"
 #include "script/Engine.h"
@@ -33,8 +34,10 @@ constexpr int kMargin = 10;
 constexpr int kThumbnailWidth = 120;
 constexpr int kTextX = kResumeRowRect.x + kMargin + kThumbnailWidth + 20;
 
-constexpr char kHeading[] = "\x91\x4f\x89\xf1\x82\xcc\x91\xb1\x82\xab\x82\xa9\x82\xe7";  // 前回の続きから
-constexpr char kLoadScreenText[] = "\x83\x8d\x81\x5b\x83\x68\x89\xe6\x96\xca\x82\xd6";    // ロード画面へ
+constexpr CatalogueKey kHeading{
+    "\x91\x4f\x89\xf1\x82\xcc\x91\xb1\x82\xab\x82\xa9\x82\xe7"};  // 前回の続きから
+constexpr CatalogueKey kLoadScreenText{
+    "\x83\x8d\x81\x5b\x83\x68\x89\xe6\x96\xca\x82\xd6"};  // ロード画面へ
 
 struct Offer {
   CScript& script;
@@ -83,14 +86,14 @@ void Draw(Offer& offer) {
   if (HasWrittenPictureSize(kExitSlot, false) && thumbnail.Load(ThumbnailFileName(kExitSlot, false))) {
     thumbnail.SetPosition(top.x + kMargin, top.y + (top.height - thumbnail.GetHeight()) / 2);
   }
-  PlaceText(offer, kHeadingSlot, kHeading, kWhite, kTextX, top.y + 30);
+  PlaceText(offer, kHeadingSlot, Tr(kHeading), kWhite, kTextX, top.y + 30);
   char date[32] = {};
   CFile save;
   if (save.Open(SlotFileName(kExitSlot), FileAccess::kRead) && save.GetTimeText(date)) {
     PlaceText(offer, kDateSlot, date, kDateColour, kTextX, top.y + 72);
   }
-  PlaceText(offer, kLoadScreenSlot, kLoadScreenText, kWhite, bottom.x + kMargin + kThumbnailWidth + 20,
-            bottom.y + (bottom.height - 28) / 2);
+  PlaceText(offer, kLoadScreenSlot, Tr(kLoadScreenText), kWhite,
+            bottom.x + kMargin + kThumbnailWidth + 20, bottom.y + (bottom.height - 28) / 2);
   Highlight(offer, kResumeRow);
 }
 

@@ -68,13 +68,13 @@ bool AcceptLoadedRecord(Engine& engine, RecordCheck check, const std::string& fi
   switch (check) {
     case RecordCheck::kGood: return true;
     case RecordCheck::kMissing:
-      ReportSaveError(engine, kNoSaveDataNumber, kNoSaveData, fileName);
+      ReportSaveError(engine, kNoSaveDataNumber, Tr(kNoSaveData), fileName);
       return false;
     case RecordCheck::kDamaged:
-      ReportSaveError(engine, kDamagedNumber, kDamaged, fileName);
+      ReportSaveError(engine, kDamagedNumber, Tr(kDamaged), fileName);
       return false;
     case RecordCheck::kOldFormat:
-      ReportSaveError(engine, kWrongVersionNumber, kWrongVersion, fileName);
+      ReportSaveError(engine, kWrongVersionNumber, Tr(kWrongVersion), fileName);
       return false;
   }
   return false;
@@ -139,7 +139,7 @@ bool SaveSlot(CScript& script, int slot) {
                           : LineIdentity{});
   auto record = std::make_unique<GameState>(state);
   if (record->backlogCount > 0 && !CopyEntryLayers(*record, LogEntryAt(*record, 1), false)) {
-    script.ScriptError(script_texts::kNameNotKept, "");
+    script.ScriptError(Tr(script_texts::kNameNotKept), "");
   }
   // The places file first: should the save's own write fail or be cut short, the old save stays
   // and the new places file, made for another checksum, is passed over.
@@ -190,7 +190,7 @@ bool WriteSystemData(CScript& script) {
   const std::string fileName = SlotFileName(kSystemSlot);
   auto record = MakeClearedRecord();
   if (ReadRecordFile(fileName, *record) == RecordCheck::kDamaged) {
-    ReportSaveError(engine, kSystemDataWriteNumber, kDamaged, fileName);
+    ReportSaveError(engine, kSystemDataWriteNumber, Tr(kDamaged), fileName);
     record->Clear();
   }
   KeptFlags kept;
@@ -210,7 +210,7 @@ bool ReadSystemData(Engine& engine) {
   const RecordCheck check = ReadRecordFile(fileName, *record);
   if (check == RecordCheck::kMissing) return false;
   if (check == RecordCheck::kDamaged) {
-    ReportSaveError(engine, kSystemDataReadNumber, kDamaged, fileName);
+    ReportSaveError(engine, kSystemDataReadNumber, Tr(kDamaged), fileName);
     record->Clear();
   }
   std::memcpy(static_cast<void*>(&state), record.get(), sizeof state);

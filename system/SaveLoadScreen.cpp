@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/text/EngineLanguage.h"
 #include "resource/CArcFile.h"
 #include "resource/CFile.h"
 #include "scenario/MessageSpeech.h"
@@ -62,9 +63,10 @@ constexpr int kDateHeight = 24;
 constexpr int kPositionX[kSlotsPerScreenPage] = {180, 180, 180, 180, 180, 559, 559, 559, 559, 559};
 constexpr int kPositionY[kSlotsPerScreenPage] = {73, 168, 263, 358, 453, 73, 168, 263, 358, 453};
 
-constexpr char kOverwriteQuestion[] =  // 上書きしてよろしいですか？
+constexpr CatalogueKey kOverwriteQuestion{
+    // 上書きしてよろしいですか？
     "\x8f\xe3\x8f\x91\x82\xab\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82"
-    "\xa9\x81H";
+    "\xa9\x81H"};
 constexpr char kEllipsis[] = "\x81\x63";  // …
 constexpr char kCloseButtonPicture[] = "cg\\_MLClose.psd";
 
@@ -176,7 +178,7 @@ void AddCloseButton(Screen& screen) {
 
 bool AskOverwrite(Screen& screen) {
   MessageBoxRequest request;
-  request.text = kOverwriteQuestion;
+  request.text = Tr(kOverwriteQuestion);
   request.caption = screen.engine.identity.BoxCaption();
   request.buttons = MessageBoxButtons::kYesNo;
   request.icon = MessageBoxIcon::kQuestion;

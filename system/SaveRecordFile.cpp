@@ -23,7 +23,7 @@ bool WriteRecordFile(Engine& engine, std::string_view fileName, GameState& recor
   record.checksum = record.ComputeChecksum();
   const std::string_view bytes(reinterpret_cast<const char*>(&record), sizeof record);
   if (WriteFileAtomically(HostPath(fileName), bytes)) return true;
-  ReportSaveError(engine, save_texts::kCannotSaveNumber, save_texts::kCannotSave, fileName);
+  ReportSaveError(engine, save_texts::kCannotSaveNumber, Tr(save_texts::kCannotSave), fileName);
   return false;
 }
 

@@ -37,7 +37,7 @@ void ShowQuickSaveNotice(CScript& script) {
   Engine& engine = script.GetEngine();
   if (engine.sprites == nullptr) return;
   CDIBSprite& notice = engine.sprites->At(kNoticeSlot);
-  const std::string_view text = save_texts::kQuickSaved;
+  const std::string_view text = Tr(save_texts::kQuickSaved);
   notice.SetText(text, engine.fonts[0], kWhite, kNoticeCharacterWidth, true);
   notice.SetPosition(800 - static_cast<int>(text.size() / 2) * kNoticeCharacterWidth, kNoticeY);
   engine.noticeSlot = kNoticeSlot;
@@ -104,9 +104,10 @@ void UpdateMenuState(CScript& script, bool on) {
   SaveMenuItems& menu = script.GetEngine().saveMenu;
   if (on && script.IsScenarioMode()) {
     menu.mnNext = menu.cmNext = true;
-    menu.mnPrev = menu.cmPrev = DateCaption(kChoiceSlot, save_menu_texts::kPrevious, menu.prevCaption);
+    menu.mnPrev = menu.cmPrev =
+        DateCaption(kChoiceSlot, Tr(save_menu_texts::kPrevious), menu.prevCaption);
     menu.mnQLoad = menu.cmQLoad =
-        DateCaption(kQuickSlot, save_menu_texts::kQuickLoad, menu.quickLoadCaption);
+        DateCaption(kQuickSlot, Tr(save_menu_texts::kQuickLoad), menu.quickLoadCaption);
     menu.mnQSave = true;
   } else {
     menu.mnNext = menu.mnPrev = menu.mnQLoad = menu.mnQSave = on;

@@ -91,7 +91,7 @@ void AverageBlocks(std::vector<std::uint32_t>& pixels) {
 bool WriteBitmapFile(Engine& engine, int slot, bool big, const std::uint32_t* pixels, BitmapSize size) {
   const std::string name = ThumbnailFileName(slot, big);
   if (WriteFileAtomically(HostPath(name), EncodeBitmap(pixels, size))) return true;
-  ReportSaveError(engine, save_texts::kCannotSaveNumber, save_texts::kCannotSave, name);
+  ReportSaveError(engine, save_texts::kCannotSaveNumber, Tr(save_texts::kCannotSave), name);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/EngineLanguage.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
 #include "system/LinePlacesFile.h"
@@ -24,7 +25,7 @@ constexpr int kBigMarkerSlot = 260;
 constexpr int kSlotsPerPage = 10;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kEmptyColour = 0xA0A0A0;
-constexpr char kEmptyLabel[] = "\x8b\xf3\x82\xab";  // 空き
+constexpr CatalogueKey kEmptyLabel{"\x8b\xf3\x82\xab"};  // 空き
 constexpr int kDateCharacterWidth = 24;
 constexpr char kLoadBigMarker[] = "cg\\_MLLoadBigExist.psd";
 constexpr char kSaveBigMarker[] = "cg\\_MLSaveBigExist.psd";
@@ -62,7 +63,7 @@ RecordCheck ReadSaveFile(int slot, GameState& state, SlotRecord& record) {
 // The comment of a file that cannot be loaded says why, as loading it would.
 void MarkUnusable(SlotRecord& record, RecordCheck check) {
   const std::string_view reason =
-      check == RecordCheck::kDamaged ? save_texts::kDamaged : save_texts::kWrongVersion;
+      check == RecordCheck::kDamaged ? Tr(save_texts::kDamaged) : Tr(save_texts::kWrongVersion);
   std::memset(record.comment, 0, sizeof record.comment);
   std::memcpy(record.comment, reason.data(), std::min(reason.size(), sizeof record.comment - 1));
 }
@@ -71,7 +72,7 @@ void MarkUnusable(SlotRecord& record, RecordCheck check) {
 void DrawEmptySlot(Engine& engine, int slot, int k, const SlotRecord& record) {
   if (engine.sprites == nullptr) return;
   char label[32];
-  std::snprintf(label, sizeof label, "No.%02d  %s", slot, kEmptyLabel);
+  std::snprintf(label, sizeof label, "No.%02d  %s", slot, Tr(kEmptyLabel));
   CDIBSprite& date = engine.sprites->At(kDateSlot + k);
   date.SetText(label, engine.fonts[2], kEmptyColour, kDateCharacterWidth, true);
   date.SetPosition(record.x, record.y);

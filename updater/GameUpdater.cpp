@@ -41,7 +41,7 @@ UpdateOutcome GameUpdater::UpdateGame(const std::string& folder) {
   if (!IsInstalled(dir) || !OnlyFilesStandInTheWay(dir) || !CarriesARunnableProgram()) {
     return UpdateOutcome::kFailed;
   }
-  reporter_.ShowProgress(texts::kCopying);
+  reporter_.ShowProgress(Tr(texts::kCopying));
   if (!WriteFiles(dir) || !PutProgramInPlace(dir)) {
     RemoveTemporaryFiles(dir);
     return UpdateOutcome::kFailed;
@@ -59,7 +59,7 @@ bool GameUpdater::WaitUntilTheGameIsClosed(CMutex& lock, const std::string& fold
       std::fprintf(stderr, "updater: %s; the game is taken as closed\n", lock.Problem().c_str());
       return true;
     }
-    if (!reporter_.AskRetry(texts::kGameRunning)) return false;
+    if (!reporter_.AskRetry(Tr(texts::kGameRunning))) return false;
   }
   return true;
 }
@@ -67,24 +67,26 @@ bool GameUpdater::WaitUntilTheGameIsClosed(CMutex& lock, const std::string& fold
 // A FIFO or a device in the place of an installed file is named, not waited on or read.
 bool GameUpdater::IsInstalled(const std::string& dir) {
   for (const char* name : kInstalledFiles) {
-    if (files_.KindOf(dir + name, true) == EntryKind::kOther) return Fail(texts::kNotAFile, dir + name);
+    if (files_.KindOf(dir + name, true) == EntryKind::kOther)
+      return Fail(Tr(texts::kNotAFile), dir + name);
   }
   const auto opened = std::count_if(std::begin(kInstalledFiles), std::end(kInstalledFiles),
                                     [&](const char* name) { return files_.CanRead(dir + name); });
   if (opened == std::ssize(kInstalledFiles)) return true;
-  return Fail(texts::kNotInstalled);
+  return Fail(Tr(texts::kNotInstalled));
 }
 
 bool GameUpdater::OnlyFilesStandInTheWay(const std::string& dir) {
   for (const char* name : kReplacedFiles) {
-    if (files_.KindOf(dir + name, false) == EntryKind::kOther) return Fail(texts::kNotAFile, dir + name);
+    if (files_.KindOf(dir + name, false) == EntryKind::kOther)
+      return Fail(Tr(texts::kNotAFile), dir + name);
   }
   return true;
 }
 
 bool GameUpdater::CarriesARunnableProgram() {
-  if (program_.empty()) return Fail(texts::kEmptyProgram);
-  if (!IsWholeElfOfThisComputer(program_, ElfKind::kProgram)) return Fail(texts::kNotAProgram);
+  if (program_.empty()) return Fail(Tr(texts::kEmptyProgram));
+  if (!IsWholeElfOfThisComputer(program_, ElfKind::kProgram)) return Fail(Tr(texts::kNotAProgram));
   return true;
 }
 
@@ -107,10 +109,10 @@ bool GameUpdater::CopyInstalledProgram(const std::string& target, const std::str
   if (files_.Link(target, copy)) return true;
   const std::unique_ptr<ReadableFile> file = files_.OpenForReading(target);
   std::uint64_t size = 0;
-  if (file == nullptr || !file->Size(size)) return Fail(texts::kCannotCreate);
+  if (file == nullptr || !file->Size(size)) return Fail(Tr(texts::kCannotCreate));
   const std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size]);
-  if (bytes == nullptr) return Fail(texts::kNoMemory, target);
-  if (file->Read(bytes.get(), size) != size) return Fail(texts::kCannotCreate);
+  if (bytes == nullptr) return Fail(Tr(texts::kNoMemory), target);
+  if (file->Read(bytes.get(), size) != size) return Fail(Tr(texts::kCannotCreate));
   return WriteFile(copy, {bytes.get(), static_cast<std::size_t>(size)}, permissions, false);
 }
 
@@ -120,34 +122,35 @@ bool GameUpdater::WriteFile(const std::string& path, std::span<const std::uint8_
                             unsigned permissions, bool stamp) {
   files_.Remove(path);
   const std::unique_ptr<WritableFile> file = files_.Create(path);
-  if (file == nullptr) return Fail(texts::kCannotCreate);
+  if (file == nullptr) return Fail(Tr(texts::kCannotCreate));
   const bool written = file->Write(bytes.data(), bytes.size()) == bytes.size() &&
                        file->SetPermissions(permissions);
-  if (!written) return Fail(texts::kShortWrite);
-  if (stamp && !file->SetTimes(kProgramTime)) reporter_.ReportError(texts::kCannotSetTime);
-  if (!file->Close()) return Fail(texts::kShortWrite);
+  if (!written) return Fail(Tr(texts::kShortWrite));
+  if (stamp && !file->SetTimes(kProgramTime)) reporter_.ReportError(Tr(texts::kCannotSetTime));
+  if (!file->Close()) return Fail(Tr(texts::kShortWrite));
   return true;
 }
 
 // Reads written back; the messages name target, the program the person knows.
 bool GameUpdater::VerifyProgram(const std::string& written, const std::string& target) {
   const std::unique_ptr<ReadableFile> file = files_.OpenForReading(written);
-  if (file == nullptr) return Fail(texts::kCannotReadBack, target);
+  if (file == nullptr) return Fail(Tr(texts::kCannotReadBack), target);
   std::uint64_t size = 0;
-  if (!file->Size(size) || size != program_.size()) return Fail(texts::kSizeDiffers, target);
+  if (!file->Size(size) || size != program_.size()) return Fail(Tr(texts::kSizeDiffers), target);
   const std::unique_ptr<std::uint8_t[]> contents(new (std::nothrow) std::uint8_t[program_.size()]);
-  if (contents == nullptr) return Fail(texts::kNoMemory, target);
+  if (contents == nullptr) return Fail(Tr(texts::kNoMemory), target);
   if (file->Read(contents.get(), program_.size()) != program_.size())
-    return Fail(texts::kCannotReadBack, target);
+    return Fail(Tr(texts::kCannotReadBack), target);
   if (!std::equal(program_.begin(), program_.end(), contents.get()))
-    return Fail(texts::kContentsDiffer, target);
+    return Fail(Tr(texts::kContentsDiffer), target);
   return true;
 }
 
 // Each rename replaces its file at once. The new program goes in first: until it is in, the
 // folder holds the old program and the old backup untouched.
 bool GameUpdater::PutProgramInPlace(const std::string& dir) {
-  if (!files_.Rename(dir + kNewProgramName, dir + kProgramName)) return Fail(texts::kCannotCreate);
+  if (!files_.Rename(dir + kNewProgramName, dir + kProgramName))
+    return Fail(Tr(texts::kCannotCreate));
   return true;
 }
 
@@ -155,7 +158,7 @@ bool GameUpdater::PutProgramInPlace(const std::string& dir) {
 // its temporary name rather than losing it.
 bool GameUpdater::KeepBackup(const std::string& dir) {
   if (files_.Rename(dir + kNewBackupName, dir + kBackupName)) return true;
-  return Fail(texts::kBackupNotKept, dir + kNewBackupName);
+  return Fail(Tr(texts::kBackupNotKept), dir + kNewBackupName);
 }
 
 void GameUpdater::RemoveTemporaryFiles(const std::string& dir) {

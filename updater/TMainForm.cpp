@@ -29,15 +29,15 @@ TMainForm::TMainForm(FormWindow& window, UpdateFiles& files,
 
 FormLayout TMainForm::Layout() {
   FormLayout layout;
-  layout.caption = texts::kCaption;
+  layout.caption = Tr(texts::kCaption);
   layout.width = kFormWidth;
   layout.height = kFormHeight;
   layout.label = texts::kProductLine;
   layout.labelLeft = kMargin;
   layout.labelTop = kMargin + 4;
-  layout.buttons = {ButtonInRow(texts::kUpdateButton, kBtUpdate),
-                    ButtonInRow(texts::kWriteButton, kBtWrite),
-                    ButtonInRow(texts::kEndButton, kBtEnd)};
+  layout.buttons = {ButtonInRow(Tr(texts::kUpdateButton), kBtUpdate),
+                    ButtonInRow(Tr(texts::kWriteButton), kBtWrite),
+                    ButtonInRow(Tr(texts::kEndButton), kBtEnd)};
   layout.defaultButton = kBtUpdate;
   return layout;
 }
@@ -59,7 +59,7 @@ bool TMainForm::Run() {
 bool TMainForm::BtUpdateClick() {
   std::string folder;
   if (!GameFolderKey(configFolder_).Read(folder)) {
-    ShowBox(texts::kNoGameFolder, texts::kErrorCaption, MessageBoxIcon::kError);
+    ShowBox(Tr(texts::kNoGameFolder), Tr(texts::kErrorCaption), MessageBoxIcon::kError);
     return false;
   }
   return UpdateFolder(folder);
@@ -70,7 +70,7 @@ bool TMainForm::BtWriteClick() {
   std::string recorded;
   GameFolderKey(configFolder_).Read(recorded);
   const std::optional<std::string> folder =
-      window_.BrowseForFolder(texts::kChooseFolder, recorded);
+      window_.BrowseForFolder(Tr(texts::kChooseFolder), recorded);
   return folder && UpdateFolder(FolderWithSeparator(*folder));
 }
 
@@ -78,7 +78,7 @@ bool TMainForm::UpdateFolder(const std::string& folder) {
   GameUpdater updater(files_, *this, program_, lockName_);
   switch (updater.UpdateGame(folder)) {
     case UpdateOutcome::kUpdated:
-      ShowBox(texts::kUpdated, texts::kInformationCaption, MessageBoxIcon::kInformation);
+      ShowBox(Tr(texts::kUpdated), Tr(texts::kInformationCaption), MessageBoxIcon::kInformation);
       return true;
     case UpdateOutcome::kCancelled: return true;
     case UpdateOutcome::kFailed: break;
@@ -94,14 +94,14 @@ void TMainForm::ShowProgress(std::string_view text) {
 bool TMainForm::AskRetry(std::string_view question) {
   MessageBoxRequest request;
   request.text = question;
-  request.caption = texts::kErrorCaption;
+  request.caption = Tr(texts::kErrorCaption);
   request.buttons = MessageBoxButtons::kRetryCancel;
   request.icon = MessageBoxIcon::kError;
   return window_.ShowMessageBox(request) == MessageBoxResult::kRetry;
 }
 
 void TMainForm::ReportError(std::string_view message) {
-  ShowBox(message, texts::kErrorCaption, MessageBoxIcon::kError);
+  ShowBox(message, Tr(texts::kErrorCaption), MessageBoxIcon::kError);
 }
 
 void TMainForm::ShowBox(std::string_view text, std::string_view caption, MessageBoxIcon icon) {

@@ -40,7 +40,7 @@ int UpdaterCommandLine::Install(const std::string& folder, UpdateFiles& files,
   ConsoleReporter reporter(err);
   GameUpdater updater(files, reporter, program, lockName);
   if (updater.UpdateGame(folder) != UpdateOutcome::kUpdated) return kUpdaterFailure;
-  reporter.ReportSuccess(texts::kUpdated);
+  reporter.ReportSuccess(Tr(texts::kUpdated));
   return kUpdaterSuccess;
 }
 

@@ -2,12 +2,15 @@
 
 #include <imgui.h>
 
+#include "platform/text/EngineLanguage.h"
+#include "platform/text/ShownText.h"
+
 namespace halcyra {
 namespace {
 
 constexpr char kUp[] = "..";
 constexpr char kOk[] = "OK";
-constexpr char kCancel[] = "キャンセル";
+constexpr CatalogueKey kCancel{"\x83L\x83\x83\x83\x93\x83Z\x83\x8b"};  // キャンセル
 constexpr float kButtonWidth = 96.0f;
 constexpr float kButtonGap = 8.0f;
 constexpr ImGuiWindowFlags kWindowFlags =
@@ -22,7 +25,8 @@ ImGuiFolderBrowser::ImGuiFolderBrowser(ImGuiLayer& layer, FolderBrowser& browser
     : layer_(layer), browser_(browser), title_(std::move(titleUtf8)) {}
 
 bool ImGuiFolderBrowser::Prepare() {
-  bool covered = layer_.Cover(title_) && layer_.Cover(kCancel) && layer_.Cover(browser_.Current());
+  bool covered = layer_.Cover(title_) && layer_.Cover(ShownText::Line(Tr(kCancel))) &&
+                 layer_.Cover(browser_.Current());
   for (const std::string& name : browser_.Subfolders()) covered = covered && layer_.Cover(name);
   return covered;
 }
@@ -72,7 +76,8 @@ void ImGuiFolderBrowser::DrawButtons() {
                              : browser_.Current();
   }
   ImGui::SameLine(0.0f, kButtonGap);
-  if (ImGui::Button(kCancel, ImVec2(kButtonWidth, 0.0f)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
+  if (ImGui::Button(ShownText::Line(Tr(kCancel)).c_str(), ImVec2(kButtonWidth, 0.0f)) ||
+      ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
     Cancel();
 }
 

@@ -65,7 +65,7 @@ void ImGuiMessageBox::DrawButtons(MessageBoxDialog& dialog, float buttonWidth,
     ImGui::PushStyleColor(ImGuiCol_Border, focused ? IM_COL32_WHITE : IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, kFocusBorder);
     ImGui::PushID(index);
-    ImGui::Button(MessageBoxDialog::LabelOf(buttons[i]), ImVec2(buttonWidth, buttonHeight));
+    ImGui::Button(MessageBoxDialog::LabelOf(buttons[i]).c_str(), ImVec2(buttonWidth, buttonHeight));
     ImGui::PopID();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(2);
@@ -94,8 +94,9 @@ void ImGuiMessageBox::BuildFrame(MessageBoxDialog& dialog, int width, int height
                                           std::max(wrapWidth, kIconSize));
   float buttonWidth = kMinButtonWidth;
   for (const MessageBoxResult button : dialog.Buttons()) {
-    buttonWidth = std::max(buttonWidth, ImGui::CalcTextSize(MessageBoxDialog::LabelOf(button)).x +
-                                            4.0f * style.FramePadding.x);
+    buttonWidth =
+        std::max(buttonWidth, ImGui::CalcTextSize(MessageBoxDialog::LabelOf(button).c_str()).x +
+                                  4.0f * style.FramePadding.x);
   }
   const float buttonHeight = ImGui::GetFrameHeight() + 2.0f * style.FramePadding.y;
   const float count = static_cast<float>(dialog.Buttons().size());

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/files/GameLog.h"
+#include "platform/text/EngineLanguage.h"
+#include "platform/text/ShiftJis.h"
 #include "platform/text/ShownText.h"
 
 namespace halcyra {
@@ -11,16 +13,22 @@ namespace {
 
 struct ButtonName {
   MessageBoxResult button;
-  const char* label;    // as drawn
+  CatalogueKey label;   // as drawn, in the language shown
   const char* english;  // as input files may also write it
 };
 
+constexpr CatalogueKey kOkLabel{"OK"};
+constexpr CatalogueKey kCancelLabel{"\x83L\x83\x83\x83\x93\x83Z\x83\x8b"};  // キャンセル
+constexpr CatalogueKey kYesLabel{"\x82\xcd\x82\xa2"};                       // はい
+constexpr CatalogueKey kNoLabel{"\x82\xa2\x82\xa2\x82\xa6"};                // いいえ
+constexpr CatalogueKey kRetryLabel{"\x8d\xc4\x8e\x8e\x8ds"};                // 再試行
+
 constexpr ButtonName kButtonNames[] = {
-    {MessageBoxResult::kOk, "OK", "OK"},
-    {MessageBoxResult::kCancel, "キャンセル", "Cancel"},
-    {MessageBoxResult::kYes, "はい", "Yes"},
-    {MessageBoxResult::kNo, "いいえ", "No"},
-    {MessageBoxResult::kRetry, "再試行", "Retry"},
+    {MessageBoxResult::kOk, kOkLabel, "OK"},
+    {MessageBoxResult::kCancel, kCancelLabel, "Cancel"},
+    {MessageBoxResult::kYes, kYesLabel, "Yes"},
+    {MessageBoxResult::kNo, kNoLabel, "No"},
+    {MessageBoxResult::kRetry, kRetryLabel, "Retry"},
 };
 
 }  // namespace
@@ -46,16 +54,19 @@ std::vector<MessageBoxResult> MessageBoxDialog::ButtonsOf(MessageBoxButtons butt
   return {MessageBoxResult::kOk};
 }
 
-const char* MessageBoxDialog::LabelOf(MessageBoxResult button) {
+std::string MessageBoxDialog::LabelOf(MessageBoxResult button) {
   for (const ButtonName& name : kButtonNames) {
-    if (name.button == button) return name.label;
+    if (name.button == button) return ShownText::Line(Tr(name.label));
   }
   return "";
 }
 
 std::optional<MessageBoxResult> MessageBoxDialog::ButtonNamed(const std::string& label) {
   for (const ButtonName& name : kButtonNames) {
-    if (label == name.label || label == name.english) return name.button;
+    if (label == ShiftJisToUtf8(name.label.japanese) || label == ShownText::Line(Tr(name.label)) ||
+        label == name.english) {
+      return name.button;
+    }
   }
   return std::nullopt;
 }

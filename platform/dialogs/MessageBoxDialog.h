@@ -30,8 +30,9 @@ class MessageBoxDialog : public PlatformEvents {
 
   // The answers of a button set, left to right as drawn.
   static std::vector<MessageBoxResult> ButtonsOf(MessageBoxButtons buttons);
-  // A button's label in UTF-8: "OK", "キャンセル", "はい", "いいえ", "再試行".
-  static const char* LabelOf(MessageBoxResult button);
+  // A button's label in UTF-8 in the language shown: "OK", "キャンセル", "はい", "いいえ", "再試行"
+  // in Japanese.
+  static std::string LabelOf(MessageBoxResult button);
   // The button named by label, either as drawn or by its English name (OK, Cancel, Yes, No,
   // Retry); nothing for another label.
   static std::optional<MessageBoxResult> ButtonNamed(const std::string& label);

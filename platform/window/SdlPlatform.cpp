@@ -416,7 +416,7 @@ MessageBoxResult SdlPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     // Nobody could be asked: the terminal says which answer the game goes on with.
     const MessageBoxResult answer = MessageBoxDialog::DefaultAnswer(request);
     std::fprintf(stderr, "halcyra: the box could not be shown; taken its default button \"%s\"\n",
-                 MessageBoxDialog::LabelOf(answer));
+                 MessageBoxDialog::LabelOf(answer).c_str());
     return answer;
   }
   return *dialog.Answer();

@@ -29,12 +29,14 @@ class FakeHost : public OptionFormHost {
   void ApplyCursor() override { ++cursorApplied; }
   void ApplyScreenScaling() override { ++scalingApplied; }
   void RedrawScreen() override { ++redraws; }
+  void ApplyLanguage() override { ++languageApplied; }
 
   bool windowMode = true;
   std::vector<bool> appliedDisplay;
   int cursorApplied = 0;
   int scalingApplied = 0;
   int redraws = 0;
+  int languageApplied = 0;
 };
 
 class TOptionFormTest : public testing::ScriptFixture {
@@ -159,6 +161,36 @@ TEST_F(TOptionFormTest, TheSelfVoicingCheckBoxTurnsReadingAloudOnAtOk) {
   }
   EXPECT_TRUE(platform_.Speech().Enabled());
   EXPECT_TRUE(engine_.settings.speech.selfVoicing);
+}
+
+// The choice lists the game's language, then each language by its own name; OK keeps it in the
+// settings file and has the host show it, Cancel keeps the one before.
+TEST_F(TOptionFormTest, TheLanguageChoiceIsKeptInTheSettingsAndAppliedAtOk) {
+  engine_.settings.system.language = "nl";  // not known: the game's language is shown chosen
+  Open();
+  const DialogControl& languages = Control("CbLanguage");
+  ASSERT_EQ(languages.items.size(), 3u);
+  EXPECT_EQ(languages.items[1], "\x93\xfa\x96\x7b\x8c\xea");  // 日本語
+  EXPECT_EQ(languages.items[2], "English");
+  EXPECT_EQ(languages.value, 0);
+  Set("TsSystem", "CbLanguage", 2);
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kOk));
+  EXPECT_EQ(engine_.settings.system.language, "en");
+  EXPECT_EQ(host_.languageApplied, 1);
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(folder_.File("halcyra.ini")));
+  EXPECT_EQ(ini.ReadString("System", "Language", "?"), "en");
+
+  dialog_.Close("");
+  Dialog fresh;
+  dialog_.pages.swap(fresh.pages);
+  dialog_.buttons.clear();
+  Open();
+  EXPECT_EQ(Control("CbLanguage").value, 2);
+  Set("TsSystem", "CbLanguage", 0);
+  ASSERT_TRUE(dialog_.Press(TOptionForm::kCancel));
+  EXPECT_EQ(engine_.settings.system.language, "en");
+  EXPECT_EQ(host_.languageApplied, 1);
 }
 
 TEST_F(TOptionFormTest, TheVolumeGroupIsDisabledOnTheTitleMenu) {
@@ -358,7 +390,7 @@ TEST_F(TOptionFormTest, ASettingsFileThatCannotBeWrittenIsToldAndKeptWhole) {
   }
   ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
   const std::string& text = platform_.MessageBoxes()[0].request.text;
-  EXPECT_NE(text.find(dialog_texts::kCannotWriteFile), std::string::npos) << text;
+  EXPECT_NE(text.find(Tr(dialog_texts::kCannotWriteFile)), std::string::npos) << text;
   EXPECT_NE(text.find(Utf8ToShiftJis(folder_.File("halcyra.ini"))), std::string::npos) << text;
   EXPECT_NE(text.find("File too large"), std::string::npos) << text;
   EXPECT_EQ(folder_.Read("halcyra.ini"), original);

@@ -329,7 +329,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEveryWrittenSetting) {
   saved.effect = {-11, true, true};
   saved.log = {0, false, false, false, false, 1, 0};
   saved.movie = {0};
-  saved.system = {true};
+  saved.system = {true, "en"};
   saved.mouse = {1, "\x95\x5C.cur"};
   saved.screen = {1, true, 1280, 960};
   saved.speech = {true};

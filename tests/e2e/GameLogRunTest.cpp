@@ -89,7 +89,7 @@ TEST_F(GameLogRunTest, ScriptErrorsAndRefusedFilesGoToTheLog) {
   const std::string log = Log();
   EXPECT_EQ(log.find(StartUpLine("none (headless)")), 20u) << log;
   EXPECT_NE(log.find("names a file outside the game folder"), std::string::npos) << log;
-  EXPECT_NE(log.find(ShiftJisToUtf8(script_texts::kFileMissing)), std::string::npos) << log;
+  EXPECT_NE(log.find(ShiftJisToUtf8(Tr(script_texts::kFileMissing))), std::string::npos) << log;
 }
 
 // Files the game refuses: a CMYK document raises one box, with what to do; an ADPCM sound one

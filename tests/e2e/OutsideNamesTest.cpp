@@ -71,14 +71,30 @@ TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
   ASSERT_TRUE(Load(kWindow0, "day1"));
   ASSERT_TRUE(RunToEnd());
   const std::vector<WayIn> ways = {
-      {"picture statement", [this] { Load("bg1 " + Outside("x") + "\r\n", "day1"); RunToEnd(); },
-       script_texts::kFileMissing},
-      {"script change", [this] { Load("change " + Outside("evil1") + "\r\n", "day1"); RunToEnd(); },
-       script_texts::kFileMissing},
-      {"slot load", [this] { WriteSaveNamingOutside(1, "evil2"); LoadSlot(script_, 1, true); },
-       script_texts::kFileMissing},
-      {"quick load", [this] { WriteSaveNamingOutside(kQuickSlot, "evil3"); LoadSlot(script_, kQuickSlot, true); },
-       script_texts::kFileMissing},
+      {"picture statement",
+       [this] {
+         Load("bg1 " + Outside("x") + "\r\n", "day1");
+         RunToEnd();
+       },
+       Tr(script_texts::kFileMissing)},
+      {"script change",
+       [this] {
+         Load("change " + Outside("evil1") + "\r\n", "day1");
+         RunToEnd();
+       },
+       Tr(script_texts::kFileMissing)},
+      {"slot load",
+       [this] {
+         WriteSaveNamingOutside(1, "evil2");
+         LoadSlot(script_, 1, true);
+       },
+       Tr(script_texts::kFileMissing)},
+      {"quick load",
+       [this] {
+         WriteSaveNamingOutside(kQuickSlot, "evil3");
+         LoadSlot(script_, kQuickSlot, true);
+       },
+       Tr(script_texts::kFileMissing)},
       {"backlog resume",
        [this] {
          GameState& state = *engine_.state;
@@ -86,9 +102,9 @@ TEST_F(OutsideNamesTest, NoWayInReadsAFileOutsideTheGameFolder) {
          GameState::CopyName(LogEntryAt(state, 1).scriptName, Outside("evil4"));
          ResumeFromLogEntry(script_, 1);
        },
-       script_texts::kCannotOpen},
+       Tr(script_texts::kCannotOpen)},
       {"recollection", [this] { RunRecollection(script_, Outside("evil5"), 0, false); },
-       script_texts::kCannotOpen},
+       Tr(script_texts::kCannotOpen)},
   };
   for (const WayIn& way : ways) {
     ASSERT_TRUE(Load("E=0\r\n", "day1"));

@@ -269,7 +269,7 @@ class PatchedGameTest : public testing::MessageFixture,
   }
 
   int GameUpdatedBoxes() const {
-    const std::string notice = script_texts::kGameUpdated;
+    const std::string notice = Tr(script_texts::kGameUpdated);
     int count = 0;
     for (const std::string& box : Boxes()) count += box.find(notice) != std::string::npos ? 1 : 0;
     return count;
@@ -313,7 +313,7 @@ TEST_P(PatchedGameTest, PlayComesBackToTheSavedLineOrItsSceneStart) {
   }
   const std::vector<std::string> boxes = Boxes();
   for (std::size_t i = boxesBefore; i < boxes.size(); ++i) {
-    const bool notice = boxes[i].find(script_texts::kGameUpdated) != std::string::npos;
+    const bool notice = boxes[i].find(Tr(script_texts::kGameUpdated)) != std::string::npos;
     EXPECT_TRUE(notice) << "no other box after the patch: " << boxes[i];
   }
 }

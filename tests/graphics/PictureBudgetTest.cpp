@@ -72,7 +72,7 @@ TEST(PictureBudgetTest, OversizedPicturesAreRefusedByNameWithoutTheirMemory) {
     EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024) << picture.name;
     EXPECT_FALSE(bitmap.IsValid()) << picture.name;
     ASSERT_EQ(reporter.reports.size(), 1u) << picture.name;
-    EXPECT_EQ(reporter.reports[0].message, graphics_texts::kCannotCreateBitmap) << picture.name;
+    EXPECT_EQ(reporter.reports[0].message, Tr(graphics_texts::kCannotCreateBitmap)) << picture.name;
     EXPECT_EQ(reporter.reports[0].detail, picture.name);
   }
 }

@@ -332,8 +332,10 @@ TEST_F(ChoicesTest, AnotherWindowNumberIsReportedAndTakenAsOne) {
   EXPECT_GE(Variable('S'), 1);
   const std::vector<std::string> boxes = BoxesBesidesMissingPictures();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[0].find(std::string(script_texts::kUnsupportedWindow) + " 2"), std::string::npos);
-  EXPECT_NE(boxes[1].find(std::string(script_texts::kUnsupportedWindow) + " 4"), std::string::npos);
+  EXPECT_NE(boxes[0].find(std::string(Tr(script_texts::kUnsupportedWindow)) + " 2"),
+            std::string::npos);
+  EXPECT_NE(boxes[1].find(std::string(Tr(script_texts::kUnsupportedWindow)) + " 4"),
+            std::string::npos);
 }
 
 // Chosen choices are drawn in the read grey (min(ReadedLumi, 254) in every channel) when

@@ -35,8 +35,8 @@ TEST_F(ScriptTest, MissingArgumentsAreReportedWhereTheStatementStands) {
     EXPECT_EQ(Variable('A'), 5) << c.statement;
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), before + 1) << c.statement;
-    const std::string text = std::string(script_texts::kScriptErrorHeading) + "\n" +
-                             script_texts::kMissingArguments + " \n" + c.statement + "\n" +
+    const std::string text = std::string(Tr(script_texts::kScriptErrorHeading)) + "\n" +
+                             Tr(script_texts::kMissingArguments) + " \n" + c.statement + "\n" +
                              c.expected;
     EXPECT_EQ(boxes.back(), text);
     EXPECT_EQ(platform_.MessageBoxes().back().request.caption, "scr/test.scr (2)");

@@ -25,7 +25,7 @@ TEST_F(ScriptBadInputTest, GotoSearchesPastZeroBytes) {
 TEST_F(ScriptBadInputTest, GotoToALabelMissingBeforeTrailingZeroBytesFails) {
   ASSERT_TRUE(Load("A=1\r\ngoto b\r\nE=1\r\xcf\xbd\0\0\0"s));
   EXPECT_FALSE(RunToEnd());
-  EXPECT_TRUE(Reported(script_texts::kLabelNotFound));
+  EXPECT_TRUE(Reported(Tr(script_texts::kLabelNotFound)));
   EXPECT_EQ(Variable('E'), 0);
 }
 
@@ -39,8 +39,8 @@ TEST_F(ScriptBadInputTest, ALineTooLongIsOneErrorAndPassedWhole) {
   const std::vector<std::string> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("and then the rain"), std::string::npos);
-  EXPECT_TRUE(Reported(script_texts::kLineTooLong));
-  EXPECT_FALSE(Reported(script_texts::kUndefinedCommand));
+  EXPECT_TRUE(Reported(Tr(script_texts::kLineTooLong)));
+  EXPECT_FALSE(Reported(Tr(script_texts::kUndefinedCommand)));
   EXPECT_EQ(Variable('A'), 1);
   EXPECT_EQ(Variable('B'), 2);
 }
@@ -56,15 +56,15 @@ TEST_F(ScriptBadInputTest, ManyErrorsOfOneKindGiveOneBoxThatCountsThem) {
   const std::vector<std::string> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 4u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NE(boxes[i].find(script_texts::kTableFull), std::string::npos) << i;
+    EXPECT_NE(boxes[i].find(Tr(script_texts::kTableFull)), std::string::npos) << i;
     EXPECT_NE(boxes[i].find("define N" + std::to_string(1000 + i)), std::string::npos) << i;
   }
-  const std::string lines = std::string(script_texts::kLineNumbered) + ", ";
-  EXPECT_NE(boxes[3].find(std::string(script_texts::kTableFull) + "\n997" +
-                          script_texts::kLinesSkipped + "\n1004" + lines + "1005" + lines +
-                          "1006" + lines + "1007" + lines + "1008" +
-                          script_texts::kLineNumbered + ", ..."),
-            std::string::npos)
+  const std::string lines = std::string(Tr(script_texts::kLineNumbered)) + ", ";
+  EXPECT_NE(
+      boxes[3].find(std::string(Tr(script_texts::kTableFull)) + "\n997" +
+                    Tr(script_texts::kLinesSkipped) + "\n1004" + lines + "1005" + lines + "1006" +
+                    lines + "1007" + lines + "1008" + Tr(script_texts::kLineNumbered) + ", ..."),
+      std::string::npos)
       << boxes[3];
 }
 

@@ -79,9 +79,9 @@ TEST_F(SaveDataTest, DamagedOrOldSlotsAreRefusedWithTheLiveStateUntouched) {
   EXPECT_FALSE(LoadSlot(script_, 2, true));
   EXPECT_FALSE(LoadSlot(script_, 3, true));  // no file
   EXPECT_EQ(ReportNumbers(), (std::vector<int>{8661, 8666, 8647}));
-  EXPECT_EQ(reports_.reports[0].message, save_texts::kDamaged);
-  EXPECT_EQ(reports_.reports[1].message, save_texts::kWrongVersion);
-  EXPECT_EQ(reports_.reports[2].message, save_texts::kNoSaveData);
+  EXPECT_EQ(reports_.reports[0].message, Tr(save_texts::kDamaged));
+  EXPECT_EQ(reports_.reports[1].message, Tr(save_texts::kWrongVersion));
+  EXPECT_EQ(reports_.reports[2].message, Tr(save_texts::kNoSaveData));
   EXPECT_TRUE(LiveBytes() == before);
 
   auto newer = Record(701);
@@ -238,7 +238,7 @@ TEST_F(SaveDataTest, AFailingWriteIsReportedAndKeepsTheOldSave) {
     EXPECT_FALSE(SaveSlot(script_, 10));
   }
   ASSERT_EQ(ReportNumbers(), std::vector<int>{8608});
-  EXPECT_EQ(reports_.reports[0].message, save_texts::kCannotSave);
+  EXPECT_EQ(reports_.reports[0].message, Tr(save_texts::kCannotSave));
   ASSERT_TRUE(LoadSlot(script_, 10, true));
   EXPECT_EQ(engine_.state->variables[1], 11);
 }
@@ -324,11 +324,11 @@ TEST_F(SaveDataTest, SlotInfoTellsDamagedAndOldFilesFromEmptySlots) {
   const struct {
     int slot;
     const char* comment;  // null: an empty slot
-  } cases[] = {{2, save_texts::kDamaged},
-               {3, save_texts::kDamaged},
-               {4, save_texts::kDamaged},
+  } cases[] = {{2, Tr(save_texts::kDamaged)},
+               {3, Tr(save_texts::kDamaged)},
+               {4, Tr(save_texts::kDamaged)},
                {5, nullptr},
-               {6, save_texts::kWrongVersion}};
+               {6, Tr(save_texts::kWrongVersion)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     SlotRecord record;
@@ -397,14 +397,14 @@ TEST_F(SaveDataTest, MenuCaptionsCarryTheSaveDates) {
   const SaveMenuItems& menu = engine_.saveMenu;
   EXPECT_FALSE(menu.mnQLoad);
   EXPECT_FALSE(menu.cmPrev);
-  EXPECT_EQ(menu.quickLoadCaption, save_menu_texts::kQuickLoad);  // kept while there is no file
+  EXPECT_EQ(menu.quickLoadCaption, "");  // the plain caption while there is no file
 
   engine_.requests.quickSave = true;
   EXPECT_EQ(ProcessRequests(script_), kRequestNone);
   EXPECT_FALSE(engine_.requests.quickSave);
   LocalTime time;
   ASSERT_TRUE(FileWriteTime(folder_.File("Save800.dat"), time));
-  EXPECT_EQ(menu.quickLoadCaption, DatedCaption(save_menu_texts::kQuickLoad, time));
+  EXPECT_EQ(menu.quickLoadCaption, DatedCaption(Tr(save_menu_texts::kQuickLoad), time));
   EXPECT_TRUE(menu.mnQLoad && menu.cmQLoad && menu.mnQSave && menu.cmQSave);
 
   UpdateMenuState(script_, false);

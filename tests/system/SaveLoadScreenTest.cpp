@@ -314,7 +314,7 @@ TEST_F(SaveLoadScreenTest, AFailedSaveIsReportedAndTheSlotKeepsTheGameSavedBefor
   }
   EXPECT_TRUE(stillOpen);
   ASSERT_EQ(reports_.reports.size(), 1u);
-  EXPECT_EQ(reports_.reports[0].message, save_texts::kCannotSave);
+  EXPECT_EQ(reports_.reports[0].message, Tr(save_texts::kCannotSave));
   EXPECT_EQ(SavedComment(3), "old");
   ASSERT_TRUE(LoadSlot(script_, 3, true));
   EXPECT_EQ(engine_.state->variables[1], 11);
@@ -327,7 +327,7 @@ TEST_F(SaveLoadScreenTest, APictureThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(Run(false, {ClickAt(DateLine(2))}));
   EXPECT_EQ(SavedComment(3), "memo");
   ASSERT_EQ(reports_.reports.size(), 1u);
-  EXPECT_EQ(reports_.reports[0].message, save_texts::kCannotSave);
+  EXPECT_EQ(reports_.reports[0].message, Tr(save_texts::kCannotSave));
   EXPECT_NE(reports_.reports[0].detail.find("Save003b.bmp"), std::string::npos);
 }
 
@@ -368,7 +368,7 @@ TEST_F(SaveLoadScreenTest, ALoadFromTheListResumesTheSlotAndAFailedOneKeepsTheSc
                           ClickAt(DateLine(4)), [&] { stillOpen = SaveLoadScreenOpen(); }}));
   EXPECT_TRUE(stillOpen);
   ASSERT_EQ(reports_.reports.size(), 1u);
-  EXPECT_EQ(reports_.reports[0].message, save_texts::kNoSaveData);
+  EXPECT_EQ(reports_.reports[0].message, Tr(save_texts::kNoSaveData));
   EXPECT_EQ(Variable('A'), 9);
 
   EXPECT_TRUE(Run(true, {ClickAt(DateLine(3))}));
@@ -394,7 +394,7 @@ TEST_F(SaveLoadScreenTest, DamagedAndOldSavesShowWhyTheyCannotBeLoaded) {
   const struct {
     int position;
     const char* reason;
-  } cases[] = {{0, save_texts::kDamaged}, {1, save_texts::kWrongVersion}};
+  } cases[] = {{0, Tr(save_texts::kDamaged)}, {1, Tr(save_texts::kWrongVersion)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     reports_.reports.clear();

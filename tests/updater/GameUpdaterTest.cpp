@@ -77,7 +77,7 @@ TEST_F(GameUpdaterTest, InstallsTheProgramKeepsTheOldOneAndSaysItIsCopying) {
   EXPECT_EQ(Update(Game()), UpdateOutcome::kUpdated);
   EXPECT_EQ(Read("halcyra"), kNewProgram);
   EXPECT_EQ(Read("halcyra.old"), kOldProgram);
-  EXPECT_EQ(reporter_.progress, std::vector<std::string>{texts::kCopying});
+  EXPECT_EQ(reporter_.progress, std::vector<std::string>{Tr(texts::kCopying)});
   EXPECT_TRUE(reporter_.errors.empty());
   EXPECT_TRUE(reporter_.questions.empty());
 }
@@ -128,7 +128,7 @@ TEST_F(GameUpdaterTest, RefusesAFolderWithoutEveryFileOfAnInstalledGame) {
     RecordingReporter reporter;
     GameUpdater updater(files_, reporter, program_, lockName_.c_str());
     EXPECT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kFailed) << missing;
-    EXPECT_EQ(reporter.errors, std::vector<std::string>{texts::kNotInstalled}) << missing;
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{Tr(texts::kNotInstalled)}) << missing;
     EXPECT_FALSE(folder.Exists("game/halcyra.old")) << missing;
     if (folder.Exists("game/halcyra")) {
       EXPECT_EQ(folder.Read("game/halcyra"), kOldProgram) << missing;
@@ -140,7 +140,7 @@ TEST_F(GameUpdaterTest, RefusesToInstallAnEmptyProgram) {
   InstallGame(folder_, "game", kOldProgram);
   program_.clear();
   EXPECT_EQ(Update(Game()), UpdateOutcome::kFailed);
-  EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kEmptyProgram});
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{Tr(texts::kEmptyProgram)});
   EXPECT_EQ(Read("halcyra"), kOldProgram);
 }
 
@@ -176,7 +176,7 @@ TEST_F(GameUpdaterTest, RefusesToInstallWhatIsNoWholeProgramOfThisComputer) {
     const std::vector<std::uint8_t> program = Bytes(test.program);
     GameUpdater updater(files_, reporter, program, lockName_.c_str());
     EXPECT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kFailed) << test.name;
-    EXPECT_EQ(reporter.errors, std::vector<std::string>{texts::kNotAProgram}) << test.name;
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{Tr(texts::kNotAProgram)}) << test.name;
     EXPECT_EQ(folder.Read("game/halcyra"), kOldProgram) << test.name;
     EXPECT_FALSE(folder.Exists("game/halcyra.old")) << test.name;
     EXPECT_FALSE(folder.Exists("game/halcyra.new")) << test.name;
@@ -214,7 +214,7 @@ TEST_F(GameUpdaterTest, RefusesByNameWhatIsNoPlainFileBeforeChangingAnything) {
     RecordingReporter reporter;
     GameUpdater updater(files_, reporter, program_, lockName_.c_str());
     EXPECT_EQ(updater.UpdateGame(folder.File("game")), UpdateOutcome::kFailed) << when;
-    const std::string expected = std::string(texts::kNotAFile) + Utf8ToShiftJis(at.string());
+    const std::string expected = std::string(Tr(texts::kNotAFile)) + Utf8ToShiftJis(at.string());
     EXPECT_EQ(reporter.errors, std::vector<std::string>{expected}) << when;
     EXPECT_EQ(folder.Read("outside"), "the player's own file") << when;
     if (std::string(test.name) != "halcyra") {
@@ -234,7 +234,7 @@ TEST_F(GameUpdaterTest, ABackupThatCannotBeKeptIsReportedWithTheOldProgramsName)
   InstallGame(folder_, "game", kOldProgram);
   FaultyFiles files(Fault::kCannotKeepBackup);
   EXPECT_EQ(Update(files, Game()), UpdateOutcome::kFailed);
-  EXPECT_EQ(reporter_.errors, std::vector<std::string>{std::string(texts::kBackupNotKept) +
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{std::string(Tr(texts::kBackupNotKept)) +
                                                        Utf8ToShiftJis(Game() + "halcyra.old.new")});
   EXPECT_EQ(Read("halcyra"), kNewProgram);
   EXPECT_EQ(Read("halcyra.old.new"), kOldProgram);
@@ -247,7 +247,7 @@ TEST_F(GameUpdaterTest, WhileTheGameRunsCancelGivesUpWithoutTouchingTheFolder) {
   testing::LockHolder game(InstanceLock::GameFolderLockName(lockName_, folder_.File("game")));
   ASSERT_TRUE(game.Holds());
   EXPECT_EQ(Update(Game()), UpdateOutcome::kCancelled);
-  EXPECT_EQ(reporter_.questions, std::vector<std::string>{texts::kGameRunning});
+  EXPECT_EQ(reporter_.questions, std::vector<std::string>{Tr(texts::kGameRunning)});
   EXPECT_EQ(Read("halcyra"), kOldProgram);
   EXPECT_FALSE(Exists("halcyra.old"));
 }
@@ -288,12 +288,12 @@ struct FaultCase {
 };
 
 const FaultCase kFaultCases[] = {
-    {"cannot create", Fault::kCannotCreate, texts::kCannotCreate, false},
-    {"short write", Fault::kShortWrite, texts::kShortWrite, false},
-    {"lost on close", Fault::kCloseFails, texts::kShortWrite, false},
-    {"cannot reopen", Fault::kCannotReopen, texts::kCannotReadBack, true},
-    {"wrong size", Fault::kWrongSize, texts::kSizeDiffers, true},
-    {"changed byte", Fault::kChangedByte, texts::kContentsDiffer, true},
+    {"cannot create", Fault::kCannotCreate, Tr(texts::kCannotCreate), false},
+    {"short write", Fault::kShortWrite, Tr(texts::kShortWrite), false},
+    {"lost on close", Fault::kCloseFails, Tr(texts::kShortWrite), false},
+    {"cannot reopen", Fault::kCannotReopen, Tr(texts::kCannotReadBack), true},
+    {"wrong size", Fault::kWrongSize, Tr(texts::kSizeDiffers), true},
+    {"changed byte", Fault::kChangedByte, Tr(texts::kContentsDiffer), true},
 };
 
 // Each fault is reported once with its own message, and the installed program is put back so
@@ -319,7 +319,7 @@ TEST_F(GameUpdaterTest, WhenTheOldProgramCannotBeSetAsideNothingIsWritten) {
   InstallGame(folder_, "game", kOldProgram);
   FaultyFiles files(Fault::kCannotRename);
   EXPECT_EQ(Update(files, Game()), UpdateOutcome::kFailed);
-  EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kCannotCreate});
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{Tr(texts::kCannotCreate)});
   EXPECT_EQ(Read("halcyra"), kOldProgram);
 }
 
@@ -328,7 +328,7 @@ TEST_F(GameUpdaterTest, FailingToSetTheTimesIsReportedAndTheUpdateGoesOn) {
   InstallGame(folder_, "game", kOldProgram);
   FaultyFiles files(Fault::kCannotSetTimes);
   EXPECT_EQ(Update(files, Game()), UpdateOutcome::kUpdated);
-  EXPECT_EQ(reporter_.errors, std::vector<std::string>{texts::kCannotSetTime});
+  EXPECT_EQ(reporter_.errors, std::vector<std::string>{Tr(texts::kCannotSetTime)});
   EXPECT_EQ(Read("halcyra"), kNewProgram);
 }
 

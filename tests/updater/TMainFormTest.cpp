@@ -88,14 +88,14 @@ class UpdaterMainFormTest : public ::testing::Test {
 
 TEST(UpdaterMainFormLayoutTest, AFixedWindowWithTheProductLineAndThreeButtons) {
   const FormLayout layout = TMainForm::Layout();
-  EXPECT_EQ(layout.caption, texts::kCaption);
+  EXPECT_EQ(layout.caption, Tr(texts::kCaption));
   EXPECT_EQ(layout.width, 272);
   EXPECT_EQ(layout.height, 177);
   EXPECT_EQ(layout.label, texts::kProductLine);
   ASSERT_EQ(layout.buttons.size(), 3u);
-  EXPECT_EQ(layout.buttons[kBtUpdate].caption, texts::kUpdateButton);
-  EXPECT_EQ(layout.buttons[kBtWrite].caption, texts::kWriteButton);
-  EXPECT_EQ(layout.buttons[kBtEnd].caption, texts::kEndButton);
+  EXPECT_EQ(layout.buttons[kBtUpdate].caption, Tr(texts::kUpdateButton));
+  EXPECT_EQ(layout.buttons[kBtWrite].caption, Tr(texts::kWriteButton));
+  EXPECT_EQ(layout.buttons[kBtEnd].caption, Tr(texts::kEndButton));
   EXPECT_EQ(layout.defaultButton, kBtUpdate);
   for (const FormButton& button : layout.buttons) {
     EXPECT_GE(button.left, 0);
@@ -109,8 +109,8 @@ TEST_F(UpdaterMainFormTest, UpdateWithoutARecordedGameSaysItIsNotInstalledAndSta
   TMainForm form = Form();
   EXPECT_FALSE(form.BtUpdateClick());
   ASSERT_EQ(window_.boxes.size(), 1u);
-  EXPECT_EQ(window_.boxes[0].text, texts::kNoGameFolder);
-  EXPECT_EQ(window_.boxes[0].caption, texts::kErrorCaption);
+  EXPECT_EQ(window_.boxes[0].text, Tr(texts::kNoGameFolder));
+  EXPECT_EQ(window_.boxes[0].caption, Tr(texts::kErrorCaption));
   EXPECT_EQ(window_.boxes[0].icon, MessageBoxIcon::kError);
 }
 
@@ -122,11 +122,11 @@ TEST_F(UpdaterMainFormTest, UpdateInstallsIntoTheRecordedFolderAndCloses) {
   TMainForm form = Form();
   EXPECT_TRUE(form.BtUpdateClick());
   EXPECT_EQ(folder_.Read("game/halcyra"), kNewProgram);
-  EXPECT_EQ(window_.labels, std::vector<std::string>{texts::kCopying});
+  EXPECT_EQ(window_.labels, std::vector<std::string>{Tr(texts::kCopying)});
   EXPECT_GE(window_.refreshes, 1);
   ASSERT_EQ(window_.boxes.size(), 1u);
-  EXPECT_EQ(window_.boxes[0].text, texts::kUpdated);
-  EXPECT_EQ(window_.boxes[0].caption, texts::kInformationCaption);
+  EXPECT_EQ(window_.boxes[0].text, Tr(texts::kUpdated));
+  EXPECT_EQ(window_.boxes[0].caption, Tr(texts::kInformationCaption));
   EXPECT_EQ(window_.boxes[0].icon, MessageBoxIcon::kInformation);
 }
 
@@ -136,8 +136,8 @@ TEST_F(UpdaterMainFormTest, AFailedUpdateReportsInABoxAndStaysOpen) {
   TMainForm form = Form();
   EXPECT_FALSE(form.BtUpdateClick());
   ASSERT_EQ(window_.boxes.size(), 1u);
-  EXPECT_EQ(window_.boxes[0].text, texts::kNotInstalled);
-  EXPECT_EQ(window_.boxes[0].caption, texts::kErrorCaption);
+  EXPECT_EQ(window_.boxes[0].text, Tr(texts::kNotInstalled));
+  EXPECT_EQ(window_.boxes[0].caption, Tr(texts::kErrorCaption));
 }
 
 TEST_F(UpdaterMainFormTest, ThePickedFolderGetsItsSeparatorAndIsUpdated) {
@@ -145,7 +145,7 @@ TEST_F(UpdaterMainFormTest, ThePickedFolderGetsItsSeparatorAndIsUpdated) {
   window_.pickedFolder = folder_.File("picked");
   TMainForm form = Form();
   EXPECT_TRUE(form.BtWriteClick());
-  EXPECT_EQ(window_.browseTitles, std::vector<std::string>{texts::kChooseFolder});
+  EXPECT_EQ(window_.browseTitles, std::vector<std::string>{Tr(texts::kChooseFolder)});
   EXPECT_EQ(folder_.Read("picked/halcyra"), kNewProgram);
   EXPECT_FALSE(folder_.Exists("pickedhalcyra"));
 }
@@ -177,7 +177,7 @@ TEST_F(UpdaterMainFormTest, CancelInTheRetryBoxClosesTheWindow) {
   TMainForm form = Form();
   EXPECT_TRUE(form.Run());
   ASSERT_EQ(window_.boxes.size(), 1u);
-  EXPECT_EQ(window_.boxes[0].text, texts::kGameRunning);
+  EXPECT_EQ(window_.boxes[0].text, Tr(texts::kGameRunning));
   EXPECT_EQ(window_.boxes[0].buttons, MessageBoxButtons::kRetryCancel);
   EXPECT_EQ(window_.boxes[0].icon, MessageBoxIcon::kError);
   EXPECT_TRUE(window_.closed);
@@ -191,7 +191,7 @@ TEST_F(UpdaterMainFormTest, TheWindowRunsUntilEnd) {
   TMainForm form = Form();
   EXPECT_TRUE(form.Run());
   ASSERT_TRUE(window_.opened.has_value());
-  EXPECT_EQ(window_.opened->caption, texts::kCaption);
+  EXPECT_EQ(window_.opened->caption, Tr(texts::kCaption));
   EXPECT_EQ(window_.boxes.size(), 1u);
   EXPECT_EQ(window_.presses.size(), 1u);
   EXPECT_TRUE(window_.closed);

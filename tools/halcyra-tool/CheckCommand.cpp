@@ -103,7 +103,7 @@ void CheckStartUp(GameFiles& files, Report& report) {
     bool scrambled;
     bool needed;  // the game stops without it (or a loose folder standing in)
   } bases[] = {{"scr.dat", "scr", true, true}, {"cg.dat", "cg", true, false}, {"wav.dat", "wav", false, false}};
-  std::string cannotRead = texts::kCannotReadData;
+  std::string cannotRead = Tr(texts::kCannotReadData);
   while (!cannotRead.empty() && cannotRead.back() == '\n') cannotRead.pop_back();
   for (const auto& base : bases) {
     CArcFile archive;
@@ -119,7 +119,7 @@ void CheckStartUp(GameFiles& files, Report& report) {
   }
   if (!files.Exists(ScriptLint::FileKind::kScript, "open")) {
     Add(report, "scr/open.scr", 0, "the script the game starts with is missing",
-        script_texts::kCannotOpen);
+        Tr(script_texts::kCannotOpen));
   }
 }
 
@@ -156,7 +156,7 @@ void CheckNamedFile(GameFiles& files, ScriptLint::FileKind kind, const std::stri
   std::string label = path;
   std::replace(label.begin(), label.end(), '\\', '/');
   Add(report, label, 0, std::string(what) + " \"" + name + "\" not found",
-      script_texts::kFileMissing);
+      Tr(script_texts::kFileMissing));
 }
 
 // The sounds the engine's screens name themselves: the extras' theme once the game has an extras

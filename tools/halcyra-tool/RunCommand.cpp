@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/TMainForm.h"
+#include "config/GameFontSettings.h"
 #include "graphics/CDIB.h"
 #include "graphics/SpriteTable.h"
 #include "media/CDS.h"
@@ -28,16 +29,20 @@ constexpr char kUsage[] =
     "                        [--dump-sprites FRAME:FILE]... [--dump-state FILE] [--debug]\n"
     "                        [--record-audio FILE.wav] [--speech-log FILE]\n"
     "                        [--renderer software|accelerated] [--ignore-script-errors]\n"
+    "                        [--language ja|en]\n"
     "Plays the game in GAMEDIR without a window on a virtual clock and ends after N presented\n"
     "frames (default 600) or when the script reaches its end. --input feeds scripted input (one\n"
     "event a line, see the README), --screenshot saves the frame presented as number FRAME (1 is\n"
-    "the first) as a PNG and may be given more than once, --dump-sprites writes the sprite table at\n"
+    "the first) as a PNG and may be given more than once, --dump-sprites writes the sprite table "
+    "at\n"
     "that frame as text (slot, picture, frame, position, brightness, opacity, shown; sprites\n"
     "holding nothing are left out), --dump-state writes the scenario state\n"
     "at the end exactly as a saved game holds it, --record-audio writes everything the mixer\n"
     "played during the run as a 16-bit stereo PCM WAVE (44100 Hz), --speech-log writes what\n"
     "self-voicing spoke (V turns it on), one text a line in UTF-8, --debug starts in debug\n"
-    "mode. --renderer picks the drawing path: software (the default) or accelerated, drawn by\n"
+    "mode. --language plays with the engine's own texts (menus, boxes, dialogs) in that language\n"
+    "instead of the game's. --renderer picks the drawing path: software (the default) or "
+    "accelerated, drawn by\n"
     "SDL's software renderer when no graphics card is at hand. Message boxes and script errors go\n"
     "to standard error and are answered with their default button. The exit status is 1 when the\n"
     "game could not start (it stopped at a start-up box) or presented no frame, and when a\n"
@@ -56,6 +61,7 @@ struct RunOptions {
   bool debug = false;
   bool accelerated = false;
   bool ignoreScriptErrors = false;
+  std::string language;  // empty: the game's
 };
 
 int Fail(const std::string& message) {
@@ -95,6 +101,10 @@ int ParseArguments(int argc, char** argv, RunOptions& options) {
       if (!ReadWholeFile(argv[++i], options.inputText)) {
         return Fail(std::string("cannot read the input file ") + argv[i]);
       }
+    } else if (argument == "--language" && hasValue) {
+      options.language = argv[++i];
+      if (!GameFontSettings::IsKnownLanguage(options.language))
+        return Fail("--language needs ja or en");
     } else if (argument == "--renderer" && hasValue) {
       const std::string renderer = argv[++i];
       if (renderer != "software" && renderer != "accelerated") {
@@ -206,6 +216,7 @@ int RunRunCommand(int argc, char** argv) {
   form.executablePath =
       (std::filesystem::absolute(options.gameFolder) / "halcyra").lexically_normal().string();
   if (options.debug) form.arguments.emplace_back("OpenDebugMode");
+  form.language = options.language;
   bool dumped = true;
   bool stoppedAtStart = false;
   int sampleRate = CDS::kSampleRate;

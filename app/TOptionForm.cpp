@@ -309,6 +309,13 @@ void TOptionForm::Build(Dialog& dialog) {
   }
   dialog.Find("EdMouse")->width = 300.0f;
   dialog.Find("TbAutoCharWait")->unit = t::kMilliseconds;
+  // Speeds grow to the right, as on the game's own option screen.
+  for (const char* speed : {"TbMsgSpeed", "TbEffectSpeed"}) dialog.Find(speed)->reversed = true;
+  // The wait after a page in auto mode, shown in the milliseconds it lasts.
+  DialogControl& autoWait = *dialog.Find("TbAutoWait");
+  autoWait.unit = t::kMilliseconds;
+  autoWait.unitScale = kAutoWaitStepMs;
+  autoWait.unitOffset = kAutoWaitBaseMs;
   opened_ = engine_.settings;
   openedWindowed_ = shownWindowed_ = host_.IsWindowMode();
   Fill(dialog);

@@ -424,7 +424,8 @@ int ReadCharacters(std::string_view shiftJis) {
 }
 
 std::uint32_t AutoModeWait(const Settings& settings, int characters, bool voiced) {
-  const std::uint32_t afterMessage = static_cast<std::uint32_t>(settings.skip.wait) * 19 + 100;
+  const std::uint32_t afterMessage =
+      static_cast<std::uint32_t>(settings.skip.wait * kAutoWaitStepMs + kAutoWaitBaseMs);
   if (voiced) return afterMessage;
   return afterMessage + static_cast<std::uint32_t>(settings.skip.charWait) * static_cast<std::uint32_t>(characters);
 }

@@ -21,6 +21,9 @@ int ReadCharacters(std::string_view shiftJis);
 // How long auto mode lets a finished message stand, ms: Skip/Wait x 19 + 100 after its voice
 // has ended; without a voice, Skip/CharWait more for each character read (ReadCharacters).
 std::uint32_t AutoModeWait(const Settings& settings, int characters, bool voiced);
+// The auto mode's wait after a page: the setting's steps of 19 ms over 100 ms.
+inline constexpr int kAutoWaitBaseMs = 100;
+inline constexpr int kAutoWaitStepMs = 19;
 
 // What one frame of HandleWaitInput asks of the wait.
 enum WaitInputResult : int {

@@ -41,6 +41,15 @@ void AddTexts(const std::vector<DialogControl>& controls, std::string& texts) {
 
 }  // namespace
 
+int TrackBarPosition(const DialogControl& bar, int value) {
+  return bar.reversed ? bar.minimum + bar.maximum - value : value;
+}
+
+std::string TrackBarValueText(const DialogControl& bar) {
+  const std::string number = std::to_string(bar.value * bar.unitScale + bar.unitOffset);
+  return bar.unit.empty() ? number : number + " " + bar.unit;
+}
+
 DialogControl* Dialog::Find(std::string_view name) {
   for (DialogPage& page : pages) {
     if (DialogControl* control = FindIn(page.controls, name)) return control;

@@ -59,6 +59,9 @@ struct DialogControl {
   int minimum = 0;
   int maximum = 0;
   std::string unit;      // kTrackBar: written after the value beside the bar ("ms", "%")
+  bool reversed = false;  // kTrackBar: the maximum at the bar's left end
+  int unitScale = 1;      // kTrackBar: the value beside the bar is value * unitScale + unitOffset
+  int unitOffset = 0;
   std::string text;
   int caret = 0;         // kEdit: a byte offset into text
   int maxBytes = 255;    // kEdit: the longest text in bytes
@@ -82,6 +85,12 @@ struct DialogPage {
 };
 
 class Dialog;
+
+// Where a track bar's knob stands for a value, counted from the bar's left end as from its
+// minimum; the same mapping takes a knob position back to the value.
+int TrackBarPosition(const DialogControl& bar, int value);
+// The text beside a track bar: its value in the unit shown ("2000 ms").
+std::string TrackBarValueText(const DialogControl& bar);
 
 // The form behind a dialog: told of every change, asked about every button.
 class DialogHandler {

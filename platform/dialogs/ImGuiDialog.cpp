@@ -233,9 +233,8 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
     }
     case DialogControlKind::kTrackBar: {
       FieldCaption(control);
-      int position = control.value;
-      const std::string shown = std::to_string(control.value) + (control.unit.empty() ? "" : " " + control.unit);
-      const std::string shownUtf8 = ShownText::Box(shown);
+      int position = TrackBarPosition(control, control.value);
+      const std::string shownUtf8 = ShownText::Box(TrackBarValueText(control));
       // The bar gives up width so that its value fits beside it inside the page.
       const float valueWidth = ImGui::CalcTextSize(shownUtf8.c_str()).x + ImGui::GetStyle().ItemSpacing.x;
       ImGui::SetNextItemWidth(std::max(kMinSliderWidth, std::min(FieldWidth(control),
@@ -247,8 +246,10 @@ void ImGuiDialog::DrawControl(Dialog& dialog, DialogControl& control) {
       const ImGuiContext& context = *GImGui;
       const bool typing = ImGui::GetActiveID() == slider || context.NavId == slider ||
                           context.NavActivateId == slider || context.NavNextActivateId == slider;
-      if (ImGui::SliderInt(id.c_str(), &position, control.minimum, control.maximum, typing ? "%d" : "")) {
-        dialog.SetValue(control.name, position);
+      // A number typed goes in as the bar's own position, so a reversed bar shows none.
+      const char* typed = typing && !control.reversed ? "%d" : "";
+      if (ImGui::SliderInt(id.c_str(), &position, control.minimum, control.maximum, typed)) {
+        dialog.SetValue(control.name, TrackBarPosition(control, position));
       }
       NoteTabStop(true);
       ImGui::SameLine();

@@ -88,6 +88,11 @@ TEST_F(TOptionFormTest, ControlsShowTheirSettingsAsTheDialogEncodesThem) {
   EXPECT_EQ(Control("TbMsgSpeed").value, 16);
   EXPECT_EQ(Control("TbAutoCharWait").value, 120);
   EXPECT_EQ(Control("TbAutoCharWait").unit, "ms");
+  // Both speeds grow to the right, as the option screen's do; the auto wait reads in ms.
+  EXPECT_TRUE(Control("TbMsgSpeed").reversed);
+  EXPECT_TRUE(Control("TbEffectSpeed").reversed);
+  EXPECT_EQ(TrackBarValueText(Control("TbAutoWait")),
+            std::to_string(settings.skip.wait * 19 + 100) + " ms");
   EXPECT_EQ(Control("TbEffectSpeed").value, 7);
   EXPECT_EQ(Control("TbAlpha").value, 99);
   // The pan is the game's to set, shown as the settings file holds it.

@@ -76,6 +76,30 @@ TEST_F(DialogTest, TrackBarsAreClampedAndEveryChangeReachesTheForm) {
   EXPECT_EQ(dialog_.Find("RgType")->value, 2);
 }
 
+// A reversed bar stands its maximum at the left end; the value beside a bar is shown in its unit.
+TEST(TrackBarTest, PositionsAndShownValues) {
+  DialogControl bar;
+  bar.kind = DialogControlKind::kTrackBar;
+  bar.minimum = 2;
+  bar.maximum = 16;
+  const struct {
+    bool reversed;
+    int value;
+    int position;
+  } positions[] = {{false, 2, 2}, {false, 16, 16}, {true, 2, 16}, {true, 16, 2}, {true, 5, 13}};
+  for (const auto& c : positions) {
+    bar.reversed = c.reversed;
+    EXPECT_EQ(TrackBarPosition(bar, c.value), c.position) << c.reversed << " " << c.value;
+    EXPECT_EQ(TrackBarPosition(bar, TrackBarPosition(bar, c.value)), c.value);
+  }
+  bar.value = 10;
+  EXPECT_EQ(TrackBarValueText(bar), "10");
+  bar.unit = "ms";
+  bar.unitScale = 19;
+  bar.unitOffset = 100;
+  EXPECT_EQ(TrackBarValueText(bar), "290 ms");
+}
+
 TEST_F(DialogTest, WhatThePlayerCannotReachRefusesChanges) {
   EXPECT_FALSE(dialog_.SetValue("CbHidden", 1));
   EXPECT_FALSE(dialog_.SetValue("CbInside", 1));   // its group box is disabled

@@ -49,17 +49,22 @@ struct Report {
   int count = 0;
 };
 
-void Add(Report& report, const std::string& label, int line, const std::string& message,
-         const char* engine) {
+void AddUtf8(Report& report, const std::string& label, int line, const std::string& message,
+             const char* engine) {
   // A file's entry that names a missing file has no line of its own to point at.
   if (line > 0) {
-    std::printf("%s:%d: %s", label.c_str(), line, ShiftJisToUtf8(message).c_str());
+    std::printf("%s:%d: %s", label.c_str(), line, message.c_str());
   } else {
-    std::printf("%s: %s", label.c_str(), ShiftJisToUtf8(message).c_str());
+    std::printf("%s: %s", label.c_str(), message.c_str());
   }
   if (engine != nullptr && engine[0] != '\0') std::printf(" (%s)", ShiftJisToUtf8(engine).c_str());
   std::printf("\n");
   ++report.count;
+}
+
+void Add(Report& report, const std::string& label, int line, const std::string& message,
+         const char* engine) {
+  AddUtf8(report, label, line, ShiftJisToUtf8(message), engine);
 }
 
 void CheckScripts(GameFiles& files, Report& report) {
@@ -87,7 +92,9 @@ void CheckScripts(GameFiles& files, Report& report) {
     std::stable_sort(findings.begin(), findings.end(),
                      [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
     for (const LintFinding& finding : findings) {
-      Add(report, script.label, finding.line, finding.message, finding.engineMessage);
+      AddUtf8(report, script.label, finding.line,
+              finding.utf8Message ? finding.message : ShiftJisToUtf8(finding.message),
+              finding.engineMessage);
     }
   }
 }

@@ -133,6 +133,11 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
       {"; saved as UTF-8", "the script looks like UTF-8 without a byte order mark", 6,
        Form::kUtf8},
       {"\x81\x7F\xFD", "2 character(s) that are not Shift-JIS, shown as '?'"},
+      // A message past its window's four rows, laid out as the game types it.
+      {"「一行目\r\n二行目\r\n三行目\r\n四行目\r\n五行目」",
+       "the message runs past its window's 4 rows: the rest shows on a new page after a click "
+       "(2 pages)",
+       8, Form::kUtf8WithBom},
       // Interface pictures, each missing one found where its feature is first used.
       {"; nothing", "message window frame: cg/_Window_F.psd not found", 2, Form::kShiftJis,
        "_Window_F"},

@@ -18,6 +18,7 @@
 #include "system/OptionLayout.h"
 #include "tools/halcyra-tool/Commands.h"
 #include "tools/halcyra-tool/FontGlyphCheck.h"
+#include "tools/halcyra-tool/MessageOverflowCheck.h"
 #include "tools/halcyra-tool/GameFiles.h"
 #include "tools/halcyra-tool/InterfacePictureCheck.h"
 #include "tools/halcyra-tool/MediaFileCheck.h"
@@ -35,7 +36,8 @@ constexpr char kUsage[] =
     "statements with too few arguments or arguments of the wrong kind, pictures, sounds,\n"
     "scripts, movies, MIDI files and labels that are named but missing, names too long to be\n"
     "saved, conditions that cannot be read, blocks that are not closed, scripts that run off\n"
-    "their end, text that cannot be Shift-JIS, interface pictures missing for the features the\n"
+    "their end, text that cannot be Shift-JIS (each character named with its column), messages\n"
+    "that run past their window's last row, interface pictures missing for the features the\n"
     "scripts use, and table lines the screens would refuse. Exit status 0 when nothing was\n"
     "found, 1 when anything was.\n"
     "With --since, compares the game with its older version in OLDGAMEDIR instead: for each\n"
@@ -278,6 +280,7 @@ int RunCheckCommand(int argc, char** argv) {
     CheckSettingsTables(files, report);
     CheckBuiltInSounds(files, report);
     report.count += CheckFontGlyphs(files);
+    report.count += CheckMessageOverflow(files);
   }
   std::filesystem::current_path(start);
   if (report.count == 0) {

@@ -270,7 +270,8 @@ struct Typing {
 // Types part, the end of the page's text, at the cursor, a page at a time: text past the
 // window's last row goes on on an empty page, after the player's click when typing waits, at
 // once otherwise (then only the last page is there to be seen). The page's text becomes that of
-// the page shown. False when the player asked to leave a replay meanwhile.
+// the page shown. Each page starts at the given pace: a click that showed one page at once is
+// spent on it. False when the player asked to leave a replay meanwhile.
 bool TypePages(CScript& script, std::string part, const Typing& how) {
   Engine& engine = script.GetEngine();
   if (engine.text == nullptr) return true;

@@ -297,7 +297,7 @@ void TMainForm::CreateTextRenderer() {
   engine_.text = std::make_unique<GlyphTextRenderer>(
       *engine_.fontRasterizer,
       TextSettingsView{settings.message.readedLumi, settings.message.readedLumi2,
-                       settings.heroName, settings.familyName, engine_.debugMode},
+                       settings.heroName, settings.familyName},
       &errors_);
   engine_.display->SetTextRenderer(engine_.text.get());
 }

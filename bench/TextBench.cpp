@@ -47,8 +47,7 @@ void TypeMessage(benchmark::State& state, const std::string& message, int column
   halcyra::FreeTypeFontRasterizer rasterizer;
   const int grey = 128;
   const std::string name;
-  const bool debug = false;
-  GlyphTextRenderer renderer(rasterizer, {grey, grey, name, name, debug}, nullptr);
+  GlyphTextRenderer renderer(rasterizer, {grey, grey, name, name}, nullptr);
   const halcyra::TextFont* font = renderer.CreateFont({kDefaultFace, 24, false, false});
   if (font == nullptr) {
     state.SkipWithError("the default face cannot be opened");

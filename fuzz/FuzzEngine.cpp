@@ -39,7 +39,7 @@ FuzzEngine::FuzzEngine(std::uint32_t inputSeed)
   engine_.text = std::make_unique<GlyphTextRenderer>(
       *engine_.fontRasterizer,
       TextSettingsView{settings.message.readedLumi, settings.message.readedLumi2, settings.heroName,
-                       settings.familyName, engine_.debugMode},
+                       settings.familyName},
       nullptr);
   engine_.display->SetTextRenderer(engine_.text.get());
   for (const TextFont*& font : engine_.fonts) font = engine_.text->CreateFont({"box", 24, false, false});

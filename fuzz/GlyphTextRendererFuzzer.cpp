@@ -1,7 +1,8 @@
 // Message typing over arbitrary bytes: line breaking, kinsoku, indent, control codes, name
 // placeholders and ruby. The first six bytes give the layout: character width (0..63), columns
 // (0..63), rows (0..15), the indent (-1..62), and flags (bit 0 text flag, bit 1 line start, bit 2
-// debug mode, bit 3 layout only); the rest is the message.
+// pages: text past the last row goes on on a fresh grid as the message window types it, bit 3
+// layout only); the rest is the message.
 //
 // Glyphs come from the box rasterizer, big enough to reach past a surface's edges.
 #include <cstddef>
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int indent = (data[3] & 63) - 1;
   const bool textFlag = (data[4] & 1) != 0;
   const bool lineStart = (data[4] & 2) != 0;
-  const bool debugMode = (data[4] & 4) != 0;
+  const bool pages = (data[4] & 4) != 0;
   const bool layoutOnly = (data[4] & 8) != 0;
   const std::string_view message(reinterpret_cast<const char*>(data) + kLayoutBytes,
                                  size - kLayoutBytes);
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string hero = "\x88\xea\x96\xe7";  // 一也
   const std::string family = "\x8d\xb2\x93\xa1";  // 佐藤
   halcyra::GlyphTextRenderer renderer(
-      rasterizer, {readGrey, readOutlineGrey, hero, family, debugMode}, &errors);
+      rasterizer, {readGrey, readOutlineGrey, hero, family}, &errors);
   const halcyra::TextFont* font = renderer.CreateFont({"box", 24, false, false});
   renderer.SetRubyFont(renderer.CreateFont({"box", 12, false, false}));
 
@@ -59,7 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   holder.SetPosition(static_cast<int>(data[5]) - 64, 8);
   int waitCount = 3;
-  renderer.TypeText(holder, columns, rows, layoutOnly ? nullptr : &target, waitCount, indent,
-                    lineStart, [](int& count) { count = count > 0 ? count - 1 : 0; });
-  return 0;
+  std::string rest(message);
+  for (;;) {
+    const halcyra::GlyphTextRenderer::Typed typed = renderer.TypeText(
+        holder, columns, rows, layoutOnly ? nullptr : &target, waitCount, indent, lineStart,
+        [](int& count) { count = count > 0 ? count - 1 : 0; });
+    // A page that took none of the rest would be followed by the same page for ever.
+    if (!pages || typed.overflowAt == std::string::npos || typed.overflowAt == 0) return 0;
+    rest = holder.Text()->substr(typed.overflowAt);
+    if (!holder.SetTextDirect(rest, font, 0xFFFFFF, characterWidth, columns, rows, textFlag)) {
+      return 0;
+    }
+  }
 }

@@ -13,13 +13,7 @@ namespace halcyra {
 namespace {
 
 constexpr char kSource[] = "GlyphTextRenderer.cpp";
-constexpr int kOverflowNumber = 212;
 constexpr int kBadCodeNumber = 263;
-
-// メッセージがあふれました
-constexpr CatalogueKey kOverflow{
-    "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x82\xaa\x82\xa0\x82\xd3\x82\xea\x82\xdc\x82\xb5"
-    "\x82\xbd"};
 // 不正な制御コード
 constexpr CatalogueKey kBadCode{"\x95\x73\x90\xb3\x82\xc8\x90\xa7\x8c\xe4\x83\x52\x81\x5b\x83\x68"};
 // 」）〕〉】、。！？
@@ -64,8 +58,6 @@ std::uint32_t Grey(int level) {
   const auto g = static_cast<std::uint32_t>(std::clamp(level, 0, 255));
   return g << 16 | g << 8 | g;
 }
-
-int LineHeightFor(int characterWidth) { return characterWidth <= 24 ? 32 : 64; }
 
 // Tells the surface's owner which pixels were written, so that only they are shown again.
 void MarkWritten(const GlyphTextRenderer::Surface& surface, const ScreenRect& box) {
@@ -225,12 +217,13 @@ void GlyphTextRenderer::Report(int number, std::string_view message,
   if (errors_ != nullptr) errors_->SystemError(kSource, number, message, detail);
 }
 
-bool GlyphTextRenderer::TypeText(CDIBSprite& holder, int columns, int rows, CDIBitmap* target,
-                                 int& waitCount, int indent, bool lineStart,
-                                 const CharWait& charWait) {
+GlyphTextRenderer::Typed GlyphTextRenderer::TypeText(CDIBSprite& holder, int columns, int rows,
+                                                     CDIBitmap* target, int& waitCount,
+                                                     int indent, bool lineStart,
+                                                     const CharWait& charWait) {
   std::string* text = holder.Text();
   const int e = holder.CharacterWidth();
-  if (text == nullptr || e < 1) return false;
+  if (text == nullptr || e < 1) return {};
   Surface surface;
   const bool draws = target != nullptr && LockFrame0(*target, surface);
   Typing t{*text,
@@ -243,23 +236,28 @@ bool GlyphTextRenderer::TypeText(CDIBSprite& holder, int columns, int rows, CDIB
            holder.GetFixedX() >> 16,
            holder.GetFixedY() >> 16,
            e,
-           LineHeightFor(e),
+           LineHeight(e),
            columns,
            rows,
            holder.CharacterLimit(),
            holder.TextFlag(),
            lineStart,
            indent};
-  while (t.count < t.limit && ByteAt(t.text, t.i) != 0 && Step(t)) {
+  Typed typed{draws, std::string::npos};
+  while (t.count < t.limit && ByteAt(t.text, t.i) != 0) {
+    if (Overflows(t)) {
+      typed.overflowAt = t.i;
+      break;
+    }
+    Step(t);
   }
   holder.SetPlaced(t.originX + t.x, t.originY + t.y);
   holder.SetIndent(t.indent);
-  return target != nullptr;
+  return typed;
 }
 
-// One element of the text; false when the text overflowed and typing stops.
-bool GlyphTextRenderer::Step(Typing& t) {
-  if (Overflows(t)) return false;
+// One element of the text.
+void GlyphTextRenderer::Step(Typing& t) {
   const unsigned char byte = ByteAt(t.text, t.i);
   const bool wordStart = !t.inWord;
   t.inWord = false;
@@ -279,25 +277,23 @@ bool GlyphTextRenderer::Step(Typing& t) {
   } else if (byte == '$') {
     TypeDollar(t);
   } else {
-    return TypeHalfWidth(t, byte, wordStart);
+    TypeHalfWidth(t, byte, wordStart);
   }
-  return true;
 }
 
 // Half-width text (a line in a Western language) wraps at the grid's right edge by words, so
 // that it never runs past the window; a word longer than a whole line breaks where it meets
 // the edge.
-bool GlyphTextRenderer::TypeHalfWidth(Typing& t, unsigned char byte, bool wordStart) {
+void GlyphTextRenderer::TypeHalfWidth(Typing& t, unsigned char byte, bool wordStart) {
   if (HalfWidthWrapsHere(t, wordStart)) {
     WrapLine(t);
-    if (t.y / t.lineHeight >= t.rows) return true;
+    if (Overflows(t)) return;
   }
   Put(t, t.font, t.originX + t.x, t.originY + t.y, byte);
   t.count += 1;
   t.x += t.e / 2;
   t.i += 1;
   t.inWord = true;
-  return true;
 }
 
 bool GlyphTextRenderer::HalfWidthWrapsHere(const Typing& t, bool wordStart) const {
@@ -311,14 +307,7 @@ bool GlyphTextRenderer::HalfWidthWrapsHere(const Typing& t, bool wordStart) cons
   return t.x + static_cast<int>(end - t.i) * half > right;
 }
 
-// The rest of a text that does not fit the rows is lost, so that the next message starts on an
-// empty window instead of drawing below it.
-bool GlyphTextRenderer::Overflows(Typing& t) {
-  if (t.y / t.lineHeight < t.rows) return false;
-  if (t.textFlag && settings_.debugMode) Report(kOverflowNumber, Tr(kOverflow), "");
-  t.text.resize(std::min(t.i, t.text.size()));
-  return true;
-}
+bool GlyphTextRenderer::Overflows(const Typing& t) { return t.y / t.lineHeight >= t.rows; }
 
 void GlyphTextRenderer::NewLine(Typing& t) const {
   t.y += t.lineHeight;

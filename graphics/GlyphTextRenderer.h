@@ -12,9 +12,9 @@
 // which stay valid until ReleaseFont or the renderer's end. Threading: one thread.
 //
 // Failure: nothing throws. Characters the rasterizer cannot produce are skipped silently; a
-// missing font draws nothing. Typing reports "メッセージがあふれました" (overflow, debug mode with
-// the text flag only) and "不正な制御コード" (bad backslash code) through the reporter's
-// SystemError and goes on as TypeText describes.
+// missing font draws nothing. Typing reports "不正な制御コード" (bad backslash code) through the
+// reporter's SystemError and goes on as TypeText describes. Text past the grid's last row is no
+// failure: typing stops there and says where, and the caller decides what becomes of the rest.
 #pragma once
 
 #include <array>
@@ -58,7 +58,6 @@ struct TextSettingsView {
   const int& readOutlineGrey;     // Message/ReadedLumi2: outline grey of read text, 0..255
   const std::string& heroName;    // User/Name, replaces "●名●"
   const std::string& familyName;  // User/Family, replaces "▲氏▲"
-  const bool& debugMode;          // overflow is reported only in debug mode
 };
 
 class GlyphTextRenderer final : public TextRenderer {
@@ -101,14 +100,26 @@ class GlyphTextRenderer final : public TextRenderer {
   bool IsLineEndChar(std::uint16_t code) const { return InList(lineEndChars_, code); }
   bool IsIndentChar(std::uint16_t code) const { return InList(indentChars_, code); }
 
+  // The pixels from one row of typed text to the next: 32 for characters up to 24 pixels wide,
+  // 64 for wider ones.
+  static int LineHeight(int characterWidth) { return characterWidth <= 24 ? 32 : 64; }
+
+  // What TypeText did.
+  struct Typed {
+    // Typed into a target: false for the layout-only marker and for a holder it could not type.
+    bool drawn = false;
+    // The text ran past the grid's last row: typing stopped before this byte of the holder's
+    // text, which is kept whole. npos when all of the text fit.
+    std::size_t overflowAt = std::string::npos;
+  };
+
   // Types the holder's text (SetTextDirect) into frame 0 of target at the holder's position;
   // columns and rows are the grid the holder was prepared with. Writes the holder's placed
-  // position and indent, and changes its text as the control codes and an overflow require.
-  // charWait may be empty. A null target lays the text out without drawing (the layout-only
-  // marker) and answers false; false too, with nothing changed, for a sprite that holds no text
-  // or a character width below 1.
-  bool TypeText(CDIBSprite& holder, int columns, int rows, CDIBitmap* target, int& waitCount,
-                int indent, bool lineStart, const CharWait& charWait);
+  // position and indent, and neutralises bad control codes in its text. charWait may be empty.
+  // A null target lays the text out without drawing (the layout-only marker); a sprite that
+  // holds no text or has a character width below 1 is left as it is.
+  Typed TypeText(CDIBSprite& holder, int columns, int rows, CDIBitmap* target, int& waitCount,
+                 int indent, bool lineStart, const CharWait& charWait);
   // One character of the holder's font and colour style at (x, y) of target's frame 0, glyph
   // and outline. False when the frame cannot be locked or the glyph cannot be drawn.
   bool DrawCharacter(const CDIBSprite& holder, int x, int y, std::uint16_t code, CDIBitmap& target);
@@ -157,13 +168,13 @@ class GlyphTextRenderer final : public TextRenderer {
                     const Surface& surface);
   void Report(int number, std::string_view message, std::string_view detail) const;
 
-  bool Step(Typing& t);
-  bool Overflows(Typing& t);
+  void Step(Typing& t);
+  static bool Overflows(const Typing& t);
   void NewLine(Typing& t) const;
   void TypeFullWidth(Typing& t, std::uint16_t code);
   void BreakAtLastColumn(Typing& t, std::uint16_t code);
   void WrapLine(Typing& t) const;
-  bool TypeHalfWidth(Typing& t, unsigned char byte, bool wordStart);
+  void TypeHalfWidth(Typing& t, unsigned char byte, bool wordStart);
   bool HalfWidthWrapsHere(const Typing& t, bool wordStart) const;
   bool TypeName(Typing& t);
   void TypeBackslash(Typing& t);

@@ -173,8 +173,10 @@ class Platform {
   virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
   // A note for the game's maker that asks nothing of the player (a script saved in a form the
   // reader had to convert): one line on standard error, the text converted from Shift-JIS.
-  virtual void Notice(std::string_view shiftJisText) {
-    std::fprintf(stderr, "halcyra: %s\n", ShiftJisToUtf8(shiftJisText).c_str());
+  void Notice(std::string_view shiftJisText) { NoticeUtf8(ShiftJisToUtf8(shiftJisText)); }
+  // The same note in UTF-8, for one that names characters Shift-JIS has no place for.
+  virtual void NoticeUtf8(std::string_view utf8Text) {
+    std::fprintf(stderr, "halcyra: %.*s\n", static_cast<int>(utf8Text.size()), utf8Text.data());
   }
 
   // Shows a popup menu modally with its top-left corner at the client point (x, y) and returns

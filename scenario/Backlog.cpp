@@ -285,6 +285,15 @@ void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool a
   state.SetResumeLine(engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))]);
 }
 
+void CarryLogSnapshot(Engine& engine, int resumePoint) {
+  GameState& state = *engine.state;
+  CurrentLogEntry(state) = LogEntryAt(state, 1);
+  engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 0))] =
+      engine.logLines[static_cast<std::size_t>(LogRingIndex(state, 1))];
+  engine.logSnapshotTaken = true;
+  engine.logResumePoint = resumePoint;
+}
+
 void ClaimResumePoint(Engine& engine, int position) {
   if (engine.logResumePoint == 0) engine.logResumePoint = position;
 }

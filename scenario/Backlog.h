@@ -116,6 +116,12 @@ LogEntry& CurrentLogEntry(GameState& state);
 void AddLogEntry(Engine& engine, bool replaceLast, std::string_view text, bool advance,
                  LogPage& page);
 
+// A message that runs past the window's rows is logged a page at a time: after the entry of the
+// page shown so far was written (advancing the ring), the entry of the next page starts from its
+// state part, so that both resume at the message's line (resumePoint, as it was claimed) and
+// replay its voice.
+void CarryLogSnapshot(Engine& engine, int resumePoint);
+
 // The line the player will read next starts at this script position. The first statement of
 // a line claims it (a voice or speaker statement, the message line, a choice's first
 // definition); later statements of the same line leave it, and the line's wait, which advances

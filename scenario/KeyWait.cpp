@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "scenario/AffectionDisplay.h"
+#include "scenario/Backlog.h"
 #include "scenario/Choices.h"
 #include "scenario/IconBar.h"
 #include "scenario/InterfacePicture.h"
@@ -459,6 +460,25 @@ bool WaitForKey(CScript& script, bool skippable, bool page) {
   if (result != kWaitRestarted) ForgetMessage(engine, page);
   RemoveNameWindow(engine);
   return true;
+}
+
+bool WaitForNextPage(CScript& script, bool& leaveReplay) {
+  Engine& engine = script.GetEngine();
+  leaveReplay = false;
+  if (engine.state->flags[GameState::kRetWaitsOffFlag] == 0 || script.IsFastForward()) return true;
+  const int resumePoint = engine.logResumePoint;
+  AddPageToLog(script, false, "", true);
+  CarryLogSnapshot(engine, resumePoint);
+  if (script.IsScenarioMode()) script.System().UpdateMenuState(script, true);
+  if (!IsSwitchedOff(engine)) SetupIconBar(script);
+  ShowKeyWaitIcon(script, true);
+  int result = kWaitNothing;
+  const WaitEnd end = RunWaitLoop(script, true, true, result);
+  engine.waitingForInput = false;
+  leaveReplay = end == WaitEnd::kLeave;
+  if (end != WaitEnd::kAdvanced) return false;
+  FinishWait(script, true, result);
+  return result != kWaitRestarted;
 }
 
 int HandleWaitInput(CScript& script, bool inChoice) {

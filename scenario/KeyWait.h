@@ -44,6 +44,13 @@ void RegisterKeyWaitStatements(CScript& script);
 // with it). Returns at once while the scenario has not switched the waits on (`auto_ret_off`).
 // False when the player asked to leave a recollection replay.
 bool WaitForKey(CScript& script, bool skippable, bool page);
+// The wait between two pages of a message longer than the window's rows: as a page wait, but the
+// message goes on after it, so it is neither marked read nor forgotten; the page shown so far
+// becomes a backlog entry of its own. Returns at once, true, where a page wait would (the waits
+// not switched on, fast-forward mode). False when typing must stop: the player asked to leave a
+// replay (leaveReplay is then set), or play moved elsewhere (a load, the title, a restart from
+// the backlog, the window closing).
+bool WaitForNextPage(CScript& script, bool& leaveReplay);
 // One frame of input while waiting (inChoice: a choice waits, not a message).
 int HandleWaitInput(CScript& script, bool inChoice);
 // Moves the window layer and the window's layouts; dx below -9999 moves x back to 0, dy below

@@ -174,16 +174,147 @@ std::string CutToCapacity(std::string_view text, std::size_t capacity) {
   return std::string(text.substr(0, end));
 }
 
-void TypeWithRenderer(CScript& script, CDIBSprite& holder, const WindowLayout& layout,
-                      CDIBSprite& surface, int count, bool lineStart, bool withWaits) {
+// The hero name a placeholder at the start of text stands for, and the placeholder's length; no
+// name when none starts there.
+struct Placeholder {
+  const std::string* name = nullptr;
+  std::size_t length = 0;
+};
+
+Placeholder PlaceholderAt(std::string_view text, const Engine& engine) {
+  if (text.starts_with(kGivenNamePlaceholder)) {
+    return {&engine.settings.user.name, kGivenNamePlaceholder.size()};
+  }
+  if (text.starts_with(kFamilyNamePlaceholder)) {
+    return {&engine.settings.user.family, kFamilyNamePlaceholder.size()};
+  }
+  return {};
+}
+
+std::size_t CharacterLength(std::string_view text, std::size_t i) {
+  return IsLead(text[i]) && i + 1 < text.size() ? 2 : 1;
+}
+
+// How a part of the page's text (placeholders kept) divides where typing stopped after `shown`
+// bytes of the form it was typed in (names expanded or not): the end of what was shown, a hero
+// name cut in two counting as shown, and the rest, a cut name's unshown end as plain text.
+struct PartCut {
+  std::size_t shownEnd = 0;
+  std::string rest;
+};
+
+PartCut CutPart(std::string_view part, std::size_t shown, bool namesExpanded,
+                const Engine& engine) {
+  if (!namesExpanded) return {shown, std::string(part.substr(std::min(shown, part.size())))};
+  std::size_t typed = 0;
+  for (std::size_t i = 0; i < part.size();) {
+    if (typed >= shown) return {i, std::string(part.substr(i))};
+    const Placeholder placeholder = PlaceholderAt(part.substr(i), engine);
+    if (placeholder.name == nullptr) {
+      typed += CharacterLength(part, i);
+      i += CharacterLength(part, i);
+      continue;
+    }
+    const std::size_t end = i + placeholder.length;
+    if (typed + placeholder.name->size() > shown) {
+      return {end, placeholder.name->substr(shown - typed) + std::string(part.substr(end))};
+    }
+    typed += placeholder.name->size();
+    i = end;
+  }
+  return {part.size(), ""};
+}
+
+// Line breaks and blanks alone show nothing: a message ending in them still fits its window.
+bool ShowsNothing(std::string_view text) { return text.find_first_not_of("\r\n \t") == std::string_view::npos; }
+
+// A part that continues a line is led by spaces up to where the line stopped; the cursor goes back
+// to the line start.
+std::string LeadToCursor(MessagePage& page, const WindowLayout& layout) {
+  std::string lead;
+  if (page.cursorX == layout.textX) return lead;
+  const int spaces = (page.cursorX - layout.textX) / kBaseCharacterWidth;
+  for (int k = 0; k < spaces; ++k) lead += kFullWidthSpace;
+  page.cursorX = layout.textX;
+  return lead;
+}
+
+// The window's rows below the cursor, so that the messages of one page together never run past
+// the window's last row.
+int RowsLeft(const MessagePage& page, const WindowLayout& layout, int characterWidth) {
+  const int used =
+      std::max(page.cursorY - layout.textY, 0) / GlyphTextRenderer::LineHeight(characterWidth);
+  return std::max(layout.rows - used, 0);
+}
+
+// An empty text surface for a new page of the layout, the cursor at its first line.
+void NewTextSurface(Engine& engine, const WindowLayout& layout) {
+  CDIBSprite& surface = engine.sprites->At(slots::kTextSurface);
+  surface.CreateBox(layout.width, layout.height, 1, false, false);
+  surface.SetAlpha(true);
+  surface.SetPosition(layout.x, layout.y);
+  engine.message.cursorX = layout.textX;
+  engine.message.cursorY = layout.textY;
+}
+
+// How text is typed: the per-character pause (0 for none), whether hero names are typed as the
+// text they stand for (else the renderer draws them at their placeholders) and whether a page
+// that runs past the window's last row waits for the player before the next one.
+struct Typing {
+  std::uint32_t colour;
+  int characterWidth;
+  int count;
+  bool expandNames;
+  bool waits;
+};
+
+// Types part, the end of the page's text, at the cursor, a page at a time: text past the
+// window's last row goes on on an empty page, after the player's click when typing waits, at
+// once otherwise (then only the last page is there to be seen). The page's text becomes that of
+// the page shown. Each page starts at the given pace: a click that showed one page at once is
+// spent on it. False when the player asked to leave a replay meanwhile.
+bool TypePages(CScript& script, std::string part, const Typing& how) {
   Engine& engine = script.GetEngine();
-  if (engine.text == nullptr) return;
+  if (engine.text == nullptr) return true;
+  MessagePage& page = engine.message;
+  CDIBSprite& holder = engine.sprites->At(slots::kTextHolder);
   const GlyphTextRenderer::CharWait wait = [&script](int& remaining) {
     CharWait(script, remaining);
   };
-  engine.text->TypeText(holder, layout.columns, layout.rows, surface.GetSurface(), count,
-                        kNoIndent, lineStart,
-                        withWaits ? wait : GlyphTextRenderer::CharWait{});
+  int indent = kNoIndent;
+  for (;;) {
+    const WindowLayout layout = CurrentLayout(*engine.state);
+    const bool pageHeldText = page.pageText.size() > part.size();
+    const std::string lead = LeadToCursor(page, layout);
+    holder.SetTextDirect(lead + (how.expandNames ? ExpandPlaceholders(part, engine) : part),
+                         engine.fonts[1], how.colour, how.characterWidth, layout.columns,
+                         layout.rows, true);
+    holder.SetPosition(page.cursorX, page.cursorY);
+    holder.Show(false);
+    int count = how.count;
+    const GlyphTextRenderer::Typed typed = engine.text->TypeText(
+        holder, layout.columns, RowsLeft(page, layout, how.characterWidth),
+        engine.sprites->At(slots::kTextSurface).GetSurface(), count, indent, true,
+        how.waits ? wait : GlyphTextRenderer::CharWait{});
+    page.cursorX = holder.GetPlacedX();
+    page.cursorY = holder.GetPlacedY();
+    if (typed.overflowAt == std::string::npos) return true;
+    const std::size_t shown = typed.overflowAt > lead.size() ? typed.overflowAt - lead.size() : 0;
+    PartCut cut = CutPart(part, shown, how.expandNames, engine);
+    // A grid too small to take any of it would show the same empty page for ever.
+    if (ShowsNothing(cut.rest) || (shown == 0 && !pageHeldText)) return true;
+    if (shown > 0 && how.waits) {
+      page.pageText.resize(page.pageText.size() - part.size() + cut.shownEnd);
+      bool leaveReplay = false;
+      if (!WaitForNextPage(script, leaveReplay)) return !leaveReplay;
+    }
+    page.pageText = cut.rest;
+    page.textWaitedFor = 0;
+    page.newPageForLog = true;
+    NewTextSurface(engine, CurrentLayout(*engine.state));
+    part = std::move(cut.rest);
+    indent = holder.Indent();
+  }
 }
 
 bool WindowOn(CScript& script) {
@@ -347,8 +478,7 @@ bool ShowMessage(CScript& script) {
   if (fastForward) return true;
   SpeakMessage(script, shown);
   ShowNameWindow(script, colour);
-  TypeMessage(script, shown, colour);
-  return true;
+  return TypeMessage(script, message, colour);
 }
 
 void ApplyHeroNameVoice(Engine& engine) {
@@ -368,44 +498,23 @@ void ApplyHeroNameVoice(Engine& engine) {
 std::string ExpandPlaceholders(std::string_view text, const Engine& engine) {
   std::string result;
   for (std::size_t i = 0; i < text.size();) {
-    const std::string_view rest = text.substr(i);
-    if (rest.starts_with(kGivenNamePlaceholder)) {
-      result += engine.settings.user.name;
-      i += kGivenNamePlaceholder.size();
-    } else if (rest.starts_with(kFamilyNamePlaceholder)) {
-      result += engine.settings.user.family;
-      i += kFamilyNamePlaceholder.size();
+    const Placeholder placeholder = PlaceholderAt(text.substr(i), engine);
+    if (placeholder.name != nullptr) {
+      result += *placeholder.name;
+      i += placeholder.length;
     } else {
-      const std::size_t length = IsLead(text[i]) && i + 1 < text.size() ? 2 : 1;
-      result += text.substr(i, length);
-      i += length;
+      result += text.substr(i, CharacterLength(text, i));
+      i += CharacterLength(text, i);
     }
   }
   return result;
 }
 
-void TypeMessage(CScript& script, std::string_view message, std::uint32_t colour) {
+bool TypeMessage(CScript& script, std::string_view message, std::uint32_t colour) {
   Engine& engine = script.GetEngine();
-  MessagePage& page = engine.message;
-  const WindowLayout layout = CurrentLayout(*engine.state);
   const int size = MessageTextSize(engine.state->flags[GameState::kTextSizeFlag]);
   const int count = script.IsFastForward() ? 0 : engine.settings.message.speed / 8;
-  // A message that continues a line is led by spaces up to where the line stopped.
-  std::string text;
-  if (page.cursorX != layout.textX) {
-    const int spaces = (page.cursorX - layout.textX) / kBaseCharacterWidth;
-    for (int k = 0; k < spaces; ++k) text += kFullWidthSpace;
-    page.cursorX = layout.textX;
-  }
-  text += message;
-  CDIBSprite& holder = engine.sprites->At(slots::kTextHolder);
-  holder.SetTextDirect(text, engine.fonts[1], colour, size, layout.columns, layout.rows, true);
-  holder.SetPosition(page.cursorX, page.cursorY);
-  holder.Show(false);
-  TypeWithRenderer(script, holder, layout, engine.sprites->At(slots::kTextSurface), count, true,
-                   true);
-  page.cursorX = holder.GetPlacedX();
-  page.cursorY = holder.GetPlacedY();
+  return TypePages(script, std::string(message), Typing{colour, size, count, true, true});
 }
 
 void CharWait(CScript& script, int& count) {
@@ -513,18 +622,12 @@ void RedrawPage(CScript& script) {
   // A page kept from before a return to the title has no window to go back to until the
   // script sets one up again.
   if (layout.width < 1 || layout.height < 1) return;
-  CDIBSprite& surface = engine.sprites->At(slots::kTextSurface);
-  surface.CreateBox(layout.width, layout.height, 1, false, false);
-  surface.SetAlpha(true);
-  surface.SetPosition(layout.x, layout.y);
+  NewTextSurface(engine, layout);
+  page.cursorX = origin.textX;
+  page.cursorY = origin.textY;
   const bool grey = script.IsScenarioMode() && engine.settings.message.readed;
-  CDIBSprite& holder = engine.sprites->At(slots::kTextHolder);
-  holder.SetTextDirect(page.pageText, engine.fonts[1], grey ? ReadGrey(engine) : kWhite,
-                       kBaseCharacterWidth, layout.columns, layout.rows, true);
-  holder.SetPosition(origin.textX, origin.textY);
-  TypeWithRenderer(script, holder, layout, surface, 0, true, false);
-  page.cursorX = holder.GetPlacedX();
-  page.cursorY = holder.GetPlacedY();
+  const Typing typing{grey ? ReadGrey(engine) : kWhite, kBaseCharacterWidth, 0, false, false};
+  TypePages(script, page.pageText, typing);
 }
 
 void RestoreMessageWindow(CScript& script) {

@@ -46,7 +46,8 @@ int MessageTextSize(int code);
 void RegisterMessageStatements(CScript& script);
 
 // A message line or `msg`: appends the text to the page and types it. False (after the report
-// "window が定義されていません") before any `window` 0. A message that would make the page longer
+// "window が定義されていません") before any `window` 0, and when the player left a replay while
+// a long message waited between its pages. A message that would make the page longer
 // than the page buffer holds is reported and left out; the page stays as it was.
 bool ShowMessage(CScript& script);
 // `msg2`: the name shown over the next message.
@@ -68,8 +69,11 @@ void TintWindowPictures(Engine& engine);
 bool LoadWindowPicture(CScript& script, CDIBSprite& sprite, std::string_view name,
                        std::string_view feature);
 
-// Types message into the text surface at the cursor and moves the cursor after it.
-void TypeMessage(CScript& script, std::string_view message, std::uint32_t colour);
+// Types message (the end of the page's text, placeholders kept) into the text surface at the
+// cursor and moves the cursor after it. Text past the window's last row is never lost: after a
+// page wait (WaitForNextPage) it goes on on an empty page, which the page's text then holds.
+// False when the player asked to leave a replay during that wait.
+bool TypeMessage(CScript& script, std::string_view message, std::uint32_t colour);
 // The pause after a typed character: count frames, ended at once by a click (which also ends
 // auto and skip mode), Ctrl or skip mode; count becomes 0 when the rest is to show at once.
 void CharWait(CScript& script, int& count);
@@ -79,7 +83,8 @@ void ShowNameWindow(CScript& script, std::uint32_t colour);
 void RemoveNameWindow(Engine& engine);
 // Ends the page: the text surface goes and the next message starts a new page.
 void ClearPage(Engine& engine);
-// Types the whole page again at once into a new text surface (after fast-forward mode).
+// Types the whole page again at once into a new text surface (after fast-forward mode); a page
+// longer than the window's rows shows its last window-full.
 void RedrawPage(CScript& script);
 // Brings the window back where a load or a resume from the log put play: its pictures, the
 // state's text size, no name window, shown; the page goes on as the backlog says (empty when the

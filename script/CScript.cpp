@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/EngineLanguage.h"
+#include "platform/text/ShiftJis.h"
 #include "resource/CFile.h"
 #include "script/Engine.h"
 #include "script/Expression.h"
@@ -261,7 +262,7 @@ bool CScript::LoadScript(std::string_view path, bool scenarioMode) {
     return false;
   }
   for (const std::string& note : ScriptSource::ToReaderForm(text)) {
-    platform_.Notice(sourceFile + " " + note);
+    platform_.NoticeUtf8(ShiftJisToUtf8(sourceFile) + " " + note);
   }
   reader_.SetText(std::move(text));
   lines_.Build(pathText, reader_.Text());

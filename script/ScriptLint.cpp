@@ -503,7 +503,7 @@ std::vector<LintFinding> ScriptLint::Check(std::string_view script, bool require
   const std::vector<ScriptSource::Note> notes = ScriptSource::Convert(bytes);
   const std::string_view text(bytes.data(), bytes.size());
   std::vector<LintFinding> findings = Pass(*this, text, seen).Run(requireEnding);
-  for (const ScriptSource::Note& note : notes) findings.push_back({note.line, note.text, ""});
+  for (const ScriptSource::Note& note : notes) findings.push_back({note.line, note.text, "", true});
   if (!ScriptSource::HasByteOrderMark(script)) CheckShiftJis(text, findings);
   std::stable_sort(findings.begin(), findings.end(),
                    [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });

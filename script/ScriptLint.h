@@ -17,6 +17,8 @@ struct LintFinding {
   int line = 0;
   std::string message;        // English; names from the script stay Shift-JIS
   const char* engineMessage = "";  // the engine's own report for it (Shift-JIS), or empty
+  // The message is UTF-8 throughout: it names characters that Shift-JIS has no place for.
+  bool utf8Message = false;
 };
 
 // A statement as the walk meets it, its arguments read (define names expanded).

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
+#include "platform/text/EncodingCheck.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/text/ShiftJisCharacter.h"
 #include "script/ScriptReader.h"
 
 namespace halcyra {
@@ -31,6 +34,34 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 constexpr char kPlainMarker = 'N';
+// Diff tools, archivers and most editors' defaults take UTF-8; the game reads either.
+constexpr char kSavedAsUtf16[] =
+    "the script is saved as UTF-16 (\"Unicode\"), which the game reads but most tools do not: "
+    "save it as UTF-8 with a byte order mark";
+constexpr std::size_t kNamedPerLine = 8;  // a line of Korean text would otherwise fill a screen
+
+std::string Named(const UnheldCharacter& character) {
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(character.utf8[0]));
+  const std::string column = "column " + std::to_string(character.column);
+  if (!character.codePoint) return std::string("the byte ") + byte + " (" + column + ", not UTF-8)";
+  return "\"" + character.utf8 + "\" (" + CodePointName(*character.codePoint) + ", " + column + ")";
+}
+
+// Names what a line loses, so that a maker finds each character without counting the '?'s.
+std::string UnheldNote(const std::vector<UnheldCharacter>& unheld) {
+  std::string named;
+  for (std::size_t k = 0; k < unheld.size() && k < kNamedPerLine; ++k) {
+    named += (k == 0 ? "" : ", ") + Named(unheld[k]);
+  }
+  if (unheld.size() > kNamedPerLine) {
+    named += " and " + std::to_string(unheld.size() - kNamedPerLine) + " more";
+  }
+  const bool characterLost = std::any_of(unheld.begin(), unheld.end(),
+                                         [](const UnheldCharacter& c) { return c.codePoint; });
+  return "Shift-JIS cannot hold " + named + ", shown as '?'" +
+         (characterLost ? "; declare Encoding=utf-8 in game.ini to keep it" : "");
+}
 
 }  // namespace
 
@@ -52,9 +83,9 @@ bool ScriptSource::IsUtf16(std::string_view bytes) {
 
 // To UTF-8 after its byte order mark, so that the UTF-8 conversion notes each character
 // Shift-JIS cannot hold at its line. A lone surrogate or a last odd byte becomes U+FFFD.
-void ScriptSource::ConvertFromUtf16(std::vector<char>& bytes) {
+bool ScriptSource::ConvertFromUtf16(std::vector<char>& bytes) {
   const std::string_view text(bytes.data(), bytes.size());
-  if (!IsUtf16(text)) return;
+  if (!IsUtf16(text)) return false;
   const bool littleEndian = text[0] == '\xFF';
   const auto unit = [&](std::size_t at) {
     const auto low = static_cast<unsigned char>(text[at + (littleEndian ? 0 : 1)]);
@@ -74,6 +105,7 @@ void ScriptSource::ConvertFromUtf16(std::vector<char>& bytes) {
     AppendUtf8(converted, code);
   }
   bytes.assign(converted.begin(), converted.end());
+  return true;
 }
 
 std::vector<ScriptSource::Note> ScriptSource::Convert(std::vector<char>& bytes) {
@@ -81,7 +113,7 @@ std::vector<ScriptSource::Note> ScriptSource::Convert(std::vector<char>& bytes) 
   if (!bytes.empty() && bytes[0] == kScrambledMarker) {
     ScriptReader::Unscramble(bytes);
   } else {
-    ConvertFromUtf16(bytes);
+    if (ConvertFromUtf16(bytes)) notes.push_back({1, kSavedAsUtf16});
     ConvertFromUtf8(bytes, notes);
   }
   AddCarriageReturns(bytes);
@@ -99,12 +131,10 @@ void ScriptSource::ConvertFromUtf8(std::vector<char>& bytes, std::vector<Note>& 
   for (std::size_t start = kByteOrderMark.size(); start < text.size(); ++line) {
     const std::size_t lineBreak = text.find('\n', start);
     const std::size_t end = lineBreak == std::string_view::npos ? text.size() : lineBreak + 1;
+    const std::string_view lineText = text.substr(start, end - start);
     std::size_t replaced = 0;
-    converted += Utf8ToShiftJis(text.substr(start, end - start), replaced);
-    if (replaced > 0) {
-      notes.push_back(
-          {line, std::to_string(replaced) + " character(s) Shift-JIS cannot hold, shown as '?'"});
-    }
+    converted += Utf8ToShiftJis(lineText, replaced);
+    if (replaced > 0) notes.push_back({line, UnheldNote(CharactersShiftJisLacks(lineText))});
     start = end;
   }
   bytes.assign(converted.begin(), converted.end());
@@ -138,7 +168,8 @@ void ScriptSource::CheckFirstLine(const std::vector<char>& bytes, std::vector<No
     return;
   }
   notes.push_back({1, "the first byte of a script is its marker and is never read, so \"" +
-                         firstLine + "\" is read as \"" + firstLine.substr(1) +
+                         ShiftJisToUtf8(firstLine) + "\" is read as \"" +
+                         ShiftJisToUtf8(firstLine.substr(1)) +
                          "\"; begin the script with a line holding only N"});
 }
 

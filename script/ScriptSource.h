@@ -12,7 +12,7 @@ namespace halcyra {
 
 class ScriptSource {
  public:
-  // A note for the script's writer about one line of it.
+  // A note for the script's writer about one line of it, in UTF-8.
   struct Note {
     int line = 0;
     std::string text;
@@ -25,9 +25,10 @@ class ScriptSource {
   // is converted to Shift-JIS (its marker is then the byte after the mark, never taken for the
   // scrambled marker); every LF that has no
   // CR before it gets one. Returns the notes for the script's writer, in line order, each
-  // beginning "line N: " (ASCII and Shift-JIS): characters Shift-JIS cannot hold (shown as '?')
-  // and a first line that holds a statement (its first byte is taken as the marker and never
-  // read). Nothing is refused: the text is read as converted either way.
+  // beginning "line N: " (in UTF-8): each character Shift-JIS cannot hold (shown as
+  // '?') named with its column, a script saved as UTF-16, and a first line that holds a statement
+  // (its first byte is taken as the marker and never read). Nothing is refused: the text is read
+  // as converted either way.
   static std::vector<std::string> ToReaderForm(std::vector<char>& bytes);
   // The same conversion, its notes with their lines apart (the game checker prints them as
   // FILE:LINE).
@@ -37,7 +38,8 @@ class ScriptSource {
 
  private:
   static bool IsUtf16(std::string_view bytes);
-  static void ConvertFromUtf16(std::vector<char>& bytes);
+  // Whether the bytes were UTF-16 (and are now UTF-8).
+  static bool ConvertFromUtf16(std::vector<char>& bytes);
   static void ConvertFromUtf8(std::vector<char>& bytes, std::vector<Note>& notes);
   static void AddCarriageReturns(std::vector<char>& bytes);
   static void CheckFirstLine(const std::vector<char>& bytes, std::vector<Note>& notes);

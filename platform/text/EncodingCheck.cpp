@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/ShiftJis.h"
+#include "platform/text/ShiftJisCharacter.h"
 
 namespace halcyra {
 namespace {
@@ -31,6 +32,21 @@ LeadRule RuleOf(unsigned char lead) {
 
 bool IsContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
+// Bytes of the well-formed UTF-8 character at text[i]; 0 when none starts there.
+std::size_t Utf8CharacterBytes(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return 1;
+  const LeadRule rule = RuleOf(lead);
+  const auto continuations = static_cast<std::size_t>(rule.continuations);
+  if (continuations == 0 || i + continuations >= text.size()) return 0;
+  const auto first = static_cast<unsigned char>(text[i + 1]);
+  if (first < rule.low || first > rule.high) return 0;
+  for (std::size_t k = 2; k <= continuations; ++k) {
+    if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return 0;
+  }
+  return 1 + continuations;
+}
+
 }  // namespace
 
 std::size_t NonShiftJisCharacters(std::string_view text) {
@@ -40,22 +56,30 @@ std::size_t NonShiftJisCharacters(std::string_view text) {
 
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const LeadRule rule = RuleOf(lead);
-    const auto continuations = static_cast<std::size_t>(rule.continuations);
-    if (continuations == 0 || i + continuations >= text.size()) return false;
-    const auto first = static_cast<unsigned char>(text[i + 1]);
-    if (first < rule.low || first > rule.high) return false;
-    for (std::size_t k = 2; k <= continuations; ++k) {
-      if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return false;
-    }
-    i += 1 + continuations;
+    const std::size_t bytes = Utf8CharacterBytes(text, i);
+    if (bytes == 0) return false;
+    i += bytes;
   }
   return true;
+}
+
+std::vector<UnheldCharacter> CharactersShiftJisLacks(std::string_view utf8Line) {
+  std::vector<UnheldCharacter> unheld;
+  int column = 1;
+  for (std::size_t i = 0; i < utf8Line.size(); ++column) {
+    const std::size_t bytes = Utf8CharacterBytes(utf8Line, i);
+    const std::string_view character = utf8Line.substr(i, bytes == 0 ? 1 : bytes);
+    i += character.size();
+    if (bytes == 0) {
+      unheld.push_back({column, std::string(character), std::nullopt});
+      continue;
+    }
+    if (bytes == 1) continue;
+    std::size_t replaced = 0;
+    Utf8ToShiftJis(character, replaced);
+    if (replaced > 0) unheld.push_back({column, std::string(character), SingleCodePoint(character)});
+  }
+  return unheld;
 }
 
 }  // namespace halcyra

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace halcyra {
 
@@ -12,5 +15,15 @@ std::size_t NonShiftJisCharacters(std::string_view text);
 // Whether text is well-formed UTF-8 throughout (no overlong forms, surrogates or values past
 // U+10FFFF).
 bool IsUtf8(std::string_view text);
+
+// A character of UTF-8 text that code page 932 has no place for.
+struct UnheldCharacter {
+  int column = 0;                     // on its line from 1, each character counting one
+  std::string utf8;                   // its bytes; a byte that begins no UTF-8 stands alone
+  std::optional<char32_t> codePoint;  // none for a byte that begins no UTF-8
+};
+
+// The characters of one line of UTF-8 text that Utf8ToShiftJis shows as '?', in line order.
+std::vector<UnheldCharacter> CharactersShiftJisLacks(std::string_view utf8Line);
 
 }  // namespace halcyra

@@ -560,9 +560,9 @@ void HeadlessPlatform::WaitForEvent(std::uint32_t milliseconds) {
   if (eventWait_) Sleep(eventWait_(milliseconds));
 }
 
-void HeadlessPlatform::Notice(std::string_view shiftJisText) {
-  notices_.emplace_back(shiftJisText);
-  Platform::Notice(shiftJisText);
+void HeadlessPlatform::NoticeUtf8(std::string_view utf8Text) {
+  notices_.emplace_back(utf8Text);
+  Platform::NoticeUtf8(utf8Text);
 }
 
 MessageBoxResult HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request) {

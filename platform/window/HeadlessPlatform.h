@@ -130,7 +130,7 @@ class HeadlessPlatform : public Platform {
   // queued a box is answered by the input script or gets its default button.
   void QueueMessageBoxAnswer(MessageBoxResult answer);
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
-  // Every notice so far, Shift-JIS, in order; each is written to standard error as well.
+  // Every notice so far, in UTF-8, in order; each is written to standard error as well.
   const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<PopupMenuRecord>& PopupMenus() const { return popupMenus_; }
   // Every line of the input script was delivered.
@@ -191,7 +191,7 @@ class HeadlessPlatform : public Platform {
   // What self-voicing spoke, in order; also makes the speech service appear missing.
   SpeechRecorder& SpeechLog() { return speechRecorder_; }
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
-  void Notice(std::string_view shiftJisText) override;
+  void NoticeUtf8(std::string_view utf8Text) override;
   std::optional<int> ShowPopupMenu(const PopupMenuModel& menu, int x, int y,
                                    PlatformEvents& sink) override;
   std::string RunDialog(Dialog& dialog, PlatformEvents& sink) override;

@@ -28,9 +28,6 @@ constexpr char kIdeoSpace[] = "\x81\x40";                   // 　
 constexpr char kNameCode[] = "\x81\x9c\x96\xbc\x81\x9c";    // ●名●
 constexpr char kFamilyCode[] = "\x81\xa3\x8e\x81\x81\xa3";  // ▲氏▲
 constexpr char kHero[] = "\x88\xea\x96\xe7";                // 一也
-constexpr char kOverflowText[] =                            // メッセージがあふれました
-    "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x82\xaa\x82\xa0\x82\xd3\x82\xea\x82\xdc\x82\xb5"
-    "\x82\xbd";
 constexpr char kBadCodeText[] =  // 不正な制御コード
     "\x95\x73\x90\xb3\x82\xc8\x90\xa7\x8c\xe4\x83\x52\x81\x5b\x83\x68";
 constexpr std::uint16_t kCodeA = 0x82a0;
@@ -113,7 +110,7 @@ class GlyphTextRendererTest : public ::testing::Test {
   static constexpr int kHeight = 240;
 
   GlyphTextRendererTest()
-      : renderer_(rasterizer_, {readGrey_, readOutline_, hero_, family_, debug_}, &reporter_),
+      : renderer_(rasterizer_, {readGrey_, readOutline_, hero_, family_}, &reporter_),
         random_(1),
         holder_(context_, random_),
         target_(context_) {
@@ -124,12 +121,15 @@ class GlyphTextRendererTest : public ::testing::Test {
   }
 
   // Types text as a white message of e-pixel characters on a 20 x 3 grid.
-  void Type(const std::string& text, bool textFlag = true, int e = 24, int rows = 3,
-            int indent = -1, bool lineStart = false) {
-    ASSERT_TRUE(holder_.SetTextDirect(text, font_, 0xFFFFFF, e, 20, rows, textFlag));
+  GlyphTextRenderer::Typed Type(const std::string& text, bool textFlag = true, int e = 24,
+                                int rows = 3, int indent = -1, bool lineStart = false) {
+    EXPECT_TRUE(holder_.SetTextDirect(text, font_, 0xFFFFFF, e, 20, rows, textFlag));
     holder_.SetPosition(originX_, originY_);
-    ASSERT_TRUE(renderer_.TypeText(holder_, 20, rows, &target_, wait_, indent, lineStart,
-                                   [this](int& count) { waits_.push_back(count); }));
+    const GlyphTextRenderer::Typed typed =
+        renderer_.TypeText(holder_, 20, rows, &target_, wait_, indent, lineStart,
+                           [this](int& count) { waits_.push_back(count); });
+    EXPECT_TRUE(typed.drawn);
+    return typed;
   }
 
   std::uint32_t At(int x, int y) const { return target_.GetBits(0)[y * kWidth + x]; }
@@ -156,7 +156,6 @@ class GlyphTextRendererTest : public ::testing::Test {
   int readOutline_ = 50;
   std::string hero_ = kHero;
   std::string family_;
-  bool debug_ = true;
   BoxRasterizer rasterizer_;
   RecordingReporter reporter_;
   GlyphTextRenderer renderer_;
@@ -257,12 +256,12 @@ TEST_F(GlyphTextRendererTest, HalfWidthTextWrapsByWordsAtTheGridsRightEdge) {
   }
 }
 
-TEST_F(GlyphTextRendererTest, HalfWidthTextWrappedPastTheLastRowIsCut) {
-  Type(std::string(36, 'a') + " bbbbbbb", true, 24, 1);
-  EXPECT_EQ(*holder_.Text(), std::string(36, 'a') + " ");
+TEST_F(GlyphTextRendererTest, HalfWidthTextWrappedPastTheLastRowStopsAtTheWord) {
+  const std::string text = std::string(36, 'a') + " bbbbbbb";
+  EXPECT_EQ(Type(text, true, 24, 1).overflowAt, 37u);
+  EXPECT_EQ(*holder_.Text(), text);
   EXPECT_EQ(Pens().size(), 36u);
-  ASSERT_EQ(reporter_.reports.size(), 1u);
-  EXPECT_EQ(reporter_.reports[0].message, kOverflowText);
+  EXPECT_TRUE(reporter_.reports.empty());
 }
 
 TEST_F(GlyphTextRendererTest, SpacesAdvanceWithoutDrawing) {
@@ -304,23 +303,34 @@ TEST_F(GlyphTextRendererTest, ADollarBeforeAnyOtherLetterIsDropped) {
   EXPECT_EQ(Pens(), (std::vector<Pen>{{0, 0}, {12, 0}}));
 }
 
-TEST_F(GlyphTextRendererTest, OverflowCutsTheTextAtTheExtraLine) {
+// Typing stops at the row past the grid's last and says where; the text is kept whole for the
+// caller, which shows the rest on a page of its own. Text that ends on the last row fits.
+TEST_F(GlyphTextRendererTest, TypingStopsAtTheRowPastTheLastAndTellsWhere) {
+  const std::string threeRows = std::string(kA) + "\n" + kA + "\n" + kA + kA;
   struct Case {
+    const char* name;
+    std::string text;
     bool textFlag;
-    bool debug;
-    std::size_t reports;
+    int rows;
+    std::size_t overflowAt;
+    std::vector<Pen> pens;
   };
-  for (const Case& c : {Case{true, true, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
-    SCOPED_TRACE(::testing::Message() << c.textFlag << c.debug);
+  const std::vector<Case> cases = {
+      {"third row of two", threeRows, true, 2, 6, {{0, 0}, {0, 32}}},
+      {"without the text flag", threeRows, false, 2, 6, {{0, 0}, {0, 32}}},
+      {"three rows of three", threeRows, true, 3, std::string::npos,
+       {{0, 0}, {0, 32}, {0, 64}, {24, 64}}},
+      {"a line break ending the last row", std::string(kA) + "\n" + kA + "\n", true, 2,
+       std::string::npos, {{0, 0}, {0, 32}}},
+      {"wrapped past the last row", Repeat(kA, 22), true, 1, 38, Line(0, 0, 19, 24)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     target_.Fill(0, 0);
-    reporter_.reports.clear();
-    debug_ = c.debug;
-    Type(std::string(kA) + "\n" + kA + "\n" + kA + kA, c.textFlag, 24, 2);
-    EXPECT_EQ(*holder_.Text(), std::string(kA) + "\n" + kA + "\n");
-    EXPECT_EQ(Pens(), (std::vector<Pen>{{0, 0}, {0, 32}}));
-    ASSERT_EQ(reporter_.reports.size(), c.reports);
-    for (const auto& report : reporter_.reports) EXPECT_EQ(report.message, kOverflowText);
-    EXPECT_EQ(holder_.GetPlacedY(), 64);
+    EXPECT_EQ(Type(c.text, c.textFlag, 24, c.rows).overflowAt, c.overflowAt);
+    EXPECT_EQ(*holder_.Text(), c.text);
+    EXPECT_EQ(Pens(), c.pens);
+    EXPECT_TRUE(reporter_.reports.empty());
   }
 }
 
@@ -392,14 +402,20 @@ TEST_F(GlyphTextRendererTest, RubyPastTheLastColumnMovesToTheNextLine) {
 
 TEST_F(GlyphTextRendererTest, ALayoutOnlyTargetLaysOutWithoutDrawing) {
   ASSERT_TRUE(holder_.SetTextDirect(Repeat(kA, 21), font_, 0xFFFFFF, 24, 20, 3, true));
-  EXPECT_FALSE(renderer_.TypeText(holder_, 20, 3, nullptr, wait_, -1, false, {}));
+  EXPECT_FALSE(renderer_.TypeText(holder_, 20, 3, nullptr, wait_, -1, false, {}).drawn);
   EXPECT_EQ(holder_.GetPlacedX(), 2 * 24);
   EXPECT_EQ(holder_.GetPlacedY(), 32);
   EXPECT_TRUE(rasterizer_.drawn.empty());
 }
 
 TEST_F(GlyphTextRendererTest, ASpriteWithoutTextIsNotTyped) {
-  EXPECT_FALSE(renderer_.TypeText(holder_, 20, 3, &target_, wait_, -1, false, {}));
+  EXPECT_FALSE(renderer_.TypeText(holder_, 20, 3, &target_, wait_, -1, false, {}).drawn);
+}
+
+// The layout-only marker tells an overflow as typing does: the game checker measures with it.
+TEST_F(GlyphTextRendererTest, ALayoutOnlyTargetTellsWhereTheTextOverflows) {
+  ASSERT_TRUE(holder_.SetTextDirect(Repeat(kA, 41), font_, 0xFFFFFF, 24, 20, 2, true));
+  EXPECT_EQ(renderer_.TypeText(holder_, 20, 2, nullptr, wait_, -1, false, {}).overflowAt, 76u);
 }
 
 TEST_F(GlyphTextRendererTest, CharacterListsMatchWholeTwoByteEntries) {
@@ -585,8 +601,7 @@ TEST(GlyphTextRendererRealFontTest, TheDefaultFaceDrawsOpaqueOutlinedPixels) {
   FreeTypeFontRasterizer rasterizer;
   int grey = 128;
   std::string name;
-  bool debug = false;
-  GlyphTextRenderer renderer(rasterizer, {grey, grey, name, name, debug}, nullptr);
+  GlyphTextRenderer renderer(rasterizer, {grey, grey, name, name}, nullptr);
   // ＭＳ ゴシック
   const TextFont* font = renderer.CreateFont(
       {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", 24, false, false});

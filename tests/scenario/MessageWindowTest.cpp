@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "scenario/Backlog.h"
 #include "scenario/KeyWait.h"
 #include "scenario/VoiceCommands.h"
 #include "tests/scenario/MessageFixture.h"
@@ -206,7 +209,8 @@ TEST_F(MessageWindowTest, WindowStoresItsWordsInTheirFields) {
 TEST_F(MessageWindowTest, APageTooLongForItsBufferIsRefusedAndKept) {
   std::string line;
   for (int k = 0; k < 100; ++k) line += "\x82\xa0";
-  std::string body = kWindow0;
+  // 60 rows take the nine messages of four rows each on one page.
+  std::string body = "window 0 0 400 800 200 24 16 30 60 NULL 0 0\r\n";
   for (int k = 0; k < 10; ++k) body += "msg " + line + "\r\n";
   ASSERT_TRUE(Load(body + "cls\r\n"));
   for (int k = 0; k < 10; ++k) ASSERT_TRUE(script_.Tick());
@@ -384,6 +388,143 @@ TEST_F(MessageWindowTest, AFontChangeGivesTheTextSpritesTheNewFontsAtTheNextWait
   EXPECT_TRUE(engine_.fontChanged);
   EXPECT_FALSE(script_.WaitStep(false, true));
   EXPECT_FALSE(engine_.fontChanged);
+}
+
+// Text longer than the window's rows: six lines in a window of four.
+class LongMessageTest : public testing::MessageFixture {
+ protected:
+  static constexpr int kRows = 4;
+  static constexpr int kLineHeight = 32;
+  inline static const std::string kFourRows = "window 0 0 400 800 200 24 16 30 4 NULL 0 0\r\n";
+
+  // Line k (1..6): あいう and the full-width digit k.
+  static std::string Line(int k) {
+    return kAiu + std::string{'\x82', static_cast<char>(0x4F + k)};
+  }
+  static std::string Lines(int first, int last) {
+    std::string text;
+    for (int k = first; k <= last; ++k) text += Line(k) + "\n";
+    return text;
+  }
+  static std::string SixLines() {
+    std::string body;
+    for (int k = 1; k <= 6; ++k) body += Line(k) + "\r\n";
+    return body;
+  }
+
+  // Which of the window's four rows hold drawn text.
+  std::vector<bool> RowsWithText() const {
+    std::vector<bool> rows(kRows, false);
+    const CDIBitmap* surface = engine_.sprites->At(slots::kTextSurface).GetSurface();
+    if (surface == nullptr) return rows;
+    const std::uint32_t* bits = surface->GetBits(0);
+    for (int y = kTextY; y < kTextY + kRows * kLineHeight; ++y) {
+      for (int x = 0; x < surface->GetWidth(); ++x) {
+        if (bits[y * surface->GetWidth() + x] >> 24 != 0) rows[(y - kTextY) / kLineHeight] = true;
+      }
+    }
+    return rows;
+  }
+
+  // What the player has in front of them at a wait.
+  struct AtWait {
+    std::string page;
+    std::vector<bool> rows;
+    bool read;
+    int logEntries;
+  };
+
+  // Clicks at every wait for the player, noting what each showed. The wait takes the click at
+  // the poll it is made in, so a poll that finds none latched is a new wait's.
+  void ClickAtEveryWait() {
+    host_.onPoll = [this] {
+      if (!engine_.waitingForInput || engine_.input.IsLatched(kInputAdvance)) return;
+      waits_.push_back({Page().pageText, RowsWithText(),
+                        engine_.readList.IsMarked(ScriptPath("test"), engine_.state->messageNumber),
+                        engine_.state->backlogCount});
+      Click();
+    };
+  }
+
+  std::vector<AtWait> waits_;
+};
+
+// Six lines in four rows show rows 1-4, then after a click rows 5-6 on an empty page; the
+// message is read only at its own wait, and the backlog holds each page, both resuming at the
+// message's line.
+TEST_F(LongMessageTest, RowsPastTheWindowGoOnOnANewPageAfterAClick) {
+  ASSERT_TRUE(Load(kFourRows + "auto_ret_off\r\n" + SixLines() + "ret\r\n"));
+  ClickAtEveryWait();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_EQ(waits_.size(), 2u);
+  EXPECT_EQ(waits_[0].page, Lines(1, 4));
+  EXPECT_EQ(waits_[0].rows, (std::vector<bool>{true, true, true, true}));
+  EXPECT_FALSE(waits_[0].read);
+  EXPECT_EQ(waits_[1].page, Lines(5, 6));
+  EXPECT_EQ(waits_[1].rows, (std::vector<bool>{true, true, false, false}));
+  EXPECT_TRUE(waits_[1].read);
+  EXPECT_EQ(waits_[1].logEntries, waits_[0].logEntries + 1);
+
+  const GameState& state = *engine_.state;
+  ASSERT_EQ(state.backlogCount, 2);
+  const LogEntry& first = LogEntryAt(state, 2);
+  const LogEntry& second = LogEntryAt(state, 1);
+  EXPECT_EQ(FieldText(first.page), Lines(1, 4));
+  EXPECT_EQ(FieldText(second.page), Lines(5, 6));
+  EXPECT_EQ(first.newPage, 1);
+  EXPECT_EQ(second.newPage, 1);
+  EXPECT_GT(first.resumePoint, 0);
+  EXPECT_EQ(second.resumePoint, first.resumePoint);
+  EXPECT_EQ(second.messageNumber, first.messageNumber);
+}
+
+// Skip and auto mode and a held Ctrl carry the message over its page wait as over any page
+// wait; the last page is what stays.
+TEST_F(LongMessageTest, SkipAutoAndCtrlGoOnWithoutAClick) {
+  const struct {
+    const char* name;
+    bool skip, autoMode, ctrl;
+  } cases[] = {{"skip", true, false, false}, {"auto", false, true, false}, {"ctrl", false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Load(kFourRows + "cls\r\nauto_ret_off\r\n" + SixLines()));
+    engine_.settings.skip.wait = 0;
+    engine_.settings.skip.charWait = 0;
+    engine_.settings.skip2.wait = 0;
+    engine_.settings.skip.unread = false;
+    engine_.settings.skip2.unread = false;
+    engine_.skipMode = c.skip;
+    engine_.autoMode = c.autoMode;
+    host_.ctrlDown = c.ctrl;
+    ResetPolls();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_LT(polls_, kPollLimit);
+    EXPECT_EQ(Page().pageText, Lines(5, 6));
+    EXPECT_EQ(RowsWithText(), (std::vector<bool>{true, true, false, false}));
+  }
+}
+
+// A page ending on the window's last row makes the next message of the page start an empty page
+// at once: its line wait was the player's click.
+TEST_F(LongMessageTest, AMessageAfterAFullPageStartsTheNextPageWithoutAWait) {
+  ASSERT_TRUE(Load(kFourRows + "auto_ret_off\r\n" + Line(1) + "\r\n" + Line(2) + "\r\n" +
+                   Line(3) + "\r\n" + Line(4) + "\r\nkey\r\n" + Line(5) + "\r\nret\r\n"));
+  ClickAtEveryWait();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_EQ(waits_.size(), 2u);
+  EXPECT_EQ(waits_[0].page, Lines(1, 4));
+  EXPECT_EQ(waits_[1].page, Lines(5, 5));
+  EXPECT_EQ(waits_[1].rows, (std::vector<bool>{true, false, false, false}));
+}
+
+// A window of no rows cannot show any of the text: it is typed nowhere and the run goes on.
+TEST_F(LongMessageTest, AWindowWithoutRowsTypesNothingAndGoesOn) {
+  ASSERT_TRUE(Load("window 0 0 400 800 200 24 16 30 0 NULL 0 0\r\nauto_ret_off\r\n" +
+                   SixLines() + "A=1\r\n"));
+  ClickAtEveryWait();
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(waits_.empty());
+  EXPECT_EQ(Variable('A'), 1);
 }
 
 }  // namespace

@@ -183,7 +183,38 @@ TEST_F(ScriptSourceTest, AUtf8ScriptRunsAsShiftJisAndNamesLinesWithUnheldCharact
   EXPECT_EQ(Variable('B'), 2);
   ASSERT_EQ(platform_.Notices().size(), 1u);
   EXPECT_EQ(platform_.Notices()[0],
-            "scr/utf8.scr line 4: 1 character(s) Shift-JIS cannot hold, shown as '?'");
+            "scr/utf8.scr line 4: Shift-JIS cannot hold \"\xF0\x9F\x98\x80\" (U+1F600, column 3), "
+            "shown as '?'; declare Encoding=utf-8 in game.ini to keep it");
+}
+
+TEST_F(ScriptSourceTest, ALineOfKoreanNamesItsFirstEightCharactersAndCountsTheRest) {
+  std::string korean;
+  for (int k = 0; k < 10; ++k) korean += "\xED\x95\x9C";  // 한
+  folder_.Write("scr/ko.scr", std::string(kByteOrderMark) + "N\n; " + korean + "\n");
+  ASSERT_TRUE(script_.LoadScript(ScriptPath("ko"), true));
+  ASSERT_EQ(platform_.Notices().size(), 1u);
+  std::string named;
+  for (int column = 3; column <= 10; ++column) {
+    named += (column == 3 ? "" : ", ") + std::string("\"\xED\x95\x9C\" (U+D55C, column ") +
+             std::to_string(column) + ")";
+  }
+  EXPECT_EQ(platform_.Notices()[0], "scr/ko.scr line 2: Shift-JIS cannot hold " + named +
+                                        " and 2 more, shown as '?'; declare Encoding=utf-8 in "
+                                        "game.ini to keep it");
+}
+
+TEST_F(ScriptSourceTest, AUtf16ScriptRunsAndIsToldToBeSavedAsUtf8) {
+  for (const bool littleEndian : {true, false}) {
+    const std::size_t before = platform_.Notices().size();
+    folder_.Write("scr/wide.scr", Utf16WithMark("N\r\nA=7\r\n", littleEndian));
+    ASSERT_TRUE(script_.LoadScript(ScriptPath("wide"), true));
+    EXPECT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable('A'), 7);
+    ASSERT_EQ(platform_.Notices().size(), before + 1);
+    EXPECT_EQ(platform_.Notices().back(),
+              "scr/wide.scr line 1: the script is saved as UTF-16 (\"Unicode\"), which the game "
+              "reads but most tools do not: save it as UTF-8 with a byte order mark");
+  }
 }
 
 TEST_F(ScriptSourceTest, AFirstLineThatIsAStatementGetsOneWarningAndStillLosesItsFirstByte) {

@@ -46,7 +46,7 @@ void ScriptFixture::OpenText() {
   engine_.text = std::make_unique<GlyphTextRenderer>(
       *engine_.fontRasterizer,
       TextSettingsView{settings.message.readedLumi, settings.message.readedLumi2,
-                       settings.heroName, settings.familyName, engine_.debugMode},
+                       settings.heroName, settings.familyName},
       nullptr);
   engine_.display->SetTextRenderer(engine_.text.get());
   auto font = [&](int height) {

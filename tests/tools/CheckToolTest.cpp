@@ -126,11 +126,18 @@ TEST(CheckToolTest, FindsEachFaultAtItsLine) {
       {"def_cg room G7", "def_cg: flag must be a flag F0..F2047"},
       // Text that cannot be Shift-JIS: an emoji in a UTF-8 script, a UTF-8 script without its
       // byte order mark (found at its first line of Japanese), stray bytes in a Shift-JIS one.
-      {"「\xF0\x9F\x98\x80」", "1 character(s) Shift-JIS cannot hold, shown as '?'", 8,
-       Form::kUtf8WithBom},
+      {"「\xF0\x9F\x98\x80」",
+       "Shift-JIS cannot hold \"\xF0\x9F\x98\x80\" (U+1F600, column 2), shown as '?'; declare "
+       "Encoding=utf-8 in game.ini to keep it",
+       8, Form::kUtf8WithBom},
       {"; saved as UTF-8", "the script looks like UTF-8 without a byte order mark", 6,
        Form::kUtf8},
       {"\x81\x7F\xFD", "2 character(s) that are not Shift-JIS, shown as '?'"},
+      // A message past its window's four rows, laid out as the game types it.
+      {"「一行目\r\n二行目\r\n三行目\r\n四行目\r\n五行目」",
+       "the message runs past its window's 4 rows: the rest shows on a new page after a click "
+       "(2 pages)",
+       8, Form::kUtf8WithBom},
       // Interface pictures, each missing one found where its feature is first used.
       {"; nothing", "message window frame: cg/_Window_F.psd not found", 2, Form::kShiftJis,
        "_Window_F"},

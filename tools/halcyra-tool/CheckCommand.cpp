@@ -18,6 +18,7 @@
 #include "system/OptionLayout.h"
 #include "tools/halcyra-tool/Commands.h"
 #include "tools/halcyra-tool/FontGlyphCheck.h"
+#include "tools/halcyra-tool/MessageOverflowCheck.h"
 #include "tools/halcyra-tool/GameFiles.h"
 #include "tools/halcyra-tool/InterfacePictureCheck.h"
 #include "tools/halcyra-tool/MediaFileCheck.h"
@@ -35,7 +36,8 @@ constexpr char kUsage[] =
     "statements with too few arguments or arguments of the wrong kind, pictures, sounds,\n"
     "scripts, movies, MIDI files and labels that are named but missing, names too long to be\n"
     "saved, conditions that cannot be read, blocks that are not closed, scripts that run off\n"
-    "their end, text that cannot be Shift-JIS, interface pictures missing for the features the\n"
+    "their end, text that cannot be Shift-JIS (each character named with its column), messages\n"
+    "that run past their window's last row, interface pictures missing for the features the\n"
     "scripts use, and table lines the screens would refuse. Exit status 0 when nothing was\n"
     "found, 1 when anything was.\n"
     "With --since, compares the game with its older version in OLDGAMEDIR instead: for each\n"
@@ -49,17 +51,22 @@ struct Report {
   int count = 0;
 };
 
-void Add(Report& report, const std::string& label, int line, const std::string& message,
-         const char* engine) {
+void AddUtf8(Report& report, const std::string& label, int line, const std::string& message,
+             const char* engine) {
   // A file's entry that names a missing file has no line of its own to point at.
   if (line > 0) {
-    std::printf("%s:%d: %s", label.c_str(), line, ShiftJisToUtf8(message).c_str());
+    std::printf("%s:%d: %s", label.c_str(), line, message.c_str());
   } else {
-    std::printf("%s: %s", label.c_str(), ShiftJisToUtf8(message).c_str());
+    std::printf("%s: %s", label.c_str(), message.c_str());
   }
   if (engine != nullptr && engine[0] != '\0') std::printf(" (%s)", ShiftJisToUtf8(engine).c_str());
   std::printf("\n");
   ++report.count;
+}
+
+void Add(Report& report, const std::string& label, int line, const std::string& message,
+         const char* engine) {
+  AddUtf8(report, label, line, ShiftJisToUtf8(message), engine);
 }
 
 void CheckScripts(GameFiles& files, Report& report) {
@@ -87,7 +94,9 @@ void CheckScripts(GameFiles& files, Report& report) {
     std::stable_sort(findings.begin(), findings.end(),
                      [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
     for (const LintFinding& finding : findings) {
-      Add(report, script.label, finding.line, finding.message, finding.engineMessage);
+      AddUtf8(report, script.label, finding.line,
+              finding.utf8Message ? finding.message : ShiftJisToUtf8(finding.message),
+              finding.engineMessage);
     }
   }
 }
@@ -271,6 +280,7 @@ int RunCheckCommand(int argc, char** argv) {
     CheckSettingsTables(files, report);
     CheckBuiltInSounds(files, report);
     report.count += CheckFontGlyphs(files);
+    report.count += CheckMessageOverflow(files);
   }
   std::filesystem::current_path(start);
   if (report.count == 0) {

@@ -14,6 +14,7 @@
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/ShotAreas.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -23,9 +24,8 @@ namespace fs = std::filesystem;
 using testing::RunTool;
 using testing::TempFolder;
 
-struct Area {
-  int left, top, right, bottom;
-};
+using testing::Area;
+using testing::DifferingPixels;
 
 // Each screen opens over the first line's key wait on a frame of its own, and that frame's
 // screenshot shows it: the settings dialog on its System page, opened from the context menu and
@@ -89,18 +89,6 @@ LanguageRun Play(const TempFolder& folder, const std::string& language,
     run.shots.push_back(image);
   }
   return run;
-}
-
-int DifferingPixels(const PngImage& a, const PngImage& b, const Area& area) {
-  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return -1;
-  int differing = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * a.width + x;
-      differing += a.pixels[at] != b.pixels[at] ? 1 : 0;
-    }
-  }
-  return differing;
 }
 
 TEST(DemoLanguageTest, TheEnginesScreensSpeakTheLanguageAskedForAndJapaneseStaysAsItWas) {

@@ -15,6 +15,7 @@
 #include "tests/support/DemoRun.h"
 #include "tests/support/DemoTitle.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/ShotAreas.h"
 #include "tests/support/TempFolder.h"
 
 namespace halcyra {
@@ -31,9 +32,8 @@ constexpr char kLatinFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.t
 // window under the name ミラ, and the quit box "本当に終了してもよろしいですか？" is asked over it.
 constexpr int kFirstLineFrame = 110;
 
-struct Area {
-  int left, top, right, bottom;
-};
+using testing::Area;
+using testing::DifferingPixels;
 constexpr Area kMessageText{64, 464, 736, 500};
 constexpr Area kNameText{60, 360, 220, 394};
 constexpr Area kQuitBox{216, 232, 584, 368};
@@ -86,19 +86,6 @@ std::map<std::string, std::vector<std::string>> LinesNaming(const std::string& t
     if (at != std::string::npos) lines[line.substr(at, 6)].push_back(line);
   }
   return lines;
-}
-
-// The pixels of an area that differ between two shots.
-int DifferingPixels(const PngImage& a, const PngImage& b, const Area& area) {
-  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return -1;
-  int differing = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * a.width + x;
-      differing += a.pixels[at] != b.pixels[at] ? 1 : 0;
-    }
-  }
-  return differing;
 }
 
 class HiddenFontsTest : public ::testing::Test {

@@ -26,7 +26,7 @@ constexpr const char* kEngineFolders[] = {"app",     "config", "graphics", "medi
                                           "resource", "scenario", "script", "system", "updater"};
 
 // Japanese the engine holds without showing it as words of its own: marks, the kinsoku
-// characters, font names, the spec's default hero name, language names and the PNG signature
+// characters, font names, the default hero name, language names and the PNG signature
 // (which reads as a kanji in Shift-JIS). Everything else in Japanese is a catalogue key.
 const std::set<std::string> kMarksAndNames = {
     "\xE3\x80\x80",                                   // full-width space
